@@ -1,6 +1,7 @@
 #include "foundation/syswrap.h"
 
 #include "foundation/textutil.h"
+#include "foundation/units.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@ std::string currentdir() {
 int runshell(std::string_view command) {
     std::cout.flush();
     std::fflush(nullptr);
+    for (int unit = 1; unit <= maxunit; ++unit) flushunit(unit);
     const std::string c(trimright(command));
     return std::system(c.c_str());
 }
