@@ -145,10 +145,10 @@ int locatestr(std::string_view x, std::span<const std::string> table, int n, boo
         [](std::string_view a, std::string_view b) { return comparetext(a, b) == 0; });
 }
 
-std::vector<std::int32_t> trueindex(const std::vector<bool>& mask, int n) {
+std::vector<std::int32_t> trueindex(std::span<const char> mask, int n) {
     std::vector<std::int32_t> indices;
     const int count = std::min<long long>(n, static_cast<long long>(mask.size()));
     for (int i = 1; i <= count; ++i)
-        if (mask[i - 1]) indices.push_back(i);
+        if (mask[i - 1] != 0) indices.push_back(i);
     return indices;
 }

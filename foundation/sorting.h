@@ -40,5 +40,6 @@ int locatereal(double x, std::span<const double> table, int n, bool exact);
 // The same on texts, compared as blank-padded unsigned bytes.
 int locatestr(std::string_view x, std::span<const std::string> table, int n, bool exact);
 
-// Returns the indices (from 1) of the true elements among the first n of the mask, in order.
-std::vector<std::int32_t> trueindex(const std::vector<bool>& mask, int n);
+// Returns the indices (from 1) of the true (non-zero) elements among the first n of the mask,
+// in order.
+std::vector<std::int32_t> trueindex(std::span<const char> mask, int n);

@@ -154,7 +154,7 @@ TEST(Sorting, LocatestrTable) {
 }
 
 TEST(Sorting, TrueindexCollectsInOrder) {
-    const std::vector<bool> mask = {false, true, true, false, true};
+    const std::vector<char> mask = {0, 1, 2, 0, 1};
     EXPECT_EQ(trueindex(mask, 5), (Ints{2, 3, 5}));
     EXPECT_EQ(trueindex(mask, 3), (Ints{2, 3}));
     EXPECT_EQ(trueindex(mask, 0), Ints{});
