@@ -81,15 +81,15 @@ struct Output {
     }
 };
 
-// Converts one placeholder: spec is everything between "%" and the conversion letter.
-void convert(std::string_view spec, char conversion, int& slot, PrintArgs& args, Output& out) {
-    if (!spec.empty() && spec[0] >= 'A' && spec[0] <= 'Z') {
-        slot = spec[0] - 'A' + 1;
-        spec.remove_prefix(1);
+// Converts one placeholder: body is everything between "%" and the conversion letter.
+void convert(std::string_view body, char conversion, int& slot, PrintArgs& args, Output& out) {
+    if (!body.empty() && body[0] >= 'A' && body[0] <= 'Z') {
+        slot = body[0] - 'A' + 1;
+        body.remove_prefix(1);
     } else {
         ++slot;
     }
-    auto field = spec.substr(0, fieldlimit);
+    auto field = body.substr(0, fieldlimit);
     int width = 0, precision = 0;
     auto point = field.find('.');
     if (point != std::string_view::npos) {

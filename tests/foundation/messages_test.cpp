@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,9 +27,10 @@ protected:
         msgstate = MsgState{};
         execstate = ExecState{};
         printargs.count = 0;
-        auto name = std::string("plotix-msg-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                    "-" + std::to_string(getpid());
-        dir = fs::temp_directory_path() / name;
+        // Under the build tree, and the same in a death test's child process.
+        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" / (std::string(test->test_suite_name()) + "." + test->name());
+        fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override {
@@ -285,6 +285,23 @@ const ExitCase exitcases[] = {
 TEST(MessagesDeathTest, ProcessEndAndStatus) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : exitcases) EXPECT_EXIT(c.action(), ::testing::ExitedWithCode(c.status), c.message) << c.what;
+}
+
+TEST_F(Messages, FatalEndKeepsWhatTheFilesWereGiven) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto redir = path("redir.txt"), proto = path("proto.txt");
+    EXPECT_EXIT(
+        {
+            openunit(protounit, proto, UnitMode::append);
+            openunit(firstredirunit, redir, UnitMode::rewrite);
+            msgstate.outunit = firstredirunit;
+            writemsg(0, "noflush");
+            writemsg(3, "before");
+            fatalmsg("Stop.");
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(get(redir), "    before\n*** FATAL ERROR: Stop.\n");
+    EXPECT_EQ(get(proto), "*** FATAL ERROR: Stop.\n");
 }
 
 TEST(MessagesDeathTest, OtherUncaughtExceptionsStillAbort) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,9 +17,10 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        auto name = std::string("plotix-units-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                    "-" + std::to_string(getpid());
-        dir = fs::temp_directory_path() / name;
+        // Under the build tree, and the same in a death test's child process.
+        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" / (std::string(test->test_suite_name()) + "." + test->name());
+        fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override {
