@@ -1,0 +1,235 @@
+// Growable arrays: the resize family every growing table of the program goes through.
+//
+// The caller states the size n it needs and a headroom. The new extent is n + headroom when the
+// headroom is positive, else n (at least 0). An array without storage always gets that extent.
+// An array with storage is resized exactly to n when the headroom is 0 (which may shrink it)
+// and is otherwise reallocated to the new extent only when it holds fewer than n elements.
+// Kept elements stay at their indexes; new elements are zero, false or blank. A failed
+// allocation, or an extent beyond the 32-bit range, ends the program through allocerror.
+//
+// Rank-1 tables are plain std::vectors (element k at index k - 1); an empty vector counts as
+// an array without storage. Rank-2 and rank-3 tables are column-major (the first index varies
+// fastest), bounded tables keep their own lower bound, and tables of texts of changeable length
+// keep their element length.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A table of rank 2 or 3 stored column-major: element (i, j[, k]), counted from 0, at
+// i + j * ext[0] [+ k * ext[0] * ext[1]].
+template <class T, int Rank>
+struct ArrayN {
+    static_assert(Rank == 2 || Rank == 3);
+    std::vector<T> elems;
+    std::array<int, Rank> ext{};   // extent of each dimension
+    bool allocated = false;        // false until the first resize
+
+    T& operator()(int i, int j) requires(Rank == 2) { return elems[index(i, j, 0)]; }
+    const T& operator()(int i, int j) const requires(Rank == 2) { return elems[index(i, j, 0)]; }
+    T& operator()(int i, int j, int k) requires(Rank == 3) { return elems[index(i, j, k)]; }
+    const T& operator()(int i, int j, int k) const requires(Rank == 3) {
+        return elems[index(i, j, k)];
+    }
+
+    std::size_t index(int i, int j, int k) const {
+        const auto e0 = static_cast<std::size_t>(ext[0]);
+        const auto e1 = static_cast<std::size_t>(ext[1]);
+        return static_cast<std::size_t>(i) + e0 * (static_cast<std::size_t>(j) + e1 * k);
+    }
+};
+
+template <class T>
+using Array2 = ArrayN<T, 2>;
+template <class T>
+using Array3 = ArrayN<T, 3>;
+
+// A rank-1 table whose indexes run from its own lower bound lo: element k at elems[k - lo].
+template <class T>
+struct BoundedArray {
+    std::vector<T> elems;
+    int lo = 1;
+    bool allocated = false;
+
+    int hi() const { return lo + static_cast<int>(elems.size()) - 1; }
+    T& operator[](int k) { return elems[static_cast<std::size_t>(k - lo)]; }
+    const T& operator[](int k) const { return elems[static_cast<std::size_t>(k - lo)]; }
+};
+
+// Texts whose common element length a resize may change; every element holds exactly len
+// characters (blank-padded).
+struct StrArray {
+    std::vector<std::string> elems;
+    int len = 0;
+    bool allocated = false;
+};
+
+// How a rank-2 or rank-3 member chooses between exact and growing mode.
+enum class ModeRule {
+    anyheadroom,   // exact when every headroom is 0, growing otherwise
+    largest,       // the largest headroom decides: 0 exact, positive growing, negative no change
+};
+
+namespace growdetail {
+
+[[noreturn]] void failed(int line);   // allocerror with the program's name and the line
+
+inline long long newextent(long long size, long long headroom) {
+    return std::max(0LL, headroom > 0 ? size + headroom : size);
+}
+
+// Refuses an element count that cannot be held: beyond the 32-bit extents or the vector.
+template <class T>
+std::size_t checkedcount(long long count, int line) {
+    if (count > std::numeric_limits<std::int32_t>::max()) failed(line);
+    if (static_cast<unsigned long long>(count) > std::vector<T>().max_size()) failed(line);
+    return static_cast<std::size_t>(count);
+}
+
+// Gives the vector exactly count elements, keeping the leading ones.
+template <class T>
+void setsize(std::vector<T>& v, long long count, int line) {
+    const std::size_t n = checkedcount<T>(count, line);
+    try {
+        if (n > v.capacity()) v.reserve(n);
+        v.resize(n);
+    } catch (const std::bad_alloc&) {
+        failed(line);
+    } catch (const std::length_error&) {
+        failed(line);
+    }
+}
+
+template <class T>
+void resize1(std::vector<T>& a, int n, int headroom, int line) {
+    if (!a.empty()) {
+        const auto extent = static_cast<long long>(a.size());
+        if (headroom == 0 ? extent == n : extent >= n) return;
+    }
+    setsize(a, newextent(n, headroom), line);
+}
+
+template <class T, int Rank>
+void resizen(ArrayN<T, Rank>& a, const std::array<int, Rank>& size,
+             const std::array<int, Rank>& headroom, ModeRule rule, int line) {
+    if (a.allocated) {
+        const int largest = *std::max_element(headroom.begin(), headroom.end());
+        const bool exact = rule == ModeRule::largest
+                               ? largest == 0
+                               : std::all_of(headroom.begin(), headroom.end(),
+                                             [](int h) { return h == 0; });
+        if (rule == ModeRule::largest && largest < 0) return;
+        bool needed = false;
+        for (int d = 0; d < Rank; ++d)
+            needed = needed || (exact ? a.ext[d] != size[d] : a.ext[d] < size[d]);
+        if (!needed) return;
+    }
+    std::array<int, Rank> e{};
+    long long count = 1;
+    for (int d = 0; d < Rank; ++d) {
+        const long long ed = newextent(size[d], headroom[d]);
+        if (ed > std::numeric_limits<std::int32_t>::max()) failed(line);
+        e[d] = static_cast<int>(ed);
+        if (ed != 0 && count > std::numeric_limits<long long>::max() / ed) failed(line);
+        count *= ed;
+        checkedcount<T>(count, line);
+    }
+    ArrayN<T, Rank> fresh;
+    fresh.ext = e;
+    fresh.allocated = true;
+    setsize(fresh.elems, count, line);
+    if (a.allocated) {
+        // The kept block: indexes up to the smaller of the old extent and the size.
+        std::array<int, 3> keep{1, 1, 1};
+        for (int d = 0; d < Rank; ++d) keep[d] = std::max(0, std::min(a.ext[d], size[d]));
+        for (int k = 0; k < keep[2]; ++k)
+            for (int j = 0; j < keep[1]; ++j) {
+                auto from = a.elems.begin() + static_cast<std::ptrdiff_t>(a.index(0, j, k));
+                auto to = fresh.elems.begin() + static_cast<std::ptrdiff_t>(fresh.index(0, j, k));
+                std::move(from, from + keep[0], to);
+            }
+    }
+    a = std::move(fresh);
+}
+
+template <class T>
+void resizeb(BoundedArray<T>& a, int lo, int hi, int headroom, int line) {
+    const long long u = headroom > 0 ? static_cast<long long>(hi) + headroom : hi;
+    const long long extent = std::max(0LL, u - lo + 1);
+    if (a.allocated) {
+        // An array of extent 0 counts as running from 1 to 0.
+        const int oldlo = a.elems.empty() ? 1 : a.lo;
+        if (oldlo != lo) {
+            a.elems.clear();   // a new lower bound keeps nothing
+        } else {
+            const long long oldhi = a.elems.empty() ? 0 : a.hi();
+            if (headroom == 0 ? oldhi == hi : oldhi >= hi) return;
+        }
+    }
+    if (u > std::numeric_limits<std::int32_t>::max()) failed(line);
+    setsize(a.elems, extent, line);
+    a.lo = lo;
+    a.allocated = true;
+}
+
+}  // namespace growdetail
+
+// Rank-1 members: (array, n, headroom).
+void resizeint(std::vector<std::int32_t>& a, int n, int headroom);
+void resizedbl(std::vector<double>& a, int n, int headroom);
+void resizelog(std::vector<char>& a, int n, int headroom);
+void resizelines(std::vector<std::string>& a, int n, int headroom);
+void resizeptrint(std::vector<std::int32_t>& a, int n, int headroom);
+void resizeptrdbl(std::vector<double>& a, int n, int headroom);
+void resizeptrlog(std::vector<char>& a, int n, int headroom);
+void resizeptrlines(std::vector<std::string>& a, int n, int headroom);
+
+// Bounded members: the array is to cover indexes lo..hi (plus the headroom above hi). A lower
+// bound other than the array's own gives it fresh storage and keeps nothing.
+void resizeintb(BoundedArray<std::int32_t>& a, int lo, int hi, int headroom);
+void resizedblb(BoundedArray<double>& a, int lo, int hi, int headroom);
+void resizeptrintb(BoundedArray<std::int32_t>& a, int lo, int hi, int headroom);
+
+// Rank-2 members: (array, size1, size2, headroom1, headroom2). A reallocation gives every
+// dimension its new extent, which may shrink a dimension that was large enough.
+void resizeint2(Array2<std::int32_t>& a, int size1, int size2, int headroom1, int headroom2);
+void resizelog2(Array2<char>& a, int size1, int size2, int headroom1, int headroom2);
+void resizedbl2(Array2<double>& a, int size1, int size2, int headroom1, int headroom2);
+void resizelines2(Array2<std::string>& a, int size1, int size2, int headroom1, int headroom2);
+void resizeptrint2(Array2<std::int32_t>& a, int size1, int size2, int headroom1, int headroom2);
+void resizeptrdbl2(Array2<double>& a, int size1, int size2, int headroom1, int headroom2);
+void resizeptrlog2(Array2<char>& a, int size1, int size2, int headroom1, int headroom2);
+void resizeptrlines2(Array2<std::string>& a, int size1, int size2, int headroom1,
+                     int headroom2);
+
+// Rank-3 members: (array, sizes, headrooms).
+void resizeint3(Array3<std::int32_t>& a, int size1, int size2, int size3, int headroom1,
+                int headroom2, int headroom3);
+void resizedbl3(Array3<double>& a, int size1, int size2, int size3, int headroom1, int headroom2,
+                int headroom3);
+void resizelog3(Array3<char>& a, int size1, int size2, int size3, int headroom1, int headroom2,
+                int headroom3);
+
+// Texts of changeable length. The new element length is the control when it is positive;
+// for an array without storage otherwise 1; for one with storage the current length (control
+// 0), the longest trimmed element over the whole array and at least 1 (control -9999), or the
+// larger of -control and the current length (other negative controls). A change of length
+// reallocates even when the extent would do; kept elements are cut or blank-padded to it.
+constexpr int longestlen = -9999;
+void resizestrs(StrArray& a, int n, int headroom, int lengthcontrol);
+
+// Grows a pair of parallel tables (names and values) together, deciding on the names. Unlike
+// the other members, an exact resize to 0 or fewer elements leaves both without storage.
+void growpair(std::vector<std::string>& names, std::vector<std::string>& values, int n,
+              int headroom);
+
+// growpair bound to the alias table (names and texts). The variable store binds it the same way
+// where the store is declared.
+void growaliases(int n, int headroom);

@@ -1,0 +1,75 @@
+#include "foundation/redirect.h"
+
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/safenames.h"
+#include "foundation/textutil.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The unit that already holds the named file open, 0 when none does.
+int openunitof(std::string_view name) {
+    for (int u = firstredirunit; u <= lastredirunit; ++u)
+        if (sametext(redirect.unitname[u], name) && unitopen(u)) return u;
+    return 0;
+}
+
+// The first redirection unit that is not in force at any depth from the top level up to the
+// current one, closed for reuse; 0 when every unit is in force somewhere.
+int reclaimunit() {
+    for (int u = firstredirunit; u <= lastredirunit; ++u) {
+        bool inforce = false;
+        for (int d = topdepth; d <= execstate.depth && !inforce; ++d)
+            inforce = std::abs(execstate.unitdepth[d]) == u;
+        if (inforce) continue;
+        closeunit(u);
+        redirect.unitname[u].clear();
+        return u;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void redirectout(std::string_view word) {
+    const bool append = word.size() >= 2 && word[1] == '>';
+    redirect.once = !word.empty() && word.back() == '.';
+    const std::size_t first = append ? 2 : 1;
+    const std::size_t last = word.size() - (redirect.once ? 1 : 0);
+    std::string& remembered = redirect.depthname[execstate.depth];
+    if (last > first) {
+        remembered = word.substr(first, last - first);
+    } else if (remembered.empty()) {
+        errormsg("Missing name of output redirection file.");
+        return;
+    }
+    const std::string name = remembered;
+
+    if (int u = openunitof(name); u != 0) {
+        // A file opened before safe mode was switched on must not stay writable after it.
+        safename(name);
+        if (!append) rewindunit(u);
+        msgstate.outunit = u;
+        return;
+    }
+    int u = freeunit(firstredirunit, lastredirunit);
+    if (u == 0) u = reclaimunit();
+    if (u == 0) {
+        msgstate.outunit = 0;
+        errormsg("Too many open files for output redirection.");
+        return;
+    }
+    safename(name);
+    if (!openunit(u, name, append ? UnitMode::append : UnitMode::rewrite)) {
+        msgstate.outunit = 0;
+        std::string text = "Cannot redirect output to ";
+        text += pushqstr(name);
+        text += '.';
+        errormsg(text);
+        return;
+    }
+    redirect.unitname[u] = name;
+    msgstate.outunit = u;
+}

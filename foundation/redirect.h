@@ -1,0 +1,27 @@
+// Output redirection: a statement ending with ">name" or ">>name" (optionally followed by ".")
+// writes its output into a file on one of the redirection units instead of the terminal.
+#pragma once
+
+#include "foundation/execstate.h"
+#include "foundation/units.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The redirection files; the executor blanks a unit's name when it closes the unit.
+struct Redirect {
+    std::array<std::string, lastredirunit + 1> unitname;   // file on each unit 41..59, by unit number
+    DepthTable<std::string> depthname;   // last name given at each depth, kept for the whole run
+    bool once = false;                   // the last redirection word ended with "."
+};
+inline Redirect redirect;
+
+// Carries out one redirection word (">" or ">>" directly followed by the file name, optionally
+// ending with "."): reuses the unit that already holds the file or opens it on a free (or
+// reclaimed) unit, and makes that unit the unit in force (msgstate.outunit). A ">" file is
+// emptied only when the first line is written to it, so a statement that writes nothing leaves
+// it as it was; a ">>" file is continued. Sets redirect.once. Failures are reported as errors;
+// in safe mode a name that is not a restricted name ends the program, also when its file is
+// already open.
+void redirectout(std::string_view word);

@@ -1,0 +1,133 @@
+#include "foundation/textutil.h"
+
+#include <algorithm>
+
+namespace {
+
+unsigned char byte(char c) { return static_cast<unsigned char>(c); }
+
+bool isseparator(char c) { return byte(c) <= 32; }
+
+}  // namespace
+
+std::string_view trimright(std::string_view text) {
+    auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+int comparetext(std::string_view a, std::string_view b) {
+    const std::size_t n = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char ca = i < a.size() ? byte(a[i]) : ' ';
+        unsigned char cb = i < b.size() ? byte(b[i]) : ' ';
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return 0;
+}
+
+bool sametext(std::string_view a, std::string_view b) { return trimright(a) == trimright(b); }
+
+int findname(std::string_view name, std::span<const std::string> list, int count) {
+    const int n = std::min<long long>(count, static_cast<long long>(list.size()));
+    auto key = trimright(name);
+    for (int i = n; i >= 1; --i)
+        if (trimright(list[i - 1]) == key) return i;
+    return 0;
+}
+
+void squeeze(std::string& text, int mode) {
+    std::size_t kept = 0;
+    char before = ' ';  // the previous character of the text as it was; a blank at position 1
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool drop = c == ' ' && (mode == 0 || before == ' ');
+        before = c;
+        if (!drop) text[kept++] = c;
+    }
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), ' ');
+}
+
+int splitwords(std::string_view text, std::vector<std::string>& words, int maximum,
+               std::size_t wordlen) {
+    words.clear();
+    text = trimright(text);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isseparator(text[i])) ++i;
+        if (i == text.size()) break;
+        std::size_t end = i;
+        while (end < text.size() && !isseparator(text[end])) ++end;
+        words.emplace_back(text.substr(i, std::min(end - i, wordlen)));
+        if (end < text.size() && static_cast<int>(words.size()) >= maximum) break;
+        i = end;
+    }
+    return static_cast<int>(words.size());
+}
+
+std::string nthfield(int k, std::string_view text, std::string_view delimiter) {
+    text = trimright(text);
+    if (k < 1 || text.empty()) return {};
+    bool quoted = false;
+    int field = 1;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\'') quoted = !quoted;
+        if (quoted || !sametext(std::string_view(&c, 1), delimiter)) continue;
+        if (field == k) return std::string(text.substr(start, i - start));
+        ++field;
+        start = i + 1;
+    }
+    return field == k ? std::string(text.substr(start)) : std::string();
+}
+
+void blankctrl(std::string& text) {
+    for (char& c : text)
+        if (byte(c) < 32) c = ' ';
+}
+
+int stemlen(std::string_view name, std::string_view extsep, std::string_view dirsep) {
+    name = trimright(name);
+    const auto n = static_cast<int>(name.size());
+    // Position (from 1) of the last occurrence of a separator, n + 1 for a blank one.
+    auto lastof = [&](std::string_view sep) {
+        sep = trimright(sep);
+        if (sep.empty()) return n + 1;
+        auto pos = name.rfind(sep);
+        return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
+    };
+    const int e = lastof(extsep);
+    const int s = lastof(dirsep);
+    return e > s ? e - 1 : n;
+}
+
+void lowercase(std::string& text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+void uppercase(std::string& text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+bool isinttext(std::string_view text) {
+    text = trimright(text);
+    std::size_t i = 0;
+    while (i < text.size() && isseparator(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size()) return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string joinwords(std::span<const std::string> words, int count, std::size_t len) {
+    std::string out;
+    const int n = std::min<long long>(count, static_cast<long long>(words.size()));
+    for (int i = 0; i < n && out.size() < len; ++i) {
+        if (i > 0) out += ' ';
+        out += trimright(words[i]);
+    }
+    if (out.size() > len) out.resize(len);
+    return out;
+}

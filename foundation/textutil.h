@@ -1,0 +1,61 @@
+// Small operations on the blank-padded texts of the system: comparison, name lookup,
+// blank removal, word and field splitting, case changes and joining.
+//
+// A text is a std::string whose trailing blanks do not count; only the blank (code 32) is a
+// trailing blank. Bytes compare as unsigned values. Positions count from 1, 0 = not found.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Returns the text without its trailing blanks.
+std::string_view trimright(std::string_view text);
+
+// Compares two texts as if the shorter were padded with blanks, bytes as unsigned values.
+// Returns a negative value, 0 or a positive value.
+int comparetext(std::string_view a, std::string_view b);
+
+// True when the two texts agree after the shorter has been padded with blanks.
+bool sametext(std::string_view a, std::string_view b);
+
+// Returns the index (from 1) of the last entry among entries 1..count of the list that equals
+// the name, 0 when none does or count is below 1. A count beyond the list is cut to its size.
+int findname(std::string_view name, std::span<const std::string> list, int count);
+
+// Mode 0 removes every blank; any other mode removes leading blanks and shrinks each run of
+// blanks to one. The text keeps its length: the freed positions at the end become blanks.
+void squeeze(std::string& text, int mode);
+
+// Splits the text into words separated by characters of codes 0 to 32 and stores them in
+// order into words (which is replaced), each cut to wordlen characters. Splitting stops when
+// maximum words are stored (at least one word is stored when there is one). Returns the count.
+int splitwords(std::string_view text, std::vector<std::string>& words, int maximum,
+               std::size_t wordlen = std::string::npos);
+
+// Returns field k (from 1) of the text, fields separated by the delimiter character outside
+// single quotes (the quotes stay in the fields). Blank when there are fewer than k fields or
+// k is below 1. A delimiter of several characters matches only when all but its first are blanks.
+std::string nthfield(int k, std::string_view text, std::string_view delimiter);
+
+// Replaces every character with a code below 32 by a blank.
+void blankctrl(std::string& text);
+
+// Returns the length of the name without its extension: the position before the last
+// extension separator when that comes after the last directory separator, else the trimmed
+// length. A blank separator counts as found just behind the trimmed name.
+int stemlen(std::string_view name, std::string_view extsep = ".", std::string_view dirsep = "/");
+
+// Change the letters A-Z into a-z, respectively a-z into A-Z; nothing else changes.
+void lowercase(std::string& text);
+void uppercase(std::string& text);
+
+// True when the text, after leading characters of codes 0 to 32, is an optional sign followed
+// by one or more decimal digits up to its last non-blank character.
+bool isinttext(std::string_view text);
+
+// Joins the trimmed words 1..count with single blanks (a blank word leaves two blanks in a
+// row) and cuts the result to len characters. A count below 1 gives a blank text.
+std::string joinwords(std::span<const std::string> words, int count,
+                      std::size_t len = std::string::npos);
