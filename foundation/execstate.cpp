@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string_view trimright(std::string_view s) {
-    auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-
-}  // namespace
+#include "foundation/textutil.h"
 
 int finddef(std::string_view name) {
     auto wanted = trimright(name);

@@ -4,15 +4,11 @@
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/textutil.h"
 
 namespace {
 
 constexpr std::size_t namelen = 8;   // the stored length of a level name
-
-std::string_view trimright(std::string_view s) {
-    auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
 
 // Applies a looked-up entry to one level and its lock.
 void applyentry(int entry, int mode, int& level, int& lock) {

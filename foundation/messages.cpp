@@ -10,17 +10,13 @@
 #include "foundation/execstate.h"
 #include "foundation/printargs.h"
 #include "foundation/units.h"
+#include "foundation/textutil.h"
 
 namespace {
 
 // Work texts of the message routines; fixed, so that writing a message never allocates.
 MsgText formatted;
 MsgText prefixed;
-
-std::string_view trimright(std::string_view s) {
-    auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
 
 std::string_view prefix(int level, bool firstline) {
     switch (level) {
@@ -56,8 +52,9 @@ void toscreen(std::string_view line) {
     screenout->put('\n');
 }
 
+// A redirection unit that a later command closed counts as no redirection.
 void route(int routing, std::string_view line) {
-    if (msgstate.outunit > 0) {
+    if (msgstate.outunit > 0 && unitopen(msgstate.outunit)) {
         if (routing <= msgstate.screenlevel) {
             writeunitline(msgstate.outunit, line);
             if (msgstate.flush) flushunit(msgstate.outunit);

@@ -5,17 +5,13 @@
 #include <cstdlib>
 
 #include "foundation/numtext.h"
+#include "foundation/textutil.h"
 
 namespace {
 
 constexpr std::string_view conversions = "drefgs";
 constexpr std::size_t fieldlimit = 10;   // characters of a width and precision field that count
 constexpr std::size_t numberlimit = 5;   // characters read as one number
-
-std::string_view trimright(std::string_view s) {
-    auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
 
 // Raises the count by n and returns the first new slot; ends the program beyond the last slot.
 int nextslot(int n) {

@@ -155,12 +155,18 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
     }
 }
 
-TEST_F(Messages, ClosedProtocolAndDeadRedirectionUnitGetNothing) {
+// A unit in force that a later command closed counts as no redirection: the message reaches the
+// terminal and the protocol, and no file appears.
+TEST_F(Messages, ClosedRedirectionUnitActsAsNone) {
+    auto proto = path("proto.txt");
+    ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
     msgstate.outunit = firstredirunit;   // in force but nothing open on it
     errormsg("lost?");
     EXPECT_EQ(takescreen(), "*** ERROR: lost?\n");
-    writemsg(3, "gone");
-    EXPECT_EQ(takescreen(), "");
+    writemsg(3, "shown");
+    EXPECT_EQ(takescreen(), "    shown\n");
+    EXPECT_EQ(get(proto), "*** ERROR: lost?\n    shown\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(Messages, ErrorFlagAndArgumentReset) {
