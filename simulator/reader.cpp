@@ -466,7 +466,8 @@ void reader(int& stage) {
     if (rs.PRESSEXT > 0) rs.PRESSEXT0 = rs.PRESSEXT;
     readlines(stage);
     if (!rd.firstdone) endfirstreading();
-    if (!(MASS[0] > 0)) fatmsg("Mass of the first particle must be above 0.");
+    if (!(MASS[0] > 0))
+        fatmsg("Mass of the first particle must be above 0; MASS must follow the line that sets N.");
     for (std::size_t i = 1; i < MASS.size(); ++i)
         if (MASS[i] <= 0) MASS[i] = MASS[i - 1];
     rs.SCALE = rs.NTOTAL / rs.N;
