@@ -110,3 +110,55 @@ TEST(Reader, PlotFileName) {
     EXPECT_EQ(PLOTFILE, "out/other.grf");
     EXPECT_EQ(INFILE, fixture("tiny.par").string());
 }
+
+namespace {
+
+// Reads the run lines of a file whose one line between fixed run lines and a stage is `line`.
+void readrunline(const ScratchDir& dir, const std::string& line) {
+    writefile(dir.path / "one.par",
+              "N = 1\nMASS = 1e-26, DT = 99, BOX = 3*99\n" + line + "\nSTAGE = 'a'\n");
+    startrun(dir.path / "one.par");
+    reader(STAGE);
+}
+
+}  // namespace
+
+// Forms that hold: real forms, trailing commas, the slash, null values, repeat counts without
+// a value and open ranges.
+TEST(Reader, ValueForms) {
+    struct Case { const char* line; int element; double value; };   // element -1: DT, else BOX
+    const Case cases[] = {
+        {"DT = 1.e5", -1, 1e5},         {"DT = -.5D+2", -1, -50},   {"Dt=7,", -1, 7},
+        {"DT = 3 / DT = 4", -1, 3},     {"DT = ,", -1, 99},         {"BOX = 2*, 5", 2, 5},
+        {"BOX = 2*, 5", 0, 99},         {"BOX(2:) = 1 2", 2, 2},    {"BOX(:2) = 1", 0, 1},
+        {"BOX( 2 ) = 4", 1, 4},         {"DT=1E-3,DURATION=2", -1, 1e-3},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        readrunline(dir, c.line);
+        EXPECT_EQ(c.element < 0 ? runstate.DT : BOX[c.element], c.value) << c.line;
+    }
+}
+
+// Lines that cannot be applied end the program with the line in the message.
+TEST(ReaderDeathTest, LinesThatFail) {
+    const char* lines[] = {
+        "N = 5 6",         "BOX = 1, 2, 3, 4", "TITLE = unquoted", "TITLE = 'abc'x",
+        "N(1) = 5",        "MASS(0) = 1",      "BOX(3:2) = 1",     "DT = 1.5.2",
+        "DT = 1e",         "DT = --1",         "N = 2147483648",   "N 5",
+        "&params N=5",     "STAGE = 'a",       "DT = 0*1",         "DT = 'text'",
+        "TITLE = 5",       "DT = 1e999",       "BOX (3) = 1",      "N = 5.",
+    };
+    ScratchDir dir;
+    for (const char* line : lines) {
+        std::string message = "\\*\\*\\* FATAL ERROR: Error reading line \"";
+        for (const char* p = line; *p; ++p) {
+            if (std::string_view("()[]{}.*+?^$|\\").find(*p) != std::string_view::npos)
+                message += '\\';
+            message += *p;
+        }
+        EXPECT_EXIT((dup2(2, 1), readrunline(dir, line)), ::testing::ExitedWithCode(1),
+                    message + "\"\\.")
+            << line;
+    }
+}
