@@ -1,0 +1,122 @@
+#include "motion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "fatal.h"
+#include "randoms.h"
+#include "state.h"
+
+namespace {
+
+constexpr double maxenergyerror = 1e-5;     // J; a larger error of a wall collision is shown
+
+double square(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
+
+// Brings coordinate k of particle p back into the box and returns the momentum handed to the
+// wall. The top face takes part in the collision when it is movable.
+double reflect(Vec3& x, Vec3& v, int k, double m) {
+    auto& rs = runstate;
+    double pos = x[k];
+    double len = BOX[k];
+    if (pos >= 0 && pos <= len) return 0;
+    // Reflection brings back only a particle less than one box length outside; NaN fails too.
+    if (!(pos >= -len && pos <= 2 * len)) fatmsg("Particle moved too far out of box.");
+    ++rs.NCOLL;
+    double vold = v[k];
+    double vnew;
+    if (k == 2 && pos > len && rs.WALLMASS > 0) {
+        double w = rs.WALLMASS;
+        double vw = VWALL;
+        double before = square(v);
+        vnew = (m * vold + (2 * vw - vold) * w) / (m + w);
+        VWALL = (w * vw + (2 * vold - vw) * m) / (m + w);
+        v[2] = vnew;
+        double de = 0.5 * ((square(v) - before) * m + (VWALL * VWALL - vw * vw) * w);
+        if (std::abs(de) > maxenergyerror) std::printf("%15.6E\n", de);
+    } else {
+        vnew = -vold;
+        v[k] = vnew;
+    }
+    x[k] = pos < 0 ? -pos : 2 * len - pos;
+    return std::abs(vold - vnew) * m;
+}
+
+// Reflects particles first..last-1 in index order and adds the momentum they hand to the
+// walls to s.
+void reflectrange(std::size_t first, std::size_t last, double& s) {
+    double scale = runstate.SCALE;
+    for (std::size_t p = first; p < last; ++p) {
+        double m = scale * MASS[p];
+        for (int k = 0; k < 3; ++k) s += reflect(X[p], V[p], k, m);
+    }
+}
+
+// Keeps the pressure of this step in the ring of the last npkeep steps.
+void keeppressure(double press) {
+    auto& st = boxerstate;
+    ++st.IP;
+    st.PKEEP[st.IP % npkeep] = press;
+}
+
+// Mean of the wall pressures kept, this step included.
+double meanpressure() {
+    auto& st = boxerstate;
+    int m = static_cast<int>(std::min<std::int64_t>(st.IP, npkeep));
+    double sum = 0;
+    for (int i = 1; i <= m; ++i) sum += st.PKEEP[i % npkeep];
+    return sum / m;
+}
+
+// External pressure on the piston at time t since the stage start.
+double externalpressure(double t) {
+    const auto& rs = runstate;
+    if (rs.PRESSEXT0 <= 0) return rs.PRESSEXT;
+    if (rs.TAUP > 0) return rs.PRESSEXT - (rs.PRESSEXT - rs.PRESSEXT0) * std::exp(-t / rs.TAUP);
+    double ramp = 0.75 * rs.DURATION;
+    if (!(t < ramp)) return rs.PRESSEXT;
+    double f = 1 - t / ramp;
+    return rs.PRESSEXT - (rs.PRESSEXT - rs.PRESSEXT0) * f * f;
+}
+
+// Moves the piston under the external pressure over one step; vw0 is its velocity at the
+// step's start. Sets PEXT and DWORK.
+void movepiston(double vw0) {
+    auto& rs = runstate;
+    if (rs.ISTEP == 1 && rs.PRESSEXT0 == 0) rs.PRESSEXT0 = meanpressure();
+    rs.PEXT = externalpressure(rs.ISTEP * rs.DT);
+    double area = BOX[0] * BOX[1];
+    double a = -rs.PEXT * area / rs.WALLMASS;
+    double dz = (VWALL + 0.5 * a * rs.DT) * rs.DT;
+    VWALL = VWALL + a * rs.DT;
+    BOX[2] = BOX[2] + dz;
+    rs.DWORK = dz * rs.PEXT * area + 0.5 * rs.WALLMASS * (VWALL * VWALL - vw0 * vw0);
+}
+
+}  // namespace
+
+void freeflight() {
+    double dt = runstate.DT;
+    std::size_t n = X.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k) X[i][k] += V[i][k] * dt;
+}
+
+void boxer() {
+    auto& rs = runstate;
+    rs.NCOLL = 0;
+    rs.DWORK = 0;
+    double vw0 = VWALL;
+    std::size_t n = static_cast<std::size_t>(rs.N);
+    double u = ran1(rs.SEED);
+    std::size_t r = std::min(static_cast<std::size_t>(n * u) + 1, n);
+    // Particles are visited cyclically from the one two places after r (index r + 1 mod N).
+    std::size_t start = (r + 1) % n;
+    double s = 0;
+    reflectrange(start, n, s);
+    reflectrange(0, start, s);
+    rs.PRESS = (s / rs.DT) / (2 * (BOX[2] * (BOX[0] + BOX[1]) + BOX[0] * BOX[1]));
+    keeppressure(rs.PRESS);
+    if (rs.WALLMASS > 0) movepiston(vw0);
+}
