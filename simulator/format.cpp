@@ -1,7 +1,6 @@
 #include "simulator/format.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,15 +122,4 @@ std::string plotstr(std::string_view unit) {
     if (text.size() > plottextlen)
         text.resize(plottextlen);
     return std::string(trimright(text));
-}
-
-int nint(double v) {
-    if (std::isnan(v))
-        return 0;
-    double r = v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
-    if (r >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (r <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(r);
 }

@@ -46,6 +46,3 @@ std::string_view trimright(std::string_view text);
 
 // Returns text without leading blanks.
 std::string_view trimleft(std::string_view text);
-
-// Rounds halves away from zero; NaN gives 0 and values beyond the int range saturate.
-int nint(double v);

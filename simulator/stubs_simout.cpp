@@ -2,13 +2,8 @@
 // the bath and the mixing do nothing, the report names the stages and the end time.
 #include <cstdio>
 
-#include "mixer.h"
 #include "reporter.h"
 #include "state.h"
-
-void heater() { runstate.DHEAT = 0; }
-
-void mixer(double) {}
 
 void reporter(int stage, int step, std::string_view) {
     if (step == 0 && stage > 0) std::printf("\nStage %d: %s\n", stage, TITLE.c_str());

@@ -1,4 +1,5 @@
 #include "simulator/format.h"
+#include "simulator/state.h"
 
 #include <gtest/gtest.h>
 
