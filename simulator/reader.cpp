@@ -1,0 +1,473 @@
+#include "reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "fatal.h"
+#include "state.h"
+
+namespace {
+
+constexpr std::string_view stagemarker = "@*&@";   // the stage text before a line is applied
+
+bool isblankchar(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimleft(std::string_view s) {
+    while (!s.empty() && isblankchar(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+std::string_view trimright(std::string_view s) {
+    while (!s.empty() && isblankchar(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view trim(std::string_view s) { return trimright(trimleft(s)); }
+
+// A text value as stored: cut to textlen characters, trailing blanks dropped.
+std::string storedtext(std::string_view s) { return std::string(trimright(s.substr(0, textlen))); }
+
+// The line without its comment: from the first "#" on, or when there is none from the first "!".
+std::string_view stripcomment(std::string_view line) {
+    auto p = line.find('#');
+    if (p == std::string_view::npos) p = line.find('!');
+    return line.substr(0, p);
+}
+
+enum class Kind { integer, real, text };
+
+struct Key {
+    std::string_view name;
+    Kind kind;
+    bool array = false;          // elements can be named by a subscript
+};
+
+// The keys of the parameter file, in the order of their group.
+constexpr Key keys[] = {
+    {"N", Kind::integer},        {"SEED", Kind::integer},      {"STAGE", Kind::text},
+    {"STOREHEAT", Kind::integer}, {"STOREWORK", Kind::integer}, {"NTOTAL", Kind::real},
+    {"BOX", Kind::real, true},       {"TEMPINIT", Kind::real},     {"TEMPHEATER", Kind::real},
+    {"TEMPNEW", Kind::real},     {"VOLNEW", Kind::real},       {"PRESSEXT", Kind::real},
+    {"PRESSEXT0", Kind::real},   {"DURATION", Kind::real},     {"DT", Kind::real},
+    {"RHEAT", Kind::real},       {"WALLMASS", Kind::real},     {"TAUP", Kind::real},
+    {"RMIX", Kind::real},        {"DTPRINT", Kind::real},      {"DTAVE", Kind::real},
+    {"MASS", Kind::real, true},      {"PLOTFILE", Kind::text},     {"REPORT", Kind::text},
+    {"TITLE", Kind::text},
+};
+constexpr int stagekey = 2;
+
+// The elements a key assigns to; exactly one of the pointers is set.
+struct Target {
+    int* ints = nullptr;
+    double* reals = nullptr;
+    std::string* texts = nullptr;
+    std::size_t size = 1;
+};
+
+Target target(int key, std::string& stagetext) {
+    auto& rs = runstate;
+    switch (key) {
+    case 0: return {&rs.N};
+    case 1: return {&rs.SEED};
+    case 2: return {nullptr, nullptr, &stagetext};
+    case 3: return {&rs.STOREHEAT};
+    case 4: return {&rs.STOREWORK};
+    case 5: return {nullptr, &rs.NTOTAL};
+    case 6: return {nullptr, BOX.data(), nullptr, BOX.size()};
+    case 7: return {nullptr, &rs.TEMPINIT};
+    case 8: return {nullptr, &rs.TEMPHEATER};
+    case 9: return {nullptr, &rs.TEMPNEW};
+    case 10: return {nullptr, &rs.VOLNEW};
+    case 11: return {nullptr, &rs.PRESSEXT};
+    case 12: return {nullptr, &rs.PRESSEXT0};
+    case 13: return {nullptr, &rs.DURATION};
+    case 14: return {nullptr, &rs.DT};
+    case 15: return {nullptr, &rs.RHEAT};
+    case 16: return {nullptr, &rs.WALLMASS};
+    case 17: return {nullptr, &rs.TAUP};
+    case 18: return {nullptr, &rs.RMIX};
+    case 19: return {nullptr, &rs.DTPRINT};
+    case 20: return {nullptr, &rs.DTAVE};
+    case 21: return {nullptr, MASS.data(), nullptr, MASS.size()};
+    case 22: return {nullptr, nullptr, &PLOTFILE};
+    case 23: return {nullptr, nullptr, &REPORT};
+    default: return {nullptr, nullptr, &TITLE};
+    }
+}
+
+// One value of a list: `repeat` copies of a value, or of no value (a null leaves its elements).
+struct Item {
+    std::int64_t repeat = 1;
+    bool null = false;
+    int ival = 0;
+    double rval = 0;
+    std::string text;
+};
+
+// One assignment of a line, checked: elements first..last (from 1) of the key's target.
+struct Assignment {
+    int key = 0;
+    std::size_t first = 1;
+    std::size_t last = 1;
+    std::vector<Item> items;
+};
+
+// Reading position in a line.
+struct Cursor {
+    std::string_view s;
+    std::size_t i = 0;
+    bool atend() const { return i >= s.size(); }
+    char peek() const { return atend() ? '\0' : s[i]; }
+    void skipblanks() {
+        while (!atend() && isblankchar(s[i])) ++i;
+    }
+};
+
+// A value ends at a blank, a comma, a slash or the end of the line.
+bool atvalueend(const Cursor& c) {
+    return c.atend() || isblankchar(c.peek()) || c.peek() == ',' || c.peek() == '/';
+}
+
+bool isdigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t digitsfrom(std::string_view s, std::size_t i) {
+    while (i < s.size() && isdigit(s[i])) ++i;
+    return i;
+}
+
+// Converts an integer of the form [sign] digits that fits 32 bits.
+bool tointeger(std::string_view t, int& value) {
+    std::size_t body = !t.empty() && (t.front() == '+' || t.front() == '-') ? 1 : 0;
+    if (t.size() == body || digitsfrom(t, body) != t.size()) return false;
+    if (t.front() == '+') t.remove_prefix(1);
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return ec == std::errc() && end == t.data() + t.size();
+}
+
+// Converts a real in integer, decimal or exponent form (exponent letter e, E, d or D).
+bool toreal(std::string_view t, double& value) {
+    std::string buf;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        if (t.front() == '-') buf += '-';
+        t.remove_prefix(1);
+    }
+    std::size_t i = digitsfrom(t, 0);
+    std::size_t ndigits = i;
+    if (i < t.size() && t[i] == '.') {
+        std::size_t j = digitsfrom(t, i + 1);
+        ndigits += j - i - 1;
+        i = j;
+    }
+    if (ndigits == 0) return false;
+    buf += t.substr(0, i);
+    if (i < t.size()) {
+        char e = t[i];
+        if (e != 'e' && e != 'E' && e != 'd' && e != 'D') return false;
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        if (digitsfrom(t, j) != t.size() || j == t.size()) return false;
+        buf += 'e';
+        buf += t.substr(i + 1);
+    }
+    auto [end, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), value);
+    return ec == std::errc() && end == buf.data() + buf.size();
+}
+
+// A quoted text; a doubled quote inside stands for one quote.
+bool readquoted(Cursor& c, std::string& text) {
+    char q = c.s[c.i++];
+    for (;;) {
+        if (c.atend()) return false;
+        char ch = c.s[c.i++];
+        if (ch != q) {
+            text += ch;
+        } else if (c.peek() == q) {
+            text += q;
+            ++c.i;
+        } else {
+            return atvalueend(c);
+        }
+    }
+}
+
+// One value of the key's kind, after an optional repeat count "r*".
+bool readitem(Cursor& c, Kind kind, Item& item) {
+    std::size_t d = digitsfrom(c.s, c.i);
+    if (d > c.i && d < c.s.size() && c.s[d] == '*') {
+        int r = 0;
+        if (!tointeger(c.s.substr(c.i, d - c.i), r) || r < 1) return false;
+        item.repeat = r;
+        c.i = d + 1;
+        if (atvalueend(c)) {
+            item.null = true;
+            return true;
+        }
+    }
+    if (c.peek() == '\'' || c.peek() == '"') return kind == Kind::text && readquoted(c, item.text);
+    std::size_t start = c.i;
+    while (!atvalueend(c)) ++c.i;
+    std::string_view t = c.s.substr(start, c.i - start);
+    if (kind == Kind::integer) return tointeger(t, item.ival);
+    if (kind == Kind::real) return toreal(t, item.rval);
+    return false;
+}
+
+bool isnamestart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+bool isnamechar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The key of a name, compared without regard to case; -1 when there is none.
+int findkey(std::string_view name) {
+    for (int k = 0; k < static_cast<int>(std::size(keys)); ++k) {
+        auto kn = keys[k].name;
+        if (kn.size() == name.size() &&
+            std::equal(kn.begin(), kn.end(), name.begin(), [](char a, char b) {
+                return a == std::toupper(static_cast<unsigned char>(b));
+            }))
+            return k;
+    }
+    return -1;
+}
+
+// An element number of a subscript, 0 when none is written.
+bool readbound(Cursor& c, std::size_t& bound) {
+    c.skipblanks();
+    std::size_t d = digitsfrom(c.s, c.i);
+    if (d == c.i) return true;
+    int v = 0;
+    if (!tointeger(c.s.substr(c.i, d - c.i), v) || v < 1) return false;
+    bound = static_cast<std::size_t>(v);
+    c.i = d;
+    return true;
+}
+
+// A subscript "(i)" or "(i:j)" with either bound of a range left out; checked against size.
+bool readsubscript(Cursor& c, std::size_t size, Assignment& a) {
+    ++c.i;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (!readbound(c, first)) return false;
+    c.skipblanks();
+    if (c.peek() == ':') {
+        ++c.i;
+        if (!readbound(c, last)) return false;
+        if (first == 0) first = 1;
+        if (last == 0) last = size;
+    } else {
+        if (first == 0) return false;
+        last = first;
+    }
+    c.skipblanks();
+    if (c.peek() != ')') return false;
+    ++c.i;
+    a.first = first;
+    a.last = last;
+    return first <= last && last <= size;
+}
+
+// The value list of an assignment, up to the next name, a slash or the end of the line. Two
+// commas in a row, or a comma right after "=", hold a null value.
+bool readvalues(Cursor& c, Kind kind, Assignment& a) {
+    bool expect = true;
+    std::int64_t count = 0;
+    for (;;) {
+        c.skipblanks();
+        if (c.atend() || c.peek() == '/' || isnamestart(c.peek())) break;
+        if (c.peek() == ',') {
+            ++c.i;
+            if (expect) {
+                Item null;
+                null.null = true;
+                a.items.push_back(null);
+                ++count;
+            }
+            expect = true;
+            continue;
+        }
+        Item item;
+        if (!readitem(c, kind, item)) return false;
+        count += item.repeat;
+        if (count > static_cast<std::int64_t>(a.last - a.first + 1)) return false;
+        a.items.push_back(std::move(item));
+        expect = false;
+    }
+    return count <= static_cast<std::int64_t>(a.last - a.first + 1);
+}
+
+// Reads a line as a list of assignments of the parameter keys, each checked against its key's
+// kind and elements. Returns false when the line cannot be applied.
+bool parseline(std::string_view line, std::vector<Assignment>& out) {
+    Cursor c{line};
+    std::string scratch;
+    for (;;) {
+        c.skipblanks();
+        if (c.atend() || c.peek() == '/') return true;
+        if (!isnamestart(c.peek())) return false;
+        std::size_t start = c.i;
+        while (!c.atend() && isnamechar(c.peek())) ++c.i;
+        Assignment a;
+        a.key = findkey(c.s.substr(start, c.i - start));
+        if (a.key < 0) return false;
+        std::size_t size = target(a.key, scratch).size;
+        a.last = size;
+        if (c.peek() == '(' && !(keys[a.key].array && readsubscript(c, size, a))) return false;
+        c.skipblanks();
+        if (c.peek() != '=') return false;
+        ++c.i;
+        if (!readvalues(c, keys[a.key].kind, a)) return false;
+        out.push_back(std::move(a));
+    }
+}
+
+// Stores the values of an assignment in its elements.
+void assign(const Assignment& a, std::string& stagetext) {
+    Target t = target(a.key, stagetext);
+    std::size_t e = a.first - 1;
+    for (const auto& item : a.items) {
+        for (std::int64_t r = 0; r < item.repeat; ++r, ++e) {
+            if (item.null) continue;
+            if (t.ints) t.ints[e] = item.ival;
+            if (t.reals) t.reals[e] = item.rval;
+            if (t.texts) t.texts[e] = storedtext(item.text);
+        }
+    }
+}
+
+// The stage text the assignments give, and whether it marks the start of a stage.
+bool stagetitle(const std::vector<Assignment>& as, std::string& stagetext) {
+    stagetext = stagemarker;
+    for (const auto& a : as)
+        if (a.key == stagekey) assign(a, stagetext);
+    return stagetext != stagemarker;
+}
+
+[[noreturn]] void linefailure(std::string_view line) {
+    fatmsg("Error reading line \"" + std::string(trim(line)) + "\".");
+}
+
+// Opens the parameter file of the command line and keeps its first lines for the listing.
+void openinput() {
+    auto& rd = readerstate;
+    if (cmdargs.size() < 2) fatmsg("Usage: vapron <parameterfile> [<plotfile>]");
+    INFILE = cmdargs[1];
+    PLOTFILE = cmdargs.size() > 2 ? cmdargs[2] : defaultplotfile(INFILE);
+    rd.in.open(INFILE);
+    if (!rd.in.is_open()) fatmsg("Cannot open input file " + INFILE + ".");
+    FLINE.assign(maxflines, "-");
+    for (auto& fl : FLINE) {
+        if (!std::getline(rd.in, rd.LINE)) break;
+        fl = rd.LINE.substr(0, textlen);
+    }
+    if (rd.in.bad()) fatmsg("Error reading input file.");
+    rd.in.clear();
+    rd.in.seekg(0);
+    MASS.assign(1, 0.0);
+}
+
+// Reads the next line that is not blank after its comment is removed. Returns false at the end
+// of the file or at the line "end"; the file is then closed.
+bool nextline(std::string_view& line) {
+    auto& rd = readerstate;
+    for (;;) {
+        if (!std::getline(rd.in, rd.LINE)) {
+            if (rd.in.bad()) fatmsg("Error reading input file.");
+            rd.in.close();
+            return false;
+        }
+        line = stripcomment(rd.LINE);
+        if (trim(line).empty()) continue;
+        if (trim(line) == "end") {
+            rd.in.close();
+            return false;
+        }
+        return true;
+    }
+}
+
+// Applies lines until a line opens a stage that is not this call's own. Such a line is stepped
+// back over, unapplied, so that the next call reads it as its first line; a STAGE item always
+// ends the first reading, whose lines are the run's own.
+void readlines(int& stage) {
+    auto& rd = readerstate;
+    auto& rs = runstate;
+    int n = 0;
+    std::vector<Assignment> as;
+    std::string stagetext;
+    for (;;) {
+        auto pos = rd.in.tellg();
+        std::string_view line;
+        if (!nextline(line)) return;
+        ++n;
+        int seed = rs.SEED;
+        as.clear();
+        if (!parseline(line, as)) linefailure(line);
+        bool opens = stagetitle(as, stagetext);
+        if (opens && (n > 1 || !rd.firstdone)) {
+            rd.in.seekg(pos);
+            return;
+        }
+        for (const auto& a : as) assign(a, stagetext);
+        if (opens) {
+            ++stage;
+            TITLE = stagetext;
+        }
+        if (rs.SEED != seed) rs.SEED = rs.SEED > 0 ? -rs.SEED : rs.SEED;
+        if (rs.N != static_cast<std::int64_t>(MASS.size())) {
+            if (stage > 0) fatmsg("Number of simulated particles must not be changed.");
+            MASS.assign(static_cast<std::size_t>(std::max(rs.N, 0)), 0.0);
+        }
+    }
+}
+
+// True when the plot file named would be the parameter file itself.
+bool isinputfile(const std::string& plotfile) {
+    if (plotfile.find('*') != std::string::npos) return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(plotfile, INFILE, ec);
+}
+
+// Checks the run set up by the first reading and creates the particle arrays.
+void endfirstreading() {
+    auto& rs = runstate;
+    if (rs.N < 1) fatmsg("Number of simulated particles must be at least 1.");
+    if (!readerstate.in.is_open()) fatmsg("No STAGE item in input file " + INFILE + ".");
+    if (isinputfile(PLOTFILE)) fatmsg("Cannot open plotfile \"" + PLOTFILE + "\".");
+    X.assign(static_cast<std::size_t>(rs.N), Vec3{});
+    V.assign(static_cast<std::size_t>(rs.N), Vec3{});
+    readerstate.firstdone = true;
+}
+
+}  // namespace
+
+std::string defaultplotfile(std::string_view infile) {
+    auto slash = infile.rfind('/');
+    auto dot = infile.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::string(infile) + ".grf";
+    return std::string(infile.substr(0, dot)) + ".grf";
+}
+
+void reader(int& stage) {
+    auto& rd = readerstate;
+    auto& rs = runstate;
+    if (!rd.in.is_open()) {
+        if (stage > 0) {
+            stage = -1;
+            return;
+        }
+        openinput();
+    }
+    if (rs.PRESSEXT > 0) rs.PRESSEXT0 = rs.PRESSEXT;
+    readlines(stage);
+    if (!rd.firstdone) endfirstreading();
+    if (!(MASS[0] > 0)) fatmsg("Mass of the first particle must be above 0.");
+    for (std::size_t i = 1; i < MASS.size(); ++i)
+        if (MASS[i] <= 0) MASS[i] = MASS[i - 1];
+    rs.SCALE = rs.NTOTAL / rs.N;
+}

@@ -1,0 +1,27 @@
+// The command line and the parameter file of vapron.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The reading of the parameter file, which goes on from call to call.
+struct ReaderState {
+    std::ifstream in;            // the parameter file while lines of it remain to be read
+    std::string LINE;            // the current line, whole
+    bool firstdone = false;      // the first reading has ended and the particle arrays exist
+};
+inline ReaderState readerstate;
+
+inline std::vector<std::string> cmdargs;   // the command line, program name first
+
+// Reads the parameters of the run (first call, stage 0) or of the next stage. On return stage
+// is unchanged (the lines of the run), one higher (a stage began) or -1 (no stage is left).
+// Sets the parameters of runstate, INFILE, PLOTFILE, TITLE, REPORT, FLINE, BOX and MASS, creates
+// X and V at the end of the first reading and sets SCALE. Every failure is a fatal message.
+void reader(int& stage);
+
+// The plot file of a parameter file given without one: the name up to the last "." after the
+// last "/", followed by ".grf" (the whole name followed by ".grf" when there is no such ".").
+std::string defaultplotfile(std::string_view infile);

@@ -1,0 +1,70 @@
+#include "simmain.h"
+
+#include <algorithm>
+#include <new>
+
+#include "fatal.h"
+#include "mixer.h"
+#include "motion.h"
+#include "randoms.h"
+#include "reader.h"
+#include "reporter.h"
+#include "state.h"
+
+namespace {
+
+// Reads and runs the stages until the parameter file has none left; then the final report.
+void runstages() {
+    auto& rs = runstate;
+    for (;;) {
+        reader(STAGE);
+        if (STAGE < 0) {
+            reporter(-1, rs.NSTEPS + 1, PLOTFILE);
+            return;
+        }
+        reporter(STAGE, 0, PLOTFILE);
+        rs.NSTEPS = stagesteps();
+        for (int s = 1; s <= rs.NSTEPS; ++s) {
+            rs.ISTEP = s;
+            timestep();
+        }
+    }
+}
+
+}  // namespace
+
+int vapron(int argc, char** argv) {
+    cmdargs.assign(argv, argv + argc);
+    try {
+        reader(STAGE);
+        reporter(0, 0, PLOTFILE);
+        initparticles();
+        runstate.TIME = 0;
+        runstages();
+    } catch (const std::bad_alloc&) {
+        fatmsg("Not enough memory for the particles of the run.");
+    }
+    return 0;
+}
+
+void initparticles() {
+    for (auto& x : X)
+        for (int k = 0; k < 3; ++k) x[k] = ran1(runstate.SEED) * BOX[k];
+    randomvelocity(runstate.TEMPINIT);
+}
+
+int stagesteps() {
+    const auto& rs = runstate;
+    if (!(rs.DT > 0)) return 0;
+    return std::clamp(nint(rs.DURATION / rs.DT), 0, maxsteps);
+}
+
+void timestep() {
+    auto& rs = runstate;
+    rs.TIME = rs.TIME + rs.DT;
+    freeflight();
+    boxer();
+    heater();
+    mixer(rs.DT * rs.RMIX);
+    reporter(STAGE, rs.ISTEP, PLOTFILE);
+}
