@@ -28,8 +28,11 @@ std::string_view trimright(std::string_view s) {
 
 std::string_view trim(std::string_view s) { return trimright(trimleft(s)); }
 
-// A text value as stored: cut to textlen characters, trailing blanks dropped.
-std::string storedtext(std::string_view s) { return std::string(trimright(s.substr(0, textlen))); }
+// A text value as stored: cut to textlen characters, trailing blanks dropped. A file name is
+// kept whole, since a cut name would name another file.
+std::string storedtext(std::string_view s, bool cut) {
+    return std::string(trimright(cut ? s.substr(0, textlen) : s));
+}
 
 // The line without its comment: from the first "#" on, or when there is none from the first "!".
 std::string_view stripcomment(std::string_view line) {
@@ -334,7 +337,7 @@ void assign(const Assignment& a, std::string& stagetext) {
             if (item.null) continue;
             if (t.ints) t.ints[e] = item.ival;
             if (t.reals) t.reals[e] = item.rval;
-            if (t.texts) t.texts[e] = storedtext(item.text);
+            if (t.texts) t.texts[e] = storedtext(item.text, t.texts != &PLOTFILE);
         }
     }
 }
@@ -366,7 +369,7 @@ void openinput() {
     }
     if (rd.in.bad()) fatmsg("Error reading input file.");
     rd.in.clear();
-    rd.in.seekg(0);
+    if (!rd.in.seekg(0)) fatmsg("Error reading input file.");
     MASS.assign(1, 0.0);
 }
 
@@ -409,7 +412,7 @@ void readlines(int& stage) {
         if (!parseline(line, as)) linefailure(line);
         bool opens = stagetitle(as, stagetext);
         if (opens && (n > 1 || !rd.firstdone)) {
-            rd.in.seekg(pos);
+            if (!rd.in.seekg(pos)) fatmsg("Error reading input file.");
             return;
         }
         for (const auto& a : as) assign(a, stagetext);
@@ -466,7 +469,8 @@ void reader(int& stage) {
     if (rs.PRESSEXT > 0) rs.PRESSEXT0 = rs.PRESSEXT;
     readlines(stage);
     if (!rd.firstdone) endfirstreading();
-    if (!(MASS[0] > 0)) fatmsg("Mass of the first particle must be above 0.");
+    if (!(MASS[0] > 0))
+        fatmsg("Mass of the first particle must be above 0; MASS must follow the line that sets N.");
     for (std::size_t i = 1; i < MASS.size(); ++i)
         if (MASS[i] <= 0) MASS[i] = MASS[i - 1];
     rs.SCALE = rs.NTOTAL / rs.N;

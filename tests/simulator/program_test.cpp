@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "simtest.h"
+
+// Each failure ends the program with its one fatal line and exit status 1.
+TEST(Program, FatalMessages) {
+    struct Case {
+        const char* fixture;     // copied into the run's directory under `name`, if given
+        const char* name;
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "", "Usage: vapron <parameterfile> [<plotfile>]"},
+        {nullptr, nullptr, "nothere.par", "Cannot open input file nothere.par."},
+        {nullptr, nullptr, "stubbin", "Error reading input file."},
+        {"badkey.par", "in.par", "in.par", "Error reading line \"FOO = 1\"."},
+        {"badint.par", "in.par", "in.par", "Error reading line \"N = 1.5\"."},
+        {"unclosed.par", "in.par", "in.par", "Error reading line \"TITLE = 'a\"."},
+        {"endword.par", "in.par", "in.par", "Error reading line \"End now\"."},
+        {"boxrange.par", "in.par", "in.par", "Error reading line \"BOX(4) = 1\"."},
+        {"nchanged.par", "in.par", "in.par", "Number of simulated particles must not be changed."},
+        {"npushed.par", "in.par", "in.par", "Number of simulated particles must not be changed."},
+        {"nzero.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
+        {"nomass.par", "in.par", "in.par", "Mass of the first particle must be above 0; MASS must follow the line that sets N."},
+        {"nostage.par", "in.par", "in.par", "No STAGE item in input file in.par."},
+        {"toofar.par", "in.par", "in.par", "Particle moved too far out of box."},
+        {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
+        {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
+        {"self.par", "self.par", "self.par", "Cannot open plotfile \"self.par\"."},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::string before;
+        if (c.fixture) {
+            std::filesystem::copy_file(fixture(c.fixture), dir.path / c.name);
+            before = readfile(dir.path / c.name);
+        }
+        auto run = runvapron(dir.path, c.args);
+        EXPECT_EQ(run.status, 1) << c.args << "\n" << run.out;
+        EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;
+        if (c.fixture) {
+            EXPECT_EQ(readfile(dir.path / c.name), before) << c.name;
+        }
+    }
+}
+
+// A run with stages that have no time step (DT of 0 and below) and a stage after them ends
+// normally and numbers every stage.
+TEST(Program, StagesWithoutStepsRunThrough) {
+    ScratchDir dir;
+    std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
+    auto run = runvapron(dir.path, "tiny.par");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("FATAL"), std::string::npos) << run.out;
+    std::size_t at = 0;
+    for (const char* s : {"Stage 1: Flight", "Stage 2: No time step", "Stage 3: Backwards",
+                          "Stage 4: Again"}) {
+        at = run.out.find(s, at);
+        EXPECT_NE(at, std::string::npos) << s << "\n" << run.out;
+    }
+}

@@ -1,0 +1,95 @@
+// Helpers of the simulator tests: a fresh run state, scratch directories and runs of the program.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "simulator/motion.h"
+#include "simulator/randoms.h"
+#include "simulator/reader.h"
+#include "simulator/state.h"
+
+// Puts every record and program-wide item of the simulator back to its start value.
+inline void resetrun() {
+    runstate = RunState{};
+    readerstate = ReaderState{};
+    ran1state = Ran1State{};
+    gasdevstate = GasdevState{};
+    boxerstate = BoxerState{};
+    X.clear();
+    V.clear();
+    MASS.clear();
+    BOX = Vec3{};
+    VWALL = 0;
+    STAGE = 0;
+    INFILE.clear();
+    PLOTFILE.clear();
+    TITLE.clear();
+    REPORT.clear();
+    FLINE.assign(maxflines, "-");
+    cmdargs.clear();
+}
+
+// A fresh directory under the temporary directory, removed with the object.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vapronXXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+};
+
+inline std::filesystem::path fixture(const std::string& name) {
+    return std::filesystem::path(TEST_SOURCE_DIR) / "simulator" / "data" / name;
+}
+
+inline std::string readfile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writefile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;             // standard output and standard error together
+};
+
+// Runs vapron with the arguments in dir. The commands run at the end find do-nothing stand-ins
+// first on PATH, so the run depends on no other program.
+inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args) {
+    auto bin = dir / "stubbin";
+    std::filesystem::create_directories(bin);
+    for (const char* name : {"plotix", "ps2pdf"}) {
+        writefile(bin / name, "#!/bin/sh\nexit 0\n");
+        std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+    }
+    std::string cmd = "cd '" + dir.string() + "' && PATH='" + bin.string() + ":/usr/bin:/bin' '" +
+                      TEST_BIN_DIR + "/vapron' " + args + " 2>&1";
+    ProgramRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return run;
+    char buf[4096];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, got);
+    int st = pclose(p);
+    run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return run;
+}
+
+// The last line of a program's output.
+inline std::string lastline(const std::string& out) {
+    auto end = out.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    auto start = out.rfind('\n', end);
+    return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
