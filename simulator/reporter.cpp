@@ -213,51 +213,58 @@ static void averages(int step) {
     }
 }
 
+// How a column's value cell is made.
+enum class Cell { time, step, average, current, heatshare, balance };
+
+// A reportable quantity: q is the number (from 1) of the step quantity it shows, sumq that of
+// the quantity whose stage sum its sum cell shows (0: no sum).
 struct Quantity {
     const char* name;
     const char* unit;
+    Cell cell;
+    int q;
+    int sumq;
     bool zeroline;
 };
 static constexpr Quantity quantities[] = {
-    {"Time", "t [s]", false},          {"Step", "", false},
-    {"MaxDisp", "", false},            {"%Coll", "", false},
-    {"Temperature", "T [K]", false},   {"Energy", "U [J]", false},
-    {"dEntropy", "dQ/T [J/K]", true},  {"Entropy", "Q/T [J/K]", true},
-    {"Pressure", "p [Pa]", false},     {"ExtPressure", "p_ext [Pa]", false},
-    {"vwall", "v_wall [m/s]", false},  {"Volume", "V [m^3]", false},
-    {"dHeat", "dQ [J]", true},         {"Heat", "Q [J]", true},
-    {"%Heat/E", "dQ/U [%]", true},     {"dWork", "dW [J]", true},
-    {"Work", "W [J]", true},           {"E-E0-H+W", "[J]", false},
-    {"Ideality", "pV/NkT", false},
+    {"Time", "t [s]", Cell::time, 0, 0, false},
+    {"Step", "", Cell::step, 0, 0, false},
+    {"MaxDisp", "", Cell::average, 4, 0, false},
+    {"%Coll", "", Cell::average, 8, 0, false},
+    {"Temperature", "T [K]", Cell::average, 1, 0, false},
+    {"Energy", "U [J]", Cell::average, 9, 0, false},
+    {"dEntropy", "dQ/T [J/K]", Cell::average, 10, 10, true},
+    {"Entropy", "Q/T [J/K]", Cell::average, 15, 0, true},
+    {"Pressure", "p [Pa]", Cell::average, 2, 0, false},
+    {"ExtPressure", "p_ext [Pa]", Cell::current, 11, 0, false},
+    {"vwall", "v_wall [m/s]", Cell::average, 12, 0, false},
+    {"Volume", "V [m^3]", Cell::average, 6, 0, false},
+    {"dHeat", "dQ [J]", Cell::average, 3, 3, true},
+    {"Heat", "Q [J]", Cell::average, 13, 0, true},
+    {"%Heat/E", "dQ/U [%]", Cell::heatshare, 0, 0, true},
+    {"dWork", "dW [J]", Cell::average, 7, 7, true},
+    {"Work", "W [J]", Cell::average, 14, 0, true},
+    {"E-E0-H+W", "[J]", Cell::balance, 0, 0, false},
+    {"Ideality", "pV/NkT", Cell::average, 5, 0, false},
 };
 
-// The value cell and the sum cell of quantity number id of the table above.
-static void cells(int id, int step, std::string& value, std::string& sum) {
-    const auto& r = runstate;
+static std::string valuecell(const Quantity& quantity, int step) {
     const auto& rep = report;
-    const auto& a = rep.QAVE;
-    sum.clear();
-    switch (id) {
-    case 0: value = realstr(r.TIME); sum = "Total"; break;
-    case 1: value = int8(step); break;
-    case 2: value = realstr(a[3]); break;
-    case 3: value = realstr(a[7]); break;
-    case 4: value = realstr(a[0]); break;
-    case 5: value = realstr(a[8]); break;
-    case 6: value = realstr(a[9]); sum = realstr(rep.QSUM[9]); break;
-    case 7: value = realstr(a[14]); break;
-    case 8: value = realstr(a[1]); break;
-    case 9: value = realstr(rep.Q[10]); break;
-    case 10: value = realstr(a[11]); break;
-    case 11: value = realstr(a[5]); break;
-    case 12: value = realstr(a[2]); sum = realstr(rep.QSUM[2]); break;
-    case 13: value = realstr(a[12]); break;
-    case 14: value = realstr(100 * a[2] / a[8]); break;
-    case 15: value = realstr(a[6]); sum = realstr(rep.QSUM[6]); break;
-    case 16: value = realstr(a[13]); break;
-    case 17: value = realstr(rep.Q[8] - rep.SUMHEAT + rep.SUMWORK - rep.E0); break;
-    default: value = realstr(a[4]); break;
+    switch (quantity.cell) {
+    case Cell::time: return realstr(runstate.TIME);
+    case Cell::step: return int8(step);
+    case Cell::average: return realstr(rep.QAVE[quantity.q - 1]);
+    case Cell::current: return realstr(rep.Q[quantity.q - 1]);
+    case Cell::heatshare: return realstr(100 * rep.QAVE[2] / rep.QAVE[8]);
+    case Cell::balance: break;
     }
+    return realstr(rep.Q[8] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
+}
+
+static std::string sumcell(const Quantity& quantity) {
+    if (quantity.cell == Cell::time)
+        return "Total";
+    return quantity.sumq > 0 ? realstr(report.QSUM[quantity.sumq - 1]) : std::string();
 }
 
 static std::string fitcell(std::string_view text, size_t width) {
@@ -269,14 +276,15 @@ static std::string fitcell(std::string_view text, size_t width) {
 static void buildrow(int step, bool first, bool last) {
     auto& rep = report;
     rep.LINE.clear();
-    if (first)
-        rep.HEAD.clear(), rep.HEADU.clear();
+    if (first) {
+        rep.HEAD.clear();
+        rep.HEADU.clear();
+    }
     if (last)
         rep.SUMLINE.clear();
     rep.ncols = 0;
     rep.tc = rep.pc = rep.vc = rep.ec = 0;
     std::string_view list = REPORT;
-    std::string value, sum;
     while (!trimright(list).empty()) {
         auto comma = list.find(',');
         auto name = trimleft(list.substr(0, comma));
@@ -284,19 +292,20 @@ static void buildrow(int step, bool first, bool last) {
         name = trimright(name.substr(0, std::min<size_t>(name.size(), 20)));
         if (name.empty())
             continue;
-        int id = 0;
-        while (id < std::ssize(quantities) && name != quantities[id].name)
-            ++id;
-        if (id == std::ssize(quantities))
+        auto found = std::find_if(std::begin(quantities), std::end(quantities),
+                                  [&](const Quantity& q) { return name == q.name; });
+        if (found == std::end(quantities))
             fatmsg("Unknown quantity for reporting: " + std::string(name));
-        cells(id, step, value, sum);
+        const Quantity& quantity = *found;
+        std::string value = valuecell(quantity, step);
         if (rep.ncols == maxcols || rep.LINE.size() + value.size() > rowlen)
             fatmsg("Too many quantities for reporting.");
         int c = ++rep.ncols;
-        const auto& quantity = quantities[id];
         rep.COL[c - 1] = quantity.unit;
         rep.ZEROLN[c - 1] = quantity.zeroline;
-        int* slot = id == 4 ? &rep.tc : id == 8 ? &rep.pc : id == 9 ? &rep.ec : id == 11 ? &rep.vc : nullptr;
+        std::string_view n = quantity.name;
+        int* slot = n == "Temperature" ? &rep.tc : n == "Pressure" ? &rep.pc
+                  : n == "ExtPressure" ? &rep.ec : n == "Volume" ? &rep.vc : nullptr;
         if (slot && *slot == 0)
             *slot = c;
         rep.LINE += value;
@@ -305,7 +314,7 @@ static void buildrow(int step, bool first, bool last) {
             rep.HEADU += fitcell(quantity.unit, value.size());
         }
         if (last)
-            rep.SUMLINE += fitcell(sum, value.size());
+            rep.SUMLINE += fitcell(sumcell(quantity), value.size());
     }
     if (rep.ncols == 0 || rep.COL[0].rfind("t ", 0) != 0)
         fatmsg("Time must be first column reported.");
