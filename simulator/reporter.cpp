@@ -135,6 +135,8 @@ static void stagestart(int stage) {
         putline("Stage " + plain(stage) + ": " + std::string(trimright(TITLE)));
         putline("");
         rep.PREV = rep.STAGEPAR[stage - 1];
+        // A stage that runs no step keeps its place on the time axis of the plot.
+        rep.TSTAGE[stage] = runstate.TIME;
     }
     runstate.NSTEPS = timesteps(runstate.DURATION);
     StageRec now = currentstage();

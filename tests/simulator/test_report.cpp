@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,9 +24,8 @@ struct Printed {
     double extpressure;   // current value
 };
 
-// Runs one stage of n steps through the report with DT = 1; step s has the wall pressure
-// 10 s and the external pressure 1000 + s. Returns the console output.
-std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
+// Two particles at rest in a unit box, DT = 1, a fresh report.
+void setup(const char* columns) {
     runstate = RunState{};
     report = ReportState{};
     auto& r = runstate;
@@ -33,15 +33,22 @@ std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
     r.NTOTAL = 2e10;
     r.SCALE = 1e10;
     r.DT = 1;
-    r.DURATION = n;
-    r.DTPRINT = dtprint;
-    r.DTAVE = dtave;
     MASS = {1e-26, 1e-26};
     X = {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}};
     V = {{100, 0, 0}, {0, 200, 0}};
     BOX = {1, 1, 1};
     TITLE = "Report test";
-    REPORT = "Time, Pressure,ExtPressure";
+    REPORT = columns;
+}
+
+// Runs one stage of n steps through the report with DT = 1; step s has the wall pressure
+// 10 s and the external pressure 1000 + s. Returns the console output.
+std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
+    setup("Time, Pressure,ExtPressure");
+    auto& r = runstate;
+    r.DURATION = n;
+    r.DTPRINT = dtprint;
+    r.DTAVE = dtave;
     std::string plotfile = (dir / "report.plt").string();   // no ".grf": no command runs
     testing::internal::CaptureStdout();
     reporter(0, 0, plotfile);
@@ -137,6 +144,44 @@ TEST(Report, HeaderCellsAndSumRow) {
                            "                            0.75\n"),
               std::string::npos)
         << console;
+    fs::remove_all(dir);
+}
+
+TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
+    fs::path dir = fs::temp_directory_path() / ("report_place_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    setup("Time,Temperature");
+    std::string plotfile = (dir / "place.plt").string();
+    testing::internal::CaptureStdout();
+    reporter(0, 0, plotfile);
+    const int steps[] = {2, 0, 3};   // stage 2 runs no step
+    for (int stage = 1; stage <= 3; ++stage) {
+        TITLE = std::string(1, 'S') + std::to_string(stage);
+        runstate.DURATION = steps[stage - 1];
+        reporter(stage, 0, plotfile);
+        for (int s = 1; s <= steps[stage - 1]; ++s) {
+            runstate.TIME += 1;
+            runstate.ISTEP = s;
+            reporter(stage, s, plotfile);
+        }
+    }
+    reporter(-1, 1, plotfile);
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    std::ifstream in(dir / "place.plt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("ploty1+0.05") != std::string::npos || line.find(" ploty0 ") != std::string::npos)
+            lines.push_back(line);
+    // Titles at the middle of each stage, boundaries after stages 1 and 2 (both at t = 2).
+    const std::vector<std::string> want = {
+        "line   2.0000E+00 ploty0   2.0000E+00 ploty1",
+        "line   2.0000E+00 ploty0   2.0000E+00 ploty1",
+        "text   1.0000E+00 ploty1+0.05*(ploty1-ploty0) \"S1\"",
+        "text   2.0000E+00 ploty1+0.05*(ploty1-ploty0) \"S2\"",
+        "text   3.5000E+00 ploty1+0.05*(ploty1-ploty0) \"S3\"",
+    };
+    EXPECT_EQ(lines, want);
     fs::remove_all(dir);
 }
 
