@@ -14,7 +14,7 @@ constexpr double maxenergyerror = 1e-5;     // J; a larger error of a wall colli
 
 double square(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
-// Brings coordinate k of particle p back into the box and returns the momentum handed to the
+// Brings coordinate k of a particle back into the box and returns the momentum handed to the
 // wall. The top face takes part in the collision when it is movable.
 double reflect(Vec3& x, Vec3& v, int k, double m) {
     auto& rs = runstate;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 #include "fatal.h"
@@ -41,28 +42,6 @@ std::string_view stripcomment(std::string_view line) {
     return line.substr(0, p);
 }
 
-enum class Kind { integer, real, text };
-
-struct Key {
-    std::string_view name;
-    Kind kind;
-    bool array = false;          // elements can be named by a subscript
-};
-
-// The keys of the parameter file, in the order of their group.
-constexpr Key keys[] = {
-    {"N", Kind::integer},        {"SEED", Kind::integer},      {"STAGE", Kind::text},
-    {"STOREHEAT", Kind::integer}, {"STOREWORK", Kind::integer}, {"NTOTAL", Kind::real},
-    {"BOX", Kind::real, true},       {"TEMPINIT", Kind::real},     {"TEMPHEATER", Kind::real},
-    {"TEMPNEW", Kind::real},     {"VOLNEW", Kind::real},       {"PRESSEXT", Kind::real},
-    {"PRESSEXT0", Kind::real},   {"DURATION", Kind::real},     {"DT", Kind::real},
-    {"RHEAT", Kind::real},       {"WALLMASS", Kind::real},     {"TAUP", Kind::real},
-    {"RMIX", Kind::real},        {"DTPRINT", Kind::real},      {"DTAVE", Kind::real},
-    {"MASS", Kind::real, true},      {"PLOTFILE", Kind::text},     {"REPORT", Kind::text},
-    {"TITLE", Kind::text},
-};
-constexpr int stagekey = 2;
-
 // The elements a key assigns to; exactly one of the pointers is set.
 struct Target {
     int* ints = nullptr;
@@ -71,36 +50,47 @@ struct Target {
     std::size_t size = 1;
 };
 
-Target target(int key, std::string& stagetext) {
-    auto& rs = runstate;
-    switch (key) {
-    case 0: return {&rs.N};
-    case 1: return {&rs.SEED};
-    case 2: return {nullptr, nullptr, &stagetext};
-    case 3: return {&rs.STOREHEAT};
-    case 4: return {&rs.STOREWORK};
-    case 5: return {nullptr, &rs.NTOTAL};
-    case 6: return {nullptr, BOX.data(), nullptr, BOX.size()};
-    case 7: return {nullptr, &rs.TEMPINIT};
-    case 8: return {nullptr, &rs.TEMPHEATER};
-    case 9: return {nullptr, &rs.TEMPNEW};
-    case 10: return {nullptr, &rs.VOLNEW};
-    case 11: return {nullptr, &rs.PRESSEXT};
-    case 12: return {nullptr, &rs.PRESSEXT0};
-    case 13: return {nullptr, &rs.DURATION};
-    case 14: return {nullptr, &rs.DT};
-    case 15: return {nullptr, &rs.RHEAT};
-    case 16: return {nullptr, &rs.WALLMASS};
-    case 17: return {nullptr, &rs.TAUP};
-    case 18: return {nullptr, &rs.RMIX};
-    case 19: return {nullptr, &rs.DTPRINT};
-    case 20: return {nullptr, &rs.DTAVE};
-    case 21: return {nullptr, MASS.data(), nullptr, MASS.size()};
-    case 22: return {nullptr, nullptr, &PLOTFILE};
-    case 23: return {nullptr, nullptr, &REPORT};
-    default: return {nullptr, nullptr, &TITLE};
-    }
-}
+Target integer(int& v) { return {&v}; }
+Target real(double& v) { return {nullptr, &v}; }
+Target text(std::string& v) { return {nullptr, nullptr, &v}; }
+Target reals(std::span<double> v) { return {nullptr, v.data(), nullptr, v.size()}; }
+
+struct Key {
+    std::string_view name;
+    Target (*target)();
+    bool array = false;          // elements can be named by a subscript
+};
+
+// The keys of the parameter file, in the order of their group.
+constexpr Key keys[] = {
+    {"N", [] { return integer(runstate.N); }},
+    {"SEED", [] { return integer(runstate.SEED); }},
+    {"STAGE", [] { return text(readerstate.stagetext); }},
+    {"STOREHEAT", [] { return integer(runstate.STOREHEAT); }},
+    {"STOREWORK", [] { return integer(runstate.STOREWORK); }},
+    {"NTOTAL", [] { return real(runstate.NTOTAL); }},
+    {"BOX", [] { return reals(BOX); }, true},
+    {"TEMPINIT", [] { return real(runstate.TEMPINIT); }},
+    {"TEMPHEATER", [] { return real(runstate.TEMPHEATER); }},
+    {"TEMPNEW", [] { return real(runstate.TEMPNEW); }},
+    {"VOLNEW", [] { return real(runstate.VOLNEW); }},
+    {"PRESSEXT", [] { return real(runstate.PRESSEXT); }},
+    {"PRESSEXT0", [] { return real(runstate.PRESSEXT0); }},
+    {"DURATION", [] { return real(runstate.DURATION); }},
+    {"DT", [] { return real(runstate.DT); }},
+    {"RHEAT", [] { return real(runstate.RHEAT); }},
+    {"WALLMASS", [] { return real(runstate.WALLMASS); }},
+    {"TAUP", [] { return real(runstate.TAUP); }},
+    {"RMIX", [] { return real(runstate.RMIX); }},
+    {"DTPRINT", [] { return real(runstate.DTPRINT); }},
+    {"DTAVE", [] { return real(runstate.DTAVE); }},
+    {"MASS", [] { return reals(MASS); }, true},
+    {"PLOTFILE", [] { return text(PLOTFILE); }},
+    {"REPORT", [] { return text(REPORT); }},
+    {"TITLE", [] { return text(TITLE); }},
+};
+constexpr int stagekey = 2;
+static_assert(keys[stagekey].name == "STAGE");
 
 // One value of a list: `repeat` copies of a value, or of no value (a null leaves its elements).
 struct Item {
@@ -135,10 +125,10 @@ bool atvalueend(const Cursor& c) {
     return c.atend() || isblankchar(c.peek()) || c.peek() == ',' || c.peek() == '/';
 }
 
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
+bool isdigitchar(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t digitsfrom(std::string_view s, std::size_t i) {
-    while (i < s.size() && isdigit(s[i])) ++i;
+    while (i < s.size() && isdigitchar(s[i])) ++i;
     return i;
 }
 
@@ -198,7 +188,7 @@ bool readquoted(Cursor& c, std::string& text) {
 }
 
 // One value of the key's kind, after an optional repeat count "r*".
-bool readitem(Cursor& c, Kind kind, Item& item) {
+bool readitem(Cursor& c, const Target& t, Item& item) {
     std::size_t d = digitsfrom(c.s, c.i);
     if (d > c.i && d < c.s.size() && c.s[d] == '*') {
         int r = 0;
@@ -210,12 +200,12 @@ bool readitem(Cursor& c, Kind kind, Item& item) {
             return true;
         }
     }
-    if (c.peek() == '\'' || c.peek() == '"') return kind == Kind::text && readquoted(c, item.text);
+    if (c.peek() == '\'' || c.peek() == '"') return t.texts && readquoted(c, item.text);
     std::size_t start = c.i;
     while (!atvalueend(c)) ++c.i;
-    std::string_view t = c.s.substr(start, c.i - start);
-    if (kind == Kind::integer) return tointeger(t, item.ival);
-    if (kind == Kind::real) return toreal(t, item.rval);
+    std::string_view number = c.s.substr(start, c.i - start);
+    if (t.ints) return tointeger(number, item.ival);
+    if (t.reals) return toreal(number, item.rval);
     return false;
 }
 
@@ -276,7 +266,7 @@ bool readsubscript(Cursor& c, std::size_t size, Assignment& a) {
 
 // The value list of an assignment, up to the next name, a slash or the end of the line. Two
 // commas in a row, or a comma right after "=", hold a null value.
-bool readvalues(Cursor& c, Kind kind, Assignment& a) {
+bool readvalues(Cursor& c, const Target& t, Assignment& a) {
     bool expect = true;
     std::int64_t count = 0;
     for (;;) {
@@ -294,7 +284,7 @@ bool readvalues(Cursor& c, Kind kind, Assignment& a) {
             continue;
         }
         Item item;
-        if (!readitem(c, kind, item)) return false;
+        if (!readitem(c, t, item)) return false;
         count += item.repeat;
         if (count > static_cast<std::int64_t>(a.last - a.first + 1)) return false;
         a.items.push_back(std::move(item));
@@ -307,7 +297,6 @@ bool readvalues(Cursor& c, Kind kind, Assignment& a) {
 // kind and elements. Returns false when the line cannot be applied.
 bool parseline(std::string_view line, std::vector<Assignment>& out) {
     Cursor c{line};
-    std::string scratch;
     for (;;) {
         c.skipblanks();
         if (c.atend() || c.peek() == '/') return true;
@@ -317,20 +306,20 @@ bool parseline(std::string_view line, std::vector<Assignment>& out) {
         Assignment a;
         a.key = findkey(c.s.substr(start, c.i - start));
         if (a.key < 0) return false;
-        std::size_t size = target(a.key, scratch).size;
-        a.last = size;
-        if (c.peek() == '(' && !(keys[a.key].array && readsubscript(c, size, a))) return false;
+        Target t = keys[a.key].target();
+        a.last = t.size;
+        if (c.peek() == '(' && !(keys[a.key].array && readsubscript(c, t.size, a))) return false;
         c.skipblanks();
         if (c.peek() != '=') return false;
         ++c.i;
-        if (!readvalues(c, keys[a.key].kind, a)) return false;
+        if (!readvalues(c, t, a)) return false;
         out.push_back(std::move(a));
     }
 }
 
 // Stores the values of an assignment in its elements.
-void assign(const Assignment& a, std::string& stagetext) {
-    Target t = target(a.key, stagetext);
+void assign(const Assignment& a) {
+    Target t = keys[a.key].target();
     std::size_t e = a.first - 1;
     for (const auto& item : a.items) {
         for (std::int64_t r = 0; r < item.repeat; ++r, ++e) {
@@ -343,10 +332,11 @@ void assign(const Assignment& a, std::string& stagetext) {
 }
 
 // The stage text the assignments give, and whether it marks the start of a stage.
-bool stagetitle(const std::vector<Assignment>& as, std::string& stagetext) {
+bool opensstage(const std::vector<Assignment>& as) {
+    auto& stagetext = readerstate.stagetext;
     stagetext = stagemarker;
     for (const auto& a : as)
-        if (a.key == stagekey) assign(a, stagetext);
+        if (a.key == stagekey) assign(a);
     return stagetext != stagemarker;
 }
 
@@ -401,7 +391,6 @@ void readlines(int& stage) {
     auto& rs = runstate;
     int n = 0;
     std::vector<Assignment> as;
-    std::string stagetext;
     for (;;) {
         auto pos = rd.in.tellg();
         std::string_view line;
@@ -410,15 +399,15 @@ void readlines(int& stage) {
         int seed = rs.SEED;
         as.clear();
         if (!parseline(line, as)) linefailure(line);
-        bool opens = stagetitle(as, stagetext);
+        bool opens = opensstage(as);
         if (opens && (n > 1 || !rd.firstdone)) {
             if (!rd.in.seekg(pos)) fatmsg("Error reading input file.");
             return;
         }
-        for (const auto& a : as) assign(a, stagetext);
+        for (const auto& a : as) assign(a);
         if (opens) {
             ++stage;
-            TITLE = stagetext;
+            TITLE = rd.stagetext;
         }
         if (rs.SEED != seed) rs.SEED = rs.SEED > 0 ? -rs.SEED : rs.SEED;
         if (rs.N != static_cast<std::int64_t>(MASS.size())) {

@@ -10,6 +10,7 @@
 struct ReaderState {
     std::ifstream in;            // the parameter file while lines of it remain to be read
     std::string LINE;            // the current line, whole
+    std::string stagetext;       // the value of a STAGE item; "@*&@" before each line is applied
     bool firstdone = false;      // the first reading has ended and the particle arrays exist
 };
 inline ReaderState readerstate;

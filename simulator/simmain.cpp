@@ -42,7 +42,7 @@ int vapron(int argc, char** argv) {
         runstate.TIME = 0;
         runstages();
     } catch (const std::bad_alloc&) {
-        fatmsg("Not enough memory for the particles of the run.");
+        fatmsg("Not enough memory for this run.");
     }
     return 0;
 }

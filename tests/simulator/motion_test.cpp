@@ -246,3 +246,54 @@ TEST(Stages, NintSaturates) {
     };
     for (const auto& c : cases) EXPECT_EQ(nint(c.v), c.n) << c.v;
 }
+
+// A particle between fixed walls flies as if unfolded: after n steps it sits where the straight
+// path x0 + n v DT lands when folded back into [0, L], with the velocity of that leg.
+TEST(Walls, PredictableFlight) {
+    struct Case { Vec3 x, v; int steps; };
+    const Case cases[] = {
+        {{0.5, 1, 2}, {0.3, -0.7, 1.13}, 1000},
+        {{0.01, 1.99, 0.01}, {-1.9, 3.9, -7.9}, 777},
+    };
+    for (const auto& c : cases) {
+        oneparticle(c.x, c.v);
+        runstate.DT = 0.1;
+        for (int s = 1; s <= c.steps; ++s) {
+            runstate.ISTEP = s;
+            freeflight();
+            boxer();
+        }
+        for (int k = 0; k < 3; ++k) {
+            double len = BOX[k];
+            double u = std::fmod(c.x[k] + c.steps * c.v[k] * 0.1, 2 * len);
+            if (u < 0) u += 2 * len;
+            bool back = u > len;
+            EXPECT_NEAR(X[0][k], back ? 2 * len - u : u, 1e-9) << k;
+            EXPECT_EQ(V[0][k], back ? -c.v[k] : c.v[k]) << k;
+        }
+    }
+}
+
+// Positions take the first 3 N uniform numbers, x, y and z of each particle in turn, and the
+// velocities the Gaussian numbers after them.
+TEST(Run, OrderOfInitialDraws) {
+    resetrun();
+    int seed = -9;
+    std::vector<double> u;
+    for (int i = 0; i < 6; ++i) u.push_back(ran1(seed));
+    std::vector<double> g;
+    for (int i = 0; i < 6; ++i) g.push_back(gasdev(seed));
+    resetrun();
+    runstate.N = 2;
+    runstate.SEED = -9;
+    runstate.TEMPINIT = 300;
+    BOX = {1, 2, 4};
+    MASS = {1, 1};
+    X.assign(2, Vec3{});
+    V.assign(2, Vec3{});
+    initparticles();
+    EXPECT_EQ(X[0], (Vec3{u[0], 2 * u[1], 4 * u[2]}));
+    EXPECT_EQ(X[1], (Vec3{u[3], 2 * u[4], 4 * u[5]}));
+    double factor = V[0][0] / g[0];             // the common scale of randomvelocity
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(V[i / 3][i % 3] / g[i] / factor, 1.0, 1e-12) << i;
+}

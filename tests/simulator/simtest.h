@@ -1,6 +1,7 @@
 // Helpers of the simulator tests: a fresh run state, scratch directories and runs of the program.
 #pragma once
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
