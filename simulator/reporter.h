@@ -1,9 +1,71 @@
 // The console report and the plot file of a run.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "simulator/state.h"
+
+constexpr int maxstages = 100;   // highest stage number of a run
+constexpr int nquant = 15;       // quantities computed in every step
+constexpr int maxcols = 50;      // columns of the report table
+constexpr int rowlen = 500;      // longest report row
+
+// The parameters of one stage as they stood at its start.
+struct StageRec {
+    int STOREHEAT = 0;
+    int STOREWORK = 0;
+    double NTOTAL = 0;
+    Vec3 BOX{};
+    double TEMPINIT = 0;
+    double TEMPHEATER = 0;
+    double TEMPNEW = 0;
+    double VOLNEW = 0;
+    double PRESSEXT = 0;
+    double PRESSEXT0 = 0;
+    double DURATION = 0;
+    double DT = 0;
+    double RHEAT = 0;
+    double WALLMASS = 0;
+    double TAUP = 0;
+    double RMIX = 0;
+    double DTPRINT = 0;
+    double DTAVE = 0;
+    double mass = 0;             // average particle mass [kg]
+    std::string TITLE;
+};
+
+// Everything the report keeps over the run; quantity j (from 1) sits at index j-1.
+struct ReportState {
+    std::array<StageRec, maxstages + 1> STAGEPAR;   // entry 0: before the first stage
+    StageRec PREV;                                  // the stage before, for the change test
+    std::array<double, maxstages + 1> TSTAGE{};     // TIME at the last step of each stage
+    int NSTAGE = 0;                                 // highest stage that completed its last step
+    std::array<double, nquant> Q{};                 // quantities of the current step
+    std::array<double, nquant> QSUM{};              // their sums over the stage's steps
+    std::array<double, nquant> QAVE{};              // their moving averages
+    std::vector<std::array<double, nquant>> QSAVE;  // window of the last NAVE steps, a ring
+    int NAVE = 0;                                   // rows of the window
+    int oldest = 0;                                 // row of the oldest step in the full window
+    double SUMHEAT = 0, SUMWORK = 0, SUMENTROPY = 0;  // over all steps of the run
+    double Q2 = 0, WTOT = 0;                        // stored heat and stored work
+    double E0 = 0;                                  // energy at the start of stage 1 [J]
+    double T = 0;                                   // temperature of the current call [K]
+    int ncols = 0;                                  // columns of the row
+    std::array<std::string, maxcols> COL;           // unit text of each column
+    std::array<bool, maxcols> ZEROLN{};             // the column's panel gets a zero line
+    std::string LINE, HEAD, HEADU, SUMLINE;         // the rows being built
+    int tc = 0, pc = 0, vc = 0, ec = 0;             // Temperature, Pressure, Volume, ExtPressure
+};
+inline ReportState report;
 
 // Reports one call of the run: (0, 0) at the start (opens the plot file, prints the banner),
 // (n, 0) at the start of stage n, (n, s) after step s of stage n, and (-1, NSTEPS + 1) at the
 // end (totals, closing plot commands, the commands run at the end). plotfile is PLOTFILE.
+// Sets NSTEPS at a stage start.
 void reporter(int stage, int step, std::string_view plotfile);
+
+// Steps in the time t at the current DT (0 when DT is not positive).
+int timesteps(double t);

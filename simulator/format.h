@@ -1,0 +1,48 @@
+#pragma once
+// Number and text forms of the simulator's report and plot file.
+#include <string>
+#include <string_view>
+
+constexpr int realwidth = 12;   // width of a short real and of an exponent form
+constexpr int intwidth = 10;    // width of the integer text
+constexpr int unitlen = 20;     // longest unit text of a report column
+constexpr int plottextlen = 30; // longest plot text made from a unit text
+
+// Cuts a number text to its shortest form: first word only, trailing zeros of the
+// fraction (and a bare point) removed, an exponent part kept whole; "0E+00" gives "0".
+std::string shrink(std::string_view text);
+
+// The short form of x (at most 5 significant digits) right-justified in 12 characters.
+std::string realstr(double x);
+
+// realstr(x) without its leading blanks.
+std::string num(double x);
+
+// x in exponent form with four decimals ("1.5000E-09") right-justified in 12 characters.
+std::string sci12(double x);
+
+// sci12(x) without its leading blanks.
+std::string sci(double x);
+
+// n right-justified in 12 characters.
+std::string int12(long long n);
+
+// n right-justified in 8 characters; eight asterisks when it does not fit.
+std::string int8(long long n);
+
+// n left-justified in 10 characters (blanks after it); ten asterisks when it does not fit.
+std::string intstr(long long n);
+
+// n without any blanks (intstr trimmed).
+std::string plain(long long n);
+
+// Turns a unit text into a plot text: the word after the first "_" becomes a subscript
+// and the exponent after the first "^" a superscript ("V [m^3]" gives "V [m@^3@N]").
+// Returns at most 30 characters without trailing blanks.
+std::string plotstr(std::string_view unit);
+
+// Returns text without trailing blanks.
+std::string_view trimright(std::string_view text);
+
+// Returns text without leading blanks.
+std::string_view trimleft(std::string_view text);

@@ -1,0 +1,385 @@
+#include "simulator/reporter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "simulator/fatal.h"
+#include "simulator/format.h"
+#include "simulator/plotwriter.h"
+
+static constexpr double boltzmann = 1.38064852e-23;          // k [J/K]
+static constexpr double onehalfk = 2.0709727799999998e-23;   // 1.5 k [J/K]
+static constexpr double avogadro = 6.02214086e+23;           // particles per mol
+
+static void putline(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+int timesteps(double t) { return runstate.DT > 0 ? nint(t / runstate.DT) : 0; }
+
+// The report interval in steps; an interval below half a step prints every step.
+static int printinterval() { return std::max(1, timesteps(runstate.DTPRINT)); }
+
+static double averagemass() {
+    double sum = 0;
+    for (double m : MASS)
+        sum += m;
+    return sum / runstate.N;
+}
+
+// Temperature of the simulated particles; 1.5 N is formed in single precision.
+static double temperature() {
+    double sum = 0;
+    for (int i = 0; i < runstate.N; ++i) {
+        const auto& v = V[i];
+        sum += MASS[i] * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    }
+    double dof = 1.5f * static_cast<float>(runstate.N);
+    return 0.5 * sum / (dof * boltzmann);
+}
+
+static StageRec currentstage() {
+    const auto& r = runstate;
+    StageRec s;
+    s.STOREHEAT = r.STOREHEAT;
+    s.STOREWORK = r.STOREWORK;
+    s.NTOTAL = r.NTOTAL;
+    s.BOX = BOX;
+    s.TEMPINIT = r.TEMPINIT;
+    s.TEMPHEATER = r.TEMPHEATER;
+    s.TEMPNEW = r.TEMPNEW;
+    s.VOLNEW = r.VOLNEW;
+    s.PRESSEXT = r.PRESSEXT;
+    s.PRESSEXT0 = r.PRESSEXT0;
+    s.DURATION = r.DURATION;
+    s.DT = r.DT;
+    s.RHEAT = r.RHEAT;
+    s.WALLMASS = r.WALLMASS;
+    s.TAUP = r.TAUP;
+    s.RMIX = r.RMIX;
+    s.DTPRINT = r.DTPRINT;
+    s.DTAVE = r.DTAVE;
+    s.mass = averagemass();
+    s.TITLE = TITLE;
+    return s;
+}
+
+static void banner() {
+    const auto& r = runstate;
+    putline("");
+    putline("VAPRON 1.2: Ideal gas simulator" + std::string(trimright(TITLE)));
+    putline("");
+    putline("Number of particles (scaled) :" + realstr(r.NTOTAL) + " (" + num(r.NTOTAL / avogadro) +
+            " mol)");
+    putline("Number of particles simulated:" + int12(r.N) + " (" + num(r.SCALE) + " times less)");
+    putline("Scale of fluctuations        :" + realstr(std::sqrt(r.SCALE)) + " times too large");
+}
+
+// The parameter lines of a stage start: those that changed since the stage before.
+static void parameterlines(int stage, const StageRec& now) {
+    const auto& p = report.PREV;
+    const auto& r = runstate;
+    auto line = [](const char* label, const std::string& rest) { putline(label + rest); };
+    auto percent = [&](double rate) { return " (" + num(rate * 100 * r.DT) + "% of particles per step)"; };
+    auto steps = [](double t) { return " (" + plain(timesteps(t)) + " steps)"; };
+    bool dtchanged = now.DT != p.DT;
+    if (now.mass != p.mass)
+        line("Average particle mass        :",
+             realstr(now.mass) + " kg (" + num(now.mass * 6.02214086e+26) + " g/mol)");
+    if (now.BOX != p.BOX)
+        line("Box size                     :", realstr(BOX[0]) + " m x " + num(BOX[1]) + " m x " +
+                                                   num(BOX[2]) + " m = " + num(BOX[0] * BOX[1] * BOX[2]) + " m^3");
+    if (stage == 0) {
+        line("Initial temperature          :", realstr(r.TEMPINIT) + " K");
+        line("Random number generator seed :", int12(std::llabs(r.SEED)));
+    }
+    if (now.DURATION != p.DURATION)
+        line("Duration                     :", realstr(r.DURATION) + " s");
+    if (dtchanged)
+        line("Time step                    :", realstr(r.DT) + " s");
+    if ((now.DURATION != p.DURATION || dtchanged) && r.NSTEPS > 0)
+        line("Number of time steps         :", int12(r.NSTEPS));
+    if (now.TEMPHEATER != p.TEMPHEATER)
+        line("Heat bath temperature        :", realstr(r.TEMPHEATER) + " K");
+    if (now.TEMPNEW != p.TEMPNEW)
+        line("Target temperature           :", realstr(r.TEMPNEW) + " K");
+    if (now.VOLNEW != p.VOLNEW)
+        line("Target volume                :", realstr(r.VOLNEW) + " m^3");
+    if (now.PRESSEXT != p.PRESSEXT)
+        line("External pressure            :", realstr(r.PRESSEXT) + " Pa");
+    if (now.PRESSEXT0 != p.PRESSEXT0)
+        line("External start pressure      :", realstr(r.PRESSEXT0) + " Pa");
+    if (now.RHEAT != p.RHEAT || dtchanged)
+        line("Heating per particle & time  :", realstr(r.RHEAT) + " events/s" + percent(r.RHEAT));
+    if (now.WALLMASS != p.WALLMASS)
+        line("Mass of movable wall         :", realstr(r.WALLMASS) + " kg");
+    if (now.TAUP != p.TAUP)
+        line("Time const. for ext. pressure:", realstr(r.TAUP) + " s");
+    if (now.RMIX != p.RMIX || dtchanged)
+        line("Mixing per particle & time   :", realstr(r.RMIX) + " events/s" + percent(r.RMIX));
+    if (now.DTPRINT != p.DTPRINT)
+        line("Reporting time interval      :", realstr(r.DTPRINT) + " s" + steps(r.DTPRINT));
+    if (now.DTAVE != p.DTAVE)
+        line("Averaging time               :", realstr(r.DTAVE) + " s" + steps(r.DTAVE));
+}
+
+static void stagestart(int stage) {
+    auto& rep = report;
+    if (stage == 0) {
+        banner();
+    } else {
+        putline("");
+        putline("");
+        putline("Stage " + plain(stage) + ": " + std::string(trimright(TITLE)));
+        putline("");
+        rep.PREV = rep.STAGEPAR[stage - 1];
+        // A stage that runs no step keeps its place on the time axis of the plot.
+        rep.TSTAGE[stage] = runstate.TIME;
+    }
+    runstate.NSTEPS = timesteps(runstate.DURATION);
+    StageRec now = currentstage();
+    parameterlines(stage, now);
+    rep.STAGEPAR[stage] = now;
+    if (stage == 1)
+        rep.E0 = runstate.NTOTAL * onehalfk * rep.T;
+}
+
+// The window never holds more steps than the stage has, so a long averaging time costs no
+// memory beyond the stage.
+static void windowsetup() {
+    auto& rep = report;
+    rep.QSUM.fill(0);
+    int nave = std::max(1, timesteps(runstate.DTAVE));
+    rep.NAVE = std::max(1, std::min(nave, runstate.NSTEPS));
+    rep.QSAVE.assign(rep.NAVE, {});
+    rep.oldest = 0;
+    if (runstate.STOREHEAT < 0)
+        rep.Q2 = 0;
+    if (runstate.STOREWORK < 0)
+        rep.WTOT = 0;
+}
+
+// The quantities of a step, the run and stage sums, and the window.
+static void takestep(int step) {
+    const auto& r = runstate;
+    auto& rep = report;
+    auto& q = rep.Q;
+    double t = rep.T;
+    double vmax2 = 0;
+    for (const auto& v : V)
+        vmax2 = std::max(vmax2, v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    double volume = BOX[0] * BOX[1] * BOX[2];
+    rep.SUMHEAT += r.DHEAT;
+    rep.SUMWORK += r.DWORK;
+    rep.SUMENTROPY += r.DHEAT / t;
+    q[0] = t;
+    q[1] = r.PRESS;
+    q[2] = r.DHEAT;
+    q[3] = std::sqrt(vmax2) * r.DT;
+    q[4] = r.PRESS * volume / (t * boltzmann * r.NTOTAL);
+    q[5] = volume;
+    q[6] = r.DWORK;
+    q[7] = static_cast<float>(r.NCOLL) * 100.0f / static_cast<float>(r.N);
+    q[8] = t * onehalfk * r.NTOTAL;
+    q[9] = r.DHEAT / t;
+    q[10] = r.PEXT;
+    q[11] = VWALL;
+    q[12] = rep.SUMHEAT;
+    q[13] = rep.SUMWORK;
+    q[14] = rep.SUMENTROPY;
+    if (r.STOREHEAT == 1)
+        rep.Q2 += r.DHEAT;
+    if (r.STOREWORK == 1)
+        rep.WTOT += r.DWORK;
+    for (int j = 0; j < nquant; ++j)
+        rep.QSUM[j] += q[j];
+    if (step > rep.NAVE) {
+        rep.QSAVE[rep.oldest] = q;
+        rep.oldest = (rep.oldest + 1) % rep.NAVE;
+    } else {
+        rep.QSAVE[step - 1] = q;
+    }
+}
+
+// Averages over the window, oldest step first.
+static void averages(int step) {
+    auto& rep = report;
+    int m = std::min(step, rep.NAVE);
+    for (int j = 0; j < nquant; ++j) {
+        double sum = 0;
+        for (int row = 0; row < m; ++row)
+            sum += rep.QSAVE[(rep.oldest + row) % rep.NAVE][j];
+        rep.QAVE[j] = m > 0 ? sum / m : 0;
+    }
+}
+
+// How a column's value cell is made.
+enum class Cell { time, step, average, current, heatshare, balance };
+
+// A reportable quantity: q is the number (from 1) of the step quantity it shows, sumq that of
+// the quantity whose stage sum its sum cell shows (0: no sum).
+struct Quantity {
+    const char* name;
+    const char* unit;
+    Cell cell;
+    int q;
+    int sumq;
+    bool zeroline;
+};
+static constexpr Quantity quantities[] = {
+    {"Time", "t [s]", Cell::time, 0, 0, false},
+    {"Step", "", Cell::step, 0, 0, false},
+    {"MaxDisp", "", Cell::average, 4, 0, false},
+    {"%Coll", "", Cell::average, 8, 0, false},
+    {"Temperature", "T [K]", Cell::average, 1, 0, false},
+    {"Energy", "U [J]", Cell::average, 9, 0, false},
+    {"dEntropy", "dQ/T [J/K]", Cell::average, 10, 10, true},
+    {"Entropy", "Q/T [J/K]", Cell::average, 15, 0, true},
+    {"Pressure", "p [Pa]", Cell::average, 2, 0, false},
+    {"ExtPressure", "p_ext [Pa]", Cell::current, 11, 0, false},
+    {"vwall", "v_wall [m/s]", Cell::average, 12, 0, false},
+    {"Volume", "V [m^3]", Cell::average, 6, 0, false},
+    {"dHeat", "dQ [J]", Cell::average, 3, 3, true},
+    {"Heat", "Q [J]", Cell::average, 13, 0, true},
+    {"%Heat/E", "dQ/U [%]", Cell::heatshare, 0, 0, true},
+    {"dWork", "dW [J]", Cell::average, 7, 7, true},
+    {"Work", "W [J]", Cell::average, 14, 0, true},
+    {"E-E0-H+W", "[J]", Cell::balance, 0, 0, false},
+    {"Ideality", "pV/NkT", Cell::average, 5, 0, false},
+};
+
+static std::string valuecell(const Quantity& quantity, int step) {
+    const auto& rep = report;
+    switch (quantity.cell) {
+    case Cell::time: return realstr(runstate.TIME);
+    case Cell::step: return int8(step);
+    case Cell::average: return realstr(rep.QAVE[quantity.q - 1]);
+    case Cell::current: return realstr(rep.Q[quantity.q - 1]);
+    case Cell::heatshare: return realstr(100 * rep.QAVE[2] / rep.QAVE[8]);
+    case Cell::balance: break;
+    }
+    return realstr(rep.Q[8] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
+}
+
+static std::string sumcell(const Quantity& quantity) {
+    if (quantity.cell == Cell::time)
+        return "Total";
+    return quantity.sumq > 0 ? realstr(report.QSUM[quantity.sumq - 1]) : std::string();
+}
+
+static std::string fitcell(std::string_view text, size_t width) {
+    text = trimright(text.substr(0, std::min(text.size(), width)));
+    return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+// Builds LINE (and HEAD, HEADU in the first step, SUMLINE in the last) from REPORT.
+static void buildrow(int step, bool first, bool last) {
+    auto& rep = report;
+    rep.LINE.clear();
+    if (first) {
+        rep.HEAD.clear();
+        rep.HEADU.clear();
+    }
+    if (last)
+        rep.SUMLINE.clear();
+    rep.ncols = 0;
+    rep.tc = rep.pc = rep.vc = rep.ec = 0;
+    std::string_view list = REPORT;
+    while (!trimright(list).empty()) {
+        auto comma = list.find(',');
+        auto name = trimleft(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        name = trimright(name.substr(0, std::min<size_t>(name.size(), 20)));
+        if (name.empty())
+            continue;
+        auto found = std::find_if(std::begin(quantities), std::end(quantities),
+                                  [&](const Quantity& q) { return name == q.name; });
+        if (found == std::end(quantities))
+            fatmsg("Unknown quantity for reporting: " + std::string(name));
+        const Quantity& quantity = *found;
+        std::string value = valuecell(quantity, step);
+        if (rep.ncols == maxcols || rep.LINE.size() + value.size() > rowlen)
+            fatmsg("Too many quantities for reporting.");
+        int c = ++rep.ncols;
+        rep.COL[c - 1] = quantity.unit;
+        rep.ZEROLN[c - 1] = quantity.zeroline;
+        std::string_view n = quantity.name;
+        int* slot = n == "Temperature" ? &rep.tc : n == "Pressure" ? &rep.pc
+                  : n == "ExtPressure" ? &rep.ec : n == "Volume" ? &rep.vc : nullptr;
+        if (slot && *slot == 0)
+            *slot = c;
+        rep.LINE += value;
+        if (first) {
+            rep.HEAD += fitcell(quantity.name, value.size());
+            rep.HEADU += fitcell(quantity.unit, value.size());
+        }
+        if (last)
+            rep.SUMLINE += fitcell(sumcell(quantity), value.size());
+    }
+    if (rep.ncols == 0 || rep.COL[0].rfind("t ", 0) != 0)
+        fatmsg("Time must be first column reported.");
+}
+
+static void endofrun() {
+    const auto& rep = report;
+    const auto& r = runstate;
+    putline("");
+    putline("Energy-Energy0-Heat+Work     :" +
+            realstr(r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0) + " J");
+    putline("Total work done by system    :" + realstr(rep.SUMWORK) + " J");
+    putline("Total heat brought to system :" + realstr(rep.SUMHEAT) + " J");
+    putline("Total entropy change         :" + realstr(rep.SUMENTROPY) + " J/K");
+    if (rep.Q2 != 0 && rep.WTOT != 0)
+        putline("Efficiency = Work/Heat(Thigh):" + realstr(rep.WTOT * 100 / rep.Q2) + " %");
+    putline("");
+    plotfinish();
+    plotcommands();
+}
+
+void reporter(int stage, int step, std::string_view plotfile) {
+    auto& rep = report;
+    if (stage > maxstages)
+        fatmsg("Too many stages (maximum " + plain(maxstages) + ").");
+    if (stage == 0) {
+        rep.SUMHEAT = rep.SUMWORK = rep.SUMENTROPY = rep.Q2 = rep.WTOT = 0;
+        rep.PREV = StageRec{};
+        plotopen(plotfile);
+    }
+    rep.T = stage == 0 ? 0 : temperature();
+    if (step == 0) {
+        stagestart(stage);
+        return;
+    }
+    // The end call carries no new step, also when the last stage ran none.
+    bool endcall = stage < 0;
+    int nsteps = runstate.NSTEPS;
+    int nprint = printinterval();
+    if (!endcall) {
+        if (step == 1)
+            windowsetup();
+        takestep(step);
+        if (step != 1 && step < nsteps && step % nprint != 0)
+            return;
+    }
+    averages(step);
+    buildrow(step, step == 1 && !endcall, step == nsteps && !endcall);
+    if (endcall) {
+        endofrun();
+        return;
+    }
+    if (step == 1) {
+        putline("");
+        putline(rep.HEAD);
+        putline(rep.HEADU);
+        plotstagestart(stage);
+    }
+    putline(rep.LINE);
+    plotrow(stage, step, nprint);
+    if (step == nsteps) {
+        putline(trimright(rep.SUMLINE));
+        rep.NSTAGE = std::max(rep.NSTAGE, stage);
+        rep.TSTAGE[stage] = runstate.TIME;
+    }
+}

@@ -1,0 +1,136 @@
+#include "simulator/plotwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "simulator/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string shellprint(const std::string& word) {
+    std::string command = "printf '%s' " + word;
+    FILE* p = popen(command.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p))
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+TEST(PlotCommands, ShellQuotingKeepsTheNameOneWord) {
+    struct Case { const char* name; const char* quoted; const char* seen; };
+    const Case cases[] = {
+        {"run.grf", "'run.grf'", "run.grf"},
+        {"my run's.grf", "'my run'\\''s.grf'", "my run's.grf"},
+        {"-x.grf", "'./-x.grf'", "./-x.grf"},
+        {"a $(echo no) `echo no`;b|c&d>e.grf", nullptr, "a $(echo no) `echo no`;b|c&d>e.grf"},
+        {"\"q\" \\ * ? ~.grf", nullptr, "\"q\" \\ * ? ~.grf"},
+        {"it''s.grf", nullptr, "it''s.grf"},
+    };
+    for (const auto& c : cases) {
+        std::string q = shellquote(c.name);
+        if (c.quoted) {
+            EXPECT_EQ(q, c.quoted) << c.name;
+        }
+        EXPECT_EQ(shellprint(q), c.seen) << c.name;
+    }
+}
+
+TEST(PlotCommands, BaseFromTheLastGrf) {
+    struct Case { const char* file; const char* base; };
+    const Case cases[] = {
+        {"run.grf", "run"},
+        {"a.grf.grf", "a.grf"},
+        {"dir.grf/run.grf", "dir.grf/run"},
+        {"my run's.grf", "my run's"},
+        {"results.dat", ""},
+        {"results", ""},
+        {".grf", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(commandbase(c.file), c.base) << c.file;
+}
+
+// Reads a plot-file word the way the plot program does: a backslash makes the next character
+// ordinary, an ordinary double quote switches quoting. Returns false when a character outside
+// quotes would end the word or start a comment.
+bool readword(const std::string& line, std::string& word) {
+    bool inside = false;
+    word.clear();
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        bool ordinary = false;
+        if (c == '\\' && i + 1 < line.size()) {
+            c = line[++i];
+            ordinary = true;
+        }
+        if (c == '"' && !ordinary) {
+            inside = !inside;
+            continue;
+        }
+        if (!inside && (static_cast<unsigned char>(c) <= 32 || c == '#'))
+            return false;
+        word += c;
+    }
+    return !inside;
+}
+
+TEST(PlotCommands, QuotedTextsReadBackAsTheyAre) {
+    const std::string texts[] = {
+        "TITLE = 'Gas \"A\" with \\ in it'   # note",
+        "a\\\"b\\\\",
+        "  two  blanks  ",
+        "end \\",
+        "",
+    };
+    for (const auto& t : texts) {
+        std::string q = plotquote(t), word;
+        EXPECT_TRUE(readword(q, word)) << q;
+        EXPECT_EQ(word, t) << q;
+    }
+    EXPECT_EQ(plotquote("a\"b\\c"), "\"a\\\"b\\\\c\"");
+}
+
+TEST(PlotFile, StarTakesTheFirstFreeNumber) {
+    fs::path dir = fs::temp_directory_path() / ("plotwriter_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "run1.grf") << "x";
+    std::ofstream(dir / "run2.grf") << "x";
+    std::ofstream(dir / "run4.grf") << "x";
+    TITLE = "Title  with blanks   ";
+    struct Case { const char* pattern; const char* file; };
+    const Case cases[] = {
+        {"run*.grf", "run3.grf"},
+        {"new*.grf", "new1.grf"},
+        {"a*b*.grf", "a1b*.grf"},   // only the first star is replaced
+        {"plain.grf", "plain.grf"},
+    };
+    for (const auto& c : cases) {
+        plotopen((dir / c.pattern).string());
+        plotline("row");
+        plotwriter.out.close();
+        EXPECT_EQ(plotwriter.FILE, (dir / c.file).string());
+        std::ifstream in(dir / c.file);
+        std::string l1, l2, l3;
+        std::getline(in, l1), std::getline(in, l2), std::getline(in, l3);
+        EXPECT_EQ(l1, "# Plot file for ideal gas simulation");
+        EXPECT_EQ(l2, "# Title  with blanks");
+        EXPECT_EQ(l3, "row");
+    }
+    std::ifstream old(dir / "run1.grf");
+    std::string content;
+    std::getline(old, content);
+    EXPECT_EQ(content, "x");
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "simulator/reporter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "simulator/plotwriter.h"
+#include "simulator/state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Printed {
+    int step;
+    double pressure;      // moving average
+    double extpressure;   // current value
+};
+
+// Two particles at rest in a unit box, DT = 1, a fresh report.
+void setup(const char* columns) {
+    runstate = RunState{};
+    report = ReportState{};
+    auto& r = runstate;
+    r.N = 2;
+    r.NTOTAL = 2e10;
+    r.SCALE = 1e10;
+    r.DT = 1;
+    MASS = {1e-26, 1e-26};
+    X = {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}};
+    V = {{100, 0, 0}, {0, 200, 0}};
+    BOX = {1, 1, 1};
+    TITLE = "Report test";
+    REPORT = columns;
+}
+
+// Runs one stage of n steps through the report with DT = 1; step s has the wall pressure
+// 10 s and the external pressure 1000 + s. Returns the console output.
+std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
+    setup("Time, Pressure,ExtPressure");
+    auto& r = runstate;
+    r.DURATION = n;
+    r.DTPRINT = dtprint;
+    r.DTAVE = dtave;
+    std::string plotfile = (dir / "report.plt").string();   // no ".grf": no command runs
+    testing::internal::CaptureStdout();
+    reporter(0, 0, plotfile);
+    reporter(1, 0, plotfile);
+    EXPECT_EQ(r.NSTEPS, n);
+    for (int s = 1; s <= n; ++s) {
+        r.ISTEP = s;
+        r.TIME = s;
+        r.PRESS = 10.0 * s;
+        r.PEXT = 1000.0 + s;
+        reporter(1, s, plotfile);
+    }
+    reporter(-1, n + 1, plotfile);
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+std::vector<Printed> rows(const std::string& console) {
+    std::vector<Printed> found;
+    std::istringstream in(console);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() != 36 || line.find_first_of("[TP") != std::string::npos)
+            continue;
+        found.push_back({std::stoi(line.substr(0, 12)), std::stod(line.substr(12, 12)),
+                         std::stod(line.substr(24, 12))});
+    }
+    return found;
+}
+
+TEST(Report, PrintedStepsAndMovingAverages) {
+    struct Case {
+        double dtprint, dtave;
+        int n;
+        std::vector<Printed> want;
+    };
+    const Case cases[] = {
+        // Every 10th step, the first and the last; averages over the last 3 steps.
+        {10, 3, 25, {{1, 10, 1001}, {10, 90, 1010}, {20, 190, 1020}, {25, 240, 1025}}},
+        // An interval below half a step prints every step; no averaging time: current values.
+        {0.4, 0, 4, {{1, 10, 1001}, {2, 20, 1002}, {3, 30, 1003}, {4, 40, 1004}}},
+        // A window longer than the stage averages over all steps so far.
+        {2, 100, 5, {{1, 10, 1001}, {2, 15, 1002}, {4, 25, 1004}, {5, 30, 1005}}},
+    };
+    fs::path dir = fs::temp_directory_path() / ("report_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dtprint);
+        auto got = rows(runstage(c.dtprint, c.dtave, c.n, dir));
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].step, c.want[i].step);
+            EXPECT_DOUBLE_EQ(got[i].pressure, c.want[i].pressure) << got[i].step;
+            EXPECT_DOUBLE_EQ(got[i].extpressure, c.want[i].extpressure) << got[i].step;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Report, HeaderCellsAndSumRow) {
+    fs::path dir = fs::temp_directory_path() / ("report_head_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    REPORT = "Time,Step,vwall,dHeat";
+    runstate = RunState{};
+    report = ReportState{};
+    runstate.N = 1;
+    runstate.NTOTAL = 1;
+    runstate.SCALE = 1;
+    runstate.DT = 1;
+    runstate.DURATION = 2;
+    runstate.DTPRINT = 1;
+    MASS = {1e-26};
+    X = {{0.5, 0.5, 0.5}};
+    V = {{100, 0, 0}};
+    BOX = {1, 1, 1};
+    std::string plotfile = (dir / "head.plt").string();
+    testing::internal::CaptureStdout();
+    reporter(0, 0, plotfile);
+    reporter(1, 0, plotfile);
+    for (int s = 1; s <= 2; ++s) {
+        runstate.ISTEP = s;
+        runstate.TIME = s;
+        runstate.DHEAT = 0.25 * s;
+        reporter(1, s, plotfile);
+    }
+    std::fflush(stdout);
+    std::string console = testing::internal::GetCapturedStdout();
+    plotwriter.out.close();
+    // The Step cell is 8 wide; the unit of vwall fills its cell and touches the one before.
+    EXPECT_NE(console.find("\n        Time    Step       vwall       dHeat\n"), std::string::npos);
+    EXPECT_NE(console.find("\n       t [s]        v_wall [m/s]      dQ [J]\n"), std::string::npos);
+    EXPECT_NE(console.find("\n           2       2           0         0.5\n       Total"
+                           "                            0.75\n"),
+              std::string::npos)
+        << console;
+    fs::remove_all(dir);
+}
+
+TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
+    fs::path dir = fs::temp_directory_path() / ("report_place_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    setup("Time,Temperature");
+    std::string plotfile = (dir / "place.plt").string();
+    testing::internal::CaptureStdout();
+    reporter(0, 0, plotfile);
+    const int steps[] = {2, 0, 3};   // stage 2 runs no step
+    for (int stage = 1; stage <= 3; ++stage) {
+        TITLE = std::string(1, 'S') + std::to_string(stage);
+        runstate.DURATION = steps[stage - 1];
+        reporter(stage, 0, plotfile);
+        for (int s = 1; s <= steps[stage - 1]; ++s) {
+            runstate.TIME += 1;
+            runstate.ISTEP = s;
+            reporter(stage, s, plotfile);
+        }
+    }
+    reporter(-1, 1, plotfile);
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    std::ifstream in(dir / "place.plt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("ploty1+0.05") != std::string::npos || line.find(" ploty0 ") != std::string::npos)
+            lines.push_back(line);
+    // Titles at the middle of each stage, boundaries after stages 1 and 2 (both at t = 2).
+    const std::vector<std::string> want = {
+        "line   2.0000E+00 ploty0   2.0000E+00 ploty1",
+        "line   2.0000E+00 ploty0   2.0000E+00 ploty1",
+        "text   1.0000E+00 ploty1+0.05*(ploty1-ploty0) \"S1\"",
+        "text   2.0000E+00 ploty1+0.05*(ploty1-ploty0) \"S2\"",
+        "text   3.5000E+00 ploty1+0.05*(ploty1-ploty0) \"S3\"",
+    };
+    EXPECT_EQ(lines, want);
+    fs::remove_all(dir);
+}
+
+}  // namespace
