@@ -1,0 +1,171 @@
+#include "foundation/messages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/execstate.h"
+#include "foundation/printargs.h"
+#include "foundation/units.h"
+
+namespace {
+
+// Work texts of the message routines; fixed, so that writing a message never allocates.
+MsgText formatted;
+MsgText prefixed;
+
+std::string_view trimright(std::string_view s) {
+    auto end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+std::string_view prefix(int level, bool firstline) {
+    switch (level) {
+    case fatallevel: return firstline ? "*** FATAL ERROR: " : "                 ";
+    case errorlevel: return firstline ? "*** ERROR: " : "           ";
+    case warnlevel: return firstline ? "*** WARNING: " : "             ";
+    default: break;
+    }
+    if (level >= 1 && level <= 9) return "    ";
+    return {};
+}
+
+// Removes leading blanks and reduces every run of blanks to one.
+void squeeze(MsgText& text) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool blank = text[i] == ' ';
+        if (blank && (i == 0 || text[i - 1] == ' ')) continue;
+        text[kept++] = text[i];
+    }
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), ' ');
+}
+
+// The protocol file gets a line when its level admits it and it is open.
+void toprotocol(int routing, std::string_view line) {
+    if (routing > msgstate.protolevel || !unitopen(protounit)) return;
+    writeunitline(protounit, line);
+    if (msgstate.flush) flushunit(protounit);
+}
+
+void toscreen(std::string_view line) {
+    screenout->write(line.data(), static_cast<std::streamsize>(line.size()));
+    screenout->put('\n');
+}
+
+void route(int routing, std::string_view line) {
+    if (msgstate.outunit > 0) {
+        if (routing <= msgstate.screenlevel) {
+            writeunitline(msgstate.outunit, line);
+            if (msgstate.flush) flushunit(msgstate.outunit);
+            if (routing < 0) toscreen(line);
+        }
+        if (routing < 0) toprotocol(routing, line);
+        return;
+    }
+    if (routing <= msgstate.screenlevel) toscreen(line);
+    toprotocol(routing, line);
+}
+
+// Puts the prefix before the line, cut to linelen; a blank result is written as one blank
+// so that every line of a message is visible.
+std::string_view withprefix(std::string_view pre, std::string_view line) {
+    std::size_t n = 0;
+    for (std::string_view part : {pre, line})
+        for (char c : part)
+            if (n < prefixed.size()) prefixed[n++] = c;
+    auto out = trimright(std::string_view(prefixed.data(), n));
+    return out.empty() ? std::string_view(" ") : out;
+}
+
+std::vector<char> memoryreserve;   // given back when allocation fails, so the report can be written
+
+void outofmemory() {
+    std::set_new_handler(nullptr);
+    std::vector<char>().swap(memoryreserve);
+    allocerror("plotix", 0);
+}
+
+std::terminate_handler previousterminate = nullptr;
+
+void uncaught() {
+    if (auto failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            outofmemory();
+        } catch (const std::length_error&) {
+            outofmemory();
+        } catch (...) {
+        }
+    }
+    if (previousterminate) previousterminate();
+    std::abort();
+}
+
+}  // namespace
+
+void writemsg(int level, std::string_view text) {
+    printargs.count = 0;
+    if (level == flushlevel) {
+        msgstate.flush = trimright(text) != "noflush";
+        return;
+    }
+    if (execstate.worker != 0 && execstate.parlevel == 0 && msgstate.screenlevel < 5) return;
+
+    bool squeezed = text.substr(0, 2) == "@_";
+    fmtmsg(squeezed ? text.substr(2) : text, printargs, formatted);
+    if (squeezed) squeeze(formatted);
+
+    int routing = level >= 10 ? level - 10 : level;
+    std::string_view rest(formatted.data(), formatted.size());
+    for (bool first = true;; first = false) {
+        auto n = std::max<std::size_t>(trimright(rest).size(), 1);
+        auto mark = rest.substr(0, n).find("@/");
+        auto line = rest.substr(0, std::min(mark, n));
+        if (first && level == errorlevel) msgstate.error = true;
+        route(routing, withprefix(prefix(level, first), line));
+        if (mark == std::string_view::npos) return;
+        rest.remove_prefix(mark + 2);
+    }
+}
+
+void errormsg(std::string_view text) { writemsg(errorlevel, text); }
+
+void warnmsg(std::string_view text) { writemsg(warnlevel, text); }
+
+void fatalmsg(std::string_view text) {
+    writemsg(fatallevel, text);
+    std::exit(1);
+}
+
+void plainmsg(int level, std::string_view text) {
+    writemsg(level > 0 ? level + 10 : level, text);
+}
+
+void stopprog() { std::exit(0); }
+
+void seterrflag() { msgstate.error = true; }
+
+bool errflag() { return msgstate.error; }
+
+void allocerror(std::string_view sourcefile, int line) {
+    // The text is put together in place: there may be no memory left for a string.
+    auto lineph = pushint(line);
+    auto fileph = pushqstr(sourcefile);
+    char text[64];
+    std::size_t n = 0;
+    for (std::string_view part : {std::string_view("Memory allocation error in line "), std::string_view(lineph),
+                                  std::string_view(" of "), std::string_view(fileph), std::string_view(".")})
+        for (char c : part) text[n++] = c;
+    fatalmsg(std::string_view(text, n));
+}
+
+void installallochandler() {
+    memoryreserve.resize(64 * 1024);
+    std::set_new_handler(outofmemory);
+    if (std::get_terminate() != uncaught) previousterminate = std::set_terminate(uncaught);
+}

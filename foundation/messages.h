@@ -1,0 +1,59 @@
+#pragma once
+// Message output: every report of the program goes through writemsg and its forms, which fill in
+// the print arguments, break the text into lines at "@/", prefix each line by its level and send
+// it to the redirection file, the terminal and the protocol file.
+
+#include <iostream>
+#include <string_view>
+
+constexpr int linelen = 1000;   // longest statement, message text, print argument or file name
+
+// Message levels; information levels 1..9 are indented, 10 and above are written bare at level-10.
+constexpr int fatallevel = -3;
+constexpr int errorlevel = -2;
+constexpr int warnlevel = -1;
+constexpr int flushlevel = 0;   // "noflush" switches flushing of the files off, any other text on
+
+struct MsgState {
+    bool error = false;       // set by an error message, cleared by the executor before each statement
+    int screenlevel = 3;      // information level of the terminal, 1 none .. 5 debug
+    int protolevel = 3;       // information level of the protocol file
+    int savedscreen = 3;      // levels the executor puts back before each statement
+    int savedproto = 3;
+    int screenlock = 0;       // 0 unlocked, 5 locked
+    int protolock = 0;
+    int outunit = 0;          // redirection unit in force; not above 0 means none
+    bool flush = true;        // flush each line written to the redirection and protocol files
+};
+inline MsgState msgstate;
+
+// The terminal of the message routines: standard output. Tests point it at a capture.
+inline std::ostream* screenout = &std::cout;
+
+// Writes a message of the given level to the destinations its level selects; resets the print
+// arguments first. An error raises msgstate.error.
+void writemsg(int level, std::string_view text);
+
+// writemsg at the error and warning levels.
+void errormsg(std::string_view text);
+void warnmsg(std::string_view text);
+
+// Writes a fatal message and ends the process with status 1.
+[[noreturn]] void fatalmsg(std::string_view text);
+
+// writemsg with positive levels raised by 10, so that the lines carry no indent (print command).
+void plainmsg(int level, std::string_view text);
+
+// Ends the process normally (status 0) without writing anything.
+[[noreturn]] void stopprog();
+
+// Sets and reads the error flag.
+void seterrflag();
+bool errflag();
+
+// Reports a failed allocation at the given source line and ends the process with status 1.
+[[noreturn]] void allocerror(std::string_view sourcefile, int line);
+
+// Sends every failed allocation of the program to allocerror: operator new, and a bad_alloc or
+// length_error that no one catches. Called once at program start.
+void installallochandler();

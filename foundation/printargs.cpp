@@ -1,0 +1,244 @@
+#include "foundation/printargs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "foundation/numtext.h"
+
+namespace {
+
+constexpr std::string_view conversions = "drefgs";
+constexpr std::size_t fieldlimit = 10;   // characters of a width and precision field that count
+constexpr std::size_t numberlimit = 5;   // characters read as one number
+
+std::string_view trimright(std::string_view s) {
+    auto end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+// Raises the count by n and returns the first new slot; ends the program beyond the last slot.
+int nextslot(int n) {
+    if (printargs.count + n > maxprintargs) fatalmsg("Too many print arguments.");
+    printargs.count += n;
+    return printargs.count - n + 1;
+}
+
+void storetext(int slot, std::string_view text) {
+    printargs.texts[slot - 1].assign(text.substr(0, linelen));
+}
+
+// "%" and the slot letter: the character 64 + slot.
+std::string head(int slot) {
+    return std::string{'%', char(64 + slot)};
+}
+
+// value right-justified in width characters, asterisks when it does not fit.
+void appendfield(std::string& out, int value, int width) {
+    char digits[16];
+    auto res = std::to_chars(digits, digits + sizeof digits, value);
+    auto n = static_cast<int>(res.ptr - digits);
+    if (n > width) {
+        out.append(static_cast<std::size_t>(width), '*');
+        return;
+    }
+    out.append(static_cast<std::size_t>(width - n), ' ');
+    out.append(digits, static_cast<std::size_t>(n));
+}
+
+// Reads an integer from a field: blanks are ignored, a sign may lead, a blank field is 0.
+// Returns false for anything else.
+bool readfield(std::string_view field, int& value) {
+    value = 0;
+    bool negative = false, signseen = false, digitseen = false;
+    for (char c : field) {
+        if (c == ' ') continue;
+        if ((c == '-' || c == '+') && !signseen && !digitseen) {
+            signseen = true;
+            negative = c == '-';
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        digitseen = true;
+        value = value * 10 + (c - '0');
+    }
+    if (signseen && !digitseen) return false;
+    if (negative) value = -value;
+    return true;
+}
+
+struct Output {
+    MsgText& text;
+    std::size_t pos = 0;
+    void put(char c) {
+        if (pos < text.size()) text[pos++] = c;
+    }
+    void put(std::string_view s) {
+        for (char c : s) put(c);
+    }
+    void blanks(std::size_t n) {
+        for (std::size_t i = 0; i < n && pos < text.size(); ++i) put(' ');
+    }
+};
+
+// Converts one placeholder: spec is everything between "%" and the conversion letter.
+void convert(std::string_view spec, char conversion, int& slot, PrintArgs& args, Output& out) {
+    if (!spec.empty() && spec[0] >= 'A' && spec[0] <= 'Z') {
+        slot = spec[0] - 'A' + 1;
+        spec.remove_prefix(1);
+    } else {
+        ++slot;
+    }
+    auto field = spec.substr(0, fieldlimit);
+    int width = 0, precision = 0;
+    auto point = field.find('.');
+    if (point != std::string_view::npos) {
+        if (!readfield(field.substr(point + 1, numberlimit), precision)) return;
+        field = field.substr(0, point);
+    }
+    if (!readfield(field.substr(0, numberlimit), width)) return;
+    if (slot < 1 || slot > maxprintargs) return;
+    bool realform = conversion == 'e' || conversion == 'f' || conversion == 'g';
+    if (realform && (precision < 0 || precision > 9)) return;
+    width = std::clamp(width, -linelen, linelen);
+
+    int k = slot - 1;
+    NumText buf;
+    std::string_view value;
+    switch (conversion) {
+    case 'd': value = fmtint(args.ints[k], buf); break;
+    case 'e': value = scitext(args.reals[k], precision, buf); break;
+    case 'f': value = fixedtext(args.reals[k], precision, buf); break;
+    case 'g': value = generaltext(args.reals[k], precision, buf); break;
+    case 'r':
+        value = fmtreal(args.reals[k], width, buf);
+        width = 0;
+        break;
+    default: break;
+    }
+    if (conversion != 's') args.texts[k].assign(value);
+    value = trimright(args.texts[k]);
+
+    auto m = value.size();
+    auto w = static_cast<std::size_t>(std::abs(width));
+    if (width == 0 || (m > w && conversion == 'd')) {
+        out.put(value);
+        return;
+    }
+    value = value.substr(0, w);
+    if (width > 0) out.blanks(w - value.size());
+    out.put(value);
+    if (width < 0) out.blanks(w - value.size());
+}
+
+}  // namespace
+
+std::string pushstr(std::string_view text) {
+    int k = nextslot(1);
+    storetext(k, text);
+    return head(k) + 's';
+}
+
+std::string pushqstr(std::string_view text) {
+    return '"' + pushstr(text) + '"';
+}
+
+std::string pushstrw(std::string_view text, int width) {
+    int k = nextslot(1);
+    storetext(k, text);
+    std::string ph = head(k);
+    appendfield(ph, width, 4);
+    return ph + 's';
+}
+
+std::string pushint(std::int32_t value) {
+    int k = nextslot(1);
+    printargs.ints[k - 1] = value;
+    return head(k) + 'd';
+}
+
+std::string pushintw(std::int32_t value, int width) {
+    int k = nextslot(1);
+    printargs.ints[k - 1] = value;
+    std::string ph = head(k);
+    appendfield(ph, width, 3);
+    return ph + 'd';
+}
+
+std::string pushreal(double value, int digits) {
+    int k = nextslot(1);
+    printargs.reals[k - 1] = value;
+    std::string ph = head(k);
+    appendfield(ph, digits, 3);
+    return ph + 'r';
+}
+
+namespace {
+
+std::string pushrealfield(double value, int width, int decimals, char conversion) {
+    int k = nextslot(1);
+    printargs.reals[k - 1] = value;
+    std::string ph = head(k);
+    appendfield(ph, width, 3);
+    ph += '.';
+    appendfield(ph, decimals, 2);
+    return ph + conversion;
+}
+
+}  // namespace
+
+std::string pushfix(double value, int width, int decimals) {
+    return pushrealfield(value, width, decimals, 'f');
+}
+
+std::string pushexp(double value, int width, int decimals) {
+    return pushrealfield(value, width, decimals, 'e');
+}
+
+std::string pushcount(std::int32_t count, std::string_view noun) {
+    int k = nextslot(2);
+    printargs.ints[k - 1] = count;
+    std::string word(noun.substr(0, linelen));
+    if (count != 1) {
+        word = std::string(trimright(word)) + 's';
+        if (auto at = word.find("entrys"); at != std::string::npos) word.replace(at, std::string::npos, "entries");
+        if (auto at = word.find("childs"); at != std::string::npos) word.replace(at, std::string::npos, "children");
+    }
+    storetext(k + 1, word);
+    return head(k) + "d " + head(k + 1) + 's';
+}
+
+std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out) {
+    text = trimright(text);
+    Output o{out};
+    int slot = 0;
+    std::size_t start = 0;
+    bool inside = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (!inside) {
+            if (c == '%') {
+                inside = true;
+                start = i + 1;
+            } else {
+                o.put(c);
+            }
+            continue;
+        }
+        if (c == '%') {
+            o.put('%');
+            inside = false;
+        } else if (conversions.find(c) != std::string_view::npos) {
+            convert(text.substr(start, i - start), c, slot, args, o);
+            inside = false;
+        }
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(o.pos), out.end(), ' ');
+    return o.pos;
+}
+
+std::string fmtmsg(std::string_view text) {
+    MsgText out;
+    auto n = fmtmsg(text, printargs, out);
+    return std::string(trimright(std::string_view(out.data(), n)));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The print-argument stack and the message formatter. The variable parts of a message are pushed
+// here; each push returns the placeholder that the message text carries in their place, and the
+// formatter puts the values back in when the message is written.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/messages.h"
+
+constexpr int maxprintargs = 29;
+
+struct PrintArgs {
+    int count = 0;                                    // arguments pushed for the message being built
+    std::array<std::string, maxprintargs> texts;      // text slots, 1000 characters at most; slot k at k-1
+    std::array<double, maxprintargs> reals{};
+    std::array<std::int32_t, maxprintargs> ints{};
+    // Text slots keep their storage, so storing into them never allocates.
+    PrintArgs() {
+        for (auto& t : texts) t.reserve(linelen);
+    }
+};
+inline PrintArgs printargs;
+
+// A formatted message: linelen characters, filled up with blanks.
+using MsgText = std::array<char, linelen>;
+
+// Each push stores its value into the next slot and returns the placeholder for it. A push
+// beyond maxprintargs is the fatal message "Too many print arguments.".
+std::string pushstr(std::string_view text);
+std::string pushqstr(std::string_view text);              // shown between double quotes
+std::string pushstrw(std::string_view text, int width);   // right-justified, or left for a negative width
+std::string pushint(std::int32_t value);
+std::string pushintw(std::int32_t value, int width);
+std::string pushreal(double value, int digits);           // in the form of fmtreal
+std::string pushfix(double value, int width, int decimals);
+std::string pushexp(double value, int width, int decimals);
+// Takes two slots: the count and the noun, made plural unless the count is 1.
+std::string pushcount(std::int32_t count, std::string_view noun);
+
+// Replaces the placeholders of text by the values of args into out; returns the number of
+// characters written, the rest of out being blanks. Conversions leave their text in the text slot.
+// Placeholders that cannot be read, or name a slot outside 1..29, write nothing.
+std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out);
+
+// fmtmsg with the global printargs; the result without trailing blanks.
+std::string fmtmsg(std::string_view text);

@@ -1,0 +1,173 @@
+#include "foundation/units.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+struct UnitFile {
+    std::string name;              // as given by the caller
+    std::filesystem::path path;    // absolute, so a later change of directory cannot redirect a reopen
+    UnitMode mode = UnitMode::read;
+    bool open = false;
+    bool truncpending = false;     // rewrite: empty the file before the next line
+    std::ifstream in;
+    std::ofstream out;
+};
+
+// Built on first use, so that messages written during static initialisation find the table.
+std::array<UnitFile, maxunit + 1>& units() {
+    static std::array<UnitFile, maxunit + 1> table;
+    return table;
+}
+
+bool validunit(int unit) { return unit >= 1 && unit <= maxunit; }
+
+UnitFile* openfile(int unit) {
+    if (!validunit(unit)) return nullptr;
+    UnitFile& f = units()[unit];
+    return f.open ? &f : nullptr;
+}
+
+// True when the file exists, is not empty and its last byte is not a line end.
+bool lacksfinalnewline(const std::filesystem::path& path) {
+    std::ifstream probe(path, std::ios::binary | std::ios::ate);
+    if (!probe || probe.tellg() <= 0) return false;
+    probe.seekg(-1, std::ios::end);
+    char last = '\n';
+    probe.get(last);
+    return last != '\n';
+}
+
+bool openoutput(UnitFile& f) {
+    switch (f.mode) {
+    case UnitMode::write:
+        f.out.open(f.path, std::ios::out | std::ios::trunc);
+        return f.out.is_open();
+    case UnitMode::rewrite:
+        f.out.open(f.path, std::ios::out | std::ios::app);
+        f.truncpending = true;
+        return f.out.is_open();
+    case UnitMode::append: {
+        // A last line without its line end is still a line: new lines start after it.
+        bool unterminated = lacksfinalnewline(f.path);
+        f.out.open(f.path, std::ios::out | std::ios::app);
+        if (unterminated && f.out.is_open()) f.out.put('\n');
+        return f.out.is_open();
+    }
+    case UnitMode::read:
+        break;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool openunit(int unit, std::string_view name, UnitMode mode) {
+    if (!validunit(unit)) return false;
+    closeunit(unit);
+    UnitFile& f = units()[unit];
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), ec);
+    if (ec || name.empty()) return false;
+    f.path = path;
+    f.mode = mode;
+    bool ok = false;
+    if (mode == UnitMode::read) {
+        f.in.open(f.path);
+        ok = f.in.is_open() && !std::filesystem::is_directory(f.path, ec);
+    } else {
+        ok = openoutput(f);
+    }
+    if (!ok) {
+        f.in.close();
+        f.out.close();
+        f.in.clear();
+        f.out.clear();
+        return false;
+    }
+    f.name.assign(name);
+    f.open = true;
+    return true;
+}
+
+void closeunit(int unit) {
+    if (!validunit(unit)) return;
+    UnitFile& f = units()[unit];
+    if (f.in.is_open()) f.in.close();
+    if (f.out.is_open()) f.out.close();
+    f.in.clear();
+    f.out.clear();
+    f.name.clear();
+    f.path.clear();
+    f.open = false;
+    f.truncpending = false;
+}
+
+void closeallunits() {
+    for (int unit = 1; unit <= maxunit; ++unit) closeunit(unit);
+}
+
+bool unitopen(int unit) { return openfile(unit) != nullptr; }
+
+const std::string& unitname(int unit) {
+    static const std::string none;
+    UnitFile* f = openfile(unit);
+    return f ? f->name : none;
+}
+
+int freeunit(int first, int last) {
+    for (int unit = first; unit <= last; ++unit)
+        if (validunit(unit) && !unitopen(unit)) return unit;
+    return 0;
+}
+
+std::istream* unitinput(int unit) {
+    UnitFile* f = openfile(unit);
+    if (!f || f->mode != UnitMode::read) return nullptr;
+    return &f->in;
+}
+
+std::ostream* unitoutput(int unit) {
+    UnitFile* f = openfile(unit);
+    if (!f || f->mode == UnitMode::read) return nullptr;
+    if (f->truncpending) {
+        f->truncpending = false;
+        f->out.close();
+        f->out.clear();
+        f->out.open(f->path, std::ios::out | std::ios::trunc);
+    }
+    return &f->out;
+}
+
+bool writeunitline(int unit, std::string_view line) {
+    std::ostream* out = unitoutput(unit);
+    if (!out) return false;
+    out->write(line.data(), static_cast<std::streamsize>(line.size()));
+    out->put('\n');
+    return true;
+}
+
+bool readunitline(int unit, std::string& line) {
+    std::istream* in = unitinput(unit);
+    if (!in) return false;
+    return static_cast<bool>(std::getline(*in, line));
+}
+
+void flushunit(int unit) {
+    UnitFile* f = openfile(unit);
+    if (f && f->mode != UnitMode::read) f->out.flush();
+}
+
+void rewindunit(int unit) {
+    UnitFile* f = openfile(unit);
+    if (!f) return;
+    if (f->mode == UnitMode::read) {
+        f->in.clear();
+        f->in.seekg(0);
+        return;
+    }
+    f->truncpending = true;
+}

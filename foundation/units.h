@@ -1,0 +1,66 @@
+#pragma once
+// Files addressed by unit number. Every file the program opens lives in this one table, which
+// keeps its name and closes it when the unit is closed or the program ends.
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+constexpr int firstmacrounit = 11;   // macro depth d reads its file on unit d (11 to 30)
+constexpr int lastmacrounit = 30;
+constexpr int firstreadunit = 32;    // files kept open by readline
+constexpr int lastreadunit = 39;
+constexpr int protounit = 40;        // protocol file
+constexpr int firstredirunit = 41;   // output redirection files
+constexpr int lastredirunit = 59;
+constexpr int psunit = 60;           // PostScript output
+constexpr int grfunit = 61;          // plot file being read
+constexpr int maxunit = 61;
+
+enum class UnitMode {
+    read,      // read from the beginning
+    write,     // emptied when opened
+    rewrite,   // created if missing; emptied only just before its next write, so an unused file stays as it was
+    append,    // created if missing; lines go behind the last line already in the file
+};
+
+// Opens the named file on the unit, closing what the unit held first.
+// Returns false (and leaves the unit closed) when the file cannot be opened or the unit is not 1..maxunit.
+bool openunit(int unit, std::string_view name, UnitMode mode);
+
+// Closes the file on the unit, if any; its content is kept and its name forgotten.
+void closeunit(int unit);
+
+// Closes every unit.
+void closeallunits();
+
+// True when a file is open on the unit.
+bool unitopen(int unit);
+
+// The name under which the unit's file was opened; empty when the unit holds none.
+const std::string& unitname(int unit);
+
+// The first unit of first..last on which no file is open; 0 when all are in use.
+int freeunit(int first, int last);
+
+// The input stream of a unit opened for reading; nullptr otherwise.
+std::istream* unitinput(int unit);
+
+// The output stream of a unit opened for writing. A pending "rewrite" is carried out first, so
+// the caller may write at once. nullptr when the unit is not open for writing.
+std::ostream* unitoutput(int unit);
+
+// Writes one line and its line end to the unit; false when the unit is not open for writing.
+bool writeunitline(int unit, std::string_view line);
+
+// Reads the next line of a unit opened for reading, without its line end;
+// false at the end of the file or when the unit is not open for reading.
+bool readunitline(int unit, std::string& line);
+
+// Flushes the output of the unit, if any.
+void flushunit(int unit);
+
+// Starts the unit over: input is read again from the beginning; output is written again from the
+// first line, and what the file held is dropped only when the next line is written.
+void rewindunit(int unit);

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/units.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Messages : public ::testing::Test {
+protected:
+    std::ostringstream screen;
+    std::ostream* savedscreen = nullptr;
+    fs::path dir;
+
+    void SetUp() override {
+        savedscreen = screenout;
+        screenout = &screen;
+        msgstate = MsgState{};
+        execstate = ExecState{};
+        printargs.count = 0;
+        auto name = std::string("plotix-msg-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                    "-" + std::to_string(getpid());
+        dir = fs::temp_directory_path() / name;
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        screenout = savedscreen;
+        closeallunits();
+        msgstate = MsgState{};
+        execstate = ExecState{};
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    static std::string get(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string takescreen() {
+        auto s = screen.str();
+        screen.str("");
+        return s;
+    }
+};
+
+struct LayoutCase {
+    int level;
+    const char* text;
+    const char* lines;
+};
+
+constexpr LayoutCase layoutcases[] = {
+    {-3, "Out of luck.", "*** FATAL ERROR: Out of luck.\n"},
+    {-3, "first@/second", "*** FATAL ERROR: first\n                 second\n"},
+    {-2, "one@/two@/three", "*** ERROR: one\n           two\n           three\n"},
+    {-1, "careful@/again", "*** WARNING: careful\n             again\n"},
+    {3, "said@/more", "    said\n    more\n"},
+    {13, "bare@/line", "bare\nline\n"},
+    {-2, "@/after", "*** ERROR:\n           after\n"},
+    {3, "@/after", " \n    after\n"},
+    {3, "end@/", "    end\n \n"},
+    {-2, "a@/@/b", "*** ERROR: a\n \n           b\n"},
+    {-2, "   ", "*** ERROR:\n"},
+    {13, "", " \n"},
+    {3, "  two  trailing  blanks    ", "      two  trailing  blanks\n"},
+    {3, "@_  lots   of    blanks  ", "    lots of blanks\n"},
+    {3, "@_a @/  b", "    a\n     b\n"},
+    {3, "x @_ y", "    x @_ y\n"},
+    {3, "100%% sure", "    100% sure\n"},
+    {3, "a @ / b", "    a @ / b\n"},
+};
+
+TEST_F(Messages, LinesPrefixesAndIndents) {
+    for (const auto& c : layoutcases) {
+        writemsg(c.level, c.text);
+        EXPECT_EQ(takescreen(), c.lines) << c.level << " [" << c.text << "]";
+    }
+}
+
+TEST_F(Messages, ArgumentsJoinTheLayout) {
+    // "@/" inside an argument breaks the line; "@_" squeezes blanks of the arguments too.
+    errormsg("Cannot read " + pushqstr("a@/b") + ".");
+    EXPECT_EQ(takescreen(), "*** ERROR: Cannot read \"a\n           b\".\n");
+    writemsg(3, "@_" + pushstr("   x    y ") + "  " + pushint(-7));
+    EXPECT_EQ(takescreen(), "    x y -7\n");
+    plainmsg(3, "printed " + pushstr("line"));
+    EXPECT_EQ(takescreen(), "printed line\n");
+    plainmsg(-1, "kept");
+    EXPECT_EQ(takescreen(), "*** WARNING: kept\n");
+}
+
+TEST_F(Messages, LongLinesAreCutBehindThePrefix) {
+    std::string text(linelen, 'a');
+    text[linelen - 1] = 'z';
+    errormsg(text);
+    auto out = takescreen();
+    EXPECT_EQ(out.size(), std::size_t(linelen) + 1);
+    EXPECT_EQ(out.substr(0, 12), "*** ERROR: a");
+    EXPECT_EQ(out.find('z'), std::string::npos);
+    // A message text beyond linelen is cut before it is split into lines.
+    writemsg(13, std::string(linelen, 'b') + "@/c");
+    EXPECT_EQ(takescreen(), std::string(linelen, 'b') + "\n");
+}
+
+struct RouteCase {
+    const char* what;
+    int level, screenlevel, protolevel;
+    bool redirected;
+    bool toscreen, toredirect, toprotocol;
+};
+
+constexpr RouteCase routecases[] = {
+    {"info within both levels", 3, 3, 3, false, true, false, true},
+    {"info above the protocol level", 3, 3, 2, false, true, false, false},
+    {"info above the screen level only", 3, 2, 4, false, false, false, true},
+    {"info above the screen level, redirected", 3, 2, 4, true, false, false, false},
+    {"info redirected", 3, 3, 3, true, false, true, false},
+    {"info above both levels", 5, 4, 4, false, false, false, false},
+    {"echo line at level none", 11, 1, 1, false, true, false, true},
+    {"level 20 is never written", 20, 5, 5, false, false, false, false},
+    {"error", -2, 1, 1, false, true, false, true},
+    {"error redirected", -2, 1, 1, true, true, true, true},
+    {"warning redirected", -1, 3, 3, true, true, true, true},
+    {"fatal level redirected", -3, 5, 1, true, true, true, true},
+};
+
+TEST_F(Messages, RoutingByLevelAndRedirection) {
+    for (const auto& c : routecases) {
+        auto redir = path("redir.txt"), proto = path("proto.txt");
+        fs::remove(redir);
+        fs::remove(proto);
+        ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
+        ASSERT_TRUE(openunit(firstredirunit + 3, redir, UnitMode::rewrite));
+        msgstate.outunit = c.redirected ? firstredirunit + 3 : 0;
+        msgstate.screenlevel = c.screenlevel;
+        msgstate.protolevel = c.protolevel;
+        writemsg(c.level, "routed");
+        auto expect = [](bool yes) { return yes ? std::string("routed") : std::string(); };
+        auto seen = [](const std::string& s) { return s.find("routed") == std::string::npos ? "" : "routed"; };
+        EXPECT_EQ(seen(takescreen()), expect(c.toscreen)) << c.what << ": screen";
+        EXPECT_EQ(seen(get(redir)), expect(c.toredirect)) << c.what << ": redirection file";
+        EXPECT_EQ(seen(get(proto)), expect(c.toprotocol)) << c.what << ": protocol file";
+        closeallunits();
+    }
+}
+
+TEST_F(Messages, ClosedProtocolAndDeadRedirectionUnitGetNothing) {
+    msgstate.outunit = firstredirunit;   // in force but nothing open on it
+    errormsg("lost?");
+    EXPECT_EQ(takescreen(), "*** ERROR: lost?\n");
+    writemsg(3, "gone");
+    EXPECT_EQ(takescreen(), "");
+}
+
+TEST_F(Messages, ErrorFlagAndArgumentReset) {
+    writemsg(-1, "warning");
+    EXPECT_FALSE(errflag());
+    msgstate.screenlevel = 1;
+    msgstate.outunit = firstredirunit;
+    ASSERT_TRUE(openunit(firstredirunit, path("r.txt"), UnitMode::rewrite));
+    errormsg("counted");
+    EXPECT_TRUE(errflag());
+    msgstate.error = false;
+    seterrflag();
+    EXPECT_TRUE(errflag());
+
+    // Every message consumes the pushed arguments, also one that writes nothing.
+    pushint(1);
+    pushstr("x");
+    writemsg(20, "%Ad %Bs");
+    EXPECT_EQ(printargs.count, 0);
+    pushint(1);
+    writemsg(0, "noflush");
+    EXPECT_EQ(printargs.count, 0);
+}
+
+TEST_F(Messages, FlushControl) {
+    auto proto = path("proto.txt");
+    ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
+    struct Case {
+        const char* control;
+        bool flush;
+    } cases[] = {{"noflush", false}, {"NOFLUSH", true}, {"noflush   ", false}, {" noflush", true}, {"", true}};
+    for (const auto& c : cases) {
+        writemsg(0, c.control);
+        EXPECT_EQ(msgstate.flush, c.flush) << "[" << c.control << "]";
+    }
+    EXPECT_EQ(takescreen(), "");
+    writemsg(0, "noflush");
+    writemsg(3, "held");
+    EXPECT_EQ(get(proto), "");
+    writemsg(0, "on");
+    writemsg(3, "now");
+    EXPECT_EQ(get(proto), "    held\n    now\n");
+}
+
+TEST_F(Messages, ParallelWorkerStaysSilent) {
+    execstate.worker = 2;
+    errormsg("quiet");
+    EXPECT_EQ(takescreen(), "");
+    EXPECT_FALSE(errflag());
+    msgstate.screenlevel = 5;
+    errormsg("heard");
+    EXPECT_EQ(takescreen(), "*** ERROR: heard\n");
+    msgstate.screenlevel = 3;
+    execstate.parlevel = 1;
+    warnmsg("in a loop");
+    EXPECT_EQ(takescreen(), "*** WARNING: in a loop\n");
+}
+
+// The terminal goes to standard error inside a death test, where the message can be matched.
+void toerr() { screenout = &std::cerr; }
+
+struct ExitCase {
+    const char* what;
+    void (*action)();
+    int status;
+    const char* message;
+};
+
+const ExitCase exitcases[] = {
+    {"fatal message", [] { toerr(); fatalmsg("Boom@/twice."); }, 1,
+     "\\*\\*\\* FATAL ERROR: Boom\n                 twice\\.\n"},
+    {"thirtieth argument",
+     [] {
+         toerr();
+         for (int i = 0; i < maxprintargs + 1; ++i) pushint(i);
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Too many print arguments\\.\n$"},
+    {"count that needs the thirtieth slot",
+     [] {
+         toerr();
+         for (int i = 0; i < maxprintargs - 1; ++i) pushint(i);
+         pushcount(2, "file");
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Too many print arguments\\.\n$"},
+    {"allocation failure", [] { toerr(); allocerror("plotix", 42); }, 1,
+     "^\\*\\*\\* FATAL ERROR: Memory allocation error in line 42 of \"plotix\"\\.\n$"},
+    {"allocation failure on top of pending arguments",
+     [] {
+         toerr();
+         pushstr("pending");
+         allocerror("plotix", 7);
+     },
+     1, "in line 7 of \"plotix\"\\."},
+    {"allocation failure with the stack full",
+     [] {
+         toerr();
+         for (int i = 0; i < maxprintargs - 1; ++i) pushint(i);
+         allocerror("plotix", 7);
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Too many print arguments\\.\n$"},
+    {"operator new out of memory",
+     [] {
+         toerr();
+         installallochandler();
+         std::get_new_handler()();
+     },
+     1, "Memory allocation error in line 0 of \"plotix\"\\."},
+    {"uncaught bad_alloc",
+     [] {
+         toerr();
+         installallochandler();
+         try {
+             throw std::bad_alloc();
+         } catch (...) {
+             std::terminate();
+         }
+     },
+     1, "Memory allocation error in line 0 of \"plotix\"\\."},
+    {"normal stop", [] { stopprog(); }, 0, "^$"},
+};
+
+TEST(MessagesDeathTest, ProcessEndAndStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& c : exitcases) EXPECT_EXIT(c.action(), ::testing::ExitedWithCode(c.status), c.message) << c.what;
+}
+
+TEST(MessagesDeathTest, OtherUncaughtExceptionsStillAbort) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            installallochandler();
+            try {
+                throw std::runtime_error("other");
+            } catch (...) {
+                std::terminate();
+            }
+        },
+        "");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/units.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Units : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        auto name = std::string("plotix-units-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                    "-" + std::to_string(getpid());
+        dir = fs::temp_directory_path() / name;
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        closeallunits();
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    static void put(const std::string& file, const std::string& content) {
+        std::ofstream(file, std::ios::binary) << content;
+    }
+    static std::string numbered(char letter, int i) {
+        std::string line(1, letter);
+        line += std::to_string(i);
+        return line;
+    }
+    static std::string get(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+// What a file holds after it is opened on a unit in a given mode and some lines are written,
+// with an optional rewind between the first and the later lines.
+struct WriteCase {
+    const char* what;
+    const char* before;      // nullptr: the file does not exist
+    UnitMode mode;
+    int firstlines;          // lines "a1", "a2", ... written first
+    bool rewind;
+    int laterlines;          // lines "b1", ... written after the rewind
+    const char* after;
+};
+
+constexpr WriteCase writecases[] = {
+    {"rewrite of a file nothing is written to keeps it", "old1\nold2\n", UnitMode::rewrite, 0, false, 0, "old1\nold2\n"},
+    {"rewrite empties the file at the first line", "old1\nold2\nold3\n", UnitMode::rewrite, 1, false, 0, "a1\n"},
+    {"rewrite creates a missing file at once", nullptr, UnitMode::rewrite, 0, false, 0, ""},
+    {"rewound file starts over at the next line", nullptr, UnitMode::rewrite, 2, true, 1, "b1\n"},
+    {"rewound file without new lines keeps the old ones", nullptr, UnitMode::rewrite, 2, true, 0, "a1\na2\n"},
+    {"append goes behind the last line", "x\n", UnitMode::append, 1, false, 0, "x\na1\n"},
+    {"append after a last line without its line end", "x", UnitMode::append, 1, false, 0, "x\na1\n"},
+    {"append to an empty file", "", UnitMode::append, 1, false, 0, "a1\n"},
+    {"rewound append file is written anew", "x\n", UnitMode::append, 1, true, 1, "b1\n"},
+    {"write empties the file when it is opened", "old\n", UnitMode::write, 0, false, 0, ""},
+};
+
+TEST_F(Units, WriteModesAndRewind) {
+    for (const auto& c : writecases) {
+        auto file = path("out.txt");
+        fs::remove(file);
+        if (c.before) put(file, c.before);
+        ASSERT_TRUE(openunit(firstredirunit, file, c.mode)) << c.what;
+        for (int i = 1; i <= c.firstlines; ++i) writeunitline(firstredirunit, numbered('a', i));
+        if (c.rewind) rewindunit(firstredirunit);
+        for (int i = 1; i <= c.laterlines; ++i) writeunitline(firstredirunit, numbered('b', i));
+        closeunit(firstredirunit);
+        EXPECT_EQ(get(file), c.after) << c.what;
+    }
+}
+
+TEST_F(Units, FlushMakesLinesVisibleWhileOpen) {
+    auto file = path("log.txt");
+    ASSERT_TRUE(openunit(protounit, file, UnitMode::append));
+    writeunitline(protounit, "first");
+    flushunit(protounit);
+    EXPECT_EQ(get(file), "first\n");
+}
+
+TEST_F(Units, NamesOpenStateAndFreeUnits) {
+    auto a = path("a.txt"), b = path("b.txt");
+    EXPECT_FALSE(unitopen(firstredirunit));
+    EXPECT_EQ(unitname(firstredirunit), "");
+    EXPECT_EQ(freeunit(firstredirunit, lastredirunit), firstredirunit);
+
+    ASSERT_TRUE(openunit(firstredirunit, a, UnitMode::rewrite));
+    ASSERT_TRUE(openunit(firstredirunit + 2, b, UnitMode::rewrite));
+    EXPECT_TRUE(unitopen(firstredirunit));
+    EXPECT_EQ(unitname(firstredirunit), a);
+    EXPECT_EQ(unitname(firstredirunit + 2), b);
+    EXPECT_EQ(freeunit(firstredirunit, lastredirunit), firstredirunit + 1);
+
+    // Reopening a unit closes what it held.
+    ASSERT_TRUE(openunit(firstredirunit, b, UnitMode::append));
+    EXPECT_EQ(unitname(firstredirunit), b);
+
+    closeunit(firstredirunit);
+    EXPECT_FALSE(unitopen(firstredirunit));
+    EXPECT_EQ(unitname(firstredirunit), "");
+    EXPECT_EQ(freeunit(firstredirunit, firstredirunit), firstredirunit);
+
+    for (int u = firstredirunit; u <= lastredirunit; ++u) ASSERT_TRUE(openunit(u, path("n.txt"), UnitMode::append));
+    EXPECT_EQ(freeunit(firstredirunit, lastredirunit), 0);
+}
+
+TEST_F(Units, FailedOpensLeaveTheUnitClosed) {
+    put(path("exists.txt"), "x\n");
+    struct Case {
+        int unit;
+        std::string name;
+        UnitMode mode;
+    } cases[] = {
+        {firstreadunit, path("missing.txt"), UnitMode::read},
+        {firstreadunit, dir.string(), UnitMode::read},
+        {firstredirunit, path("nodir/out.txt"), UnitMode::rewrite},
+        {firstredirunit, path("nodir/out.txt"), UnitMode::append},
+        {psunit, path("nodir/out.ps"), UnitMode::write},
+        {firstredirunit, "", UnitMode::rewrite},
+        {0, path("exists.txt"), UnitMode::read},
+        {maxunit + 1, path("exists.txt"), UnitMode::read},
+        {-1, path("exists.txt"), UnitMode::read},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(openunit(c.unit, c.name, c.mode)) << c.unit << " " << c.name;
+        EXPECT_FALSE(unitopen(c.unit)) << c.name;
+        EXPECT_EQ(unitname(c.unit), "") << c.name;
+        EXPECT_EQ(unitinput(c.unit), nullptr);
+        EXPECT_EQ(unitoutput(c.unit), nullptr);
+        EXPECT_FALSE(writeunitline(c.unit, "x"));
+    }
+}
+
+TEST_F(Units, ReadsLinesAndStartsOver) {
+    auto file = path("in.txt");
+    put(file, "one\n\nthree");
+    ASSERT_TRUE(openunit(grfunit, file, UnitMode::read));
+    EXPECT_EQ(unitoutput(grfunit), nullptr);
+    EXPECT_FALSE(writeunitline(grfunit, "x"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (readunitline(grfunit, line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "", "three"}));
+    rewindunit(grfunit);
+    ASSERT_TRUE(readunitline(grfunit, line));
+    EXPECT_EQ(line, "one");
+    EXPECT_EQ(get(file), "one\n\nthree");
+}
+
+TEST_F(Units, ChangeOfDirectoryDoesNotMoveAnOpenFile) {
+    auto home = fs::current_path();
+    fs::create_directories(dir / "elsewhere");
+    fs::current_path(dir);
+    put(path("rel.txt"), "old\n");
+    bool opened = openunit(firstredirunit, "rel.txt", UnitMode::rewrite);
+    fs::current_path(dir / "elsewhere");
+    writeunitline(firstredirunit, "new");
+    closeunit(firstredirunit);
+    fs::current_path(home);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(get(path("rel.txt")), "new\n");
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "rel.txt"));
+}
+
+}  // namespace
