@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/messages.h"
+
 // The type of a value. Besides the four types below, 0 means "any type" as a request and failure as
 // a result; an evaluator may also return a negative type (the negated position of a failing token).
 using ValType = std::int32_t;
@@ -16,8 +18,9 @@ constexpr ValType typereal = 2;   // 64-bit real
 constexpr ValType typecplx = 3;   // pair of 64-bit reals
 constexpr ValType typetext = 4;   // text with an explicit length, blank beyond it
 
-constexpr int maxoperands = 26;   // operand slots of one evaluation, written A to Z
-constexpr int slottextlen = 1000; // characters of the text part of a slot
+constexpr int maxoperands = 26;      // operand slots of one evaluation, written A to Z
+constexpr int slottextlen = linelen; // characters of the text part of a slot
+constexpr int namelen = 32;          // names of variables, results and parameters
 
 using SlotText = std::array<char, slottextlen>;
 
