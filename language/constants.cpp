@@ -11,21 +11,28 @@ namespace {
 
 bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
-// The number's characters without blanks and with the exponent letter (d, D, E) turned into e, in a
-// fixed buffer; only a number longer than a statement takes the heap.
+// The number's characters without blanks, with the exponent letter (d, D, E) turned into e and
+// put in where it was left out before a signed exponent ("1.0+100", the form in which three-digit
+// exponents are written). In a fixed buffer; only a number longer than a statement takes the heap.
 class NumberChars {
 public:
     explicit NumberChars(std::string_view text) {
         auto count = static_cast<std::size_t>(std::count_if(
             text.begin(), text.end(), [](char c) { return c != ' '; }));
-        if (count > fixed.size()) {
-            spill.resize(count);
+        if (count + 1 > fixed.size()) {
+            spill.resize(count + 1);
             data = spill.data();
         }
         for (char c : text) {
             if (c == ' ')
                 continue;
-            data[size++] = (c == 'd' || c == 'D' || c == 'E') ? 'e' : c;
+            if (c == 'd' || c == 'D' || c == 'E')
+                c = 'e';
+            bool sign = c == '+' || c == '-';
+            if (sign && !exponent && size > 0 && (isdigit(data[size - 1]) || data[size - 1] == '.'))
+                data[size++] = 'e';
+            exponent = exponent || c == 'e' || (sign && size > 0);
+            data[size++] = c;
         }
     }
     std::string_view view() const { return {data, size}; }
@@ -35,6 +42,7 @@ private:
     std::string spill;
     char* data = fixed.data();
     std::size_t size = 0;
+    bool exponent = false;
 };
 
 // Checks the strict real syntax and gives the decimal magnitude of the leading digit (for telling
@@ -67,7 +75,7 @@ bool checkreal(std::string_view s, long& magnitude) {
         bool negative = i < s.size() && s[i] == '-';
         if (i < s.size() && (s[i] == '+' || s[i] == '-'))
             ++i;
-        if (i == s.size())
+        if (i == s.size() || !isdigit(s[i]))
             return false;
         for (; i < s.size() && isdigit(s[i]); ++i)
             exponent = std::min(exponent * 10 + (s[i] - '0'), 100000000L);

@@ -4,6 +4,7 @@
 #include <array>
 #include <complex>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "foundation/messages.h"
@@ -57,3 +58,8 @@ void settext(const SlotArrays& s, int slot, std::string_view text);
 
 // Returns the characters of a text slot up to its length (a negative length counts as 0).
 std::string_view slottext(const SlotArrays& s, int slot);
+
+// The text in which a variable stores the value of a slot: an integer in decimal, a real with
+// digits significant digits, a complex number as "(re,im)", a text between single quotes (inner
+// quotes as they are). Empty for a slot of no value type.
+std::string valuetext(const SlotArrays& s, int slot, int digits);

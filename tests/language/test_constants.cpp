@@ -57,7 +57,12 @@ const ConstCase constcases[] = {
     {"1e400", typefail},
     {"1e", typefail},
     {"e3", typefail},
-    {"1.5+3", typefail},
+    {"1.5+3", typereal, 0, 1500.0},
+    {"1.0+100", typereal, 0, 1e100},
+    {"-2.5-5", typereal, 0, -2.5e-5},
+    {"1.0+-3", typefail},
+    {"1.0e+3+4", typefail},
+    {"1.0e3-", typefail},
     {"1.2.3", typefail},
     {"hello", typefail},
     {".inf", typefail},
@@ -166,6 +171,56 @@ TEST(Constants, CharacterCodesHaveNoSign) {
     EXPECT_EQ(charcode(static_cast<char>(200)), 200);
     EXPECT_EQ(charcode(static_cast<char>(255)), 255);
     EXPECT_EQ(charcode('\0'), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every value the system writes as a variable's text reads back as the same value, at the digits
+// the text was written with.
+TEST(Constants, ValueTextsReadBack) {
+    struct Case { ValType type; std::int32_t i; double r; std::complex<double> c; const char* s;
+                  const char* stored; };
+    const Case cases[] = {
+        {typeint, INT_MIN, 0, {}, "", "-2147483648"},
+        {typeint, 0, 0, {}, "", "0"},
+        {typereal, 0, 2.5, {}, "", "2.5"},
+        {typereal, 0, -0.001234, {}, "", "-0.001234"},
+        {typereal, 0, 1e10, {}, "", "1.0E+10"},
+        {typereal, 0, 2.5e-5, {}, "", "2.5E-5"},
+        {typereal, 0, 1e100, {}, "", "1.0+100"},
+        {typereal, 0, -1e-100, {}, "", "-1.0-100"},
+        {typereal, 0, 100.0, {}, "", "100.0"},
+        {typecplx, 0, 0, {1.5, -2.0}, "", "(1.5,-2.0)"},
+        {typecplx, 0, 0, {1e100, 0.0}, "", "(1.0+100,0.0)"},
+        {typetext, 0, 0, {}, "", "''"},
+        {typetext, 0, 0, {}, "a b", "'a b'"},
+        {typetext, 0, 0, {}, " ", "' '"},
+    };
+    for (const auto& c : cases) {
+        OperandSlots slots;
+        auto s = slotarrays(slots);
+        slots.types[0] = c.type;
+        slots.ints[0] = c.i;
+        slots.reals[0] = c.r;
+        slots.cplx[0] = c.c;
+        if (c.type == typetext)
+            settext(s, 1, c.s);
+        auto stored = valuetext(s, 1, 6);
+        EXPECT_EQ(stored, c.stored);
+        std::int32_t i = 0;
+        double r = 0.0;
+        std::complex<double> z;
+        SlotText text;
+        ASSERT_EQ(parseconst(stored, i, r, z, text), c.type) << stored;
+        switch (c.type) {
+        case typeint: EXPECT_EQ(i, c.i); break;
+        case typereal: EXPECT_EQ(r, c.r) << stored; break;
+        case typecplx: EXPECT_EQ(z, c.c) << stored; break;
+        default: EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(i)), c.s);
+        }
+    }
 }
 
 } // namespace
