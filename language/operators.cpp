@@ -350,14 +350,20 @@ ValType logical(char op, Slot& l, const Slot& r) {
         return done(l, typefail);
     auto a = l.i;
     auto b = r.i;
-    for (int k = 0; k < l.n; ++k) {
-        bool x = a[k] != 0, y = b[k] != 0;
-        switch (op) {
-        case '7': a[k] = x && y; break;
-        case '8': a[k] = x || y; break;
-        case '9': a[k] = x == y; break;
-        default: a[k] = x != y; break;
-        }
+    int n = l.n;
+    switch (op) {
+    case '7':
+        for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) & (b[k] != 0);
+        break;
+    case '8':
+        for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) | (b[k] != 0);
+        break;
+    case '9':
+        for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) == (b[k] != 0);
+        break;
+    default:
+        for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) != (b[k] != 0);
+        break;
     }
     return done(l, typeint);
 }
