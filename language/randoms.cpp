@@ -44,7 +44,8 @@ double uniformrand(std::int32_t& seed) {
     auto& st = randstate;
     std::int32_t s = seed;
     if (s <= 0) {
-        s = std::max(-s, 1);
+        // -seed as 32-bit arithmetic gives it: the smallest integer stays negative and becomes 1.
+        s = s == INT32_MIN ? 1 : std::max(-s, 1);
         st.state2 = s;
         for (int j = randtablelen + 8; j >= 1; --j) {
             step(gen1, s);

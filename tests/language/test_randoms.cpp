@@ -69,11 +69,18 @@ TEST(Randoms, RestartAndSeedUpdate) {
     std::int32_t seed = 1;
     uniformrand(seed);
     EXPECT_EQ(seed, 40014);
-    seed = INT_MIN + 1;
-    double v = uniformrand(seed);
-    EXPECT_GT(v, 0.0);
-    EXPECT_LT(v, 1.0);
-    EXPECT_GT(seed, 0);
+    // The most negative seeds restart without overflow; the smallest one restarts from 1.
+    for (std::int32_t restart : {INT_MIN + 1, INT_MIN}) {
+        seed = restart;
+        double v = uniformrand(seed);
+        EXPECT_GT(v, 0.0);
+        EXPECT_LT(v, 1.0);
+        EXPECT_GT(seed, 0);
+    }
+    seed = INT_MIN;
+    double lowest = uniformrand(seed);
+    seed = -1;
+    EXPECT_EQ(uniformrand(seed), lowest);
 }
 
 // The table entry read minus the second generator's state decides the output: a difference of 1
