@@ -17,8 +17,6 @@ namespace {
 
 using Cplx = std::complex<double>;
 
-constexpr std::int32_t intmin = INT32_MIN;
-
 // One operand slot over its n positions.
 struct Slot {
     ValType& type;
@@ -48,6 +46,8 @@ std::uint32_t bits(std::int32_t i) { return static_cast<std::uint32_t>(i); }
 std::int32_t negate(std::int32_t i) { return wrap(0u - bits(i)); }
 std::int32_t magnitude(std::int32_t i) { return i < 0 ? negate(i) : i; }
 
+// Division by -1 is a negation, so that -2147483648 / -1 wraps to itself (remainder 0) instead of
+// trapping.
 std::int32_t intquotient(std::int32_t a, std::int32_t b) {
     return b == -1 ? negate(a) : a / b;
 }
