@@ -1,0 +1,203 @@
+#include "language/constants.h"
+
+#include "foundation/textutil.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+
+namespace {
+
+bool isdigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number's characters without blanks, with the exponent letter (d, D, E) turned into e and
+// put in where it was left out before a signed exponent ("1.0+100", the form in which three-digit
+// exponents are written). In a fixed buffer; only a number longer than a statement takes the heap.
+class NumberChars {
+public:
+    explicit NumberChars(std::string_view text) {
+        auto count = static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return c != ' '; }));
+        if (count + 1 > fixed.size()) {
+            spill.resize(count + 1);
+            data = spill.data();
+        }
+        for (char c : text) {
+            if (c == ' ')
+                continue;
+            if (c == 'd' || c == 'D' || c == 'E')
+                c = 'e';
+            bool sign = c == '+' || c == '-';
+            if (sign && !exponent && size > 0 && (isdigit(data[size - 1]) || data[size - 1] == '.'))
+                data[size++] = 'e';
+            exponent = exponent || c == 'e' || (sign && size > 0);
+            data[size++] = c;
+        }
+    }
+    std::string_view view() const { return {data, size}; }
+
+private:
+    std::array<char, 1024> fixed;
+    std::string spill;
+    char* data = fixed.data();
+    std::size_t size = 0;
+    bool exponent = false;
+};
+
+// Checks the strict real syntax and gives the decimal magnitude of the leading digit (for telling
+// an overflow from an underflow). Returns false when the syntax does not hold.
+bool checkreal(std::string_view s, long& magnitude) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    long intdigits = 0, leadzeros = 0, digits = 0;
+    bool nonzero = false;
+    for (; i < s.size() && isdigit(s[i]); ++i, ++digits) {
+        if (s[i] != '0')
+            nonzero = true;
+        if (nonzero)
+            ++intdigits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && isdigit(s[i]); ++i, ++digits) {
+            if (s[i] != '0')
+                nonzero = true;
+            else if (!nonzero)
+                ++leadzeros;
+        }
+    }
+    if (digits == 0)
+        return false;
+    long exponent = 0;
+    if (i < s.size() && s[i] == 'e') {
+        ++i;
+        bool negative = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (i == s.size() || !isdigit(s[i]))
+            return false;
+        for (; i < s.size() && isdigit(s[i]); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - '0'), 100000000L);
+        if (negative)
+            exponent = -exponent;
+    }
+    if (i != s.size())
+        return false;
+    magnitude = intdigits > 0 ? exponent + intdigits - 1 : exponent - leadzeros - 1;
+    return true;
+}
+
+} // namespace
+
+bool readint(std::string_view text, std::int32_t& value) {
+    std::int64_t magnitude = 0;
+    bool negative = false, sign = false, digits = false;
+    for (char c : text) {
+        if (c == ' ')
+            continue;
+        if ((c == '+' || c == '-') && !sign && !digits) {
+            sign = true;
+            negative = c == '-';
+            continue;
+        }
+        if (!isdigit(c))
+            return false;
+        digits = true;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > 2147483648LL)
+            return false;
+    }
+    if (!digits || (!negative && magnitude > 2147483647LL))
+        return false;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+bool readreal(std::string_view text, double& value) {
+    NumberChars chars(text);
+    auto s = chars.view();
+    long magnitude = 0;
+    if (!checkreal(s, magnitude))
+        return false;
+    // from_chars takes no leading plus sign
+    auto body = s.front() == '+' ? s.substr(1) : s;
+    double result = 0.0;
+    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), result,
+                                     std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        if (magnitude >= 0)
+            return false;
+        result = body.front() == '-' ? -0.0 : 0.0;
+    } else if (ec != std::errc() || end != body.data() + body.size()) {
+        return false;
+    }
+    value = result;
+    return true;
+}
+
+namespace {
+
+// The text between the quotes of a stored text; a doubled quote stands for one, a single quote
+// ends the text. Returns the length written into out (blank beyond it).
+std::size_t unquote(std::string_view v, std::span<char> out) {
+    std::size_t len = 0;
+    for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+        if (v[i] == '\'') {
+            if (v[i + 1] != '\'')
+                break;
+            ++i;
+        }
+        if (len < out.size())
+            out[len] = v[i];
+        ++len;
+    }
+    len = std::min(len, out.size());
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(len), out.end(), ' ');
+    return len;
+}
+
+} // namespace
+
+ValType parseconst(std::string_view value, std::int32_t& intresult, double& realresult,
+                   std::complex<double>& cplxresult, std::span<char> textresult) {
+    auto v = trimright(value);
+    auto n = v.size();
+    if (n == 0)
+        return typefail;
+    if (v.front() == '\'') {
+        // Two quotes alone are the empty text, as the system stores it.
+        if (n < 2 || v.back() != '\'')
+            return typefail;
+        intresult = static_cast<std::int32_t>(unquote(v, textresult));
+        return typetext;
+    }
+    if (v == ".true." || v == ".false.") {
+        intresult = v == ".true." ? 1 : 0;
+        return typeint;
+    }
+    if (v.front() == '(') {
+        auto comma = v.find(',');
+        if (n < 5 || v.back() != ')' || comma == std::string_view::npos || comma < 2 ||
+            comma >= n - 1)
+            return typefail;
+        double re = 0.0, im = 0.0;
+        if (!readreal(v.substr(1, comma - 1), re) ||
+            !readreal(v.substr(comma + 1, n - comma - 2), im))
+            return typefail;
+        cplxresult = {re, im};
+        return typecplx;
+    }
+    if (v.find_first_of(".eEdD") != std::string_view::npos) {
+        double re = 0.0;
+        if (!readreal(v, re))
+            return typefail;
+        realresult = re;
+        return typereal;
+    }
+    std::int32_t i = 0;
+    if (!readint(v, i))
+        return typefail;
+    intresult = i;
+    return typeint;
+}

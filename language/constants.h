@@ -1,0 +1,30 @@
+#pragma once
+// Numbers and constants read from text: the one number reader of the language, the stored forms of
+// variable values, and character codes.
+
+#include <complex>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "language/values.h"
+
+// Reads a decimal integer with an optional sign; blanks anywhere are ignored. Returns false for
+// anything else (also for no digits) and for a value outside the 32-bit range.
+bool readint(std::string_view text, std::int32_t& value);
+
+// Reads a real in decimal or exponent notation: optional sign, digits with an optional point (at
+// least one digit), then optionally e, E, d or D, an optional sign and digits. Blanks anywhere are
+// ignored. No hexadecimal, no "inf" or "nan"; a value too large for a double does not read, one
+// too small reads as zero. Every digit counts, however long the text.
+bool readreal(std::string_view text, double& value);
+
+// Reads a value in the form in which a variable stores it: a quoted text, .true. or .false., a
+// complex pair "(re,im)", a real, an integer. Writes only the result of the type found (a text
+// also sets intresult to its length; textresult is padded with blanks) and returns the type, 0
+// when the value is none of these.
+ValType parseconst(std::string_view value, std::int32_t& intresult, double& realresult,
+                   std::complex<double>& cplxresult, std::span<char> textresult);
+
+// Returns the code of a character, 0 to 255.
+inline int charcode(char c) { return static_cast<unsigned char>(c); }
