@@ -7,6 +7,9 @@ if [ ! -x "$bin/vapron" ]; then
     echo "demo: vapron is not built yet; nothing to run."
     exit 0
 fi
+if [ ! -x "$bin/plotix" ]; then
+    echo "demo: plotix is not built yet: the report and the plot file are written, the PostScript and PDF steps fail."
+fi
 out=$(mktemp -d)
 cp "$here"/*.par "$out"/
 cd "$out"
