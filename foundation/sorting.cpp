@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <utility>
 
 namespace {
@@ -112,37 +113,36 @@ void sortreal(std::span<double> keys, std::span<std::int32_t> perm, int n, bool 
 
 namespace {
 
-// Bisection shared by locatereal and locatestr; le(a, b) is a <= b, gt(a, b) is a > b and
-// eq(a, b) is a == b on the table's keys.
-template <class T, class X, class Le, class Eq>
-int locate(const X& x, std::span<const T> table, int n, bool exact, Le le, Eq eq) {
+// Bisection shared by locatereal and locatestr; order(a, b) compares two keys. Every test is
+// one plain comparison, so a key that compares with nothing (NaN) fails each test it meets.
+template <class T, class X, class Order>
+int locate(const X& x, std::span<const T> table, int n, bool exact, Order order) {
     n = std::min<long long>(n, static_cast<long long>(table.size()));
     if (n < 1) return 0;
     auto at = [&](int k) -> const T& { return table[k - 1]; };
-    const bool ascending = !le(at(n), at(1));
+    const bool ascending = order(at(1), at(n)) < 0;
     int lo = 0;
     int hi = n + 1;
     while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
-        const bool lower = ascending ? le(at(mid), x) : !le(at(mid), x);
+        const auto c = order(at(mid), x);
+        const bool lower = ascending ? c <= 0 : c > 0;
         (lower ? lo : hi) = mid;
     }
-    if (exact && lo >= 1) return eq(at(lo), x) ? lo : 0;
+    if (exact && lo >= 1) return order(at(lo), x) == 0 ? lo : 0;
     return lo;
 }
 
 }  // namespace
 
 int locatereal(double x, std::span<const double> table, int n, bool exact) {
-    return locate(x, table, n, exact, [](double a, double b) { return a <= b; },
-                  [](double a, double b) { return a == b; });
+    return locate(x, table, n, exact, [](double a, double b) { return a <=> b; });
 }
 
 int locatestr(std::string_view x, std::span<const std::string> table, int n, bool exact) {
-    return locate(
-        x, table, n, exact,
-        [](std::string_view a, std::string_view b) { return comparetext(a, b) <= 0; },
-        [](std::string_view a, std::string_view b) { return comparetext(a, b) == 0; });
+    return locate(x, table, n, exact, [](std::string_view a, std::string_view b) {
+        return comparetext(a, b) <=> 0;
+    });
 }
 
 std::vector<std::int32_t> trueindex(std::span<const char> mask, int n) {

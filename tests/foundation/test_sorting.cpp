@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -122,6 +123,11 @@ const LocateCase locatecases[] = {
     {{4, 4, 4}, 4, false, 0},           // equal ends count as descending
     {{4, 4, 4}, 3, false, 3},
     {{}, 1, false, 0},
+    // A NaN fails every comparison: it never moves the lower end, nor makes a table ascending.
+    {{3, 2, 1}, NAN, false, 0},
+    {{1, 2, 3}, NAN, false, 0},
+    {{NAN, 1, 2}, 1.5, false, 0},
+    {{3, 2, NAN}, 2.5, false, 1},
 };
 
 TEST(Sorting, LocaterealTable) {
