@@ -10,12 +10,12 @@
 
 namespace {
 
-// The length of the prefix that puts the name below the safe directory: the directory and the
-// "/" that ends it ("/srv/safeX" is not below "/srv/safe"); 0 when the name is not below it.
-std::size_t safeprefix(std::string_view name, std::string_view dir) {
-    if (dir.empty() || dir.size() > name.size() || !name.starts_with(dir)) return 0;
-    if (dir.back() == '/' || name.size() == dir.size()) return dir.size();
-    return name[dir.size()] == '/' ? dir.size() + 1 : 0;
+// True when the name lies below the safe directory: it begins with the directory, and the
+// directory ends there at a "/" ("/srv/safeX" is not below "/srv/safe"). A blank directory holds
+// nothing.
+bool belowsafedir(std::string_view name, std::string_view dir) {
+    if (dir.empty() || !name.starts_with(dir)) return false;
+    return dir.back() == '/' || name.size() == dir.size() || name[dir.size()] == '/';
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ void safename(std::string_view name) {
     bool checkchars = true;
     if (n >= 2) {
         if (name.starts_with("./")) p = 3;
-        if (auto prefix = safeprefix(name, dir); prefix > 0) {
-            p = static_cast<int>(prefix) + 1;
+        if (belowsafedir(name, dir)) {
+            p = static_cast<int>(dir.size()) + 1;
             checkchars = false;
         }
     }

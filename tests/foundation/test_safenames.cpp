@@ -23,10 +23,11 @@ const NameCase accepted[] = {
     {"", "out_1-B.grf   ", nullptr},                  // trailing blanks ignored
     {"", "./x", nullptr},
     {"/srv/safe", "/srv/safe/deep/er dir/f+1", nullptr},   // below the directory anything goes
-    {"/srv/safe", "/srv/safe/" + std::string(31, 'b'), nullptr},   // 31 after the directory
+    {"/srv/safe", "/srv/safe/" + std::string(30, 'b'), nullptr},   // 31 after the directory, "/" included
     {"/srv/safe/", "/srv/safe/" + std::string(31, 'b'), nullptr},
     {"  /srv/safe", "/srv/safe/x", nullptr},          // leading blanks of the directory
     {"/srv/safe/", "/srv/safe/x", nullptr},
+    {"/srv/safe", "/srv/safe/", nullptr},             // the "/" is the tail
     {"/srv/safe", "plain", nullptr},                  // the current directory stays allowed
     {longdir.c_str(), longdir + "/" + std::string(19, 'f'), nullptr},   // 200 in all
 };
@@ -50,10 +51,10 @@ const NameCase refused[] = {
     // A blank safe directory contains no name.
     {"", "/srv/safe/x", "Illegal restricted filename"},
     {"/srv/safe", "/srv/safe", "Empty restricted filename\\."},
-    {"/srv/safe", "/srv/safe/", "Empty restricted filename\\."},
     {"/srv/safe/", "/srv/safe/", "Empty restricted filename\\."},
     {"/srv/safe", "/srv/safeX/f", "Illegal restricted filename \"/srv/safeX/f\"\\."},
     {"/srv/safe", "/srv/safe/../etc/passwd", "Restricted filename with \"\\.\\.\" is illegal\\."},
+    {"/srv/safe", "/srv/safe/" + std::string(31, 'b'), "Restricted filename too long\\."},
     {"/srv/safe", "/srv/safe/" + std::string(32, 'b'), "Restricted filename too long\\."},
     {longdir.c_str(), longdir + "/" + std::string(20, 'f'), "Restricted filename too long\\."},
     {"/srv/safe", "/srv/safe/" + std::string(200, 'b'), "Restricted filename too long\\."},
