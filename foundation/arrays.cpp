@@ -96,6 +96,7 @@ void resizestrs(StrArray& a, int n, int headroom, int control) {
     growdetail::setsize(fresh, e, __LINE__);
     const auto width = static_cast<std::size_t>(len);
     try {
+        growdetail::NoNewHandler guard;
         for (long long i = 0; i < e; ++i) {
             auto& s = fresh[static_cast<std::size_t>(i)];
             if (i < keep) s = std::move(a.elems[static_cast<std::size_t>(i)]);

@@ -93,11 +93,22 @@ std::size_t checkedcount(long long count, int line) {
     return static_cast<std::size_t>(count);
 }
 
+// The program's out-of-memory handler reports a failure without a line; while a member obtains
+// storage it is set aside, so that the failure comes back here and the member names its line.
+struct NoNewHandler {
+    std::new_handler saved = std::set_new_handler(nullptr);
+    NoNewHandler() = default;
+    NoNewHandler(const NoNewHandler&) = delete;
+    NoNewHandler& operator=(const NoNewHandler&) = delete;
+    ~NoNewHandler() { std::set_new_handler(saved); }
+};
+
 // Gives the vector exactly count elements, keeping the leading ones.
 template <class T>
 void setsize(std::vector<T>& v, long long count, int line) {
     const std::size_t n = checkedcount<T>(count, line);
     try {
+        NoNewHandler guard;
         if (n > v.capacity()) v.reserve(n);
         v.resize(n);
     } catch (const std::bad_alloc&) {

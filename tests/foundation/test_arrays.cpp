@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -306,5 +308,21 @@ TEST(GrowArraysDeathTest, FailedAllocationEndsTheProgram) {
         resizeintb(b, -5, INT_MAX, 0);
     }, testing::ExitedWithCode(1), message);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The program's out-of-memory handler does not take the report away from the member.
+TEST(GrowArraysDeathTest, OutOfMemoryNamesTheMembersLine) {
+    EXPECT_EXIT({
+        screenout = &std::cerr;
+        installallochandler();
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = rlim_t(1) << 31;   // 2 GB of address space
+        setrlimit(RLIMIT_AS, &limit);
+        std::vector<double> a;
+        resizedbl(a, INT_MAX, 0);   // 16 GB
+        std::cerr << "still running";
+    }, testing::ExitedWithCode(1), "Memory allocation error in line [1-9][0-9]* of \"plotix\"\\.");
+}
+#endif
 
 }  // namespace
