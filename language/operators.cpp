@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <type_traits>
 
 #include "foundation/textutil.h"
 
@@ -85,23 +86,24 @@ Cplx cipower(Cplx z, std::int32_t n) {
 
 Cplx cpower(Cplx z, Cplx w) { return std::exp(cmul(w, std::log(z))); }
 
-// Readers of an operand's values as reals or complex numbers, chosen once per operation so that
-// the loops over the positions carry no type test.
-template <class F>
-void asreal(const Slot& x, F f) {
-    if (x.type == typeint)
-        f([p = x.i](int k) { return static_cast<double>(p[k]); });
-    else
-        f([p = x.r](int k) { return p[k]; });
-}
+// The operations whose real and complex forms differ, for the one loop of mixed arithmetic.
+double times(double a, double b) { return a * b; }
+Cplx times(Cplx a, Cplx b) { return cmul(a, b); }
+double over(double a, double b) { return a / b; }
+Cplx over(Cplx a, Cplx b) { return cdiv(a, b); }
+double raise(double a, double b) { return std::pow(a, b); }
+Cplx raise(Cplx a, Cplx b) { return cpower(a, b); }
 
-template <class F>
-void ascplx(const Slot& x, F f) {
+// Reads an operand's values as T (double or Cplx; an integer or a real becomes (x, 0)). The
+// reader is chosen once per operation so that the loops over the positions carry no type test.
+// A complex operand is only ever read as Cplx.
+template <class T, class F>
+void readas(const Slot& x, F f) {
     if (x.type == typeint)
-        f([p = x.i](int k) { return Cplx(static_cast<double>(p[k]), 0.0); });
+        f([p = x.i](int k) { return T(static_cast<double>(p[k])); });
     else if (x.type == typereal)
-        f([p = x.r](int k) { return Cplx(p[k], 0.0); });
-    else
+        f([p = x.r](int k) { return T(p[k]); });
+    else if constexpr (std::is_same_v<T, Cplx>)
         f([p = x.c](int k) { return p[k]; });
 }
 
@@ -156,12 +158,14 @@ ValType intarith(char op, Slot& l, const Slot& r) {
     return done(l, typeint);
 }
 
-ValType realarith(char op, Slot& l, const Slot& r) {
+// Arithmetic on reals (T double, into the real parts) or complex numbers (T Cplx, into the
+// complex parts), both operands read as T.
+template <class T>
+ValType floatarith(char op, Slot& l, const Slot& r, T* out, ValType type) {
     bool ok = true;
-    auto out = l.r;
     int n = l.n;
-    asreal(l, [&](auto a) {
-        asreal(r, [&](auto b) {
+    readas<T>(l, [&](auto a) {
+        readas<T>(r, [&](auto b) {
             switch (op) {
             case '+':
                 for (int k = 0; k < n; ++k)
@@ -173,66 +177,37 @@ ValType realarith(char op, Slot& l, const Slot& r) {
                 break;
             case '*':
                 for (int k = 0; k < n; ++k)
-                    out[k] = a(k) * b(k);
+                    out[k] = times(a(k), b(k));
                 break;
             case '/':
                 for (int k = 0; k < n; ++k)
-                    ok = ok && b(k) != 0.0;
+                    ok = ok && b(k) != T(0.0);
                 if (ok)
                     for (int k = 0; k < n; ++k)
-                        out[k] = a(k) / b(k);
+                        out[k] = over(a(k), b(k));
                 break;
             case '^':
                 for (int k = 0; k < n; ++k)
-                    out[k] = std::pow(a(k), b(k));
+                    out[k] = raise(a(k), b(k));
                 break;
             }
         });
     });
-    return done(l, ok ? typereal : typefail);
+    return done(l, ok ? type : typefail);
 }
 
-ValType cplxarith(char op, Slot& l, const Slot& r) {
-    bool ok = true;
-    auto out = l.c;
-    int n = l.n;
-    ascplx(l, [&](auto a) {
-        ascplx(r, [&](auto b) {
-            switch (op) {
-            case '+':
-                for (int k = 0; k < n; ++k)
-                    out[k] = a(k) + b(k);
-                break;
-            case '-':
-                for (int k = 0; k < n; ++k)
-                    out[k] = a(k) - b(k);
-                break;
-            case '*':
-                for (int k = 0; k < n; ++k)
-                    out[k] = cmul(a(k), b(k));
-                break;
-            case '/':
-                for (int k = 0; k < n; ++k)
-                    ok = ok && b(k) != Cplx(0.0, 0.0);
-                if (ok)
-                    for (int k = 0; k < n; ++k)
-                        out[k] = cdiv(a(k), b(k));
-                break;
-            case '^':
-                for (int k = 0; k < n; ++k)
-                    out[k] = cpower(a(k), b(k));
-                break;
-            }
-        });
-    });
-    return done(l, ok ? typecplx : typefail);
+// Mixed arithmetic in the wider type of the two operands: real, or complex.
+ValType widearith(char op, Slot& l, const Slot& r) {
+    if (std::max(l.type, r.type) == typecplx)
+        return floatarith(op, l, r, l.c, typecplx);
+    return floatarith(op, l, r, l.r, typereal);
 }
 
 // An integer exponent stays an integer: binary powering of a real or complex base.
 ValType power(Slot& l, const Slot& r) {
     int n = l.n;
     if (r.type != typeint || l.type == typeint)
-        return std::max(l.type, r.type) == typecplx ? cplxarith('^', l, r) : realarith('^', l, r);
+        return widearith('^', l, r);
     if (l.type == typereal) {
         for (int k = 0; k < n; ++k)
             l.r[k] = realipower(l.r[k], r.i[k]);
@@ -258,9 +233,7 @@ ValType arithmetic(char op, Slot& l, Slot& r) {
         return intarith(op, l, r);
     if (op == '^')
         return power(l, r);
-    if (std::max(l.type, r.type) == typereal)
-        return realarith(op, l, r);
-    return cplxarith(op, l, r);
+    return widearith(op, l, r);
 }
 
 ValType concatenate(Slot& l, const Slot& r) {
@@ -331,13 +304,15 @@ ValType comparison(char op, Slot& l, const Slot& r) {
         return done(l, typeint);
     }
     if (std::max(l.type, r.type) == typereal) {
-        asreal(l, [&](auto a) { asreal(r, [&](auto b) { compareloop(op, l, a, b); }); });
+        readas<double>(l, [&](auto a) {
+            readas<double>(r, [&](auto b) { compareloop(op, l, a, b); });
+        });
         return done(l, typeint);
     }
     if (op != '0' && op != '1')
         return done(l, typefail);
-    ascplx(l, [&](auto a) {
-        ascplx(r, [&](auto b) {
+    readas<Cplx>(l, [&](auto a) {
+        readas<Cplx>(r, [&](auto b) {
             for (int k = 0; k < l.n; ++k)
                 l.i[k] = (a(k) == b(k)) == (op == '0');
         });
@@ -524,8 +499,8 @@ ValType arctangent2(Slot& a, const Slot& b) {
 ValType makecplx(Slot& a, const Slot& b) {
     if (a.type != b.type || (a.type != typeint && a.type != typereal))
         return done(a, typefail);
-    asreal(a, [&](auto x) {
-        asreal(b, [&](auto y) {
+    readas<double>(a, [&](auto x) {
+        readas<double>(b, [&](auto y) {
             for (int k = 0; k < a.n; ++k)
                 a.c[k] = Cplx(x(k), y(k));
         });

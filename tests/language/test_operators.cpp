@@ -12,6 +12,7 @@ namespace {
 
 using Cplx = std::complex<double>;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 // A value as a test writes it; type 0 stands for failure.
 struct V {
@@ -149,6 +150,11 @@ const BinaryCase binarycases[] = {
     {R(-1.0), '^', C(0.5, 0), C(0, 1, 1e-15)},
     {C(1, 2), '-', C(1, 2), C(0, 0)},
     {C(1, 2), '|', C(0, 1), C(-2, 1)},
+    // product and quotient as written, without the library's scaling or recovery of infinities;
+    // a real operand takes part as (x, 0)
+    {C(1e300, 1e300), '/', C(1e300, 1e300), C(nan, nan)},
+    {C(inf, inf), '*', C(1, 0), C(nan, nan)},
+    {R(2.0), '*', C(inf, inf), C(nan, nan)},
     // texts
     {T("ab"), '&', T("cd"), T("abcd")},
     {T(""), '&', T("x"), T("x")},

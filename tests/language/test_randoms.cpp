@@ -116,6 +116,14 @@ TEST(Randoms, PublishedGaussPair) {
     freshrun();
     seed = -3;
     EXPECT_EQ(gaussrand(seed), restarted);
+    // A restart of the uniform generator alone keeps the held value.
+    freshrun();
+    seed = 1;
+    gaussrand(seed);
+    seed = -5;
+    uniformrand(seed);
+    seed = 1;
+    EXPECT_NEAR(gaussrand(seed), 0.5794039280, 1e-10);
 }
 
 TEST(Clocks, FirstReadingsAreZero) {
