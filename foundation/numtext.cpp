@@ -110,7 +110,8 @@ std::string fmtint(std::int32_t value) {
 
 std::string_view fmtreal(double value, int digits, NumText& buf) {
     if (auto s = special(value); !s.empty()) return put(buf, s);
-    int w = std::clamp(digits, 0, maxrealdigits);
+    // A count below -2 always gives the exponent form, so the lower bound changes nothing either.
+    int w = std::clamp(digits, -maxrealdigits, maxrealdigits);
     int e = scientific(value, 12).exponent;
     int dd = std::max(w - e - 1, 1);
     if (dd + 3 <= w + 6 && e < 10) {

@@ -50,6 +50,11 @@ const RealCase realcases[] = {
     {99999.95, 3, "99999.9"},
     {0.99999999, 6, "1.0"},
     {-123.4, 1, "-123.4"},
+    // counts of no digits or fewer still choose the form by the same rule
+    {0.00678, 0, "0.01"},
+    {0.00678, -1, "0.0"},
+    {1.25, -2, "1.2"},
+    {1.25, -3, "1.E+0"},
     // exponent form: mantissa of the requested digits, one-digit exponents without their zero
     {1.0e10, 6, "1.0E+10"},
     {2.5e-5, 6, "2.5E-5"},
