@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -140,7 +141,8 @@ void fatalmsg(std::string_view text) {
 }
 
 void plainmsg(int level, std::string_view text) {
-    writemsg(level > 0 ? level + 10 : level, text);
+    // The highest levels stay where they are: they are written nowhere either way.
+    writemsg(level > 0 ? std::min(level, std::numeric_limits<int>::max() - 10) + 10 : level, text);
 }
 
 void stopprog() { std::exit(0); }

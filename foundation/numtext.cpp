@@ -9,6 +9,7 @@ namespace {
 
 constexpr int fieldwidth = 20;      // width of the fixed and scientific fields
 constexpr int maxrealdigits = 30;   // more digits than a double holds are not worth a bigger field
+constexpr int maxmantissa = 14;     // a signed mantissa of 14 digits and its exponent fill a real's 20 characters
 
 std::string_view put(NumText& buf, std::string_view text) {
     auto n = std::min(text.size(), buf.size());
@@ -110,15 +111,17 @@ std::string fmtint(std::int32_t value) {
 
 std::string_view fmtreal(double value, int digits, NumText& buf) {
     if (auto s = special(value); !s.empty()) return put(buf, s);
-    int w = std::clamp(digits, 0, maxrealdigits);
+    // A count below -2 always gives the exponent form, so the lower bound changes nothing either.
+    int w = std::clamp(digits, -maxrealdigits, maxrealdigits);
     int e = scientific(value, 12).exponent;
     int dd = std::max(w - e - 1, 1);
     if (dd + 3 <= w + 6 && e < 10) {
         auto text = fixedfield(value, dd, buf);
         return {text.data(), dd >= 2 ? trimzeros(text.data(), text.size()) : text.size()};
     }
-    // The mantissa carries the requested significant digits, trailing zeros dropped down to one decimal.
-    Scientific s = scientific(value, std::max(w, 1) - 1);
+    // The mantissa carries the requested significant digits, trailing zeros dropped down to one
+    // decimal; beyond maxmantissa digits the text would outgrow its 20 characters.
+    Scientific s = scientific(value, std::clamp(w, 1, maxmantissa) - 1);
     int n = static_cast<int>(trimzeros(s.mantissa, static_cast<std::size_t>(s.length)));
     std::memcpy(buf.data(), s.mantissa, static_cast<std::size_t>(n));
     appendexponent(buf.data(), n, s.exponent, false);

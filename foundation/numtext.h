@@ -17,6 +17,7 @@ std::string fmtint(std::int32_t value);
 // The text of value with about digits significant digits: fixed form for decimal exponents
 // -4 to 9, else mantissa and exponent ("2.5E-5", "1.0E+10", three-digit exponents as "1.0+100");
 // "NaN", "Infinity", "-Infinity"; 20 asterisks when the fixed form needs more than 20 characters.
+// The text never exceeds 20 characters: the mantissa keeps at most 14 significant digits.
 std::string_view fmtreal(double value, int digits, NumText& buf);
 std::string fmtreal(double value, int digits);
 

@@ -42,6 +42,17 @@ void appendfield(std::string& out, int value, int width) {
     out.append(digits, static_cast<std::size_t>(n));
 }
 
+// The placeholder of a real with width and decimals, for the conversion letter given.
+std::string pushrealfield(double value, int width, int decimals, char conversion) {
+    int k = nextslot(1);
+    printargs.reals[k - 1] = value;
+    std::string ph = head(k);
+    appendfield(ph, width, 3);
+    ph += '.';
+    appendfield(ph, decimals, 2);
+    return ph + conversion;
+}
+
 // Reads an integer from a field: blanks are ignored, a sign may lead, a blank field is 0.
 // Returns false for anything else.
 bool readfield(std::string_view field, int& value) {
@@ -168,20 +179,6 @@ std::string pushreal(double value, int digits) {
     appendfield(ph, digits, 3);
     return ph + 'r';
 }
-
-namespace {
-
-std::string pushrealfield(double value, int width, int decimals, char conversion) {
-    int k = nextslot(1);
-    printargs.reals[k - 1] = value;
-    std::string ph = head(k);
-    appendfield(ph, width, 3);
-    ph += '.';
-    appendfield(ph, decimals, 2);
-    return ph + conversion;
-}
-
-}  // namespace
 
 std::string pushfix(double value, int width, int decimals) {
     return pushrealfield(value, width, decimals, 'f');

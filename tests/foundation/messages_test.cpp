@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <sstream>
 #include <string>
@@ -98,6 +99,8 @@ TEST_F(Messages, ArgumentsJoinTheLayout) {
     EXPECT_EQ(takescreen(), "printed line\n");
     plainmsg(-1, "kept");
     EXPECT_EQ(takescreen(), "*** WARNING: kept\n");
+    plainmsg(std::numeric_limits<int>::max(), "beyond every level");
+    EXPECT_EQ(takescreen(), "");
 }
 
 TEST_F(Messages, LongLinesAreCutBehindThePrefix) {

@@ -50,6 +50,11 @@ const RealCase realcases[] = {
     {99999.95, 3, "99999.9"},
     {0.99999999, 6, "1.0"},
     {-123.4, 1, "-123.4"},
+    // counts of no digits or fewer still choose the form by the same rule
+    {0.00678, 0, "0.01"},
+    {0.00678, -1, "0.0"},
+    {1.25, -2, "1.2"},
+    {1.25, -3, "1.E+0"},
     // exponent form: mantissa of the requested digits, one-digit exponents without their zero
     {1.0e10, 6, "1.0E+10"},
     {2.5e-5, 6, "2.5E-5"},
@@ -58,9 +63,12 @@ const RealCase realcases[] = {
     {3.2e-7, 1, "3.E-7"},
     {6.02214076e23, 4, "6.022E+23"},
     {9.9999999999999e9, 6, "1.0E+10"},
+    {-1.2345678901234567e10, 15, "-1.2345678901235E+10"},
+    {1.0 / 3.0 * 1e-7, 30, "3.3333333333333E-8"},
     // three-digit exponents: sign and digits, no letter
     {1.0e100, 6, "1.0+100"},
     {-2.5e-100, 6, "-2.5-100"},
+    {-1.2345678901234567e-100, 15, "-1.2345678901235-100"},
     {1.7976931348623157e308, 6, "1.79769+308"},
     // values without digits
     {std::nan(""), 6, "NaN"},
@@ -86,6 +94,17 @@ TEST(NumberTexts, FmtrealBufferFormAgrees) {
         EXPECT_LE(text.size(), buf.size());
         EXPECT_FALSE(text.empty());
     }
+}
+
+// A real text has at most 20 characters whatever the count of digits; negative values with long
+// mantissas are the widest.
+TEST(NumberTexts, FmtrealFitsTwentyCharacters) {
+    const double values[] = {-std::numbers::pi * 1e-300, -2.0 / 3.0 * 1e-5, -1.0 / 7.0, -123456.789012345678,
+                             -9.87654321098765e9, -1.0e10 / 3.0, -std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::denorm_min()};
+    for (double value : values)
+        for (int digits = -5; digits <= 40; ++digits)
+            EXPECT_LE(fmtreal(value, digits).size(), 20u) << value << " " << digits;
 }
 
 struct FieldCase {
