@@ -7,12 +7,15 @@
 
 namespace {
 
+enum class Pending { none, truncate, lineend };
+
 struct UnitFile {
     std::string name;              // as given by the caller
     std::filesystem::path path;    // absolute, so a later change of directory cannot redirect a reopen
     UnitMode mode = UnitMode::read;
     bool open = false;
-    bool truncpending = false;     // rewrite: empty the file before the next line
+    Pending pending = Pending::none;   // done just before the next write, so a unit that writes
+                                       // nothing leaves its file as it was
     std::ifstream in;
     std::ofstream out;
 };
@@ -48,13 +51,12 @@ bool openoutput(UnitFile& f) {
         return f.out.is_open();
     case UnitMode::rewrite:
         f.out.open(f.path, std::ios::out | std::ios::app);
-        f.truncpending = true;
+        f.pending = Pending::truncate;
         return f.out.is_open();
     case UnitMode::append: {
         // A last line without its line end is still a line: new lines start after it.
-        bool unterminated = lacksfinalnewline(f.path);
+        if (lacksfinalnewline(f.path)) f.pending = Pending::lineend;
         f.out.open(f.path, std::ios::out | std::ios::app);
-        if (unterminated && f.out.is_open()) f.out.put('\n');
         return f.out.is_open();
     }
     case UnitMode::read:
@@ -103,7 +105,7 @@ void closeunit(int unit) {
     f.name.clear();
     f.path.clear();
     f.open = false;
-    f.truncpending = false;
+    f.pending = Pending::none;
 }
 
 void closeallunits() {
@@ -133,12 +135,14 @@ std::istream* unitinput(int unit) {
 std::ostream* unitoutput(int unit) {
     UnitFile* f = openfile(unit);
     if (!f || f->mode == UnitMode::read) return nullptr;
-    if (f->truncpending) {
-        f->truncpending = false;
+    if (f->pending == Pending::truncate) {
         f->out.close();
         f->out.clear();
         f->out.open(f->path, std::ios::out | std::ios::trunc);
+    } else if (f->pending == Pending::lineend) {
+        f->out.put('\n');
     }
+    f->pending = Pending::none;
     return &f->out;
 }
 
@@ -169,5 +173,5 @@ void rewindunit(int unit) {
         f->in.seekg(0);
         return;
     }
-    f->truncpending = true;
+    f->pending = Pending::truncate;
 }

@@ -64,6 +64,7 @@ constexpr WriteCase writecases[] = {
     {"rewound file without new lines keeps the old ones", nullptr, UnitMode::rewrite, 2, true, 0, "a1\na2\n"},
     {"append goes behind the last line", "x\n", UnitMode::append, 1, false, 0, "x\na1\n"},
     {"append after a last line without its line end", "x", UnitMode::append, 1, false, 0, "x\na1\n"},
+    {"append that writes nothing leaves an unended last line as it was", "x", UnitMode::append, 0, false, 0, "x"},
     {"append to an empty file", "", UnitMode::append, 1, false, 0, "a1\n"},
     {"rewound append file is written anew", "x\n", UnitMode::append, 1, true, 1, "b1\n"},
     {"write empties the file when it is opened", "old\n", UnitMode::write, 0, false, 0, ""},
