@@ -30,17 +30,6 @@ std::string_view prefix(int level, bool firstline) {
     return {};
 }
 
-// Removes leading blanks and reduces every run of blanks to one.
-void squeeze(MsgText& text) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bool blank = text[i] == ' ';
-        if (blank && (i == 0 || text[i - 1] == ' ')) continue;
-        text[kept++] = text[i];
-    }
-    std::fill(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), ' ');
-}
-
 // The protocol file gets a line when its level admits it and it is open.
 void toprotocol(int routing, std::string_view line) {
     if (routing > msgstate.protolevel || !unitopen(protounit)) return;
@@ -116,7 +105,7 @@ void writemsg(int level, std::string_view text) {
 
     bool squeezed = text.substr(0, 2) == "@_";
     fmtmsg(squeezed ? text.substr(2) : text, printargs, formatted);
-    if (squeezed) squeeze(formatted);
+    if (squeezed) squeeze(formatted, 1);
 
     int routing = level >= 10 ? level - 10 : level;
     std::string_view rest(formatted.data(), formatted.size());

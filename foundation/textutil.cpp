@@ -35,7 +35,7 @@ int findname(std::string_view name, std::span<const std::string> list, int count
     return 0;
 }
 
-void squeeze(std::string& text, int mode) {
+void squeeze(std::span<char> text, int mode) {
     std::size_t kept = 0;
     char before = ' ';  // the previous character of the text as it was; a blank at position 1
     for (std::size_t i = 0; i < text.size(); ++i) {

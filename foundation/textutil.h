@@ -26,7 +26,7 @@ int findname(std::string_view name, std::span<const std::string> list, int count
 
 // Mode 0 removes every blank; any other mode removes leading blanks and shrinks each run of
 // blanks to one. The text keeps its length: the freed positions at the end become blanks.
-void squeeze(std::string& text, int mode);
+void squeeze(std::span<char> text, int mode);
 
 // Splits the text into words separated by characters of codes 0 to 32 and stores them in
 // order into words (which is replaced), each cut to wordlen characters. Splitting stops when
