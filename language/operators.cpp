@@ -519,8 +519,7 @@ ValType textindex(Slot& a, const Slot& b) {
 } // namespace
 
 char intrinsictoken(std::string_view name, bool numeric) {
-    auto end = name.find_last_not_of(' ');
-    name = end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
+    name = trimright(name);
     if (name.empty() || name.size() > 5)
         return 0;
     int low = 0, high = intrinsiccount - 1;
