@@ -322,17 +322,25 @@ static void buildrow(int step, bool first, bool last) {
         fatmsg("Time must be first column reported.");
 }
 
-static void endofrun() {
+std::vector<std::string> totallines() {
     const auto& rep = report;
     const auto& r = runstate;
-    putline("");
-    putline("Energy-Energy0-Heat+Work     :" +
-            realstr(r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0) + " J");
-    putline("Total work done by system    :" + realstr(rep.SUMWORK) + " J");
-    putline("Total heat brought to system :" + realstr(rep.SUMHEAT) + " J");
-    putline("Total entropy change         :" + realstr(rep.SUMENTROPY) + " J/K");
+    std::vector<std::string> lines = {
+        "Energy-Energy0-Heat+Work     :" +
+            realstr(r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0) + " J",
+        "Total work done by system    :" + realstr(rep.SUMWORK) + " J",
+        "Total heat brought to system :" + realstr(rep.SUMHEAT) + " J",
+        "Total entropy change         :" + realstr(rep.SUMENTROPY) + " J/K",
+    };
     if (rep.Q2 != 0 && rep.WTOT != 0)
-        putline("Efficiency = Work/Heat(Thigh):" + realstr(rep.WTOT * 100 / rep.Q2) + " %");
+        lines.push_back("Efficiency = Work/Heat(Thigh):" + realstr(rep.WTOT * 100 / rep.Q2) + " %");
+    return lines;
+}
+
+static void endofrun() {
+    putline("");
+    for (const auto& line : totallines())
+        putline(line);
     putline("");
     plotfinish();
     plotcommands();
