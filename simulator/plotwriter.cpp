@@ -7,10 +7,10 @@
 
 #include "simulator/fatal.h"
 #include "simulator/format.h"
+#include "simulator/mixer.h"
 #include "simulator/reporter.h"
 #include "simulator/state.h"
 
-static constexpr double boltzmann = 1.38064852e-23;          // k [J/K]
 
 std::string plotquote(std::string_view text) {
     std::string q = "\"";

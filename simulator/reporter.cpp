@@ -6,10 +6,9 @@
 
 #include "simulator/fatal.h"
 #include "simulator/format.h"
+#include "simulator/mixer.h"
 #include "simulator/plotwriter.h"
 
-static constexpr double boltzmann = 1.38064852e-23;          // k [J/K]
-static constexpr double onehalfk = 2.0709727799999998e-23;   // 1.5 k [J/K]
 static constexpr double avogadro = 6.02214086e+23;           // particles per mol
 
 static void putline(std::string_view line) {
