@@ -8,6 +8,7 @@
 #include "simulator/format.h"
 #include "simulator/mixer.h"
 #include "simulator/plotwriter.h"
+#include "simulator/simmain.h"
 
 static constexpr double avogadro = 6.02214086e+23;           // particles per mol
 
@@ -137,7 +138,7 @@ static void stagestart(int stage) {
         // A stage that runs no step keeps its place on the time axis of the plot.
         rep.TSTAGE[stage] = runstate.TIME;
     }
-    runstate.NSTEPS = timesteps(runstate.DURATION);
+    runstate.NSTEPS = stagesteps();
     StageRec now = currentstage();
     parameterlines(stage, now);
     rep.STAGEPAR[stage] = now;
