@@ -147,6 +147,82 @@ TEST(Report, HeaderCellsAndSumRow) {
     fs::remove_all(dir);
 }
 
+// The lines that the start of stage 1 prints between its title block and its table.
+std::vector<std::string> stageonelines(const std::string& console) {
+    std::vector<std::string> lines;
+    std::istringstream in(console);
+    std::string line;
+    while (std::getline(in, line) && line != "Stage 1: Next") {
+    }
+    std::getline(in, line);   // the empty line after the title
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Report, ParameterLinesOfChangedValues) {
+    struct Case {
+        const char* what;
+        void (*change)();
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {}},
+        {"time step",
+         [] { runstate.DT = 0.5; },
+         {"Time step                    :         0.5 s",
+          "Number of time steps         :           8",
+          "Heating per particle & time  :         0.1 events/s (5% of particles per step)",
+          "Mixing per particle & time   :         0.2 events/s (10% of particles per step)"}},
+        {"no steps", [] { runstate.DURATION = 0; }, {"Duration                     :           0 s"}},
+        {"box", [] { BOX[2] = 0.5; }, {"Box size                     :           1 m x 1 m x 0.5 m = 0.5 m^3"}},
+        {"mass",
+         [] { MASS = {2e-26, 4e-26}; },
+         {"Average particle mass        :       3E-26 kg (18.066 g/mol)"}},
+        {"never shown after the start",
+         [] {
+             auto& r = runstate;
+             r.NTOTAL = 5e10, r.STOREHEAT = 1, r.STOREWORK = -1, r.SEED = 9, r.TEMPINIT = 100;
+         },
+         {}},
+        {"bath and piston",
+         [] {
+             auto& r = runstate;
+             r.TEMPHEATER = 0, r.TEMPNEW = 350, r.VOLNEW = 2e-3, r.PRESSEXT = 1e5;
+             r.PRESSEXT0 = 2e4, r.WALLMASS = 1e-3, r.TAUP = 0.25;
+         },
+         {"Heat bath temperature        :           0 K",
+          "Target temperature           :         350 K",
+          "Target volume                :       2E-03 m^3",
+          "External pressure            :       1E+05 Pa",
+          "External start pressure      :       20000 Pa",
+          "Mass of movable wall         :       1E-03 kg",
+          "Time const. for ext. pressure:        0.25 s"}},
+        {"intervals below half a step",
+         [] { runstate.DTPRINT = 0.4, runstate.DTAVE = 0.2; },
+         {"Reporting time interval      :         0.4 s (0 steps)",
+          "Averaging time               :         0.2 s (0 steps)"}},
+    };
+    fs::path dir = fs::temp_directory_path() / ("report_params_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string plotfile = (dir / "params.plt").string();
+    for (const auto& c : cases) {
+        setup("Time");
+        auto& r = runstate;
+        r.DURATION = 4, r.TEMPHEATER = 300, r.RHEAT = 0.1, r.RMIX = 0.2, r.DTPRINT = 2, r.DTAVE = 3;
+        testing::internal::CaptureStdout();
+        reporter(0, 0, plotfile);
+        TITLE = "Next";
+        c.change();
+        reporter(1, 0, plotfile);
+        std::fflush(stdout);
+        std::string console = testing::internal::GetCapturedStdout();
+        plotwriter.out.close();
+        EXPECT_EQ(stageonelines(console), c.want) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
     fs::path dir = fs::temp_directory_path() / ("report_place_" + std::to_string(::getpid()));
     fs::create_directories(dir);
