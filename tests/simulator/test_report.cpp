@@ -223,32 +223,51 @@ TEST(Report, ParameterLinesOfChangedValues) {
     fs::remove_all(dir);
 }
 
-TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
-    fs::path dir = fs::temp_directory_path() / ("report_place_" + std::to_string(::getpid()));
+struct StagePlan {
+    std::string title;
+    int steps;
+};
+
+// Runs the stages through the report with DT = 1 and one time unit per step, and returns the
+// lines of the plot file that hold one of the marks.
+std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
+                                   const std::vector<std::string>& marks) {
+    fs::path dir = fs::temp_directory_path() / ("report_plot_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     setup("Time,Temperature");
-    std::string plotfile = (dir / "place.plt").string();
+    std::string plotfile = (dir / "stages.plt").string();
     testing::internal::CaptureStdout();
     reporter(0, 0, plotfile);
-    const int steps[] = {2, 0, 3};   // stage 2 runs no step
-    for (int stage = 1; stage <= 3; ++stage) {
-        TITLE = std::string(1, 'S') + std::to_string(stage);
-        runstate.DURATION = steps[stage - 1];
-        reporter(stage, 0, plotfile);
-        for (int s = 1; s <= steps[stage - 1]; ++s) {
+    int stage = 0;
+    for (const auto& plan : stages) {
+        TITLE = plan.title;
+        runstate.DURATION = plan.steps;
+        reporter(++stage, 0, plotfile);
+        for (int s = 1; s <= plan.steps; ++s) {
             runstate.TIME += 1;
             runstate.ISTEP = s;
             reporter(stage, s, plotfile);
         }
     }
-    reporter(-1, 1, plotfile);
+    reporter(-1, runstate.NSTEPS + 1, plotfile);
     std::fflush(stdout);
     testing::internal::GetCapturedStdout();
-    std::ifstream in(dir / "place.plt");
+    std::ifstream in(dir / "stages.plt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
-        if (line.find("ploty1+0.05") != std::string::npos || line.find(" ploty0 ") != std::string::npos)
-            lines.push_back(line);
+        for (const auto& mark : marks)
+            if (line.find(mark) != std::string::npos) {
+                lines.push_back(line);
+                break;
+            }
+    in.close();
+    fs::remove_all(dir);
+    return lines;
+}
+
+TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
+    // Stage 2 runs no step.
+    auto lines = plotlines({{"S1", 2}, {"S2", 0}, {"S3", 3}}, {"ploty1+0.05", " ploty0 "});
     // Titles at the middle of each stage, boundaries after stages 1 and 2 (both at t = 2).
     const std::vector<std::string> want = {
         "line   2.0000E+00 ploty0   2.0000E+00 ploty1",
@@ -258,7 +277,30 @@ TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
         "text   3.5000E+00 ploty1+0.05*(ploty1-ploty0) \"S3\"",
     };
     EXPECT_EQ(lines, want);
-    fs::remove_all(dir);
+}
+
+TEST(Report, StageTitlesSplitAtTheMarkOrWithinTheirShare) {
+    // The run lasts 4 time units: each stage of one step has a share of 25 characters.
+    const std::string a24(24, 'a'), c25(25, 'c'), g12(12, 'g'), h12(12, 'h');
+    auto lines = plotlines({{a24 + " b", 1},            // longer than its share: split at the blank
+                            {"e f", 0},                 // no share at all: one line
+                            {c25 + " d", 1},            // no blank within the share: one line
+                            {"Heat@/  up", 1},          // split at the mark
+                            {g12 + " " + h12, 1}},      // exactly as long as its share: one line
+                           {"ploty1+0.15", "ploty1+0.05"});
+    auto text = [](const char* at, const char* level, const std::string& title) {
+        return std::string("text   ") + at + " ploty1+" + level + "*(ploty1-ploty0) \"" + title + "\"";
+    };
+    const std::vector<std::string> want = {
+        text("5.0000E-01", "0.15", a24),
+        text("5.0000E-01", "0.05", "b"),
+        text("1.0000E+00", "0.05", "e f"),
+        text("1.5000E+00", "0.05", c25 + " d"),
+        text("2.5000E+00", "0.15", "Heat"),
+        text("2.5000E+00", "0.05", "up"),
+        text("3.5000E+00", "0.05", g12 + " " + h12),
+    };
+    EXPECT_EQ(lines, want);
 }
 
 }  // namespace
