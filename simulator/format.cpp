@@ -88,7 +88,7 @@ std::string num(double x) { return std::string(trimleft(realstr(x))); }
 
 std::string sci12(double x) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4E", x);
+    std::snprintf(buf, sizeof buf, "%.4E", x == 0 ? 0.0 : x);   // no sign for -0
     return rightjustify(buf, realwidth);
 }
 

@@ -70,6 +70,7 @@ TEST(SimFormat, ExponentAndIntegerForms) {
     EXPECT_EQ(sci12(1.5e-9), "  1.5000E-09");
     EXPECT_EQ(sci12(300), "  3.0000E+02");
     EXPECT_EQ(sci12(0), "  0.0000E+00");
+    EXPECT_EQ(sci12(-0.0), "  0.0000E+00");
     EXPECT_EQ(sci12(-1234.56), " -1.2346E+03");
     EXPECT_EQ(sci(0.015), "1.5000E-02");
 
