@@ -17,7 +17,8 @@ static void putline(std::string_view line) {
     std::fputc('\n', stdout);
 }
 
-int timesteps(double t) { return runstate.DT > 0 ? nint(t / runstate.DT) : 0; }
+// Steps in the time t at the current DT (0 when DT is not positive).
+static int timesteps(double t) { return runstate.DT > 0 ? nint(t / runstate.DT) : 0; }
 
 // The report interval in steps; an interval below half a step prints every step.
 static int printinterval() { return std::max(1, timesteps(runstate.DTPRINT)); }

@@ -70,6 +70,3 @@ void reporter(int stage, int step, std::string_view plotfile);
 // The totals of the run as the report ends with them: energy balance, work, heat, entropy and,
 // when heat and work were stored, the efficiency.
 std::vector<std::string> totallines();
-
-// Steps in the time t at the current DT (0 when DT is not positive).
-int timesteps(double t);
