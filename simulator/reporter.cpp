@@ -147,14 +147,15 @@ static void stagestart(int stage) {
         rep.E0 = runstate.NTOTAL * onehalfk * rep.T;
 }
 
-// The window never holds more steps than the stage has, so a long averaging time costs no
-// memory beyond the stage.
+// Until the window is full its sums are those of the stage, added in the same order, so the
+// steps are kept only when the stage is longer than the window: a long averaging time costs
+// no memory.
 static void windowsetup() {
     auto& rep = report;
     rep.QSUM.fill(0);
     int nave = std::max(1, timesteps(runstate.DTAVE));
     rep.NAVE = std::max(1, std::min(nave, runstate.NSTEPS));
-    rep.QSAVE.assign(rep.NAVE, {});
+    rep.QSAVE.assign(rep.NAVE < runstate.NSTEPS ? rep.NAVE : 0, {});
     rep.oldest = 0;
     if (runstate.STOREHEAT < 0)
         rep.Q2 = 0;
@@ -196,6 +197,8 @@ static void takestep(int step) {
         rep.WTOT += r.DWORK;
     for (int j = 0; j < nquant; ++j)
         rep.QSUM[j] += q[j];
+    if (rep.QSAVE.empty())
+        return;
     if (step > rep.NAVE) {
         rep.QSAVE[rep.oldest] = q;
         rep.oldest = (rep.oldest + 1) % rep.NAVE;
@@ -208,6 +211,11 @@ static void takestep(int step) {
 static void averages(int step) {
     auto& rep = report;
     int m = std::min(step, rep.NAVE);
+    if (step <= rep.NAVE || rep.QSAVE.empty()) {
+        for (int j = 0; j < nquant; ++j)
+            rep.QAVE[j] = m > 0 ? rep.QSUM[j] / m : 0;
+        return;
+    }
     for (int j = 0; j < nquant; ++j) {
         double sum = 0;
         for (int row = 0; row < m; ++row)

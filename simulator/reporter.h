@@ -46,7 +46,8 @@ struct ReportState {
     std::array<double, nquant> Q{};                 // quantities of the current step
     std::array<double, nquant> QSUM{};              // their sums over the stage's steps
     std::array<double, nquant> QAVE{};              // their moving averages
-    std::vector<std::array<double, nquant>> QSAVE;  // window of the last NAVE steps, a ring
+    std::vector<std::array<double, nquant>> QSAVE;  // the last NAVE steps, a ring; empty when
+                                                    // the stage is no longer than the window
     int NAVE = 0;                                   // rows of the window
     int oldest = 0;                                 // row of the oldest step in the full window
     double SUMHEAT = 0, SUMWORK = 0, SUMENTROPY = 0;  // over all steps of the run

@@ -84,14 +84,16 @@ TEST(Report, PrintedStepsAndMovingAverages) {
         double dtprint, dtave;
         int n;
         std::vector<Printed> want;
+        size_t kept;   // steps the window keeps
     };
     const Case cases[] = {
         // Every 10th step, the first and the last; averages over the last 3 steps.
-        {10, 3, 25, {{1, 10, 1001}, {10, 90, 1010}, {20, 190, 1020}, {25, 240, 1025}}},
+        {10, 3, 25, {{1, 10, 1001}, {10, 90, 1010}, {20, 190, 1020}, {25, 240, 1025}}, 3},
         // An interval below half a step prints every step; no averaging time: current values.
-        {0.4, 0, 4, {{1, 10, 1001}, {2, 20, 1002}, {3, 30, 1003}, {4, 40, 1004}}},
-        // A window longer than the stage averages over all steps so far.
-        {2, 100, 5, {{1, 10, 1001}, {2, 15, 1002}, {4, 25, 1004}, {5, 30, 1005}}},
+        {0.4, 0, 4, {{1, 10, 1001}, {2, 20, 1002}, {3, 30, 1003}, {4, 40, 1004}}, 1},
+        // A window longer than the stage averages over all steps so far and keeps none of them.
+        {2, 100, 5, {{1, 10, 1001}, {2, 15, 1002}, {4, 25, 1004}, {5, 30, 1005}}, 0},
+        {2, 1e9, 5, {{1, 10, 1001}, {2, 15, 1002}, {4, 25, 1004}, {5, 30, 1005}}, 0},
     };
     fs::path dir = fs::temp_directory_path() / ("report_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -104,6 +106,7 @@ TEST(Report, PrintedStepsAndMovingAverages) {
             EXPECT_DOUBLE_EQ(got[i].pressure, c.want[i].pressure) << got[i].step;
             EXPECT_DOUBLE_EQ(got[i].extpressure, c.want[i].extpressure) << got[i].step;
         }
+        EXPECT_EQ(report.QSAVE.size(), c.kept);
     }
     fs::remove_all(dir);
 }
