@@ -11,7 +11,6 @@
 #include "simulator/reporter.h"
 #include "simulator/state.h"
 
-
 std::string plotquote(std::string_view text) {
     std::string q = "\"";
     for (char c : text) {
