@@ -74,14 +74,21 @@ std::string realstr(double x) {
         std::snprintf(buf, sizeof buf, "%.6f", x);
     else
         std::snprintf(buf, sizeof buf, "%.4E", x);
-    return rightjustify(shrink(buf), realwidth);
+    std::string text = shrink(buf);
+    // A negative value with a three-digit exponent gives up its last digit, so that the cell
+    // keeps the blank that parts it from the cell before it in a table row.
+    if (text.size() >= realwidth) {
+        std::snprintf(buf, sizeof buf, "%.3E", x);
+        text = shrink(buf);
+    }
+    return rightjustify(text, realwidth);
 }
 
 std::string num(double x) { return std::string(trimleft(realstr(x))); }
 
 std::string sci12(double x) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4E", x);
+    std::snprintf(buf, sizeof buf, "%.4E", x == 0 ? 0.0 : x);   // no sign for -0
     return rightjustify(buf, realwidth);
 }
 

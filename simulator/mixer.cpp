@@ -6,8 +6,6 @@
 #include "simulator/randoms.h"
 #include "simulator/state.h"
 
-static constexpr double onehalfk = 2.0709727799999998e-23;   // 1.5 k [J/K]
-
 static double squared(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
 // Distance of a position to the nearest face of the box.

@@ -7,11 +7,9 @@
 
 #include "simulator/fatal.h"
 #include "simulator/format.h"
+#include "simulator/mixer.h"
 #include "simulator/reporter.h"
 #include "simulator/state.h"
-
-static constexpr double boltzmann = 1.38064852e-23;          // k [J/K]
-static constexpr double onehalfk = 2.0709727799999998e-23;   // 1.5 k [J/K]
 
 std::string plotquote(std::string_view text) {
     std::string q = "\"";
@@ -190,7 +188,6 @@ static void timepanels() {
 
 static void listingpage() {
     const auto& rep = report;
-    const auto& r = runstate;
     plotline(" ");
     plotline("newpage");
     plotline("x0=-275 x1=275 y0=-300 y1=320 X0=-275 X1=275 Y0=-620 Y1=0");
@@ -206,14 +203,11 @@ static void listingpage() {
     plotline(" ");
     plotline("x0=-235 x1=0 y0=-380 y1=-330 X0=0 X1=235 Y0=-50 Y1=0");
     plotline("textsize=7");
-    double balance = r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0;
-    plotline("text 0 0 " + plotquote("Energy-Energy0-Heat+Work     :" + realstr(balance) + " J"));
-    plotline("text 0 -10 " + plotquote("Total work done by system    :" + realstr(rep.SUMWORK) + " J"));
-    plotline("text 0 -20 " + plotquote("Total heat brought to system :" + realstr(rep.SUMHEAT) + " J"));
-    plotline("text 0 -30 " + plotquote("Total entropy change         :" + realstr(rep.SUMENTROPY) + " J/K"));
-    if (rep.Q2 != 0 && rep.WTOT != 0) {
-        plotline(" ");
-        plotline("text 0 -40 " + plotquote("Efficiency = Work/Heat(Thigh):" + realstr(rep.WTOT * 100 / rep.Q2) + " %"));
+    auto totals = totallines();
+    for (int i = 0; i < std::ssize(totals); ++i) {
+        if (i == 4)   // the efficiency stands apart
+            plotline(" ");
+        plotline("text 0 " + plain(-10 * i) + " " + plotquote(totals[i]));
     }
     plotline("font=Helvetica");
 }

@@ -6,10 +6,10 @@
 
 #include "simulator/fatal.h"
 #include "simulator/format.h"
+#include "simulator/mixer.h"
 #include "simulator/plotwriter.h"
+#include "simulator/simmain.h"
 
-static constexpr double boltzmann = 1.38064852e-23;          // k [J/K]
-static constexpr double onehalfk = 2.0709727799999998e-23;   // 1.5 k [J/K]
 static constexpr double avogadro = 6.02214086e+23;           // particles per mol
 
 static void putline(std::string_view line) {
@@ -17,7 +17,8 @@ static void putline(std::string_view line) {
     std::fputc('\n', stdout);
 }
 
-int timesteps(double t) { return runstate.DT > 0 ? nint(t / runstate.DT) : 0; }
+// Steps in the time t at the current DT (0 when DT is not positive).
+static int timesteps(double t) { return runstate.DT > 0 ? nint(t / runstate.DT) : 0; }
 
 // The report interval in steps; an interval below half a step prints every step.
 static int printinterval() { return std::max(1, timesteps(runstate.DTPRINT)); }
@@ -138,7 +139,7 @@ static void stagestart(int stage) {
         // A stage that runs no step keeps its place on the time axis of the plot.
         rep.TSTAGE[stage] = runstate.TIME;
     }
-    runstate.NSTEPS = timesteps(runstate.DURATION);
+    runstate.NSTEPS = stagesteps();
     StageRec now = currentstage();
     parameterlines(stage, now);
     rep.STAGEPAR[stage] = now;
@@ -146,14 +147,15 @@ static void stagestart(int stage) {
         rep.E0 = runstate.NTOTAL * onehalfk * rep.T;
 }
 
-// The window never holds more steps than the stage has, so a long averaging time costs no
-// memory beyond the stage.
+// Until the window is full its sums are those of the stage, added in the same order, so the
+// steps are kept only when the stage is longer than the window: a long averaging time costs
+// no memory.
 static void windowsetup() {
     auto& rep = report;
     rep.QSUM.fill(0);
     int nave = std::max(1, timesteps(runstate.DTAVE));
     rep.NAVE = std::max(1, std::min(nave, runstate.NSTEPS));
-    rep.QSAVE.assign(rep.NAVE, {});
+    rep.QSAVE.assign(rep.NAVE < runstate.NSTEPS ? rep.NAVE : 0, {});
     rep.oldest = 0;
     if (runstate.STOREHEAT < 0)
         rep.Q2 = 0;
@@ -195,6 +197,8 @@ static void takestep(int step) {
         rep.WTOT += r.DWORK;
     for (int j = 0; j < nquant; ++j)
         rep.QSUM[j] += q[j];
+    if (rep.QSAVE.empty())
+        return;
     if (step > rep.NAVE) {
         rep.QSAVE[rep.oldest] = q;
         rep.oldest = (rep.oldest + 1) % rep.NAVE;
@@ -207,6 +211,11 @@ static void takestep(int step) {
 static void averages(int step) {
     auto& rep = report;
     int m = std::min(step, rep.NAVE);
+    if (step <= rep.NAVE || rep.QSAVE.empty()) {
+        for (int j = 0; j < nquant; ++j)
+            rep.QAVE[j] = m > 0 ? rep.QSUM[j] / m : 0;
+        return;
+    }
     for (int j = 0; j < nquant; ++j) {
         double sum = 0;
         for (int row = 0; row < m; ++row)
@@ -322,17 +331,25 @@ static void buildrow(int step, bool first, bool last) {
         fatmsg("Time must be first column reported.");
 }
 
-static void endofrun() {
+std::vector<std::string> totallines() {
     const auto& rep = report;
     const auto& r = runstate;
-    putline("");
-    putline("Energy-Energy0-Heat+Work     :" +
-            realstr(r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0) + " J");
-    putline("Total work done by system    :" + realstr(rep.SUMWORK) + " J");
-    putline("Total heat brought to system :" + realstr(rep.SUMHEAT) + " J");
-    putline("Total entropy change         :" + realstr(rep.SUMENTROPY) + " J/K");
+    std::vector<std::string> lines = {
+        "Energy-Energy0-Heat+Work     :" +
+            realstr(r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0) + " J",
+        "Total work done by system    :" + realstr(rep.SUMWORK) + " J",
+        "Total heat brought to system :" + realstr(rep.SUMHEAT) + " J",
+        "Total entropy change         :" + realstr(rep.SUMENTROPY) + " J/K",
+    };
     if (rep.Q2 != 0 && rep.WTOT != 0)
-        putline("Efficiency = Work/Heat(Thigh):" + realstr(rep.WTOT * 100 / rep.Q2) + " %");
+        lines.push_back("Efficiency = Work/Heat(Thigh):" + realstr(rep.WTOT * 100 / rep.Q2) + " %");
+    return lines;
+}
+
+static void endofrun() {
+    putline("");
+    for (const auto& line : totallines())
+        putline(line);
     putline("");
     plotfinish();
     plotcommands();

@@ -46,7 +46,8 @@ struct ReportState {
     std::array<double, nquant> Q{};                 // quantities of the current step
     std::array<double, nquant> QSUM{};              // their sums over the stage's steps
     std::array<double, nquant> QAVE{};              // their moving averages
-    std::vector<std::array<double, nquant>> QSAVE;  // window of the last NAVE steps, a ring
+    std::vector<std::array<double, nquant>> QSAVE;  // the last NAVE steps, a ring; empty when
+                                                    // the stage is no longer than the window
     int NAVE = 0;                                   // rows of the window
     int oldest = 0;                                 // row of the oldest step in the full window
     double SUMHEAT = 0, SUMWORK = 0, SUMENTROPY = 0;  // over all steps of the run
@@ -67,5 +68,6 @@ inline ReportState report;
 // Sets NSTEPS at a stage start.
 void reporter(int stage, int step, std::string_view plotfile);
 
-// Steps in the time t at the current DT (0 when DT is not positive).
-int timesteps(double t);
+// The totals of the run as the report ends with them: energy balance, work, heat, entropy and,
+// when heat and work were stored, the efficiency.
+std::vector<std::string> totallines();

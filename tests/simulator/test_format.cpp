@@ -39,6 +39,10 @@ constexpr RealCase realcases[] = {
     {-2.5e-21, "-2.5E-21"},
     {6.02214086e23, "6.0221E+23"},
     {-1.0e123, "-1E+123"},     // three exponent digits still fit the field
+    {1.23456e150, "1.2346E+150"},
+    {-1.23456e150, "-1.235E+150"},   // one digit less, so that the cell begins with a blank
+    {-9.99996e-101, "-1E-100"},
+    {-9.9996e123, "-1E+124"},        // the shorter form rounds up into the next decade
 };
 
 TEST(SimFormat, RealstrShortForms) {
@@ -66,6 +70,7 @@ TEST(SimFormat, ExponentAndIntegerForms) {
     EXPECT_EQ(sci12(1.5e-9), "  1.5000E-09");
     EXPECT_EQ(sci12(300), "  3.0000E+02");
     EXPECT_EQ(sci12(0), "  0.0000E+00");
+    EXPECT_EQ(sci12(-0.0), "  0.0000E+00");
     EXPECT_EQ(sci12(-1234.56), " -1.2346E+03");
     EXPECT_EQ(sci(0.015), "1.5000E-02");
 

@@ -84,14 +84,16 @@ TEST(Report, PrintedStepsAndMovingAverages) {
         double dtprint, dtave;
         int n;
         std::vector<Printed> want;
+        size_t kept;   // steps the window keeps
     };
     const Case cases[] = {
         // Every 10th step, the first and the last; averages over the last 3 steps.
-        {10, 3, 25, {{1, 10, 1001}, {10, 90, 1010}, {20, 190, 1020}, {25, 240, 1025}}},
+        {10, 3, 25, {{1, 10, 1001}, {10, 90, 1010}, {20, 190, 1020}, {25, 240, 1025}}, 3},
         // An interval below half a step prints every step; no averaging time: current values.
-        {0.4, 0, 4, {{1, 10, 1001}, {2, 20, 1002}, {3, 30, 1003}, {4, 40, 1004}}},
-        // A window longer than the stage averages over all steps so far.
-        {2, 100, 5, {{1, 10, 1001}, {2, 15, 1002}, {4, 25, 1004}, {5, 30, 1005}}},
+        {0.4, 0, 4, {{1, 10, 1001}, {2, 20, 1002}, {3, 30, 1003}, {4, 40, 1004}}, 1},
+        // A window longer than the stage averages over all steps so far and keeps none of them.
+        {2, 100, 5, {{1, 10, 1001}, {2, 15, 1002}, {4, 25, 1004}, {5, 30, 1005}}, 0},
+        {2, 1e9, 5, {{1, 10, 1001}, {2, 15, 1002}, {4, 25, 1004}, {5, 30, 1005}}, 0},
     };
     fs::path dir = fs::temp_directory_path() / ("report_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -104,6 +106,7 @@ TEST(Report, PrintedStepsAndMovingAverages) {
             EXPECT_DOUBLE_EQ(got[i].pressure, c.want[i].pressure) << got[i].step;
             EXPECT_DOUBLE_EQ(got[i].extpressure, c.want[i].extpressure) << got[i].step;
         }
+        EXPECT_EQ(report.QSAVE.size(), c.kept);
     }
     fs::remove_all(dir);
 }
@@ -147,32 +150,127 @@ TEST(Report, HeaderCellsAndSumRow) {
     fs::remove_all(dir);
 }
 
-TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
-    fs::path dir = fs::temp_directory_path() / ("report_place_" + std::to_string(::getpid()));
+// The lines that the start of stage 1 prints between its title block and its table.
+std::vector<std::string> stageonelines(const std::string& console) {
+    std::vector<std::string> lines;
+    std::istringstream in(console);
+    std::string line;
+    while (std::getline(in, line) && line != "Stage 1: Next") {
+    }
+    std::getline(in, line);   // the empty line after the title
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Report, ParameterLinesOfChangedValues) {
+    struct Case {
+        const char* what;
+        void (*change)();
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {}},
+        {"time step",
+         [] { runstate.DT = 0.5; },
+         {"Time step                    :         0.5 s",
+          "Number of time steps         :           8",
+          "Heating per particle & time  :         0.1 events/s (5% of particles per step)",
+          "Mixing per particle & time   :         0.2 events/s (10% of particles per step)"}},
+        {"no steps", [] { runstate.DURATION = 0; }, {"Duration                     :           0 s"}},
+        {"box", [] { BOX[2] = 0.5; }, {"Box size                     :           1 m x 1 m x 0.5 m = 0.5 m^3"}},
+        {"mass",
+         [] { MASS = {2e-26, 4e-26}; },
+         {"Average particle mass        :       3E-26 kg (18.066 g/mol)"}},
+        {"never shown after the start",
+         [] {
+             auto& r = runstate;
+             r.NTOTAL = 5e10, r.STOREHEAT = 1, r.STOREWORK = -1, r.SEED = 9, r.TEMPINIT = 100;
+         },
+         {}},
+        {"bath and piston",
+         [] {
+             auto& r = runstate;
+             r.TEMPHEATER = 0, r.TEMPNEW = 350, r.VOLNEW = 2e-3, r.PRESSEXT = 1e5;
+             r.PRESSEXT0 = 2e4, r.WALLMASS = 1e-3, r.TAUP = 0.25;
+         },
+         {"Heat bath temperature        :           0 K",
+          "Target temperature           :         350 K",
+          "Target volume                :       2E-03 m^3",
+          "External pressure            :       1E+05 Pa",
+          "External start pressure      :       20000 Pa",
+          "Mass of movable wall         :       1E-03 kg",
+          "Time const. for ext. pressure:        0.25 s"}},
+        {"intervals below half a step",
+         [] { runstate.DTPRINT = 0.4, runstate.DTAVE = 0.2; },
+         {"Reporting time interval      :         0.4 s (0 steps)",
+          "Averaging time               :         0.2 s (0 steps)"}},
+    };
+    fs::path dir = fs::temp_directory_path() / ("report_params_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string plotfile = (dir / "params.plt").string();
+    for (const auto& c : cases) {
+        setup("Time");
+        auto& r = runstate;
+        r.DURATION = 4, r.TEMPHEATER = 300, r.RHEAT = 0.1, r.RMIX = 0.2, r.DTPRINT = 2, r.DTAVE = 3;
+        testing::internal::CaptureStdout();
+        reporter(0, 0, plotfile);
+        TITLE = "Next";
+        c.change();
+        reporter(1, 0, plotfile);
+        std::fflush(stdout);
+        std::string console = testing::internal::GetCapturedStdout();
+        plotwriter.out.close();
+        EXPECT_EQ(stageonelines(console), c.want) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
+struct StagePlan {
+    std::string title;
+    int steps;
+};
+
+// Runs the stages through the report with DT = 1 and one time unit per step, and returns the
+// lines of the plot file that hold one of the marks.
+std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
+                                   const std::vector<std::string>& marks) {
+    fs::path dir = fs::temp_directory_path() / ("report_plot_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     setup("Time,Temperature");
-    std::string plotfile = (dir / "place.plt").string();
+    std::string plotfile = (dir / "stages.plt").string();
     testing::internal::CaptureStdout();
     reporter(0, 0, plotfile);
-    const int steps[] = {2, 0, 3};   // stage 2 runs no step
-    for (int stage = 1; stage <= 3; ++stage) {
-        TITLE = std::string(1, 'S') + std::to_string(stage);
-        runstate.DURATION = steps[stage - 1];
-        reporter(stage, 0, plotfile);
-        for (int s = 1; s <= steps[stage - 1]; ++s) {
+    int stage = 0;
+    for (const auto& plan : stages) {
+        TITLE = plan.title;
+        runstate.DURATION = plan.steps;
+        reporter(++stage, 0, plotfile);
+        for (int s = 1; s <= plan.steps; ++s) {
             runstate.TIME += 1;
             runstate.ISTEP = s;
             reporter(stage, s, plotfile);
         }
     }
-    reporter(-1, 1, plotfile);
+    reporter(-1, runstate.NSTEPS + 1, plotfile);
     std::fflush(stdout);
     testing::internal::GetCapturedStdout();
-    std::ifstream in(dir / "place.plt");
+    std::ifstream in(dir / "stages.plt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
-        if (line.find("ploty1+0.05") != std::string::npos || line.find(" ploty0 ") != std::string::npos)
-            lines.push_back(line);
+        for (const auto& mark : marks)
+            if (line.find(mark) != std::string::npos) {
+                lines.push_back(line);
+                break;
+            }
+    in.close();
+    fs::remove_all(dir);
+    return lines;
+}
+
+TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
+    // Stage 2 runs no step.
+    auto lines = plotlines({{"S1", 2}, {"S2", 0}, {"S3", 3}}, {"ploty1+0.05", " ploty0 "});
     // Titles at the middle of each stage, boundaries after stages 1 and 2 (both at t = 2).
     const std::vector<std::string> want = {
         "line   2.0000E+00 ploty0   2.0000E+00 ploty1",
@@ -182,7 +280,30 @@ TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
         "text   3.5000E+00 ploty1+0.05*(ploty1-ploty0) \"S3\"",
     };
     EXPECT_EQ(lines, want);
-    fs::remove_all(dir);
+}
+
+TEST(Report, StageTitlesSplitAtTheMarkOrWithinTheirShare) {
+    // The run lasts 4 time units: each stage of one step has a share of 25 characters.
+    const std::string a24(24, 'a'), c25(25, 'c'), g12(12, 'g'), h12(12, 'h');
+    auto lines = plotlines({{a24 + " b", 1},            // longer than its share: split at the blank
+                            {"e f", 0},                 // no share at all: one line
+                            {c25 + " d", 1},            // no blank within the share: one line
+                            {"Heat@/  up", 1},          // split at the mark
+                            {g12 + " " + h12, 1}},      // exactly as long as its share: one line
+                           {"ploty1+0.15", "ploty1+0.05"});
+    auto text = [](const char* at, const char* level, const std::string& title) {
+        return std::string("text   ") + at + " ploty1+" + level + "*(ploty1-ploty0) \"" + title + "\"";
+    };
+    const std::vector<std::string> want = {
+        text("5.0000E-01", "0.15", a24),
+        text("5.0000E-01", "0.05", "b"),
+        text("1.0000E+00", "0.05", "e f"),
+        text("1.5000E+00", "0.05", c25 + " d"),
+        text("2.5000E+00", "0.15", "Heat"),
+        text("2.5000E+00", "0.05", "up"),
+        text("3.5000E+00", "0.05", g12 + " " + h12),
+    };
+    EXPECT_EQ(lines, want);
 }
 
 }  // namespace
