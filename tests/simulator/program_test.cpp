@@ -26,6 +26,8 @@ TEST(Program, FatalMessages) {
         {"nzero.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
         {"nomass.par", "in.par", "in.par", "Mass of the first particle must be above 0; MASS must follow the line that sets N."},
         {"nostage.par", "in.par", "in.par", "No STAGE item in input file in.par."},
+        // A stage on the first line leaves the run without its own lines: nothing set N.
+        {"stagefirst.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
         {"toofar.par", "in.par", "in.par", "Particle moved too far out of box."},
         {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
         {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
