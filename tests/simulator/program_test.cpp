@@ -31,6 +31,7 @@ TEST(Program, FatalMessages) {
         {"toofar.par", "in.par", "in.par", "Particle moved too far out of box."},
         {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
         {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
+        {"tiny.par", "run.par", "run.par 'run.par  '", "Cannot open plotfile \"run.par\"."},
         {"self.par", "self.par", "self.par", "Cannot open plotfile \"self.par\"."},
     };
     for (const auto& c : cases) {
