@@ -51,7 +51,8 @@ TEST(Program, FatalMessages) {
 }
 
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends
-// normally and numbers every stage.
+// normally and numbers every stage. The time stands still over those stages and runs on across
+// stages: the last stage goes on from the ten steps of the first.
 TEST(Program, StagesWithoutStepsRunThrough) {
     ScratchDir dir;
     std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
@@ -64,4 +65,9 @@ TEST(Program, StagesWithoutStepsRunThrough) {
         at = run.out.find(s, at);
         EXPECT_NE(at, std::string::npos) << s << "\n" << run.out;
     }
+    auto last = run.out.find("Stage 4: Again");
+    EXPECT_LT(run.out.find("\n       1E-09 "), last) << run.out;
+    EXPECT_NE(run.out.find("\n     1.1E-09 ", last), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n     1.5E-09 ", last), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\n     1.6E-09 ", last), std::string::npos) << run.out;
 }
