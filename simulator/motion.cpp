@@ -77,7 +77,7 @@ double externalpressure(double t) {
     double ramp = 0.75 * rs.DURATION;
     if (!(t < ramp)) return rs.PRESSEXT;
     double f = 1 - t / ramp;
-    return rs.PRESSEXT - (rs.PRESSEXT - rs.PRESSEXT0) * f * f;
+    return rs.PRESSEXT - (rs.PRESSEXT - rs.PRESSEXT0) * (f * f);
 }
 
 // Moves the piston under the external pressure over one step; vw0 is its velocity at the

@@ -349,7 +349,8 @@ void openinput() {
     auto& rd = readerstate;
     if (cmdargs.size() < 2) fatmsg("Usage: vapron <parameterfile> [<plotfile>]");
     INFILE = cmdargs[1];
-    PLOTFILE = cmdargs.size() > 2 ? cmdargs[2] : defaultplotfile(INFILE);
+    // Stored as the plot writer opens it, so that the check against INFILE sees that name.
+    PLOTFILE = cmdargs.size() > 2 ? storedtext(cmdargs[2], false) : defaultplotfile(INFILE);
     rd.in.open(INFILE);
     if (!rd.in.is_open()) fatmsg("Cannot open input file " + INFILE + ".");
     FLINE.assign(maxflines, "-");

@@ -114,6 +114,25 @@ TEST(Piston, ExternalPressureSchedule) {
     }
 }
 
+// The ramp squares its fraction before it scales the pressure difference, so that runs agree to
+// the last bit; in these cases scaling by the fraction twice rounds differently.
+TEST(Piston, RampSquaresItsFractionFirst) {
+    struct Case { double duration; int istep; };
+    const Case cases[] = {{6, 1}, {5, 4}, {12, 11}};
+    for (const auto& c : cases) {
+        oneparticle({0.5, 1, 2}, {0, 0, 0});
+        runstate.WALLMASS = 10;
+        runstate.PRESSEXT = 1000;
+        runstate.PRESSEXT0 = 400;
+        runstate.TAUP = 0;
+        runstate.DURATION = c.duration;
+        runstate.ISTEP = c.istep;
+        boxer();
+        double f = 1 - c.istep * 0.5 / (0.75 * c.duration);
+        EXPECT_EQ(runstate.PEXT, 1000 - 600 * (f * f)) << c.duration << " " << c.istep;
+    }
+}
+
 // A stage with PRESSEXT0 = 0 starts from the mean of the kept wall pressures, this step's
 // included; with a fixed top face the external pressure keeps its last value.
 TEST(Piston, MeasuredStartPressureAndFixedFace) {

@@ -26,9 +26,12 @@ TEST(Program, FatalMessages) {
         {"nzero.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
         {"nomass.par", "in.par", "in.par", "Mass of the first particle must be above 0; MASS must follow the line that sets N."},
         {"nostage.par", "in.par", "in.par", "No STAGE item in input file in.par."},
+        // A stage on the first line leaves the run without its own lines: nothing set N.
+        {"stagefirst.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
         {"toofar.par", "in.par", "in.par", "Particle moved too far out of box."},
         {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
         {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
+        {"tiny.par", "run.par", "run.par 'run.par  '", "Cannot open plotfile \"run.par\"."},
         {"self.par", "self.par", "self.par", "Cannot open plotfile \"self.par\"."},
     };
     for (const auto& c : cases) {
@@ -48,7 +51,8 @@ TEST(Program, FatalMessages) {
 }
 
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends
-// normally and numbers every stage.
+// normally and numbers every stage. The time stands still over those stages and runs on across
+// stages: the last stage goes on from the ten steps of the first.
 TEST(Program, StagesWithoutStepsRunThrough) {
     ScratchDir dir;
     std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
@@ -61,4 +65,9 @@ TEST(Program, StagesWithoutStepsRunThrough) {
         at = run.out.find(s, at);
         EXPECT_NE(at, std::string::npos) << s << "\n" << run.out;
     }
+    auto last = run.out.find("Stage 4: Again");
+    EXPECT_LT(run.out.find("\n       1E-09 "), last) << run.out;
+    EXPECT_NE(run.out.find("\n     1.1E-09 ", last), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n     1.5E-09 ", last), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\n     1.6E-09 ", last), std::string::npos) << run.out;
 }
