@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "fatal.h"
+#include "plotwriter.h"
 #include "state.h"
 
 namespace {
@@ -356,7 +357,9 @@ void openinput() {
     FLINE.assign(maxflines, "-");
     for (auto& fl : FLINE) {
         if (!std::getline(rd.in, rd.LINE)) break;
-        fl = rd.LINE.substr(0, textlen);
+        std::string_view text = rd.LINE;
+        if (text.ends_with('\r')) text.remove_suffix(1);   // a line of a file with CRLF line ends
+        fl = text.substr(0, textlen);
     }
     if (rd.in.bad()) fatmsg("Error reading input file.");
     rd.in.clear();
@@ -431,6 +434,11 @@ void endfirstreading() {
     if (rs.N < 1) fatmsg("Number of simulated particles must be at least 1.");
     if (!readerstate.in.is_open()) fatmsg("No STAGE item in input file " + INFILE + ".");
     if (isinputfile(PLOTFILE)) fatmsg("Cannot open plotfile \"" + PLOTFILE + "\".");
+    // The commands run at the end write the PostScript and PDF files of the plot file's base.
+    if (auto base = commandbase(PLOTFILE); !base.empty())
+        for (const char* ext : {".ps", ".pdf"})
+            if (isinputfile(base + ext))
+                fatmsg("Parameter file " + INFILE + " would be overwritten by " + base + ext + ".");
     X.assign(static_cast<std::size_t>(rs.N), Vec3{});
     V.assign(static_cast<std::size_t>(rs.N), Vec3{});
     readerstate.firstdone = true;

@@ -33,6 +33,10 @@ TEST(Program, FatalMessages) {
         {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
         {"tiny.par", "run.par", "run.par 'run.par  '", "Cannot open plotfile \"run.par\"."},
         {"self.par", "self.par", "self.par", "Cannot open plotfile \"self.par\"."},
+        // The end commands would write run.ps and run.pdf over a parameter file of that name.
+        {"tiny.par", "run.ps", "run.ps", "Parameter file run.ps would be overwritten by run.ps."},
+        {"tiny.par", "run.pdf", "run.pdf", "Parameter file run.pdf would be overwritten by run.pdf."},
+        {"tiny.par", "in.pdf", "in.pdf ./in.grf", "Parameter file in.pdf would be overwritten by ./in.pdf."},
     };
     for (const auto& c : cases) {
         ScratchDir dir;

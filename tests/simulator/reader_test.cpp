@@ -96,6 +96,20 @@ TEST(Reader, LongLinesReadWhole) {
     EXPECT_EQ(FLINE[1], line.substr(0, textlen));
 }
 
+// A file with CRLF line ends reads like any other, and its listing lines carry no CR.
+TEST(Reader, CrlfLineEnds) {
+    ScratchDir dir;
+    writefile(dir.path / "dos.par", "N = 2\r\nMASS = 1e-26\r\nTEMPINIT = 300 \r\nSTAGE = 'a'\r\n");
+    startrun(dir.path / "dos.par");
+    reader(STAGE);
+    EXPECT_EQ(runstate.N, 2);
+    EXPECT_EQ(runstate.TEMPINIT, 300);
+    EXPECT_EQ(FLINE[0], "N = 2");
+    EXPECT_EQ(FLINE[2], "TEMPINIT = 300 ");
+    reader(STAGE);
+    EXPECT_EQ(TITLE, "a");
+}
+
 // The plot file named on the command line, or the parameter file's name with ".grf" in place
 // of the extension after the last "/".
 TEST(Reader, PlotFileName) {
