@@ -6,8 +6,6 @@
 #include "simulator/randoms.h"
 #include "simulator/state.h"
 
-static double squared(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
-
 // Distance of a position to the nearest face of the box.
 static double walldistance(const Vec3& x) {
     return std::min({x[0], BOX[0] - x[0], x[1], BOX[1] - x[1], x[2], BOX[2] - x[2]});

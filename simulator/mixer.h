@@ -1,9 +1,6 @@
 // The heat bath and the pair mixing of every time step.
 #pragma once
 
-constexpr double boltzmann = 1.38064852e-23;          // k [J/K]
-constexpr double onehalfk = 2.0709727799999998e-23;   // 1.5 k [J/K], the mean kinetic energy per K
-
 // Gives the particles near a wall new kinetic energies at TEMPHEATER, directions kept; sets
 // runstate.DHEAT (heat of the represented gas) and runstate.VOLUME. Draws from ran1 with SEED.
 void heater();

@@ -12,8 +12,6 @@ namespace {
 
 constexpr double maxenergyerror = 1e-5;     // J; a larger error of a wall collision is shown
 
-double square(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
-
 // Brings coordinate k of a particle back into the box and returns the momentum handed to the
 // wall. The top face takes part in the collision when it is movable.
 double reflect(Vec3& x, Vec3& v, int k, double m) {
@@ -29,11 +27,11 @@ double reflect(Vec3& x, Vec3& v, int k, double m) {
     if (k == 2 && pos > len && rs.WALLMASS > 0) {
         double w = rs.WALLMASS;
         double vw = VWALL;
-        double before = square(v);
+        double before = squared(v);
         vnew = (m * vold + (2 * vw - vold) * w) / (m + w);
         VWALL = (w * vw + (2 * vold - vw) * m) / (m + w);
         v[2] = vnew;
-        double de = 0.5 * ((square(v) - before) * m + (VWALL * VWALL - vw * vw) * w);
+        double de = 0.5 * ((squared(v) - before) * m + (VWALL * VWALL - vw * vw) * w);
         if (std::abs(de) > maxenergyerror) std::printf("%15.6E\n", de);
     } else {
         vnew = -vold;

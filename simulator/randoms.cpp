@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double boltzmann = 1.38064852e-23;    // J/K
-
 // One step of a multiplicative congruential generator in 32-bit arithmetic (Schrage's method).
 template <int m, int a, int q, int r>
 int lcgstep(int s) {

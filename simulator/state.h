@@ -45,8 +45,14 @@ inline RunState runstate;
 constexpr int textlen = 500;     // length of the texts of the run (titles, report list, lines)
 constexpr int maxflines = 100;   // lines of the parameter file kept for the listing page
 
+constexpr double boltzmann = 1.38064852e-23;          // k [J/K]
+constexpr double onehalfk = 2.0709727799999998e-23;   // 1.5 k [J/K], the mean kinetic energy per K
+
 // A particle's coordinates or velocity components; element k-1 is coordinate k (x, y, z).
 using Vec3 = std::array<double, 3>;
+
+// The square of a vector's length.
+inline double squared(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
 inline std::vector<Vec3> X;          // positions [m] of particles 1..N at index 0..N-1
 inline std::vector<Vec3> V;          // velocities [m/s], same layout

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double boltzmann = 1.38064852e-23;
-
 // One particle of mass 1 (SCALE 1) in a box of 1 x 2 x 4 with a fixed top face.
 void oneparticle(const Vec3& x, const Vec3& v) {
     resetrun();

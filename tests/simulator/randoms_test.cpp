@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double boltzmann = 1.38064852e-23;
-
 std::vector<double> draws(int seed, int n) {
     std::vector<double> u;
     for (int i = 0; i < n; ++i) u.push_back(ran1(seed));
