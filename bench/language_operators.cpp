@@ -44,40 +44,30 @@ struct Work {
     }
 };
 
-void binary(benchmark::State& state, char token, ValType left, ValType right) {
+// Times one operation over the 500 positions, the slots restored before every run.
+template <class Op>
+void timeop(benchmark::State& state, ValType left, ValType right, Op op) {
     Work w;
     w.fill(left, right);
     auto s = w.view();
     for (auto _ : state) {
         w.restore();
-        benchmark::DoNotOptimize(binaryop(token, s, 1, 2));
+        benchmark::DoNotOptimize(op(s));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * positions);
+}
+
+void binary(benchmark::State& state, char token, ValType left, ValType right) {
+    timeop(state, left, right, [token](auto& s) { return binaryop(token, s, 1, 2); });
 }
 
 void unary(benchmark::State& state, char token, ValType type) {
-    Work w;
-    w.fill(type, type);
-    auto s = w.view();
-    for (auto _ : state) {
-        w.restore();
-        benchmark::DoNotOptimize(intrinsic1(token, s, 1));
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * positions);
+    timeop(state, type, type, [token](auto& s) { return intrinsic1(token, s, 1); });
 }
 
 void pair(benchmark::State& state, char token, ValType type) {
-    Work w;
-    w.fill(type, type);
-    auto s = w.view();
-    for (auto _ : state) {
-        w.restore();
-        benchmark::DoNotOptimize(intrinsic2(token, s, 1, 2));
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * positions);
+    timeop(state, type, type, [token](auto& s) { return intrinsic2(token, s, 1, 2); });
 }
 
 BENCHMARK_CAPTURE(binary, int_add, '+', typeint, typeint);
