@@ -101,6 +101,6 @@ BENCHMARK_CAPTURE(pair, real_mod, 'g', typereal);
 BENCHMARK_CAPTURE(pair, real_max, 'j', typereal);
 BENCHMARK_CAPTURE(pair, real_atan2, 'v', typereal);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

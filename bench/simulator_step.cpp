@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
     double program = reporter.rates["simulator_step/program"];
     double plain = reporter.rates["simulator_step/plain_loop"];
     if (program > 0 && plain > 0)
-        std::printf("particle-steps per second: program %.3g, plain loop %.3g, ratio %.2f "
-                    "(at least 0.5 wanted)\n", program, plain, program / plain);
+        std::printf(
+            "particle-steps per second: program %.3g, plain loop %.3g, ratio %.2f "
+            "(at least 0.5 wanted)\n",
+            program, plain, program / plain);
     return 0;
 }

@@ -24,9 +24,7 @@ void resizeptrlines(std::vector<std::string>& a, int n, int h) { resize1(a, n, h
 void resizeintb(BoundedArray<std::int32_t>& a, int lo, int hi, int h) {
     resizeb(a, lo, hi, h, __LINE__);
 }
-void resizedblb(BoundedArray<double>& a, int lo, int hi, int h) {
-    resizeb(a, lo, hi, h, __LINE__);
-}
+void resizedblb(BoundedArray<double>& a, int lo, int hi, int h) { resizeb(a, lo, hi, h, __LINE__); }
 void resizeptrintb(BoundedArray<std::int32_t>& a, int lo, int hi, int h) {
     resizeb(a, lo, hi, h, __LINE__);
 }
@@ -77,7 +75,8 @@ int targetlength(const StrArray& a, int control) {
         for (const auto& s : a.elems) longest = std::max(longest, trimright(s).size());
         return static_cast<int>(longest);
     }
-    const long long wanted = std::max(-static_cast<long long>(control), static_cast<long long>(a.len));
+    const long long wanted =
+        std::max(-static_cast<long long>(control), static_cast<long long>(a.len));
     return static_cast<int>(std::min<long long>(wanted, std::numeric_limits<int>::max()));
 }
 

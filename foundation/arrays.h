@@ -29,8 +29,8 @@ template <class T, int Rank>
 struct ArrayN {
     static_assert(Rank == 2 || Rank == 3);
     std::vector<T> elems;
-    std::array<int, Rank> ext{};   // extent of each dimension
-    bool allocated = false;        // false until the first resize
+    std::array<int, Rank> ext{};  // extent of each dimension
+    bool allocated = false;       // false until the first resize
 
     T& operator()(int i, int j) requires(Rank == 2) { return elems[index(i, j, 0)]; }
     const T& operator()(int i, int j) const requires(Rank == 2) { return elems[index(i, j, 0)]; }
@@ -73,13 +73,13 @@ struct StrArray {
 
 // How a rank-2 or rank-3 member chooses between exact and growing mode.
 enum class ModeRule {
-    anyheadroom,   // exact when every headroom is 0, growing otherwise
-    largest,       // the largest headroom decides: 0 exact, positive growing, negative no change
+    anyheadroom,  // exact when every headroom is 0, growing otherwise
+    largest,      // the largest headroom decides: 0 exact, positive growing, negative no change
 };
 
 namespace growdetail {
 
-[[noreturn]] void failed(int line);   // allocerror with the program's name and the line
+[[noreturn]] void failed(int line);  // allocerror with the program's name and the line
 
 inline long long newextent(long long size, long long headroom) {
     return std::max(0LL, headroom > 0 ? size + headroom : size);
@@ -132,10 +132,9 @@ void resizen(ArrayN<T, Rank>& a, const std::array<int, Rank>& size,
              const std::array<int, Rank>& headroom, ModeRule rule, int line) {
     if (a.allocated) {
         const int largest = *std::max_element(headroom.begin(), headroom.end());
-        const bool exact = rule == ModeRule::largest
-                               ? largest == 0
-                               : std::all_of(headroom.begin(), headroom.end(),
-                                             [](int h) { return h == 0; });
+        const bool exact = rule == ModeRule::largest ? largest == 0
+                                                     : std::all_of(headroom.begin(), headroom.end(),
+                                                                   [](int h) { return h == 0; });
         if (rule == ModeRule::largest && largest < 0) return;
         bool needed = false;
         for (int d = 0; d < Rank; ++d)
@@ -178,7 +177,7 @@ void resizeb(BoundedArray<T>& a, int lo, int hi, int headroom, int line) {
         // An array of extent 0 counts as running from 1 to 0.
         const int oldlo = a.elems.empty() ? 1 : a.lo;
         if (oldlo != lo) {
-            a.elems.clear();   // a new lower bound keeps nothing
+            a.elems.clear();  // a new lower bound keeps nothing
         } else {
             const long long oldhi = a.elems.empty() ? 0 : a.hi();
             if (headroom == 0 ? oldhi == hi : oldhi >= hi) return;
@@ -217,8 +216,7 @@ void resizelines2(Array2<std::string>& a, int size1, int size2, int headroom1, i
 void resizeptrint2(Array2<std::int32_t>& a, int size1, int size2, int headroom1, int headroom2);
 void resizeptrdbl2(Array2<double>& a, int size1, int size2, int headroom1, int headroom2);
 void resizeptrlog2(Array2<char>& a, int size1, int size2, int headroom1, int headroom2);
-void resizeptrlines2(Array2<std::string>& a, int size1, int size2, int headroom1,
-                     int headroom2);
+void resizeptrlines2(Array2<std::string>& a, int size1, int size2, int headroom1, int headroom2);
 
 // Rank-3 members: (array, sizes, headrooms).
 void resizeint3(Array3<std::int32_t>& a, int size1, int size2, int size3, int headroom1,

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t namelen = 8;   // the stored length of a level name
+constexpr std::size_t namelen = 8;  // the stored length of a level name
 
 // Applies a looked-up entry to one level and its lock.
 void applyentry(int entry, int mode, int& level, int& lock) {
@@ -49,7 +49,8 @@ void setinfolevel(std::string& text, int mode) {
     } else {
         screen = findinfoname(std::string_view(text).substr(0, comma));
         auto rest = std::string_view(text).substr(comma + 1);
-        auto from = std::find_if(rest.begin(), rest.end(), [](unsigned char c) { return c > ' ' && c != 127; });
+        auto from = std::find_if(rest.begin(), rest.end(),
+                                 [](unsigned char c) { return c > ' ' && c != 127; });
         proto = findinfoname(rest.substr(static_cast<std::size_t>(from - rest.begin())));
     }
     if (screen <= 0 || proto <= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // Information levels of the terminal and the protocol file, set by name: none, minimal, normal,
-// full, debug (1 to 5); the upper-case names also lock a level when given through the variable info.
+// full, debug (1 to 5); the upper-case names also lock a level when given through the variable
+// info.
 
 #include <array>
 #include <string>
@@ -11,7 +12,7 @@ constexpr int infominimal = 2;
 constexpr int infonormal = 3;
 constexpr int infofull = 4;
 constexpr int infodebug = 5;
-constexpr int infolock = 5;   // distance from a level's name to its locking name in infonames
+constexpr int infolock = 5;  // distance from a level's name to its locking name in infonames
 
 // Entry i (from 1) names level i, entries 6..10 the locking names of levels 1..5.
 constexpr std::array<std::string_view, 10> infonames = {

@@ -10,8 +10,8 @@
 
 #include "foundation/execstate.h"
 #include "foundation/printargs.h"
-#include "foundation/units.h"
 #include "foundation/textutil.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -21,10 +21,14 @@ MsgText prefixed;
 
 std::string_view prefix(int level, bool firstline) {
     switch (level) {
-    case fatallevel: return firstline ? "*** FATAL ERROR: " : "                 ";
-    case errorlevel: return firstline ? "*** ERROR: " : "           ";
-    case warnlevel: return firstline ? "*** WARNING: " : "             ";
-    default: break;
+        case fatallevel:
+            return firstline ? "*** FATAL ERROR: " : "                 ";
+        case errorlevel:
+            return firstline ? "*** ERROR: " : "           ";
+        case warnlevel:
+            return firstline ? "*** WARNING: " : "             ";
+        default:
+            break;
     }
     if (level >= 1 && level <= 9) return "    ";
     return {};
@@ -68,7 +72,7 @@ std::string_view withprefix(std::string_view pre, std::string_view line) {
     return out.empty() ? std::string_view(" ") : out;
 }
 
-std::vector<char> memoryreserve;   // given back when allocation fails, so the report can be written
+std::vector<char> memoryreserve;  // given back when allocation fails, so the report can be written
 
 void outofmemory() {
     std::set_new_handler(nullptr);
@@ -86,8 +90,7 @@ void uncaught() {
             outofmemory();
         } catch (const std::length_error&) {
             outofmemory();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     if (previousterminate) previousterminate();
     std::abort();
@@ -146,8 +149,9 @@ void allocerror(std::string_view sourcefile, int line) {
     auto fileph = pushqstr(sourcefile);
     char text[64];
     std::size_t n = 0;
-    for (std::string_view part : {std::string_view("Memory allocation error in line "), std::string_view(lineph),
-                                  std::string_view(" of "), std::string_view(fileph), std::string_view(".")})
+    for (std::string_view part :
+         {std::string_view("Memory allocation error in line "), std::string_view(lineph),
+          std::string_view(" of "), std::string_view(fileph), std::string_view(".")})
         for (char c : part) text[n++] = c;
     fatalmsg(std::string_view(text, n));
 }

@@ -6,24 +6,24 @@
 #include <iostream>
 #include <string_view>
 
-constexpr int linelen = 1000;   // longest statement, message text, print argument or file name
+constexpr int linelen = 1000;  // longest statement, message text, print argument or file name
 
 // Message levels; information levels 1..9 are indented, 10 and above are written bare at level-10.
 constexpr int fatallevel = -3;
 constexpr int errorlevel = -2;
 constexpr int warnlevel = -1;
-constexpr int flushlevel = 0;   // "noflush" switches flushing of the files off, any other text on
+constexpr int flushlevel = 0;  // "noflush" switches flushing of the files off, any other text on
 
 struct MsgState {
-    bool error = false;       // set by an error message, cleared by the executor before each statement
-    int screenlevel = 3;      // information level of the terminal, 1 none .. 5 debug
-    int protolevel = 3;       // information level of the protocol file
-    int savedscreen = 3;      // levels the executor puts back before each statement
+    bool error = false;   // set by an error message, cleared by the executor before each statement
+    int screenlevel = 3;  // information level of the terminal, 1 none .. 5 debug
+    int protolevel = 3;   // information level of the protocol file
+    int savedscreen = 3;  // levels the executor puts back before each statement
     int savedproto = 3;
-    int screenlock = 0;       // 0 unlocked, 5 locked
+    int screenlock = 0;  // 0 unlocked, 5 locked
     int protolock = 0;
-    int outunit = 0;          // redirection unit in force; not above 0 means none
-    bool flush = true;        // flush each line written to the redirection and protocol files
+    int outunit = 0;    // redirection unit in force; not above 0 means none
+    bool flush = true;  // flush each line written to the redirection and protocol files
 };
 inline MsgState msgstate;
 

@@ -7,9 +7,10 @@
 
 namespace {
 
-constexpr int fieldwidth = 20;      // width of the fixed and scientific fields
-constexpr int maxrealdigits = 30;   // more digits than a double holds are not worth a bigger field
-constexpr int maxmantissa = 14;     // a signed mantissa of 14 digits and its exponent fill a real's 20 characters
+constexpr int fieldwidth = 20;     // width of the fixed and scientific fields
+constexpr int maxrealdigits = 30;  // more digits than a double holds are not worth a bigger field
+constexpr int maxmantissa =
+    14;  // a signed mantissa of 14 digits and its exponent fill a real's 20 characters
 
 std::string_view put(NumText& buf, std::string_view text) {
     auto n = std::min(text.size(), buf.size());
@@ -47,7 +48,8 @@ Scientific scientific(double value, int decimals) {
     std::memcpy(s.mantissa, mant.data(), mant.size());
     s.length = static_cast<int>(mant.size());
     if (decimals == 0) s.mantissa[s.length++] = '.';
-    std::from_chars(text.data() + epos + 1 + (text[epos + 1] == '+'), text.data() + text.size(), s.exponent);
+    std::from_chars(text.data() + epos + 1 + (text[epos + 1] == '+'), text.data() + text.size(),
+                    s.exponent);
     return s;
 }
 

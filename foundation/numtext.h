@@ -30,5 +30,6 @@ std::string_view fixedtext(double value, int decimals, NumText& buf);
 std::string_view scitext(double value, int decimals, NumText& buf);
 
 // General notation with the given significant digits (0..9): fixed for
-// magnitudes from 0.1 below 10^digits, else scientific with digits decimals; without leading blanks.
+// magnitudes from 0.1 below 10^digits, else scientific with digits decimals; without leading
+// blanks.
 std::string_view generaltext(double value, int digits, NumText& buf);

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::string_view conversions = "drefgs";
-constexpr std::size_t fieldlimit = 10;   // characters of a width and precision field that count
-constexpr std::size_t numberlimit = 5;   // characters read as one number
+constexpr std::size_t fieldlimit = 10;  // characters of a width and precision field that count
+constexpr std::size_t numberlimit = 5;  // characters read as one number
 
 // Raises the count by n and returns the first new slot; ends the program beyond the last slot.
 int nextslot(int n) {
@@ -25,9 +25,7 @@ void storetext(int slot, std::string_view text) {
 }
 
 // "%" and the slot letter: the character 64 + slot.
-std::string head(int slot) {
-    return std::string{'%', char(64 + slot)};
-}
+std::string head(int slot) { return std::string{'%', char(64 + slot)}; }
 
 // value right-justified in width characters, asterisks when it does not fit.
 void appendfield(std::string& out, int value, int width) {
@@ -113,15 +111,24 @@ void convert(std::string_view body, char conversion, int& slot, PrintArgs& args,
     NumText buf;
     std::string_view value;
     switch (conversion) {
-    case 'd': value = fmtint(args.ints[k], buf); break;
-    case 'e': value = scitext(args.reals[k], precision, buf); break;
-    case 'f': value = fixedtext(args.reals[k], precision, buf); break;
-    case 'g': value = generaltext(args.reals[k], precision, buf); break;
-    case 'r':
-        value = fmtreal(args.reals[k], width, buf);
-        width = 0;
-        break;
-    default: break;
+        case 'd':
+            value = fmtint(args.ints[k], buf);
+            break;
+        case 'e':
+            value = scitext(args.reals[k], precision, buf);
+            break;
+        case 'f':
+            value = fixedtext(args.reals[k], precision, buf);
+            break;
+        case 'g':
+            value = generaltext(args.reals[k], precision, buf);
+            break;
+        case 'r':
+            value = fmtreal(args.reals[k], width, buf);
+            width = 0;
+            break;
+        default:
+            break;
     }
     if (conversion != 's') args.texts[k].assign(value);
     value = trimright(args.texts[k]);
@@ -146,9 +153,7 @@ std::string pushstr(std::string_view text) {
     return head(k) + 's';
 }
 
-std::string pushqstr(std::string_view text) {
-    return '"' + pushstr(text) + '"';
-}
+std::string pushqstr(std::string_view text) { return '"' + pushstr(text) + '"'; }
 
 std::string pushstrw(std::string_view text, int width) {
     int k = nextslot(1);
@@ -194,8 +199,10 @@ std::string pushcount(std::int32_t count, std::string_view noun) {
     std::string word(noun.substr(0, linelen));
     if (count != 1) {
         word = std::string(trimright(word)) + 's';
-        if (auto at = word.find("entrys"); at != std::string::npos) word.replace(at, std::string::npos, "entries");
-        if (auto at = word.find("childs"); at != std::string::npos) word.replace(at, std::string::npos, "children");
+        if (auto at = word.find("entrys"); at != std::string::npos)
+            word.replace(at, std::string::npos, "entries");
+        if (auto at = word.find("childs"); at != std::string::npos)
+            word.replace(at, std::string::npos, "children");
     }
     storetext(k + 1, word);
     return head(k) + "d " + head(k + 1) + 's';

@@ -13,8 +13,9 @@
 constexpr int maxprintargs = 29;
 
 struct PrintArgs {
-    int count = 0;                                    // arguments pushed for the message being built
-    std::array<std::string, maxprintargs> texts;      // text slots, 1000 characters at most; slot k at k-1
+    int count = 0;  // arguments pushed for the message being built
+    std::array<std::string, maxprintargs>
+        texts;  // text slots, 1000 characters at most; slot k at k-1
     std::array<double, maxprintargs> reals{};
     std::array<std::int32_t, maxprintargs> ints{};
     // Text slots keep their storage, so storing into them never allocates.
@@ -30,11 +31,12 @@ using MsgText = std::array<char, linelen>;
 // Each push stores its value into the next slot and returns the placeholder for it. A push
 // beyond maxprintargs is the fatal message "Too many print arguments.".
 std::string pushstr(std::string_view text);
-std::string pushqstr(std::string_view text);              // shown between double quotes
-std::string pushstrw(std::string_view text, int width);   // right-justified, or left for a negative width
+std::string pushqstr(std::string_view text);  // shown between double quotes
+std::string pushstrw(std::string_view text,
+                     int width);  // right-justified, or left for a negative width
 std::string pushint(std::int32_t value);
 std::string pushintw(std::int32_t value, int width);
-std::string pushreal(double value, int digits);           // in the form of fmtreal
+std::string pushreal(double value, int digits);  // in the form of fmtreal
 std::string pushfix(double value, int width, int decimals);
 std::string pushexp(double value, int width, int decimals);
 // Takes two slots: the count and the noun, made plural unless the count is 1.

@@ -11,9 +11,10 @@
 
 // The redirection files; the executor blanks a unit's name when it closes the unit.
 struct Redirect {
-    std::array<std::string, lastredirunit + 1> unitname;   // file on each unit 41..59, by unit number
-    DepthTable<std::string> depthname;   // last name given at each depth, kept for the whole run
-    bool once = false;                   // the last redirection word ended with "."
+    std::array<std::string, lastredirunit + 1>
+        unitname;                       // file on each unit 41..59, by unit number
+    DepthTable<std::string> depthname;  // last name given at each depth, kept for the whole run
+    bool once = false;                  // the last redirection word ended with "."
 };
 inline Redirect redirect;
 

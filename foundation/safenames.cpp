@@ -27,7 +27,7 @@ void safename(std::string_view name) {
     dir.remove_prefix(std::min(dir.find_first_not_of(' '), dir.size()));
 
     const auto n = static_cast<int>(name.size());
-    int p = 1;            // first position of the tail the rules test
+    int p = 1;  // first position of the tail the rules test
     bool checkchars = true;
     if (n >= 2) {
         if (name.starts_with("./")) p = 3;

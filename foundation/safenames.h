@@ -8,8 +8,8 @@
 // Characters allowed in a restricted name outside the safe directory.
 constexpr std::string_view safealphabet =
     "abcdefghijklmnopqrstuvwxyz0123456789-_.ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr int maxsafetail = 31;    // characters after the prefix
-constexpr int maxsafename = 200;   // characters of the whole name
+constexpr int maxsafetail = 31;   // characters after the prefix
+constexpr int maxsafename = 200;  // characters of the whole name
 
 // Returns when safe mode is off or the name (trailing blanks ignored) is a restricted name;
 // otherwise writes the fatal message of the rule it breaks and ends the program.

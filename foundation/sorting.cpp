@@ -140,9 +140,8 @@ int locatereal(double x, std::span<const double> table, int n, bool exact) {
 }
 
 int locatestr(std::string_view x, std::span<const std::string> table, int n, bool exact) {
-    return locate(x, table, n, exact, [](std::string_view a, std::string_view b) {
-        return comparetext(a, b) <=> 0;
-    });
+    return locate(x, table, n, exact,
+                  [](std::string_view a, std::string_view b) { return comparetext(a, b) <=> 0; });
 }
 
 std::vector<std::int32_t> trueindex(std::span<const char> mask, int n) {

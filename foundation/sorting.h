@@ -20,8 +20,7 @@ void sortint(std::span<std::int32_t> keys, std::span<std::int32_t> perm, int n, 
 
 // Sorts n pairs stored one after the other (pair i at keys[2i-2], keys[2i-1]) by the first
 // component, equal first components by the second.
-void sortintpairs(std::span<std::int32_t> keys, std::span<std::int32_t> perm, int n,
-                  bool keepperm);
+void sortintpairs(std::span<std::int32_t> keys, std::span<std::int32_t> perm, int n, bool keepperm);
 
 // Sorts the n columns of an m x n column-major array (column i at keys[(i-1)m .. im-1]) by
 // their rows in order: the first row in which two columns differ decides.

@@ -10,12 +10,13 @@ namespace {
 enum class Pending { none, truncate, lineend };
 
 struct UnitFile {
-    std::string name;              // as given by the caller
-    std::filesystem::path path;    // absolute, so a later change of directory cannot redirect a reopen
+    std::string name;  // as given by the caller
+    std::filesystem::path
+        path;  // absolute, so a later change of directory cannot redirect a reopen
     UnitMode mode = UnitMode::read;
     bool open = false;
-    Pending pending = Pending::none;   // done just before the next write, so a unit that writes
-                                       // nothing leaves its file as it was
+    Pending pending = Pending::none;  // done just before the next write, so a unit that writes
+                                      // nothing leaves its file as it was
     std::ifstream in;
     std::ofstream out;
 };
@@ -46,21 +47,21 @@ bool lacksfinalnewline(const std::filesystem::path& path) {
 
 bool openoutput(UnitFile& f) {
     switch (f.mode) {
-    case UnitMode::write:
-        f.out.open(f.path, std::ios::out | std::ios::trunc);
-        return f.out.is_open();
-    case UnitMode::rewrite:
-        f.out.open(f.path, std::ios::out | std::ios::app);
-        f.pending = Pending::truncate;
-        return f.out.is_open();
-    case UnitMode::append: {
-        // A last line without its line end is still a line: new lines start after it.
-        if (lacksfinalnewline(f.path)) f.pending = Pending::lineend;
-        f.out.open(f.path, std::ios::out | std::ios::app);
-        return f.out.is_open();
-    }
-    case UnitMode::read:
-        break;
+        case UnitMode::write:
+            f.out.open(f.path, std::ios::out | std::ios::trunc);
+            return f.out.is_open();
+        case UnitMode::rewrite:
+            f.out.open(f.path, std::ios::out | std::ios::app);
+            f.pending = Pending::truncate;
+            return f.out.is_open();
+        case UnitMode::append: {
+            // A last line without its line end is still a line: new lines start after it.
+            if (lacksfinalnewline(f.path)) f.pending = Pending::lineend;
+            f.out.open(f.path, std::ios::out | std::ios::app);
+            return f.out.is_open();
+        }
+        case UnitMode::read:
+            break;
     }
     return false;
 }

@@ -7,26 +7,28 @@
 #include <string>
 #include <string_view>
 
-constexpr int firstmacrounit = 11;   // macro depth d reads its file on unit d (11 to 30)
+constexpr int firstmacrounit = 11;  // macro depth d reads its file on unit d (11 to 30)
 constexpr int lastmacrounit = 30;
-constexpr int firstreadunit = 32;    // files kept open by readline
+constexpr int firstreadunit = 32;  // files kept open by readline
 constexpr int lastreadunit = 39;
-constexpr int protounit = 40;        // protocol file
-constexpr int firstredirunit = 41;   // output redirection files
+constexpr int protounit = 40;       // protocol file
+constexpr int firstredirunit = 41;  // output redirection files
 constexpr int lastredirunit = 59;
-constexpr int psunit = 60;           // PostScript output
-constexpr int grfunit = 61;          // plot file being read
+constexpr int psunit = 60;   // PostScript output
+constexpr int grfunit = 61;  // plot file being read
 constexpr int maxunit = 61;
 
 enum class UnitMode {
-    read,      // read from the beginning
-    write,     // emptied when opened
-    rewrite,   // created if missing; emptied only just before its next write, so an unused file stays as it was
-    append,    // created if missing; lines go behind the last line already in the file
+    read,     // read from the beginning
+    write,    // emptied when opened
+    rewrite,  // created if missing; emptied only just before its next write, so an unused file
+              // stays as it was
+    append,   // created if missing; lines go behind the last line already in the file
 };
 
 // Opens the named file on the unit, closing what the unit held first.
-// Returns false (and leaves the unit closed) when the file cannot be opened or the unit is not 1..maxunit.
+// Returns false (and leaves the unit closed) when the file cannot be opened or the unit is
+// not 1..maxunit.
 bool openunit(int unit, std::string_view name, UnitMode mode);
 
 // Closes the file on the unit, if any; its content is kept and its name forgotten.

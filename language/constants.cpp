@@ -17,17 +17,15 @@ bool isdigit(char c) { return c >= '0' && c <= '9'; }
 class NumberChars {
 public:
     explicit NumberChars(std::string_view text) {
-        auto count = static_cast<std::size_t>(std::count_if(
-            text.begin(), text.end(), [](char c) { return c != ' '; }));
+        auto count = static_cast<std::size_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; }));
         if (count + 1 > fixed.size()) {
             spill.resize(count + 1);
             data = spill.data();
         }
         for (char c : text) {
-            if (c == ' ')
-                continue;
-            if (c == 'd' || c == 'D' || c == 'E')
-                c = 'e';
+            if (c == ' ') continue;
+            if (c == 'd' || c == 'D' || c == 'E') c = 'e';
             bool sign = c == '+' || c == '-';
             if (sign && !exponent && size > 0 && (isdigit(data[size - 1]) || data[size - 1] == '.'))
                 data[size++] = 'e';
@@ -49,15 +47,12 @@ private:
 // an overflow from an underflow). Returns false when the syntax does not hold.
 bool checkreal(std::string_view s, long& magnitude) {
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     long intdigits = 0, leadzeros = 0, digits = 0;
     bool nonzero = false;
     for (; i < s.size() && isdigit(s[i]); ++i, ++digits) {
-        if (s[i] != '0')
-            nonzero = true;
-        if (nonzero)
-            ++intdigits;
+        if (s[i] != '0') nonzero = true;
+        if (nonzero) ++intdigits;
     }
     if (i < s.size() && s[i] == '.') {
         for (++i; i < s.size() && isdigit(s[i]); ++i, ++digits) {
@@ -67,49 +62,40 @@ bool checkreal(std::string_view s, long& magnitude) {
                 ++leadzeros;
         }
     }
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     long exponent = 0;
     if (i < s.size() && s[i] == 'e') {
         ++i;
         bool negative = i < s.size() && s[i] == '-';
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        if (i == s.size() || !isdigit(s[i]))
-            return false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (i == s.size() || !isdigit(s[i])) return false;
         for (; i < s.size() && isdigit(s[i]); ++i)
             exponent = std::min(exponent * 10 + (s[i] - '0'), 100000000L);
-        if (negative)
-            exponent = -exponent;
+        if (negative) exponent = -exponent;
     }
-    if (i != s.size())
-        return false;
+    if (i != s.size()) return false;
     magnitude = intdigits > 0 ? exponent + intdigits - 1 : exponent - leadzeros - 1;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool readint(std::string_view text, std::int32_t& value) {
     std::int64_t magnitude = 0;
     bool negative = false, sign = false, digits = false;
     for (char c : text) {
-        if (c == ' ')
-            continue;
+        if (c == ' ') continue;
         if ((c == '+' || c == '-') && !sign && !digits) {
             sign = true;
             negative = c == '-';
             continue;
         }
-        if (!isdigit(c))
-            return false;
+        if (!isdigit(c)) return false;
         digits = true;
         magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > 2147483648LL)
-            return false;
+        if (magnitude > 2147483648LL) return false;
     }
-    if (!digits || (!negative && magnitude > 2147483647LL))
-        return false;
+    if (!digits || (!negative && magnitude > 2147483647LL)) return false;
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return true;
 }
@@ -118,16 +104,14 @@ bool readreal(std::string_view text, double& value) {
     NumberChars chars(text);
     auto s = chars.view();
     long magnitude = 0;
-    if (!checkreal(s, magnitude))
-        return false;
+    if (!checkreal(s, magnitude)) return false;
     // from_chars takes no leading plus sign
     auto body = s.front() == '+' ? s.substr(1) : s;
     double result = 0.0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), result,
-                                     std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(body.data(), body.data() + body.size(), result, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        if (magnitude >= 0)
-            return false;
+        if (magnitude >= 0) return false;
         result = body.front() == '-' ? -0.0 : 0.0;
     } else if (ec != std::errc() || end != body.data() + body.size()) {
         return false;
@@ -144,12 +128,10 @@ std::size_t unquote(std::string_view v, std::span<char> out) {
     std::size_t len = 0;
     for (std::size_t i = 1; i + 1 < v.size(); ++i) {
         if (v[i] == '\'') {
-            if (v[i + 1] != '\'')
-                break;
+            if (v[i + 1] != '\'') break;
             ++i;
         }
-        if (len < out.size())
-            out[len] = v[i];
+        if (len < out.size()) out[len] = v[i];
         ++len;
     }
     len = std::min(len, out.size());
@@ -157,18 +139,16 @@ std::size_t unquote(std::string_view v, std::span<char> out) {
     return len;
 }
 
-} // namespace
+}  // namespace
 
 ValType parseconst(std::string_view value, std::int32_t& intresult, double& realresult,
                    std::complex<double>& cplxresult, std::span<char> textresult) {
     auto v = trimright(value);
     auto n = v.size();
-    if (n == 0)
-        return typefail;
+    if (n == 0) return typefail;
     if (v.front() == '\'') {
         // Two quotes alone are the empty text, as the system stores it.
-        if (n < 2 || v.back() != '\'')
-            return typefail;
+        if (n < 2 || v.back() != '\'') return typefail;
         intresult = static_cast<std::int32_t>(unquote(v, textresult));
         return typetext;
     }
@@ -190,14 +170,12 @@ ValType parseconst(std::string_view value, std::int32_t& intresult, double& real
     }
     if (v.find_first_of(".eEdD") != std::string_view::npos) {
         double re = 0.0;
-        if (!readreal(v, re))
-            return typefail;
+        if (!readreal(v, re)) return typefail;
         realresult = re;
         return typereal;
     }
     std::int32_t i = 0;
-    if (!readint(v, i))
-        return typefail;
+    if (!readint(v, i)) return typefail;
     intresult = i;
     return typeint;
 }

@@ -30,8 +30,12 @@ struct Slot {
 
 Slot slotat(const SlotArrays& s, int k) {
     auto offset = static_cast<std::ptrdiff_t>(k - 1) * s.n;
-    return {s.types[k - 1], s.ints + offset, s.reals + offset, s.cplx + offset,
-            s.texts ? &s.texts[k - 1] : nullptr, s.n};
+    return {s.types[k - 1],
+            s.ints + offset,
+            s.reals + offset,
+            s.cplx + offset,
+            s.texts ? &s.texts[k - 1] : nullptr,
+            s.n};
 }
 
 ValType done(Slot& x, ValType type) {
@@ -49,13 +53,9 @@ std::int32_t magnitude(std::int32_t i) { return i < 0 ? negate(i) : i; }
 
 // Division by -1 is a negation, so that -2147483648 / -1 wraps to itself (remainder 0) instead of
 // trapping.
-std::int32_t intquotient(std::int32_t a, std::int32_t b) {
-    return b == -1 ? negate(a) : a / b;
-}
+std::int32_t intquotient(std::int32_t a, std::int32_t b) { return b == -1 ? negate(a) : a / b; }
 
-std::int32_t intremainder(std::int32_t a, std::int32_t b) {
-    return b == -1 ? 0 : a % b;
-}
+std::int32_t intremainder(std::int32_t a, std::int32_t b) { return b == -1 ? 0 : a % b; }
 
 // Complex product and quotient exactly as written, without the library's recovery of infinities.
 Cplx cmul(Cplx x, Cplx y) {
@@ -70,16 +70,13 @@ Cplx cdiv(Cplx x, Cplx y) {
 
 Cplx cipower(Cplx z, std::int32_t n) {
     Cplx result(1.0, 0.0);
-    if (n == 0)
-        return result;
+    if (n == 0) return result;
     std::uint32_t m = n < 0 ? 0u - bits(n) : bits(n);
     Cplx base = n < 0 ? cdiv(Cplx(1.0, 0.0), z) : z;
     for (;;) {
-        if (m & 1u)
-            result = cmul(result, base);
+        if (m & 1u) result = cmul(result, base);
         m >>= 1;
-        if (m == 0)
-            return result;
+        if (m == 0) return result;
         base = cmul(base, base);
     }
 }
@@ -109,20 +106,17 @@ void readas(const Slot& x, F f) {
 
 ValType negateslot(Slot& x) {
     switch (x.type) {
-    case typeint:
-        for (int k = 0; k < x.n; ++k)
-            x.i[k] = negate(x.i[k]);
-        return typeint;
-    case typereal:
-        for (int k = 0; k < x.n; ++k)
-            x.r[k] = -x.r[k];
-        return typereal;
-    case typecplx:
-        for (int k = 0; k < x.n; ++k)
-            x.c[k] = Cplx(-x.c[k].real(), -x.c[k].imag());
-        return typecplx;
-    default:
-        return typefail;
+        case typeint:
+            for (int k = 0; k < x.n; ++k) x.i[k] = negate(x.i[k]);
+            return typeint;
+        case typereal:
+            for (int k = 0; k < x.n; ++k) x.r[k] = -x.r[k];
+            return typereal;
+        case typecplx:
+            for (int k = 0; k < x.n; ++k) x.c[k] = Cplx(-x.c[k].real(), -x.c[k].imag());
+            return typecplx;
+        default:
+            return typefail;
     }
 }
 
@@ -131,29 +125,23 @@ ValType intarith(char op, Slot& l, const Slot& r) {
     auto b = r.i;
     int n = l.n;
     switch (op) {
-    case '+':
-        for (int k = 0; k < n; ++k)
-            a[k] = wrap(bits(a[k]) + bits(b[k]));
-        break;
-    case '-':
-        for (int k = 0; k < n; ++k)
-            a[k] = wrap(bits(a[k]) - bits(b[k]));
-        break;
-    case '*':
-        for (int k = 0; k < n; ++k)
-            a[k] = wrap(bits(a[k]) * bits(b[k]));
-        break;
-    case '/':
-        if (std::find(b, b + n, 0) != b + n)
-            return done(l, typefail);
-        for (int k = 0; k < n; ++k)
-            a[k] = intquotient(a[k], b[k]);
-        break;
-    case '^':
-        for (int k = 0; k < n; ++k)
-            if (!intpower(a[k], b[k], a[k]))
-                return done(l, typefail);
-        break;
+        case '+':
+            for (int k = 0; k < n; ++k) a[k] = wrap(bits(a[k]) + bits(b[k]));
+            break;
+        case '-':
+            for (int k = 0; k < n; ++k) a[k] = wrap(bits(a[k]) - bits(b[k]));
+            break;
+        case '*':
+            for (int k = 0; k < n; ++k) a[k] = wrap(bits(a[k]) * bits(b[k]));
+            break;
+        case '/':
+            if (std::find(b, b + n, 0) != b + n) return done(l, typefail);
+            for (int k = 0; k < n; ++k) a[k] = intquotient(a[k], b[k]);
+            break;
+        case '^':
+            for (int k = 0; k < n; ++k)
+                if (!intpower(a[k], b[k], a[k])) return done(l, typefail);
+            break;
     }
     return done(l, typeint);
 }
@@ -167,29 +155,23 @@ ValType floatarith(char op, Slot& l, const Slot& r, T* out, ValType type) {
     readas<T>(l, [&](auto a) {
         readas<T>(r, [&](auto b) {
             switch (op) {
-            case '+':
-                for (int k = 0; k < n; ++k)
-                    out[k] = a(k) + b(k);
-                break;
-            case '-':
-                for (int k = 0; k < n; ++k)
-                    out[k] = a(k) - b(k);
-                break;
-            case '*':
-                for (int k = 0; k < n; ++k)
-                    out[k] = times(a(k), b(k));
-                break;
-            case '/':
-                for (int k = 0; k < n; ++k)
-                    ok = ok && b(k) != T(0.0);
-                if (ok)
-                    for (int k = 0; k < n; ++k)
-                        out[k] = over(a(k), b(k));
-                break;
-            case '^':
-                for (int k = 0; k < n; ++k)
-                    out[k] = raise(a(k), b(k));
-                break;
+                case '+':
+                    for (int k = 0; k < n; ++k) out[k] = a(k) + b(k);
+                    break;
+                case '-':
+                    for (int k = 0; k < n; ++k) out[k] = a(k) - b(k);
+                    break;
+                case '*':
+                    for (int k = 0; k < n; ++k) out[k] = times(a(k), b(k));
+                    break;
+                case '/':
+                    for (int k = 0; k < n; ++k) ok = ok && b(k) != T(0.0);
+                    if (ok)
+                        for (int k = 0; k < n; ++k) out[k] = over(a(k), b(k));
+                    break;
+                case '^':
+                    for (int k = 0; k < n; ++k) out[k] = raise(a(k), b(k));
+                    break;
             }
         });
     });
@@ -198,47 +180,39 @@ ValType floatarith(char op, Slot& l, const Slot& r, T* out, ValType type) {
 
 // Mixed arithmetic in the wider type of the two operands: real, or complex.
 ValType widearith(char op, Slot& l, const Slot& r) {
-    if (std::max(l.type, r.type) == typecplx)
-        return floatarith(op, l, r, l.c, typecplx);
+    if (std::max(l.type, r.type) == typecplx) return floatarith(op, l, r, l.c, typecplx);
     return floatarith(op, l, r, l.r, typereal);
 }
 
 // An integer exponent stays an integer: binary powering of a real or complex base.
 ValType power(Slot& l, const Slot& r) {
     int n = l.n;
-    if (r.type != typeint || l.type == typeint)
-        return widearith('^', l, r);
+    if (r.type != typeint || l.type == typeint) return widearith('^', l, r);
     if (l.type == typereal) {
-        for (int k = 0; k < n; ++k)
-            l.r[k] = realipower(l.r[k], r.i[k]);
+        for (int k = 0; k < n; ++k) l.r[k] = realipower(l.r[k], r.i[k]);
         return done(l, typereal);
     }
-    for (int k = 0; k < n; ++k)
-        l.c[k] = cipower(l.c[k], r.i[k]);
+    for (int k = 0; k < n; ++k) l.c[k] = cipower(l.c[k], r.i[k]);
     return done(l, typecplx);
 }
 
 ValType arithmetic(char op, Slot& l, Slot& r) {
     switch (op) {
-    case '#':
-    case '~':
-    case '|':
-        negateslot(r);
-        op = op == '#' ? '^' : op == '~' ? '*' : '/';
-        break;
+        case '#':
+        case '~':
+        case '|':
+            negateslot(r);
+            op = op == '#' ? '^' : op == '~' ? '*' : '/';
+            break;
     }
-    if (!isnumber(l.type) || !isnumber(r.type))
-        return done(l, typefail);
-    if (l.type == typeint && r.type == typeint)
-        return intarith(op, l, r);
-    if (op == '^')
-        return power(l, r);
+    if (!isnumber(l.type) || !isnumber(r.type)) return done(l, typefail);
+    if (l.type == typeint && r.type == typeint) return intarith(op, l, r);
+    if (op == '^') return power(l, r);
     return widearith(op, l, r);
 }
 
 ValType concatenate(Slot& l, const Slot& r) {
-    if (!istext(l) || !istext(r))
-        return done(l, typefail);
+    if (!istext(l) || !istext(r)) return done(l, typefail);
     auto llen = std::clamp<std::int32_t>(l.i[0], 0, slottextlen);
     auto rlen = std::clamp<std::int32_t>(r.i[0], 0, slottextlen);
     auto take = std::min(rlen, slottextlen - llen);
@@ -249,12 +223,18 @@ ValType concatenate(Slot& l, const Slot& r) {
 
 bool compared(char op, int order) {
     switch (op) {
-    case '0': return order == 0;
-    case '1': return order != 0;
-    case '2': return order < 0;
-    case '3': return order <= 0;
-    case '4': return order > 0;
-    default: return order >= 0;
+        case '0':
+            return order == 0;
+        case '1':
+            return order != 0;
+        case '2':
+            return order < 0;
+        case '3':
+            return order <= 0;
+        case '4':
+            return order > 0;
+        default:
+            return order >= 0;
     }
 }
 
@@ -268,77 +248,72 @@ void compareloop(char op, Slot& l, A a, B b) {
     auto out = l.i;
     int n = l.n;
     switch (op) {
-    case '0':
-        for (int k = 0; k < n; ++k) out[k] = a(k) == b(k);
-        break;
-    case '1':
-        for (int k = 0; k < n; ++k) out[k] = a(k) != b(k);
-        break;
-    case '2':
-        for (int k = 0; k < n; ++k) out[k] = a(k) < b(k);
-        break;
-    case '3':
-        for (int k = 0; k < n; ++k) out[k] = a(k) <= b(k);
-        break;
-    case '4':
-        for (int k = 0; k < n; ++k) out[k] = a(k) > b(k);
-        break;
-    default:
-        for (int k = 0; k < n; ++k) out[k] = a(k) >= b(k);
-        break;
+        case '0':
+            for (int k = 0; k < n; ++k) out[k] = a(k) == b(k);
+            break;
+        case '1':
+            for (int k = 0; k < n; ++k) out[k] = a(k) != b(k);
+            break;
+        case '2':
+            for (int k = 0; k < n; ++k) out[k] = a(k) < b(k);
+            break;
+        case '3':
+            for (int k = 0; k < n; ++k) out[k] = a(k) <= b(k);
+            break;
+        case '4':
+            for (int k = 0; k < n; ++k) out[k] = a(k) > b(k);
+            break;
+        default:
+            for (int k = 0; k < n; ++k) out[k] = a(k) >= b(k);
+            break;
     }
 }
 
 ValType comparison(char op, Slot& l, const Slot& r) {
     if (l.type == typetext || r.type == typetext) {
-        if (!istext(l) || !istext(r))
-            return done(l, typefail);
+        if (!istext(l) || !istext(r)) return done(l, typefail);
         l.i[0] = compared(op, comparetext(textof(l), textof(r)));
         return done(l, typeint);
     }
-    if (!isnumber(l.type) || !isnumber(r.type))
-        return done(l, typefail);
+    if (!isnumber(l.type) || !isnumber(r.type)) return done(l, typefail);
     if (l.type == typeint && r.type == typeint) {
         auto b = r.i;
-        compareloop(op, l, [a = l.i](int k) { return a[k]; }, [b](int k) { return b[k]; });
+        compareloop(
+            op, l, [a = l.i](int k) { return a[k]; }, [b](int k) { return b[k]; });
         return done(l, typeint);
     }
     if (std::max(l.type, r.type) == typereal) {
-        readas<double>(l, [&](auto a) {
-            readas<double>(r, [&](auto b) { compareloop(op, l, a, b); });
-        });
+        readas<double>(
+            l, [&](auto a) { readas<double>(r, [&](auto b) { compareloop(op, l, a, b); }); });
         return done(l, typeint);
     }
-    if (op != '0' && op != '1')
-        return done(l, typefail);
+    if (op != '0' && op != '1') return done(l, typefail);
     readas<Cplx>(l, [&](auto a) {
         readas<Cplx>(r, [&](auto b) {
-            for (int k = 0; k < l.n; ++k)
-                l.i[k] = (a(k) == b(k)) == (op == '0');
+            for (int k = 0; k < l.n; ++k) l.i[k] = (a(k) == b(k)) == (op == '0');
         });
     });
     return done(l, typeint);
 }
 
 ValType logical(char op, Slot& l, const Slot& r) {
-    if (l.type != typeint || r.type != typeint)
-        return done(l, typefail);
+    if (l.type != typeint || r.type != typeint) return done(l, typefail);
     auto a = l.i;
     auto b = r.i;
     int n = l.n;
     switch (op) {
-    case '7':
-        for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) & (b[k] != 0);
-        break;
-    case '8':
-        for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) | (b[k] != 0);
-        break;
-    case '9':
-        for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) == (b[k] != 0);
-        break;
-    default:
-        for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) != (b[k] != 0);
-        break;
+        case '7':
+            for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) & (b[k] != 0);
+            break;
+        case '8':
+            for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) | (b[k] != 0);
+            break;
+        case '9':
+            for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) == (b[k] != 0);
+            break;
+        default:
+            for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) != (b[k] != 0);
+            break;
     }
     return done(l, typeint);
 }
@@ -346,115 +321,100 @@ ValType logical(char op, Slot& l, const Slot& r) {
 // Applies a real function at every position; a position outside the domain fails the operation.
 template <class Domain, class F>
 ValType realfn(Slot& x, Domain domain, F f) {
-    if (x.type != typereal)
-        return done(x, typefail);
+    if (x.type != typereal) return done(x, typefail);
     for (int k = 0; k < x.n; ++k)
-        if (!domain(x.r[k]))
-            return done(x, typefail);
-    for (int k = 0; k < x.n; ++k)
-        x.r[k] = f(x.r[k]);
+        if (!domain(x.r[k])) return done(x, typefail);
+    for (int k = 0; k < x.n; ++k) x.r[k] = f(x.r[k]);
     return done(x, typereal);
 }
 
 template <class F>
 ValType realfn(Slot& x, F f) {
-    return realfn(x, [](double) { return true; }, f);
+    return realfn(
+        x, [](double) { return true; }, f);
 }
 
 template <class F>
 ValType cplxfn(Slot& x, F f) {
-    for (int k = 0; k < x.n; ++k)
-        x.c[k] = f(x.c[k]);
+    for (int k = 0; k < x.n; ++k) x.c[k] = f(x.c[k]);
     return done(x, typecplx);
 }
 
 // A function of a real or of a complex number, of the same type.
 template <class F>
 ValType realorcplx(Slot& x, F f) {
-    if (x.type == typecplx)
-        return cplxfn(x, [&](Cplx z) { return f(z); });
+    if (x.type == typecplx) return cplxfn(x, [&](Cplx z) { return f(z); });
     return realfn(x, [&](double v) { return f(v); });
 }
 
 // A complex number to a real.
 template <class F>
 ValType cplxtoreal(Slot& x, F f) {
-    for (int k = 0; k < x.n; ++k)
-        x.r[k] = f(x.c[k]);
+    for (int k = 0; k < x.n; ++k) x.r[k] = f(x.c[k]);
     return done(x, typereal);
 }
 
 // A real, or the real part of a complex number, to an integer; out of range fails.
 ValType tointeger(Slot& x, bool (*convert)(double, std::int32_t&)) {
-    if (x.type != typereal && x.type != typecplx)
-        return done(x, typefail);
+    if (x.type != typereal && x.type != typecplx) return done(x, typefail);
     for (int k = 0; k < x.n; ++k) {
         double v = x.type == typereal ? x.r[k] : x.c[k].real();
-        if (!convert(v, x.i[k]))
-            return done(x, typefail);
+        if (!convert(v, x.i[k])) return done(x, typefail);
     }
     return done(x, typeint);
 }
 
 ValType absolute(Slot& x) {
     switch (x.type) {
-    case typeint:
-        for (int k = 0; k < x.n; ++k)
-            x.i[k] = magnitude(x.i[k]);
-        return typeint;
-    case typereal:
-        return realfn(x, [](double v) { return std::fabs(v); });
-    case typecplx:
-        return cplxtoreal(x, [](Cplx z) {
-            return std::sqrt(z.real() * z.real() + z.imag() * z.imag());
-        });
-    default:
-        return done(x, typefail);
+        case typeint:
+            for (int k = 0; k < x.n; ++k) x.i[k] = magnitude(x.i[k]);
+            return typeint;
+        case typereal:
+            return realfn(x, [](double v) { return std::fabs(v); });
+        case typecplx:
+            return cplxtoreal(
+                x, [](Cplx z) { return std::sqrt(z.real() * z.real() + z.imag() * z.imag()); });
+        default:
+            return done(x, typefail);
     }
 }
 
 ValType realof(Slot& x) {
-    if (x.type == typecplx)
-        return cplxtoreal(x, [](Cplx z) { return z.real(); });
-    if (x.type != typeint)
-        return done(x, typefail);
-    for (int k = 0; k < x.n; ++k)
-        x.r[k] = static_cast<double>(static_cast<float>(x.i[k]));
+    if (x.type == typecplx) return cplxtoreal(x, [](Cplx z) { return z.real(); });
+    if (x.type != typeint) return done(x, typefail);
+    for (int k = 0; k < x.n; ++k) x.r[k] = static_cast<double>(static_cast<float>(x.i[k]));
     return done(x, typereal);
 }
 
 ValType logarithm(Slot& x) {
     if (x.type != typecplx)
-        return realfn(x, [](double v) { return v > 0.0; }, [](double v) { return std::log(v); });
+        return realfn(
+            x, [](double v) { return v > 0.0; }, [](double v) { return std::log(v); });
     for (int k = 0; k < x.n; ++k)
-        if (x.c[k] == Cplx(0.0, 0.0))
-            return done(x, typefail);
+        if (x.c[k] == Cplx(0.0, 0.0)) return done(x, typefail);
     return cplxfn(x, [](Cplx z) { return std::log(z); });
 }
 
 ValType squareroot(Slot& x) {
-    if (x.type == typecplx)
-        return cplxfn(x, [](Cplx z) { return std::sqrt(z); });
-    return realfn(x, [](double v) { return v >= 0.0; }, [](double v) { return std::sqrt(v); });
+    if (x.type == typecplx) return cplxfn(x, [](Cplx z) { return std::sqrt(z); });
+    return realfn(
+        x, [](double v) { return v >= 0.0; }, [](double v) { return std::sqrt(v); });
 }
 
 ValType textfn(char token, Slot& x) {
     if (token == '"') {
-        if (x.type != typeint || !x.text)
-            return done(x, typefail);
+        if (x.type != typeint || !x.text) return done(x, typefail);
         x.text->fill(' ');
         (*x.text)[0] = static_cast<char>(bits(x.i[0]) & 0xffu);
         x.i[0] = 1;
         return done(x, typetext);
     }
-    if (!istext(x))
-        return done(x, typefail);
+    if (!istext(x)) return done(x, typefail);
     if (token == '$') {
         x.i[0] = std::max<std::int32_t>(x.i[0], 0);
         return done(x, typeint);
     }
-    if (x.i[0] != 1)
-        return done(x, typefail);
+    if (x.i[0] != 1) return done(x, typefail);
     x.i[0] = static_cast<unsigned char>((*x.text)[0]);
     return done(x, typeint);
 }
@@ -464,64 +424,53 @@ bool unitrange(double v) { return std::fabs(v) <= 1.0; }
 template <class I, class R>
 ValType intorreal(Slot& a, const Slot& b, I ifn, R rfn) {
     if (a.type == typeint && b.type == typeint) {
-        for (int k = 0; k < a.n; ++k)
-            a.i[k] = ifn(a.i[k], b.i[k]);
+        for (int k = 0; k < a.n; ++k) a.i[k] = ifn(a.i[k], b.i[k]);
         return done(a, typeint);
     }
     if (a.type == typereal && b.type == typereal) {
-        for (int k = 0; k < a.n; ++k)
-            a.r[k] = rfn(a.r[k], b.r[k]);
+        for (int k = 0; k < a.n; ++k) a.r[k] = rfn(a.r[k], b.r[k]);
         return done(a, typereal);
     }
     return done(a, typefail);
 }
 
 ValType modulo(Slot& a, const Slot& b) {
-    if (a.type != b.type || (a.type != typeint && a.type != typereal))
-        return done(a, typefail);
+    if (a.type != b.type || (a.type != typeint && a.type != typereal)) return done(a, typefail);
     for (int k = 0; k < a.n; ++k)
-        if (a.type == typeint ? b.i[k] == 0 : b.r[k] == 0.0)
-            return done(a, typefail);
+        if (a.type == typeint ? b.i[k] == 0 : b.r[k] == 0.0) return done(a, typefail);
     return intorreal(a, b, intremainder, [](double x, double y) { return std::fmod(x, y); });
 }
 
 ValType arctangent2(Slot& a, const Slot& b) {
-    if (a.type != typereal || b.type != typereal)
-        return done(a, typefail);
+    if (a.type != typereal || b.type != typereal) return done(a, typefail);
     for (int k = 0; k < a.n; ++k)
-        if (a.r[k] == 0.0 && b.r[k] == 0.0)
-            return done(a, typefail);
-    for (int k = 0; k < a.n; ++k)
-        a.r[k] = std::atan2(a.r[k], b.r[k]);
+        if (a.r[k] == 0.0 && b.r[k] == 0.0) return done(a, typefail);
+    for (int k = 0; k < a.n; ++k) a.r[k] = std::atan2(a.r[k], b.r[k]);
     return done(a, typereal);
 }
 
 ValType makecplx(Slot& a, const Slot& b) {
-    if (a.type != b.type || (a.type != typeint && a.type != typereal))
-        return done(a, typefail);
+    if (a.type != b.type || (a.type != typeint && a.type != typereal)) return done(a, typefail);
     readas<double>(a, [&](auto x) {
         readas<double>(b, [&](auto y) {
-            for (int k = 0; k < a.n; ++k)
-                a.c[k] = Cplx(x(k), y(k));
+            for (int k = 0; k < a.n; ++k) a.c[k] = Cplx(x(k), y(k));
         });
     });
     return done(a, typecplx);
 }
 
 ValType textindex(Slot& a, const Slot& b) {
-    if (!istext(a) || !istext(b))
-        return done(a, typefail);
+    if (!istext(a) || !istext(b)) return done(a, typefail);
     auto at = textof(a).find(textof(b));
     a.i[0] = at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
     return done(a, typeint);
 }
 
-} // namespace
+}  // namespace
 
 char intrinsictoken(std::string_view name, bool numeric) {
     name = trimright(name);
-    if (name.empty() || name.size() > 5)
-        return 0;
+    if (name.empty() || name.size() > 5) return 0;
     int low = 0, high = intrinsiccount - 1;
     while (low <= high) {
         int middle = (low + high) / 2;
@@ -544,76 +493,114 @@ ValType binaryop(char token, const SlotArrays& s, int left, int right) {
     auto l = slotat(s, left);
     auto r = slotat(s, right);
     switch (token) {
-    case '^': case '#': case '/': case '|': case '*': case '~': case '-': case '+':
-        return arithmetic(token, l, r);
-    case '&':
-        return concatenate(l, r);
-    case '0': case '1': case '2': case '3': case '4': case '5':
-        return comparison(token, l, r);
-    case '7': case '8': case '9': case '?':
-        return logical(token, l, r);
-    default:
-        return done(l, typefail);
+        case '^':
+        case '#':
+        case '/':
+        case '|':
+        case '*':
+        case '~':
+        case '-':
+        case '+':
+            return arithmetic(token, l, r);
+        case '&':
+            return concatenate(l, r);
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+            return comparison(token, l, r);
+        case '7':
+        case '8':
+        case '9':
+        case '?':
+            return logical(token, l, r);
+        default:
+            return done(l, typefail);
     }
 }
 
 ValType unaryop(char token, const SlotArrays& s, int slot) {
     auto x = slotat(s, slot);
     switch (token) {
-    case '+':
-        return x.type;
-    case '-':
-        return done(x, negateslot(x));
-    case '6':
-        if (x.type != typeint)
+        case '+':
+            return x.type;
+        case '-':
+            return done(x, negateslot(x));
+        case '6':
+            if (x.type != typeint) return done(x, typefail);
+            for (int k = 0; k < x.n; ++k) x.i[k] = x.i[k] == 0;
+            return typeint;
+        default:
             return done(x, typefail);
-        for (int k = 0; k < x.n; ++k)
-            x.i[k] = x.i[k] == 0;
-        return typeint;
-    default:
-        return done(x, typefail);
     }
 }
 
 ValType intrinsic1(char token, const SlotArrays& s, int arg) {
     auto x = slotat(s, arg);
     switch (token) {
-    case 'f': return absolute(x);
-    case 't': return realfn(x, unitrange, [](double v) { return std::acos(v); });
-    case 's': return realfn(x, unitrange, [](double v) { return std::asin(v); });
-    case 'u': return realfn(x, [](double v) { return std::atan(v); });
-    case 'c': return realfn(x, [](double v) { return std::trunc(v); });
-    case 'd': return realfn(x, [](double v) { return std::round(v); });
-    case 'x': return realfn(x, [](double v) { return std::cosh(v); });
-    case 'w': return realfn(x, [](double v) { return std::sinh(v); });
-    case 'r': return realfn(x, [](double v) { return std::tan(v); });
-    case 'y': return realfn(x, [](double v) { return std::tanh(v); });
-    case 'o':
-        return realfn(x, [](double v) { return v > 0.0; }, [](double v) { return std::log10(v); });
-    case 'q': return realorcplx(x, [](auto v) { return std::cos(v); });
-    case 'p': return realorcplx(x, [](auto v) { return std::sin(v); });
-    case 'm': return realorcplx(x, [](auto v) { return std::exp(v); });
-    case 'n': return logarithm(x);
-    case 'l': return squareroot(x);
-    case 'z':
-        if (x.type != typecplx)
+        case 'f':
+            return absolute(x);
+        case 't':
+            return realfn(x, unitrange, [](double v) { return std::acos(v); });
+        case 's':
+            return realfn(x, unitrange, [](double v) { return std::asin(v); });
+        case 'u':
+            return realfn(x, [](double v) { return std::atan(v); });
+        case 'c':
+            return realfn(x, [](double v) { return std::trunc(v); });
+        case 'd':
+            return realfn(x, [](double v) { return std::round(v); });
+        case 'x':
+            return realfn(x, [](double v) { return std::cosh(v); });
+        case 'w':
+            return realfn(x, [](double v) { return std::sinh(v); });
+        case 'r':
+            return realfn(x, [](double v) { return std::tan(v); });
+        case 'y':
+            return realfn(x, [](double v) { return std::tanh(v); });
+        case 'o':
+            return realfn(
+                x, [](double v) { return v > 0.0; }, [](double v) { return std::log10(v); });
+        case 'q':
+            return realorcplx(x, [](auto v) { return std::cos(v); });
+        case 'p':
+            return realorcplx(x, [](auto v) { return std::sin(v); });
+        case 'm':
+            return realorcplx(x, [](auto v) { return std::exp(v); });
+        case 'n':
+            return logarithm(x);
+        case 'l':
+            return squareroot(x);
+        case 'z':
+            if (x.type != typecplx) return done(x, typefail);
+            return cplxtoreal(x, [](Cplx z) { return z.imag(); });
+        case ';':
+            if (x.type != typecplx) return done(x, typefail);
+            return cplxfn(x, [](Cplx z) { return Cplx(z.real(), -z.imag()); });
+        case 'a':
+            return tointeger(x, intof);
+        case 'e':
+            if (x.type != typereal) return done(x, typefail);
+            return tointeger(x, nintof);
+        case 'b':
+            return realof(x);
+        case '"':
+        case '!':
+        case '$':
+            return textfn(token, x);
+        case 'v':
+        case '_':
+        case 'i':
+        case '%':
+        case 'j':
+        case 'k':
+        case 'g':
+        case 'h':
+            return x.type;
+        default:
             return done(x, typefail);
-        return cplxtoreal(x, [](Cplx z) { return z.imag(); });
-    case ';':
-        if (x.type != typecplx)
-            return done(x, typefail);
-        return cplxfn(x, [](Cplx z) { return Cplx(z.real(), -z.imag()); });
-    case 'a': return tointeger(x, intof);
-    case 'e':
-        if (x.type != typereal)
-            return done(x, typefail);
-        return tointeger(x, nintof);
-    case 'b': return realof(x);
-    case '"': case '!': case '$': return textfn(token, x);
-    case 'v': case '_': case 'i': case '%': case 'j': case 'k': case 'g': case 'h':
-        return x.type;
-    default:
-        return done(x, typefail);
     }
 }
 
@@ -625,45 +612,43 @@ ValType intrinsic2(char token, const SlotArrays& s, int first, int second) {
     auto a = slotat(s, first);
     auto b = slotat(s, second);
     switch (token) {
-    case 'g':
-        return modulo(a, b);
-    case 'h':
-        return intorreal(
-            a, b,
-            [](std::int32_t x, std::int32_t y) {
-                return y < 0 ? negate(magnitude(x)) : magnitude(x);
-            },
-            [](double x, double y) { return y < 0.0 ? -std::fabs(x) : std::fabs(x); });
-    case 'i':
-        return intorreal(
-            a, b,
-            [](std::int32_t x, std::int32_t y) { return x > y ? wrap(bits(x) - bits(y)) : 0; },
-            [](double x, double y) { return x - y >= 0.0 ? x - y : 0.0; });
-    case 'v':
-        return arctangent2(a, b);
-    case '_':
-        return makecplx(a, b);
-    case '%':
-        return textindex(a, b);
-    case 'j':
-    case 'k': {
-        const int args[] = {first, second};
-        return intrinsicn(token, s, args);
-    }
-    default:
-        return done(a, typefail);
+        case 'g':
+            return modulo(a, b);
+        case 'h':
+            return intorreal(
+                a, b,
+                [](std::int32_t x, std::int32_t y) {
+                    return y < 0 ? negate(magnitude(x)) : magnitude(x);
+                },
+                [](double x, double y) { return y < 0.0 ? -std::fabs(x) : std::fabs(x); });
+        case 'i':
+            return intorreal(
+                a, b,
+                [](std::int32_t x, std::int32_t y) { return x > y ? wrap(bits(x) - bits(y)) : 0; },
+                [](double x, double y) { return x - y >= 0.0 ? x - y : 0.0; });
+        case 'v':
+            return arctangent2(a, b);
+        case '_':
+            return makecplx(a, b);
+        case '%':
+            return textindex(a, b);
+        case 'j':
+        case 'k': {
+            const int args[] = {first, second};
+            return intrinsicn(token, s, args);
+        }
+        default:
+            return done(a, typefail);
     }
 }
 
 ValType intrinsicn(char token, const SlotArrays& s, std::span<const int> args) {
-    if (args.empty())
-        return typefail;
+    if (args.empty()) return typefail;
     auto a = slotat(s, args[0]);
     if ((token != 'j' && token != 'k') || (a.type != typeint && a.type != typereal))
         return done(a, typefail);
     for (int arg : args.subspan(1))
-        if (s.types[arg - 1] != a.type)
-            return done(a, typefail);
+        if (s.types[arg - 1] != a.type) return done(a, typefail);
     bool largest = token == 'j';
     for (int arg : args.subspan(1)) {
         auto b = slotat(s, arg);
@@ -679,16 +664,14 @@ ValType intrinsicn(char token, const SlotArrays& s, std::span<const int> args) {
 
 bool nintof(double x, std::int32_t& result) {
     double r = std::round(x);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        return false;
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
     result = static_cast<std::int32_t>(r);
     return true;
 }
 
 bool intof(double x, std::int32_t& result) {
     double t = std::trunc(x);
-    if (!(t >= -2147483648.0 && t <= 2147483647.0))
-        return false;
+    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
     result = static_cast<std::int32_t>(t);
     return true;
 }
@@ -699,8 +682,7 @@ bool intpower(std::int32_t base, std::int32_t exponent, std::int32_t& result) {
     } else if (exponent == 0 || base == 1) {
         result = 1;
     } else if (base == 0) {
-        if (exponent < 0)
-            return false;
+        if (exponent < 0) return false;
         result = 0;
     } else if (base == -1) {
         result = (exponent & 1) ? -1 : 1;
@@ -709,8 +691,7 @@ bool intpower(std::int32_t base, std::int32_t exponent, std::int32_t& result) {
     } else {
         std::uint32_t b = bits(base), r = 1, m = bits(exponent);
         for (; m != 0; m >>= 1) {
-            if (m & 1u)
-                r *= b;
+            if (m & 1u) r *= b;
             b *= b;
         }
         result = wrap(r);
@@ -719,17 +700,14 @@ bool intpower(std::int32_t base, std::int32_t exponent, std::int32_t& result) {
 }
 
 double realipower(double x, std::int32_t n) {
-    if (n == 0)
-        return 1.0;
+    if (n == 0) return 1.0;
     std::uint32_t m = n < 0 ? 0u - bits(n) : bits(n);
     double base = n < 0 ? 1.0 / x : x;
     double result = 1.0;
     for (;;) {
-        if (m & 1u)
-            result *= base;
+        if (m & 1u) result *= base;
         m >>= 1;
-        if (m == 0)
-            return result;
+        if (m == 0) return result;
         base *= base;
     }
 }

@@ -11,8 +11,8 @@
 
 #include "language/values.h"
 
-constexpr int intrinsiccount = 32;    // intrinsic functions of the single-value evaluator
-constexpr int numintrinsiccount = 28; // those that neither take nor give texts
+constexpr int intrinsiccount = 32;     // intrinsic functions of the single-value evaluator
+constexpr int numintrinsiccount = 28;  // those that neither take nor give texts
 
 // The intrinsic names (five characters, blank-padded) sorted by character codes, and the token of
 // each at the same place.

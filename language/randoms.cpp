@@ -21,8 +21,7 @@ constexpr double largest = 1.0 - static_cast<double>(1.2e-7f);
 void step(const Congruential& g, std::int32_t& s) {
     std::int32_t k = s / g.q;
     s = g.a * (s - k * g.q) - k * g.r;
-    if (s < 0)
-        s += g.m;
+    if (s < 0) s += g.m;
 }
 
 std::tm localnow() {
@@ -38,7 +37,7 @@ void puttext(std::string_view value, std::span<char> text) {
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(len), text.end(), ' ');
 }
 
-} // namespace
+}  // namespace
 
 double uniformrand(std::int32_t& seed) {
     auto& st = randstate;
@@ -49,8 +48,7 @@ double uniformrand(std::int32_t& seed) {
         st.state2 = s;
         for (int j = randtablelen + 8; j >= 1; --j) {
             step(gen1, s);
-            if (j <= randtablelen)
-                st.table[static_cast<std::size_t>(j - 1)] = s;
+            if (j <= randtablelen) st.table[static_cast<std::size_t>(j - 1)] = s;
         }
         st.last = st.table[0];
     }
@@ -60,14 +58,12 @@ double uniformrand(std::int32_t& seed) {
     auto j = static_cast<std::size_t>(st.last / tabledivisor);
     st.last = st.table[j] - st.state2;
     st.table[j] = s;
-    if (st.last < 1)
-        st.last += gen1.m - 1;
+    if (st.last < 1) st.last += gen1.m - 1;
     return std::min(scale * st.last, largest);
 }
 
 double gaussrand(std::int32_t& seed) {
-    if (seed < 0)
-        gausscache.held = false;
+    if (seed < 0) gausscache.held = false;
     if (gausscache.held) {
         gausscache.held = false;
         return gausscache.value;
@@ -88,33 +84,29 @@ double gaussrand(std::int32_t& seed) {
 
 double cpusecs() {
     std::clock_t ticks = std::clock();
-    double t = ticks == static_cast<std::clock_t>(-1)
-                   ? 0.0
-                   : static_cast<double>(ticks) / CLOCKS_PER_SEC;
-    if (clockbase.cpu < 0.0)
-        clockbase.cpu = t;
+    double t =
+        ticks == static_cast<std::clock_t>(-1) ? 0.0 : static_cast<double>(ticks) / CLOCKS_PER_SEC;
+    if (clockbase.cpu < 0.0) clockbase.cpu = t;
     return t - clockbase.cpu;
 }
 
 std::int32_t wallreading(const std::tm& local) {
     std::int64_t year = local.tm_year + 1900;
-    if (year <= 2000)
-        return 0;
+    if (year <= 2000) return 0;
     std::int64_t month = local.tm_mon + 1;
     std::int64_t a = (14 - month) / 12;
     std::int64_t y = year + 4800 - a;
     std::int64_t m = month + 12 * a - 3;
-    std::int64_t julian = local.tm_mday + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 -
-                          32045;
-    std::int64_t seconds = (julian - 2440588) * 86400 + local.tm_hour * 3600 + local.tm_min * 60 +
-                           local.tm_sec;
+    std::int64_t julian =
+        local.tm_mday + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+    std::int64_t seconds =
+        (julian - 2440588) * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(seconds));
 }
 
 std::int32_t wallsecs() {
     std::int32_t reading = wallreading(localnow());
-    if (clockbase.wall < 0)
-        clockbase.wall = reading;
+    if (clockbase.wall < 0) clockbase.wall = reading;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(reading) -
                                      static_cast<std::uint32_t>(clockbase.wall));
 }

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <span>
 
-constexpr int randtablelen = 32;   // entries of the shuffle table
+constexpr int randtablelen = 32;  // entries of the shuffle table
 
 // State of the uniform generator apart from the caller's seed.
 struct RandState {

@@ -25,12 +25,11 @@ void resize(Results& r, int capacity) {
 }
 
 int findresult(std::string_view name) {
-    if (results.capacity == 0)
-        return 0;
+    if (results.capacity == 0) return 0;
     return findname(storedname(name), results.names, results.count);
 }
 
-} // namespace
+}  // namespace
 
 void setresult(std::string_view name, std::int32_t intvalue, double realvalue,
                std::complex<double> cplxvalue, std::string_view textvalue, ValType type) {
@@ -38,8 +37,7 @@ void setresult(std::string_view name, std::int32_t intvalue, double realvalue,
         clearresults();
         return;
     }
-    if (type < typeint || type > typetext)
-        fatalmsg("Illegal type of result value.");
+    if (type < typeint || type > typetext) fatalmsg("Illegal type of result value.");
     auto& r = results;
     int entry = findresult(name);
     if (entry == 0) {
@@ -52,10 +50,17 @@ void setresult(std::string_view name, std::int32_t intvalue, double realvalue,
     auto k = static_cast<std::size_t>(entry - 1);
     r.names[k] = storedname(name);
     switch (type) {
-    case typeint: r.ints[k] = intvalue; break;
-    case typereal: r.reals[k] = realvalue; break;
-    case typecplx: r.cplx[k] = cplxvalue; break;
-    default: r.texts[k] = textvalue.substr(0, std::min<std::size_t>(textvalue.size(), linelen));
+        case typeint:
+            r.ints[k] = intvalue;
+            break;
+        case typereal:
+            r.reals[k] = realvalue;
+            break;
+        case typecplx:
+            r.cplx[k] = cplxvalue;
+            break;
+        default:
+            r.texts[k] = textvalue.substr(0, std::min<std::size_t>(textvalue.size(), linelen));
     }
     r.types[k] = type;
 }
@@ -79,23 +84,26 @@ void setrestext(std::string_view name, std::string_view value) {
 ValType getresult(std::string_view name, std::int32_t& intvalue, double& realvalue,
                   std::complex<double>& cplxvalue, std::span<char> textvalue) {
     int entry = findresult(name);
-    if (entry == 0)
-        return typefail;
+    if (entry == 0) return typefail;
     auto k = static_cast<std::size_t>(entry - 1);
     switch (results.types[k]) {
-    case typeint: intvalue = results.ints[k]; break;
-    case typereal: realvalue = results.reals[k]; break;
-    case typecplx: cplxvalue = results.cplx[k]; break;
-    default: {
-        const auto& text = results.texts[k];
-        auto len = std::min(text.size(), textvalue.size());
-        std::copy_n(text.begin(), len, textvalue.begin());
-        std::fill(textvalue.begin() + static_cast<std::ptrdiff_t>(len), textvalue.end(), ' ');
-    }
+        case typeint:
+            intvalue = results.ints[k];
+            break;
+        case typereal:
+            realvalue = results.reals[k];
+            break;
+        case typecplx:
+            cplxvalue = results.cplx[k];
+            break;
+        default: {
+            const auto& text = results.texts[k];
+            auto len = std::min(text.size(), textvalue.size());
+            std::copy_n(text.begin(), len, textvalue.begin());
+            std::fill(textvalue.begin() + static_cast<std::ptrdiff_t>(len), textvalue.end(), ' ');
+        }
     }
     return results.types[k];
 }
 
-void clearresults() {
-    results = Results{};
-}
+void clearresults() { results = Results{}; }

@@ -21,7 +21,7 @@ struct Results {
     std::vector<std::int32_t> ints;
     std::vector<double> reals;
     std::vector<std::complex<double>> cplx;
-    std::vector<std::string> texts;     // cut to linelen
+    std::vector<std::string> texts;  // cut to linelen
 };
 inline Results results;
 

@@ -5,8 +5,8 @@
 #include "foundation/numtext.h"
 
 SlotArrays slotarrays(OperandSlots& slots) {
-    return {slots.types.data(), slots.ints.data(), slots.reals.data(), slots.cplx.data(),
-            slots.texts.data(), 1};
+    return {slots.types.data(), slots.ints.data(),  slots.reals.data(),
+            slots.cplx.data(),  slots.texts.data(), 1};
 }
 
 void settext(const SlotArrays& s, int slot, std::string_view text) {
@@ -29,19 +29,19 @@ std::string valuetext(const SlotArrays& s, int slot, int digits) {
     NumText buf;
     std::string text;
     switch (s.types[slot - 1]) {
-    case typeint:
-        text.append(fmtint(s.ints[at], buf));
-        break;
-    case typereal:
-        text.append(fmtreal(s.reals[at], digits, buf));
-        break;
-    case typecplx:
-        text.append(1, '(').append(fmtreal(s.cplx[at].real(), digits, buf)).append(1, ',');
-        text.append(fmtreal(s.cplx[at].imag(), digits, buf)).append(1, ')');
-        break;
-    case typetext:
-        text.append(1, '\'').append(slottext(s, slot)).append(1, '\'');
-        break;
+        case typeint:
+            text.append(fmtint(s.ints[at], buf));
+            break;
+        case typereal:
+            text.append(fmtreal(s.reals[at], digits, buf));
+            break;
+        case typecplx:
+            text.append(1, '(').append(fmtreal(s.cplx[at].real(), digits, buf)).append(1, ',');
+            text.append(fmtreal(s.cplx[at].imag(), digits, buf)).append(1, ')');
+            break;
+        case typetext:
+            text.append(1, '\'').append(slottext(s, slot)).append(1, '\'');
+            break;
     }
     return text;
 }

@@ -14,14 +14,14 @@
 using ValType = std::int32_t;
 
 constexpr ValType typefail = 0;
-constexpr ValType typeint = 1;    // 32-bit integer; also the logical type (1 true, 0 false)
-constexpr ValType typereal = 2;   // 64-bit real
-constexpr ValType typecplx = 3;   // pair of 64-bit reals
-constexpr ValType typetext = 4;   // text with an explicit length, blank beyond it
+constexpr ValType typeint = 1;   // 32-bit integer; also the logical type (1 true, 0 false)
+constexpr ValType typereal = 2;  // 64-bit real
+constexpr ValType typecplx = 3;  // pair of 64-bit reals
+constexpr ValType typetext = 4;  // text with an explicit length, blank beyond it
 
-constexpr int maxoperands = 26;      // operand slots of one evaluation, written A to Z
-constexpr int slottextlen = linelen; // characters of the text part of a slot
-constexpr int namelen = 32;          // names of variables, results and parameters
+constexpr int maxoperands = 26;       // operand slots of one evaluation, written A to Z
+constexpr int slottextlen = linelen;  // characters of the text part of a slot
+constexpr int namelen = 32;           // names of variables, results and parameters
 
 using SlotText = std::array<char, slottextlen>;
 

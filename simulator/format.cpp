@@ -7,8 +7,7 @@
 #include <cstring>
 
 static std::string rightjustify(std::string_view text, int width) {
-    if (static_cast<int>(text.size()) >= width)
-        return std::string(text);
+    if (static_cast<int>(text.size()) >= width) return std::string(text);
     return std::string(width - text.size(), ' ') + std::string(text);
 }
 
@@ -24,11 +23,9 @@ std::string_view trimleft(std::string_view text) {
 
 std::string shrink(std::string_view text) {
     size_t start = 0;
-    while (start < text.size() && static_cast<unsigned char>(text[start]) <= 32)
-        ++start;
+    while (start < text.size() && static_cast<unsigned char>(text[start]) <= 32) ++start;
     size_t end = start;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) > 32)
-        ++end;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) > 32) ++end;
     std::string_view word = text.substr(start, end - start);
 
     // Positions count from 1 here; 0 means "not seen".
@@ -51,14 +48,12 @@ std::string shrink(std::string_view text) {
         result = word.substr(0, last);
     else
         result = std::string(word.substr(0, last)) + std::string(word.substr(exp - 1));
-    if (result == "0E+00" || result == "0e+00")
-        return std::string(1, '0');
+    if (result == "0E+00" || result == "0e+00") return std::string(1, '0');
     return result;
 }
 
 std::string realstr(double x) {
-    if (x == 0)
-        return rightjustify("0", realwidth);
+    if (x == 0) return rightjustify("0", realwidth);
     char buf[64];
     if (!std::isfinite(x)) {
         std::snprintf(buf, sizeof buf, "%.4E", x);
@@ -88,7 +83,7 @@ std::string num(double x) { return std::string(trimleft(realstr(x))); }
 
 std::string sci12(double x) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4E", x == 0 ? 0.0 : x);   // no sign for -0
+    std::snprintf(buf, sizeof buf, "%.4E", x == 0 ? 0.0 : x);  // no sign for -0
     return rightjustify(buf, realwidth);
 }
 
@@ -103,8 +98,7 @@ std::string int8(long long n) {
 
 std::string intstr(long long n) {
     auto text = std::to_string(n);
-    if (text.size() > intwidth)
-        return std::string(intwidth, '*');
+    if (text.size() > intwidth) return std::string(intwidth, '*');
     return text + std::string(intwidth - text.size(), ' ');
 }
 
@@ -115,18 +109,16 @@ std::string plotstr(std::string_view unit) {
     auto p = text.find('_');
     if (p != std::string::npos) {
         auto blank = text.find(' ', p + 1);
-        if (blank == std::string::npos)
-            blank = text.size();
-        text = text.substr(0, p) + "@v" + text.substr(p + 1, blank - p - 1) + "@N" + text.substr(blank);
+        if (blank == std::string::npos) blank = text.size();
+        text = text.substr(0, p) + "@v" + text.substr(p + 1, blank - p - 1) + "@N" +
+               text.substr(blank);
     }
     p = text.find('^');
     if (p != std::string::npos) {
         auto e = text.find_first_not_of("+-0123456789", p + 1);
-        if (e == std::string::npos)
-            e = text.size();
+        if (e == std::string::npos) e = text.size();
         text = text.substr(0, p) + "@" + text.substr(p, e - p) + "@N" + text.substr(e);
     }
-    if (text.size() > plottextlen)
-        text.resize(plottextlen);
+    if (text.size() > plottextlen) text.resize(plottextlen);
     return std::string(trimright(text));
 }

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-constexpr int realwidth = 12;   // width of a short real and of an exponent form
-constexpr int intwidth = 10;    // width of the integer text
-constexpr int unitlen = 20;     // longest unit text of a report column
-constexpr int plottextlen = 30; // longest plot text made from a unit text
+constexpr int realwidth = 12;    // width of a short real and of an exponent form
+constexpr int intwidth = 10;     // width of the integer text
+constexpr int unitlen = 20;      // longest unit text of a report column
+constexpr int plottextlen = 30;  // longest plot text made from a unit text
 
 // Cuts a number text to its shortest form: first word only, trailing zeros of the
 // fraction (and a bare point) removed, an exponent part kept whole; "0E+00" gives "0".

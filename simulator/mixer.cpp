@@ -16,12 +16,10 @@ static double walldistance(const Vec3& x) {
 static void randomdirection(int i, double e) {
     Vec3 g{};
     do {
-        for (auto& c : g)
-            c = gasdev(runstate.SEED);
+        for (auto& c : g) c = gasdev(runstate.SEED);
     } while (squared(g) == 0);
     double f = std::sqrt(2 * e / (MASS[i] * squared(g)));
-    for (int k = 0; k < 3; ++k)
-        V[i][k] = g[k] * f;
+    for (int k = 0; k < 3; ++k) V[i][k] = g[k] * f;
 }
 
 void heater() {
@@ -36,14 +34,12 @@ void heater() {
     double e = onehalfk * r.TEMPHEATER;
     double sum = 0;
     for (int i = 0; i < r.N; ++i) {
-        if (walldistance(X[i]) > layer)
-            continue;
+        if (walldistance(X[i]) > layer) continue;
         double eold = 0.5 * MASS[i] * squared(V[i]);
         double enew = -std::log(ran1(r.SEED)) * e;
         if (eold > 0) {
             double f = std::sqrt(enew / eold);
-            for (auto& c : V[i])
-                c *= f;
+            for (auto& c : V[i]) c *= f;
         } else {
             randomdirection(i, enew);
         }
@@ -57,14 +53,13 @@ static int pick(double u, int n) { return std::min(static_cast<int>(n * u) + 1, 
 
 void mixer(double rate) {
     int n = runstate.N;
-    if (n < 2)   // no pair can be formed
+    if (n < 2)  // no pair can be formed
         return;
     int pairs = nint(0.5 * rate * n);
     for (int count = 0; count < pairs;) {
         int i = pick(ran1(runstate.SEED), n);
         int j = pick(ran1(runstate.SEED), n);
-        if (i == j)
-            continue;
+        if (i == j) continue;
         ++count;
         double e = 0.5 * (squared(V[i]) * MASS[i] + squared(V[j]) * MASS[j]);
         for (int k = 0; k < 3; ++k) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double maxenergyerror = 1e-5;     // J; a larger error of a wall collision is shown
+constexpr double maxenergyerror = 1e-5;  // J; a larger error of a wall collision is shown
 
 // Brings coordinate k of a particle back into the box and returns the momentum handed to the
 // wall. The top face takes part in the collision when it is movable.

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-constexpr int npkeep = 50;       // wall pressures kept for the start pressure of a stage
+constexpr int npkeep = 50;  // wall pressures kept for the start pressure of a stage
 
 // The wall step's memory over the whole run.
 struct BoxerState {

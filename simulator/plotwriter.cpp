@@ -14,8 +14,7 @@
 std::string plotquote(std::string_view text) {
     std::string q = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
-            q += '\\';
+        if (c == '"' || c == '\\') q += '\\';
         q += c;
     }
     return q + '"';
@@ -23,8 +22,7 @@ std::string plotquote(std::string_view text) {
 
 std::string shellquote(std::string_view name) {
     std::string q = "'";
-    if (!name.empty() && name[0] == '-')
-        q += "./";
+    if (!name.empty() && name[0] == '-') q += "./";
     for (char c : name) {
         if (c == '\'')
             q += "'\\''";
@@ -42,14 +40,12 @@ std::string commandbase(std::string_view file) {
 // The first free name for a "*" in the plot-file name.
 static std::string freename(std::string_view plotfile) {
     auto star = plotfile.find('*');
-    if (star == std::string_view::npos)
-        return std::string(plotfile);
+    if (star == std::string_view::npos) return std::string(plotfile);
     std::string head(plotfile.substr(0, star)), tail(plotfile.substr(star + 1));
     for (long long k = 1;; ++k) {
         std::string name = head + plain(k) + tail;
         std::error_code ec;
-        if (!std::filesystem::exists(name, ec))
-            return name;
+        if (!std::filesystem::exists(name, ec)) return name;
     }
 }
 
@@ -57,8 +53,7 @@ void plotopen(std::string_view plotfile) {
     auto& pw = plotwriter;
     pw.FILE = freename(trimright(plotfile));
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
-    if (!pw.out)
-        fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
+    if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
     plotline("# Plot file for ideal gas simulation");
     plotline("# " + std::string(trimright(TITLE)));
 }
@@ -76,8 +71,7 @@ void plotstagestart(int stage) {
 }
 
 void plotrow(int stage, int step, int nprint) {
-    if (stage == 1 || step % nprint == 0)
-        plotline(report.LINE);
+    if (stage == 1 || step % nprint == 0) plotline(report.LINE);
 }
 
 // The list variable of data column j.
@@ -106,11 +100,11 @@ static void stagetitle(int s) {
     if (p == std::string::npos) {
         skip = 1;
         int share = nint((t1 - t0) * 100 / rep.TSTAGE[rep.NSTAGE]);
-        if (share > 0 && std::ssize(title) > share)
-            p = title.rfind(' ', share - 1);
+        if (share > 0 && std::ssize(title) > share) p = title.rfind(' ', share - 1);
     }
     if (p != std::string::npos) {
-        plotline("text " + at + " ploty1+0.15*(ploty1-ploty0) " + plotquote(trimright(title.substr(0, p))));
+        plotline("text " + at + " ploty1+0.15*(ploty1-ploty0) " +
+                 plotquote(trimright(title.substr(0, p))));
         title = trimleft(title.substr(p + skip));
     }
     plotline("text " + at + " ploty1+0.05*(ploty1-ploty0) " + plotquote(title));
@@ -130,10 +124,10 @@ static void panelextras(int j) {
         plotline("mode=normal dash=dotted");
         for (int s = 1; s <= rep.NSTAGE; ++s) {
             double th = rep.STAGEPAR[s].TEMPHEATER;
-            if (th <= 0)
-                continue;
+            if (th <= 0) continue;
             plotline("dash=1,6");
-            plotline("line" + sci12(rep.TSTAGE[s - 1]) + sci12(th) + sci12(rep.TSTAGE[s]) + sci12(th));
+            plotline("line" + sci12(rep.TSTAGE[s - 1]) + sci12(th) + sci12(rep.TSTAGE[s]) +
+                     sci12(th));
         }
     } else if (col.rfind("pV/NkT ", 0) == 0 || col == "pV/NkT") {
         plotline("mode=normal dash=1,6");
@@ -145,17 +139,15 @@ static void timepanels() {
     const auto& rep = report;
     int rows = 0, last = 0;
     for (int j = 2; j <= rep.ncols; ++j)
-        if (panelcolumn(j))
-            ++rows, last = j;
+        if (panelcolumn(j)) ++rows, last = j;
     plotline(" ");
-    if (rows > 0)   // a layout without panels is refused by the plot program
+    if (rows > 0)  // a layout without panels is refused by the plot program
         plotline("layout x0=-325 y0=-350 y1=300 rows=" + plain(rows));
     plotline("textsize=7 autoscale=off");
     plotline("X0=0.0 X1=" + sci(runstate.TIME));
     bool first = true;
     for (int j = 2; j <= last; ++j) {
-        if (!panelcolumn(j))
-            continue;
+        if (!panelcolumn(j)) continue;
         std::string zero = rep.ZEROLN[j - 1] ? " zero" : "     ";
         plotline(" ");
         plotline("scale y " + ycol(j));
@@ -167,20 +159,18 @@ static void timepanels() {
         panelextras(j);
         plotline("mode=normal dash=dotted");
         for (int s = 1; s < rep.NSTAGE; ++s)
-            plotline("line " + sci12(rep.TSTAGE[s]) + " ploty0 " + sci12(rep.TSTAGE[s]) + " ploty1");
-        if (rep.NSTAGE <= 1)
-            plotline("");
+            plotline("line " + sci12(rep.TSTAGE[s]) + " ploty0 " + sci12(rep.TSTAGE[s]) +
+                     " ploty1");
+        if (rep.NSTAGE <= 1) plotline("");
         plotline("mode=list dash=solid");
-        if (!first)
-            continue;
+        if (!first) continue;
         first = false;
         plotline("clip off");
         plotline("align=center textsize=12");
         plotline("text " + sci12(rep.TSTAGE[rep.NSTAGE] * 0.5) + " ploty1+0.35*(ploty1-ploty0) " +
                  plotquote(trimright(rep.STAGEPAR[0].TITLE)));
         plotline("textsize=7");
-        for (int s = 1; s <= rep.NSTAGE; ++s)
-            stagetitle(s);
+        for (int s = 1; s <= rep.NSTAGE; ++s) stagetitle(s);
         plotline("clip on");
         plotline("align=left");
     }
@@ -205,7 +195,7 @@ static void listingpage() {
     plotline("textsize=7");
     auto totals = totallines();
     for (int i = 0; i < std::ssize(totals); ++i) {
-        if (i == 4)   // the efficiency stands apart
+        if (i == 4)  // the efficiency stands apart
             plotline(" ");
         plotline("text 0 " + plain(-10 * i) + " " + plotquote(totals[i]));
     }
@@ -214,8 +204,7 @@ static void listingpage() {
 
 static void statediagrams() {
     const auto& rep = report;
-    if (rep.tc == 0 || rep.pc == 0 || rep.vc == 0)
-        return;
+    if (rep.tc == 0 || rep.pc == 0 || rep.vc == 0) return;
     plotline(" ");
     plotline("layout x0=-275 x1=-50 y0=-300 y1=300 xgap=0.25 aspect=1 rows=3 columns=1");
     plotline("textsize=8 autoscale=off");
@@ -227,8 +216,7 @@ static void statediagrams() {
         plotline("frame xtext=" + ptext(a) + " ytext=" + ptext(b));
         plotline("fill=1 marksize=0.5");
         plotline("dot " + ycol(a) + " " + ycol(b));
-        if (i < 2)
-            plotline("fill=0 marksize=5");
+        if (i < 2) plotline("fill=0 marksize=5");
     }
 }
 
@@ -248,8 +236,7 @@ static void runcommand(const std::string& command) {
 
 void plotcommands() {
     std::string base = commandbase(plotwriter.FILE);
-    if (base.empty())
-        return;
+    if (base.empty()) return;
     runcommand("plotix " + shellquote(base + ".grf"));
     runcommand("ps2pdf " + shellquote(base + ".ps"));
 }

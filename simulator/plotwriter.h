@@ -7,7 +7,7 @@
 
 // The plot file being written; it stays open from the first report to the end of the run.
 struct PlotWriter {
-    std::string FILE;            // actual name of the plot file ("*" replaced)
+    std::string FILE;  // actual name of the plot file ("*" replaced)
     std::ofstream out;
 };
 inline PlotWriter plotwriter;

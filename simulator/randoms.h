@@ -3,7 +3,7 @@
 
 #include <array>
 
-constexpr int ntab = 32;         // entries of the shuffle table of ran1
+constexpr int ntab = 32;  // entries of the shuffle table of ran1
 
 // State of ran1 besides the seed (which is runstate.SEED in the run).
 struct Ran1State {
@@ -16,7 +16,7 @@ inline Ran1State ran1state;
 // State of gasdev: the second deviate of the last pair, kept until asked for.
 struct GasdevState {
     double GSET = 0;
-    int ISET = 0;                // 1 when GSET holds a deviate not yet returned
+    int ISET = 0;  // 1 when GSET holds a deviate not yet returned
 };
 inline GasdevState gasdevstate;
 

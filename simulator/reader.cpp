@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view stagemarker = "@*&@";   // the stage text before a line is applied
+constexpr std::string_view stagemarker = "@*&@";  // the stage text before a line is applied
 
 bool isblankchar(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -59,7 +59,7 @@ Target reals(std::span<double> v) { return {nullptr, v.data(), nullptr, v.size()
 struct Key {
     std::string_view name;
     Target (*target)();
-    bool array = false;          // elements can be named by a subscript
+    bool array = false;  // elements can be named by a subscript
 };
 
 // The keys of the parameter file, in the order of their group.
@@ -212,9 +212,7 @@ bool readitem(Cursor& c, const Target& t, Item& item) {
 
 bool isnamestart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
-bool isnamechar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+bool isnamechar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // The key of a name, compared without regard to case; -1 when there is none.
 int findkey(std::string_view name) {
@@ -358,7 +356,7 @@ void openinput() {
     for (auto& fl : FLINE) {
         if (!std::getline(rd.in, rd.LINE)) break;
         std::string_view text = rd.LINE;
-        if (text.ends_with('\r')) text.remove_suffix(1);   // a line of a file with CRLF line ends
+        if (text.ends_with('\r')) text.remove_suffix(1);  // a line of a file with CRLF line ends
         fl = text.substr(0, textlen);
     }
     if (rd.in.bad()) fatmsg("Error reading input file.");
@@ -468,7 +466,8 @@ void reader(int& stage) {
     readlines(stage);
     if (!rd.firstdone) endfirstreading();
     if (!(MASS[0] > 0))
-        fatmsg("Mass of the first particle must be above 0; MASS must follow the line that sets N.");
+        fatmsg(
+            "Mass of the first particle must be above 0; MASS must follow the line that sets N.");
     for (std::size_t i = 1; i < MASS.size(); ++i)
         if (MASS[i] <= 0) MASS[i] = MASS[i - 1];
     rs.SCALE = rs.NTOTAL / rs.N;

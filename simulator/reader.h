@@ -8,14 +8,14 @@
 
 // The reading of the parameter file, which goes on from call to call.
 struct ReaderState {
-    std::ifstream in;            // the parameter file while lines of it remain to be read
-    std::string LINE;            // the current line, whole
-    std::string stagetext;       // the value of a STAGE item; "@*&@" before each line is applied
-    bool firstdone = false;      // the first reading has ended and the particle arrays exist
+    std::ifstream in;        // the parameter file while lines of it remain to be read
+    std::string LINE;        // the current line, whole
+    std::string stagetext;   // the value of a STAGE item; "@*&@" before each line is applied
+    bool firstdone = false;  // the first reading has ended and the particle arrays exist
 };
 inline ReaderState readerstate;
 
-inline std::vector<std::string> cmdargs;   // the command line, program name first
+inline std::vector<std::string> cmdargs;  // the command line, program name first
 
 // Reads the parameters of the run (first call, stage 0) or of the next stage. On return stage
 // is unchanged (the lines of the run), one higher (a stage began) or -1 (no stage is left).

@@ -10,7 +10,7 @@
 #include "simulator/plotwriter.h"
 #include "simulator/simmain.h"
 
-static constexpr double avogadro = 6.02214086e+23;           // particles per mol
+static constexpr double avogadro = 6.02214086e+23;  // particles per mol
 
 static void putline(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -25,8 +25,7 @@ static int printinterval() { return std::max(1, timesteps(runstate.DTPRINT)); }
 
 static double averagemass() {
     double sum = 0;
-    for (double m : MASS)
-        sum += m;
+    for (double m : MASS) sum += m;
     return sum / runstate.N;
 }
 
@@ -83,31 +82,31 @@ static void parameterlines(int stage, const StageRec& now) {
     const auto& p = report.PREV;
     const auto& r = runstate;
     auto line = [](const char* label, const std::string& rest) { putline(label + rest); };
-    auto percent = [&](double rate) { return " (" + num(rate * 100 * r.DT) + "% of particles per step)"; };
+    auto percent = [&](double rate) {
+        return " (" + num(rate * 100 * r.DT) + "% of particles per step)";
+    };
     auto steps = [](double t) { return " (" + plain(timesteps(t)) + " steps)"; };
     bool dtchanged = now.DT != p.DT;
     if (now.mass != p.mass)
         line("Average particle mass        :",
              realstr(now.mass) + " kg (" + num(now.mass * 6.02214086e+26) + " g/mol)");
     if (now.BOX != p.BOX)
-        line("Box size                     :", realstr(BOX[0]) + " m x " + num(BOX[1]) + " m x " +
-                                                   num(BOX[2]) + " m = " + num(BOX[0] * BOX[1] * BOX[2]) + " m^3");
+        line("Box size                     :",
+             realstr(BOX[0]) + " m x " + num(BOX[1]) + " m x " + num(BOX[2]) +
+                 " m = " + num(BOX[0] * BOX[1] * BOX[2]) + " m^3");
     if (stage == 0) {
         line("Initial temperature          :", realstr(r.TEMPINIT) + " K");
         line("Random number generator seed :", int12(std::llabs(r.SEED)));
     }
     if (now.DURATION != p.DURATION)
         line("Duration                     :", realstr(r.DURATION) + " s");
-    if (dtchanged)
-        line("Time step                    :", realstr(r.DT) + " s");
+    if (dtchanged) line("Time step                    :", realstr(r.DT) + " s");
     if ((now.DURATION != p.DURATION || dtchanged) && r.NSTEPS > 0)
         line("Number of time steps         :", int12(r.NSTEPS));
     if (now.TEMPHEATER != p.TEMPHEATER)
         line("Heat bath temperature        :", realstr(r.TEMPHEATER) + " K");
-    if (now.TEMPNEW != p.TEMPNEW)
-        line("Target temperature           :", realstr(r.TEMPNEW) + " K");
-    if (now.VOLNEW != p.VOLNEW)
-        line("Target volume                :", realstr(r.VOLNEW) + " m^3");
+    if (now.TEMPNEW != p.TEMPNEW) line("Target temperature           :", realstr(r.TEMPNEW) + " K");
+    if (now.VOLNEW != p.VOLNEW) line("Target volume                :", realstr(r.VOLNEW) + " m^3");
     if (now.PRESSEXT != p.PRESSEXT)
         line("External pressure            :", realstr(r.PRESSEXT) + " Pa");
     if (now.PRESSEXT0 != p.PRESSEXT0)
@@ -116,8 +115,7 @@ static void parameterlines(int stage, const StageRec& now) {
         line("Heating per particle & time  :", realstr(r.RHEAT) + " events/s" + percent(r.RHEAT));
     if (now.WALLMASS != p.WALLMASS)
         line("Mass of movable wall         :", realstr(r.WALLMASS) + " kg");
-    if (now.TAUP != p.TAUP)
-        line("Time const. for ext. pressure:", realstr(r.TAUP) + " s");
+    if (now.TAUP != p.TAUP) line("Time const. for ext. pressure:", realstr(r.TAUP) + " s");
     if (now.RMIX != p.RMIX || dtchanged)
         line("Mixing per particle & time   :", realstr(r.RMIX) + " events/s" + percent(r.RMIX));
     if (now.DTPRINT != p.DTPRINT)
@@ -143,8 +141,7 @@ static void stagestart(int stage) {
     StageRec now = currentstage();
     parameterlines(stage, now);
     rep.STAGEPAR[stage] = now;
-    if (stage == 1)
-        rep.E0 = runstate.NTOTAL * onehalfk * rep.T;
+    if (stage == 1) rep.E0 = runstate.NTOTAL * onehalfk * rep.T;
 }
 
 // Until the window is full its sums are those of the stage, added in the same order, so the
@@ -157,10 +154,8 @@ static void windowsetup() {
     rep.NAVE = std::max(1, std::min(nave, runstate.NSTEPS));
     rep.QSAVE.assign(rep.NAVE < runstate.NSTEPS ? rep.NAVE : 0, {});
     rep.oldest = 0;
-    if (runstate.STOREHEAT < 0)
-        rep.Q2 = 0;
-    if (runstate.STOREWORK < 0)
-        rep.WTOT = 0;
+    if (runstate.STOREHEAT < 0) rep.Q2 = 0;
+    if (runstate.STOREWORK < 0) rep.WTOT = 0;
 }
 
 // The quantities of a step, the run and stage sums, and the window.
@@ -170,8 +165,7 @@ static void takestep(int step) {
     auto& q = rep.Q;
     double t = rep.T;
     double vmax2 = 0;
-    for (const auto& v : V)
-        vmax2 = std::max(vmax2, v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (const auto& v : V) vmax2 = std::max(vmax2, v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     double volume = BOX[0] * BOX[1] * BOX[2];
     rep.SUMHEAT += r.DHEAT;
     rep.SUMWORK += r.DWORK;
@@ -191,14 +185,10 @@ static void takestep(int step) {
     q[12] = rep.SUMHEAT;
     q[13] = rep.SUMWORK;
     q[14] = rep.SUMENTROPY;
-    if (r.STOREHEAT == 1)
-        rep.Q2 += r.DHEAT;
-    if (r.STOREWORK == 1)
-        rep.WTOT += r.DWORK;
-    for (int j = 0; j < nquant; ++j)
-        rep.QSUM[j] += q[j];
-    if (rep.QSAVE.empty())
-        return;
+    if (r.STOREHEAT == 1) rep.Q2 += r.DHEAT;
+    if (r.STOREWORK == 1) rep.WTOT += r.DWORK;
+    for (int j = 0; j < nquant; ++j) rep.QSUM[j] += q[j];
+    if (rep.QSAVE.empty()) return;
     if (step > rep.NAVE) {
         rep.QSAVE[rep.oldest] = q;
         rep.oldest = (rep.oldest + 1) % rep.NAVE;
@@ -212,14 +202,12 @@ static void averages(int step) {
     auto& rep = report;
     int m = std::min(step, rep.NAVE);
     if (step <= rep.NAVE || rep.QSAVE.empty()) {
-        for (int j = 0; j < nquant; ++j)
-            rep.QAVE[j] = m > 0 ? rep.QSUM[j] / m : 0;
+        for (int j = 0; j < nquant; ++j) rep.QAVE[j] = m > 0 ? rep.QSUM[j] / m : 0;
         return;
     }
     for (int j = 0; j < nquant; ++j) {
         double sum = 0;
-        for (int row = 0; row < m; ++row)
-            sum += rep.QSAVE[(rep.oldest + row) % rep.NAVE][j];
+        for (int row = 0; row < m; ++row) sum += rep.QSAVE[(rep.oldest + row) % rep.NAVE][j];
         rep.QAVE[j] = m > 0 ? sum / m : 0;
     }
 }
@@ -262,19 +250,24 @@ static constexpr Quantity quantities[] = {
 static std::string valuecell(const Quantity& quantity, int step) {
     const auto& rep = report;
     switch (quantity.cell) {
-    case Cell::time: return realstr(runstate.TIME);
-    case Cell::step: return int8(step);
-    case Cell::average: return realstr(rep.QAVE[quantity.q - 1]);
-    case Cell::current: return realstr(rep.Q[quantity.q - 1]);
-    case Cell::heatshare: return realstr(100 * rep.QAVE[2] / rep.QAVE[8]);
-    case Cell::balance: break;
+        case Cell::time:
+            return realstr(runstate.TIME);
+        case Cell::step:
+            return int8(step);
+        case Cell::average:
+            return realstr(rep.QAVE[quantity.q - 1]);
+        case Cell::current:
+            return realstr(rep.Q[quantity.q - 1]);
+        case Cell::heatshare:
+            return realstr(100 * rep.QAVE[2] / rep.QAVE[8]);
+        case Cell::balance:
+            break;
     }
     return realstr(rep.Q[8] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
 }
 
 static std::string sumcell(const Quantity& quantity) {
-    if (quantity.cell == Cell::time)
-        return "Total";
+    if (quantity.cell == Cell::time) return "Total";
     return quantity.sumq > 0 ? realstr(report.QSUM[quantity.sumq - 1]) : std::string();
 }
 
@@ -291,8 +284,7 @@ static void buildrow(int step, bool first, bool last) {
         rep.HEAD.clear();
         rep.HEADU.clear();
     }
-    if (last)
-        rep.SUMLINE.clear();
+    if (last) rep.SUMLINE.clear();
     rep.ncols = 0;
     rep.tc = rep.pc = rep.vc = rep.ec = 0;
     std::string_view list = REPORT;
@@ -301,8 +293,7 @@ static void buildrow(int step, bool first, bool last) {
         auto name = trimleft(list.substr(0, comma));
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
         name = trimright(name.substr(0, std::min<size_t>(name.size(), 20)));
-        if (name.empty())
-            continue;
+        if (name.empty()) continue;
         auto found = std::find_if(std::begin(quantities), std::end(quantities),
                                   [&](const Quantity& q) { return name == q.name; });
         if (found == std::end(quantities))
@@ -315,17 +306,18 @@ static void buildrow(int step, bool first, bool last) {
         rep.COL[c - 1] = quantity.unit;
         rep.ZEROLN[c - 1] = quantity.zeroline;
         std::string_view n = quantity.name;
-        int* slot = n == "Temperature" ? &rep.tc : n == "Pressure" ? &rep.pc
-                  : n == "ExtPressure" ? &rep.ec : n == "Volume" ? &rep.vc : nullptr;
-        if (slot && *slot == 0)
-            *slot = c;
+        int* slot = n == "Temperature"   ? &rep.tc
+                    : n == "Pressure"    ? &rep.pc
+                    : n == "ExtPressure" ? &rep.ec
+                    : n == "Volume"      ? &rep.vc
+                                         : nullptr;
+        if (slot && *slot == 0) *slot = c;
         rep.LINE += value;
         if (first) {
             rep.HEAD += fitcell(quantity.name, value.size());
             rep.HEADU += fitcell(quantity.unit, value.size());
         }
-        if (last)
-            rep.SUMLINE += fitcell(sumcell(quantity), value.size());
+        if (last) rep.SUMLINE += fitcell(sumcell(quantity), value.size());
     }
     if (rep.ncols == 0 || rep.COL[0].rfind("t ", 0) != 0)
         fatmsg("Time must be first column reported.");
@@ -348,8 +340,7 @@ std::vector<std::string> totallines() {
 
 static void endofrun() {
     putline("");
-    for (const auto& line : totallines())
-        putline(line);
+    for (const auto& line : totallines()) putline(line);
     putline("");
     plotfinish();
     plotcommands();
@@ -357,8 +348,7 @@ static void endofrun() {
 
 void reporter(int stage, int step, std::string_view plotfile) {
     auto& rep = report;
-    if (stage > maxstages)
-        fatmsg("Too many stages (maximum " + plain(maxstages) + ").");
+    if (stage > maxstages) fatmsg("Too many stages (maximum " + plain(maxstages) + ").");
     if (stage == 0) {
         rep.SUMHEAT = rep.SUMWORK = rep.SUMENTROPY = rep.Q2 = rep.WTOT = 0;
         rep.PREV = StageRec{};
@@ -374,11 +364,9 @@ void reporter(int stage, int step, std::string_view plotfile) {
     int nsteps = runstate.NSTEPS;
     int nprint = printinterval();
     if (!endcall) {
-        if (step == 1)
-            windowsetup();
+        if (step == 1) windowsetup();
         takestep(step);
-        if (step != 1 && step < nsteps && step % nprint != 0)
-            return;
+        if (step != 1 && step < nsteps && step % nprint != 0) return;
     }
     averages(step);
     buildrow(step, step == 1 && !endcall, step == nsteps && !endcall);

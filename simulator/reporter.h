@@ -8,10 +8,10 @@
 
 #include "simulator/state.h"
 
-constexpr int maxstages = 100;   // highest stage number of a run
-constexpr int nquant = 15;       // quantities computed in every step
-constexpr int maxcols = 50;      // columns of the report table
-constexpr int rowlen = 500;      // longest report row
+constexpr int maxstages = 100;  // highest stage number of a run
+constexpr int nquant = 15;      // quantities computed in every step
+constexpr int maxcols = 50;     // columns of the report table
+constexpr int rowlen = 500;     // longest report row
 
 // The parameters of one stage as they stood at its start.
 struct StageRec {
@@ -33,32 +33,32 @@ struct StageRec {
     double RMIX = 0;
     double DTPRINT = 0;
     double DTAVE = 0;
-    double mass = 0;             // average particle mass [kg]
+    double mass = 0;  // average particle mass [kg]
     std::string TITLE;
 };
 
 // Everything the report keeps over the run; quantity j (from 1) sits at index j-1.
 struct ReportState {
-    std::array<StageRec, maxstages + 1> STAGEPAR;   // entry 0: before the first stage
-    StageRec PREV;                                  // the stage before, for the change test
-    std::array<double, maxstages + 1> TSTAGE{};     // TIME at the last step of each stage
-    int NSTAGE = 0;                                 // highest stage that completed its last step
-    std::array<double, nquant> Q{};                 // quantities of the current step
-    std::array<double, nquant> QSUM{};              // their sums over the stage's steps
-    std::array<double, nquant> QAVE{};              // their moving averages
-    std::vector<std::array<double, nquant>> QSAVE;  // the last NAVE steps, a ring; empty when
-                                                    // the stage is no longer than the window
-    int NAVE = 0;                                   // rows of the window
-    int oldest = 0;                                 // row of the oldest step in the full window
+    std::array<StageRec, maxstages + 1> STAGEPAR;     // entry 0: before the first stage
+    StageRec PREV;                                    // the stage before, for the change test
+    std::array<double, maxstages + 1> TSTAGE{};       // TIME at the last step of each stage
+    int NSTAGE = 0;                                   // highest stage that completed its last step
+    std::array<double, nquant> Q{};                   // quantities of the current step
+    std::array<double, nquant> QSUM{};                // their sums over the stage's steps
+    std::array<double, nquant> QAVE{};                // their moving averages
+    std::vector<std::array<double, nquant>> QSAVE;    // the last NAVE steps, a ring; empty when
+                                                      // the stage is no longer than the window
+    int NAVE = 0;                                     // rows of the window
+    int oldest = 0;                                   // row of the oldest step in the full window
     double SUMHEAT = 0, SUMWORK = 0, SUMENTROPY = 0;  // over all steps of the run
-    double Q2 = 0, WTOT = 0;                        // stored heat and stored work
-    double E0 = 0;                                  // energy at the start of stage 1 [J]
-    double T = 0;                                   // temperature of the current call [K]
-    int ncols = 0;                                  // columns of the row
-    std::array<std::string, maxcols> COL;           // unit text of each column
-    std::array<bool, maxcols> ZEROLN{};             // the column's panel gets a zero line
-    std::string LINE, HEAD, HEADU, SUMLINE;         // the rows being built
-    int tc = 0, pc = 0, vc = 0, ec = 0;             // Temperature, Pressure, Volume, ExtPressure
+    double Q2 = 0, WTOT = 0;                          // stored heat and stored work
+    double E0 = 0;                                    // energy at the start of stage 1 [J]
+    double T = 0;                                     // temperature of the current call [K]
+    int ncols = 0;                                    // columns of the row
+    std::array<std::string, maxcols> COL;             // unit text of each column
+    std::array<bool, maxcols> ZEROLN{};               // the column's panel gets a zero line
+    std::string LINE, HEAD, HEADU, SUMLINE;           // the rows being built
+    int tc = 0, pc = 0, vc = 0, ec = 0;               // Temperature, Pressure, Volume, ExtPressure
 };
 inline ReportState report;
 

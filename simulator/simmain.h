@@ -1,7 +1,7 @@
 // The main routine of vapron and the steps of its stage loop.
 #pragma once
 
-constexpr int maxsteps = 2147483646;     // steps of a stage; the end call counts one more
+constexpr int maxsteps = 2147483646;  // steps of a stage; the end call counts one more
 
 // Runs the program on its command line: reads the parameter file, sets up the particles and
 // runs every stage. Returns the exit status (0); failures end the program through fatmsg.

@@ -10,43 +10,43 @@
 #include <vector>
 
 struct RunState {
-    int N = 0;                   // number of simulated particles
-    int SEED = 0;                // seed from the parameter file; the running state of ran1 in the run
-    int STOREHEAT = 0;           // 1: add the stage's heat to the stored heat; < 0: clear it first
-    int STOREWORK = 0;           // the same for the stored work
-    double NTOTAL = 0;           // real particles represented by the N simulated ones
-    double TEMPINIT = 0;         // initial temperature [K]
-    double TEMPHEATER = 0;       // heat-bath temperature [K]; <= 0 switches the bath off
-    double TEMPNEW = 0;          // target temperature [K], only printed
-    double VOLNEW = 0;           // target volume [m^3], only printed
-    double PRESSEXT = 0;         // external pressure on the movable top face, stage target [Pa]
-    double PRESSEXT0 = 0;        // external pressure at the stage start [Pa]; 0: measured mean
-    double DURATION = 0;         // duration of the stage [s]
-    double DT = 0;               // time step [s]
-    double RHEAT = 0;            // heat-bath events per particle and second [1/s]
-    double WALLMASS = 0;         // mass of the movable top face [kg]; <= 0: the face is fixed
-    double TAUP = 0;             // time constant of the external pressure [s]; <= 0: quadratic ramp
-    double RMIX = 0;             // mixing events per particle and second [1/s]
-    double DTPRINT = 0;          // interval of the report lines [s]
-    double DTAVE = 0;            // averaging time of the report [s]
-    int ISTEP = 0;               // number of the current step within the stage, from 1
-    int NCOLL = 0;               // wall hits (coordinates reflected) in the current step
-    int NSTEPS = 0;              // number of time steps of the current stage
-    double SCALE = 0;            // NTOTAL / N, real particles per simulated particle
-    double DHEAT = 0;            // heat brought in by the heat bath in the current step [J]
-    double PRESS = 0;            // wall pressure of the current step [Pa]
-    double TIME = 0;             // simulated time [s], never reset between stages
-    double VOLUME = 0;           // box volume at the last heat-bath step [m^3]
-    double DWORK = 0;            // work done by the gas in the current step [J]
-    double PEXT = 0;             // external pressure on the movable wall in the current step [Pa]
+    int N = 0;              // number of simulated particles
+    int SEED = 0;           // seed from the parameter file; the running state of ran1 in the run
+    int STOREHEAT = 0;      // 1: add the stage's heat to the stored heat; < 0: clear it first
+    int STOREWORK = 0;      // the same for the stored work
+    double NTOTAL = 0;      // real particles represented by the N simulated ones
+    double TEMPINIT = 0;    // initial temperature [K]
+    double TEMPHEATER = 0;  // heat-bath temperature [K]; <= 0 switches the bath off
+    double TEMPNEW = 0;     // target temperature [K], only printed
+    double VOLNEW = 0;      // target volume [m^3], only printed
+    double PRESSEXT = 0;    // external pressure on the movable top face, stage target [Pa]
+    double PRESSEXT0 = 0;   // external pressure at the stage start [Pa]; 0: measured mean
+    double DURATION = 0;    // duration of the stage [s]
+    double DT = 0;          // time step [s]
+    double RHEAT = 0;       // heat-bath events per particle and second [1/s]
+    double WALLMASS = 0;    // mass of the movable top face [kg]; <= 0: the face is fixed
+    double TAUP = 0;        // time constant of the external pressure [s]; <= 0: quadratic ramp
+    double RMIX = 0;        // mixing events per particle and second [1/s]
+    double DTPRINT = 0;     // interval of the report lines [s]
+    double DTAVE = 0;       // averaging time of the report [s]
+    int ISTEP = 0;          // number of the current step within the stage, from 1
+    int NCOLL = 0;          // wall hits (coordinates reflected) in the current step
+    int NSTEPS = 0;         // number of time steps of the current stage
+    double SCALE = 0;       // NTOTAL / N, real particles per simulated particle
+    double DHEAT = 0;       // heat brought in by the heat bath in the current step [J]
+    double PRESS = 0;       // wall pressure of the current step [Pa]
+    double TIME = 0;        // simulated time [s], never reset between stages
+    double VOLUME = 0;      // box volume at the last heat-bath step [m^3]
+    double DWORK = 0;       // work done by the gas in the current step [J]
+    double PEXT = 0;        // external pressure on the movable wall in the current step [Pa]
 };
 inline RunState runstate;
 
-constexpr int textlen = 500;     // length of the texts of the run (titles, report list, lines)
-constexpr int maxflines = 100;   // lines of the parameter file kept for the listing page
+constexpr int textlen = 500;    // length of the texts of the run (titles, report list, lines)
+constexpr int maxflines = 100;  // lines of the parameter file kept for the listing page
 
-constexpr double boltzmann = 1.38064852e-23;          // k [J/K]
-constexpr double onehalfk = 2.0709727799999998e-23;   // 1.5 k [J/K], the mean kinetic energy per K
+constexpr double boltzmann = 1.38064852e-23;         // k [J/K]
+constexpr double onehalfk = 2.0709727799999998e-23;  // 1.5 k [J/K], the mean kinetic energy per K
 
 // A particle's coordinates or velocity components; element k-1 is coordinate k (x, y, z).
 using Vec3 = std::array<double, 3>;
@@ -54,17 +54,18 @@ using Vec3 = std::array<double, 3>;
 // The square of a vector's length.
 inline double squared(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
-inline std::vector<Vec3> X;          // positions [m] of particles 1..N at index 0..N-1
-inline std::vector<Vec3> V;          // velocities [m/s], same layout
-inline std::vector<double> MASS;     // mass of each simulated particle [kg]
-inline Vec3 BOX{};                   // box edges [m]; BOX[2] is the height of the top face
-inline double VWALL = 0;             // velocity of the top face in z [m/s]
-inline int STAGE = 0;                // 0 before the first stage, n in stage n, -1 after the last
-inline std::string INFILE;           // name of the parameter file
-inline std::string PLOTFILE;         // name of the plot file (a "*" is replaced when it is opened)
-inline std::string TITLE;            // title of the run, then of the current stage
-inline std::string REPORT;           // comma-separated names of the reported quantities
-inline std::vector<std::string> FLINE(maxflines, "-");  // first lines of the parameter file; "-" ends
+inline std::vector<Vec3> X;       // positions [m] of particles 1..N at index 0..N-1
+inline std::vector<Vec3> V;       // velocities [m/s], same layout
+inline std::vector<double> MASS;  // mass of each simulated particle [kg]
+inline Vec3 BOX{};                // box edges [m]; BOX[2] is the height of the top face
+inline double VWALL = 0;          // velocity of the top face in z [m/s]
+inline int STAGE = 0;             // 0 before the first stage, n in stage n, -1 after the last
+inline std::string INFILE;        // name of the parameter file
+inline std::string PLOTFILE;      // name of the plot file (a "*" is replaced when it is opened)
+inline std::string TITLE;         // title of the run, then of the current stage
+inline std::string REPORT;        // comma-separated names of the reported quantities
+inline std::vector<std::string> FLINE(maxflines,
+                                      "-");  // first lines of the parameter file; "-" ends
 
 // Rounds to the nearest integer, halves away from zero. Saturates at the int limits; NaN gives 0.
 inline int nint(double v) {

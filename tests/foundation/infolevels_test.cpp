@@ -13,16 +13,17 @@ TEST(InfoLevels, NameLookup) {
         const char* name;
         int entry;
     } cases[] = {
-        {"none", 1}, {"minimal", 2}, {"normal", 3}, {"full", 4}, {"debug", 5}, {"DEBUG", 10},
-        {"f", 4},    {"nor", 3},     {"NOR", 8},    {"m", 2},    {"non", 1},   {"debug   ", 5},
-        {"n", -1},   {"no", -1},     {"N", -1},     {"NO", -1},  {"", -1},     {"   ", -1},
-        {"Full", 0}, {" full", 0},   {"fully", 0},  {"minimalx", 0}, {"minimal  x", 0},
+        {"none", 1},   {"minimal", 2},  {"normal", 3},     {"full", 4}, {"debug", 5},
+        {"DEBUG", 10}, {"f", 4},        {"nor", 3},        {"NOR", 8},  {"m", 2},
+        {"non", 1},    {"debug   ", 5}, {"n", -1},         {"no", -1},  {"N", -1},
+        {"NO", -1},    {"", -1},        {"   ", -1},       {"Full", 0}, {" full", 0},
+        {"fully", 0},  {"minimalx", 0}, {"minimal  x", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(findinfoname(c.name), c.entry) << "[" << c.name << "]";
 }
 
 struct LevelCase {
-    const char* setup;   // given first through the variable (mode 1), or nullptr
+    const char* setup;  // given first through the variable (mode 1), or nullptr
     const char* text;
     int mode;
     int screen, proto, screenlock, protolock;
@@ -81,7 +82,8 @@ TEST_F(InfoLevelSetting, NamesPairsLocksAndWriteBack) {
 }
 
 TEST_F(InfoLevelSetting, WrongNamesChangeNothing) {
-    const char* wrong[] = {"no", "n", "NO", "Full", "", "full,none,debug", "full,", ",full", " full", "debug,nonsense"};
+    const char* wrong[] = {"no",    "n",     "NO",    "Full",          "", "full,none,debug",
+                           "full,", ",full", " full", "debug,nonsense"};
     for (const char* name : wrong) {
         msgstate = MsgState{};
         msgstate.screenlevel = 2;
@@ -96,7 +98,8 @@ TEST_F(InfoLevelSetting, WrongNamesChangeNothing) {
         EXPECT_EQ(msgstate.protolevel, 4) << name;
         EXPECT_EQ(msgstate.screenlock, 0) << name;
         EXPECT_EQ(msgstate.protolock, 5) << name;
-        EXPECT_EQ(screen.str(), std::string("*** ERROR: Illegal information level \"") + name + "\".\n");
+        EXPECT_EQ(screen.str(),
+                  std::string("*** ERROR: Illegal information level \"") + name + "\".\n");
     }
 }
 

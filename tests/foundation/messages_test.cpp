@@ -30,7 +30,8 @@ protected:
         printargs.count = 0;
         // Under the build tree, and the same in a death test's child process.
         auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" / (std::string(test->test_suite_name()) + "." + test->name());
+        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
+              (std::string(test->test_suite_name()) + "." + test->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -150,7 +151,9 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
         msgstate.protolevel = c.protolevel;
         writemsg(c.level, "routed");
         auto expect = [](bool yes) { return yes ? std::string("routed") : std::string(); };
-        auto seen = [](const std::string& s) { return s.find("routed") == std::string::npos ? "" : "routed"; };
+        auto seen = [](const std::string& s) {
+            return s.find("routed") == std::string::npos ? "" : "routed";
+        };
         EXPECT_EQ(seen(takescreen()), expect(c.toscreen)) << c.what << ": screen";
         EXPECT_EQ(seen(get(redir)), expect(c.toredirect)) << c.what << ": redirection file";
         EXPECT_EQ(seen(get(proto)), expect(c.toprotocol)) << c.what << ": protocol file";
@@ -163,7 +166,7 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
 TEST_F(Messages, ClosedRedirectionUnitActsAsNone) {
     auto proto = path("proto.txt");
     ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
-    msgstate.outunit = firstredirunit;   // in force but nothing open on it
+    msgstate.outunit = firstredirunit;  // in force but nothing open on it
     errormsg("lost?");
     EXPECT_EQ(takescreen(), "*** ERROR: lost?\n");
     writemsg(3, "shown");
@@ -200,7 +203,11 @@ TEST_F(Messages, FlushControl) {
     struct Case {
         const char* control;
         bool flush;
-    } cases[] = {{"noflush", false}, {"NOFLUSH", true}, {"noflush   ", false}, {" noflush", true}, {"", true}};
+    } cases[] = {{"noflush", false},
+                 {"NOFLUSH", true},
+                 {"noflush   ", false},
+                 {" noflush", true},
+                 {"", true}};
     for (const auto& c : cases) {
         writemsg(0, c.control);
         EXPECT_EQ(msgstate.flush, c.flush) << "[" << c.control << "]";
@@ -239,8 +246,12 @@ struct ExitCase {
 };
 
 const ExitCase exitcases[] = {
-    {"fatal message", [] { toerr(); fatalmsg("Boom@/twice."); }, 1,
-     "\\*\\*\\* FATAL ERROR: Boom\n                 twice\\.\n"},
+    {"fatal message",
+     [] {
+         toerr();
+         fatalmsg("Boom@/twice.");
+     },
+     1, "\\*\\*\\* FATAL ERROR: Boom\n                 twice\\.\n"},
     {"thirtieth argument",
      [] {
          toerr();
@@ -254,8 +265,12 @@ const ExitCase exitcases[] = {
          pushcount(2, "file");
      },
      1, "^\\*\\*\\* FATAL ERROR: Too many print arguments\\.\n$"},
-    {"allocation failure", [] { toerr(); allocerror("plotix", 42); }, 1,
-     "^\\*\\*\\* FATAL ERROR: Memory allocation error in line 42 of \"plotix\"\\.\n$"},
+    {"allocation failure",
+     [] {
+         toerr();
+         allocerror("plotix", 42);
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Memory allocation error in line 42 of \"plotix\"\\.\n$"},
     {"allocation failure on top of pending arguments",
      [] {
          toerr();
@@ -293,7 +308,8 @@ const ExitCase exitcases[] = {
 
 TEST(MessagesDeathTest, ProcessEndAndStatus) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const auto& c : exitcases) EXPECT_EXIT(c.action(), ::testing::ExitedWithCode(c.status), c.message) << c.what;
+    for (const auto& c : exitcases)
+        EXPECT_EXIT(c.action(), ::testing::ExitedWithCode(c.status), c.message) << c.what;
 }
 
 TEST_F(Messages, FatalEndKeepsWhatTheFilesWereGiven) {

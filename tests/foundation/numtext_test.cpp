@@ -17,8 +17,14 @@ TEST(NumberTexts, FmtintRange) {
         std::int32_t value;
         const char* text;
     } cases[] = {
-        {0, "0"},       {-999, "-999"},   {9999, "9999"},   {-1000, "-1000"}, {10000, "10000"},
-        {7, "7"},       {-1, "-1"},       {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+        {0, "0"},
+        {-999, "-999"},
+        {9999, "9999"},
+        {-1000, "-1000"},
+        {10000, "10000"},
+        {7, "7"},
+        {-1, "-1"},
+        {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
         {std::numeric_limits<std::int32_t>::max(), "2147483647"},
     };
     for (const auto& c : cases) {
@@ -74,7 +80,8 @@ const RealCase realcases[] = {
     {std::nan(""), 6, "NaN"},
     {inf, 6, "Infinity"},
     {-inf, 6, "-Infinity"},
-    // the fixed form beyond 20 characters; a field one character short loses the zero before the point
+    // the fixed form beyond 20 characters; a field one character short loses the zero before the
+    // point
     {1.5, 20, "********************"},
     {-0.00012345678901234, 16, "********************"},
     {0.00012345678901234, 16, ".00012345678901234"},
@@ -82,7 +89,8 @@ const RealCase realcases[] = {
 };
 
 TEST(NumberTexts, FmtrealForms) {
-    for (const auto& c : realcases) EXPECT_EQ(fmtreal(c.value, c.digits), c.text) << c.value << " " << c.digits;
+    for (const auto& c : realcases)
+        EXPECT_EQ(fmtreal(c.value, c.digits), c.text) << c.value << " " << c.digits;
 }
 
 TEST(NumberTexts, FmtrealBufferFormAgrees) {
@@ -99,8 +107,13 @@ TEST(NumberTexts, FmtrealBufferFormAgrees) {
 // A real text has at most 20 characters whatever the count of digits; negative values with long
 // mantissas are the widest.
 TEST(NumberTexts, FmtrealFitsTwentyCharacters) {
-    const double values[] = {-std::numbers::pi * 1e-300, -2.0 / 3.0 * 1e-5, -1.0 / 7.0, -123456.789012345678,
-                             -9.87654321098765e9, -1.0e10 / 3.0, -std::numeric_limits<double>::max(),
+    const double values[] = {-std::numbers::pi * 1e-300,
+                             -2.0 / 3.0 * 1e-5,
+                             -1.0 / 7.0,
+                             -123456.789012345678,
+                             -9.87654321098765e9,
+                             -1.0e10 / 3.0,
+                             -std::numeric_limits<double>::max(),
                              -std::numeric_limits<double>::denorm_min()};
     for (double value : values)
         for (int digits = -5; digits <= 40; ++digits)

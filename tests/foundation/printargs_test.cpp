@@ -45,7 +45,7 @@ TEST(PrintArgs, PlaceholderTexts) {
     EXPECT_EQ(pushcount(2, "x"), "%Cd %Ds");
     EXPECT_EQ(printargs.count, 4);
     printargs.count = 26;
-    EXPECT_EQ(pushstr("x"), "%[s");   // the character after Z: no slot letter for the formatter
+    EXPECT_EQ(pushstr("x"), "%[s");  // the character after Z: no slot letter for the formatter
     printargs.count = 0;
 }
 
@@ -66,28 +66,48 @@ const FormatCase formatcases[] = {
          return std::string("%Bs or % sure");
      },
      "X or Yure"},
-    {"text and integer without widths", [] { return pushstr("name   ") + "=" + pushint(-42) + "."; }, "name=-42."},
-    {"leading blanks of a text stay", [] { return join({"[", pushstr("  x "), "]"}); }, "[  x]"},
+    {"text and integer without widths",
+     [] { return pushstr("name   ") + "=" + pushint(-42) + "."; }, "name=-42."},
+    {"leading blanks of a text stay",
+     [] {
+         return join({"[", pushstr("  x "), "]"});
+     },
+     "[  x]"},
     {"text left-justified", [] { return pushstrw("abc", -10) + "|"; }, "abc       |"},
     {"text right-justified", [] { return pushstrw("abc", 10) + "|"; }, "       abc|"},
-    {"text cut to its width", [] { return pushstrw("abc", 2) + "|" + pushstrw("abc", -2) + "|"; }, "ab|ab|"},
+    {"text cut to its width", [] { return pushstrw("abc", 2) + "|" + pushstrw("abc", -2) + "|"; },
+     "ab|ab|"},
     {"integer wider than its width", [] { return pushintw(12345, 2); }, "12345"},
     {"integer right-justified", [] { return pushintw(12345, 8); }, "   12345"},
     {"integer left-justified", [] { return pushintw(-12, -5) + "|"; }, "-12  |"},
     {"fixed", [] { return pushfix(3.14159, 8, 3); }, "   3.142"},
     {"fixed that does not fit is cut", [] { return pushfix(1e30, 5, 2); }, "*****"},
     {"scientific", [] { return pushexp(12345.678, 12, 2); }, "    1.23E+04"},
-    {"real in its shortest form", [] { return pushreal(1.0, 6) + " " + pushreal(2.5e-5, 6) + " " + pushreal(std::numbers::pi, 3); },
+    {"real in its shortest form",
+     [] {
+         return pushreal(1.0, 6) + " " + pushreal(2.5e-5, 6) + " " + pushreal(std::numbers::pi, 3);
+     },
      "1.0 2.5E-5 3.14"},
-    {"same slot as integer then text", [] { return join({pushint(42), " %As"}); }, "42 42"},
-    {"slots without letters count on", [] { pushstr("a"); pushstr("b"); pushstr("c"); return std::string("%s%s %Bs%s"); },
+    {"same slot as integer then text",
+     [] {
+         return join({pushint(42), " %As"});
+     },
+     "42 42"},
+    {"slots without letters count on",
+     [] {
+         pushstr("a");
+         pushstr("b");
+         pushstr("c");
+         return std::string("%s%s %Bs%s");
+     },
      "ab bc"},
     {"count of one", [] { return pushcount(1, "entry   "); }, "1 entry"},
     {"plural", [] { return pushcount(3, "entry"); }, "3 entries"},
     {"plural of child", [] { return pushcount(2, "child"); }, "2 children"},
     {"plural of zero", [] { return pushcount(0, "file"); }, "0 files"},
     {"plural replaces what follows", [] { return pushcount(2, "entry list"); }, "2 entry lists"},
-    {"arguments are values, not placeholders", [] { return pushstr("%Bd %%") + pushint(9); }, "%Bd %%9"},
+    {"arguments are values, not placeholders", [] { return pushstr("%Bd %%") + pushint(9); },
+     "%Bd %%9"},
 };
 
 TEST(PrintArgs, FmtmsgFillsPlaceholders) {

@@ -33,7 +33,14 @@ void expectkept(const Lines& a, int k, const char* what) {
     for (int i = 1; i <= k; ++i) EXPECT_EQ(a[i - 1], "line " + std::to_string(i)) << what;
 }
 
-struct Resize1Case { const char* what; int extent; int n; int headroom; int newextent; int kept; };
+struct Resize1Case {
+    const char* what;
+    int extent;
+    int n;
+    int headroom;
+    int newextent;
+    int kept;
+};
 const Resize1Case resize1cases[] = {
     {"exact, same size: untouched", 5, 5, 0, 5, 5},
     {"exact shrink", 5, 3, 0, 3, 3},
@@ -58,11 +65,23 @@ TEST(GrowArrays, ResizeRuleOnLines) {
 }
 
 // The extents a table passes through as its callers use it.
-struct GrowthStep { int n; int headroom; int extent; };
-struct GrowthCase { const char* what; std::vector<GrowthStep> steps; };
+struct GrowthStep {
+    int n;
+    int headroom;
+    int extent;
+};
+struct GrowthCase {
+    const char* what;
+    std::vector<GrowthStep> steps;
+};
 const GrowthCase growthcases[] = {
     {"macro lines, headroom 500",
-     {{1, 500, 501}, {2, 500, 501}, {501, 500, 501}, {502, 500, 1002}, {1003, 500, 1503}, {10, 500, 1503}}},
+     {{1, 500, 501},
+      {2, 500, 501},
+      {501, 500, 501},
+      {502, 500, 1002},
+      {1003, 500, 1503},
+      {10, 500, 1503}}},
     {"host queue, exact",
      {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {2, 0, 2}, {1, 0, 1}, {0, 0, 0}, {1, 0, 1}}},
     {"if-stack, headroom 1", {{1, 1, 2}, {2, 1, 2}, {3, 1, 4}, {5, 1, 6}, {1, 1, 6}}},
@@ -100,7 +119,7 @@ TEST(GrowArrays, Rank2KeepsTheBlockInColumns) {
     Array2<double> a;
     resizedbl2(a, 10, 4, 0, 0);
     fill2(a);
-    resizedbl2(a, 11, 2, 11, 0);   // rows grow with headroom, columns shrink to the size
+    resizedbl2(a, 11, 2, 11, 0);  // rows grow with headroom, columns shrink to the size
     ASSERT_EQ(a.ext[0], 22);
     ASSERT_EQ(a.ext[1], 2);
     ASSERT_EQ(a.elems.size(), 44u);
@@ -109,10 +128,14 @@ TEST(GrowArrays, Rank2KeepsTheBlockInColumns) {
 }
 
 // List data: each row read grows the rows by their count, the end of the block trims exactly.
-struct ListCase { int columns; std::vector<std::pair<int, int>> rowextents; int trimcolumns; };
+struct ListCase {
+    int columns;
+    std::vector<std::pair<int, int>> rowextents;
+    int trimcolumns;
+};
 const ListCase listcases[] = {
     {3, {{1, 2}, {2, 2}, {3, 6}, {4, 6}, {6, 6}, {7, 14}}, 3},
-    {1, {{1, 2}, {2, 2}, {3, 6}}, 2},    // fewer than 2 columns still get 2
+    {1, {{1, 2}, {2, 2}, {3, 6}}, 2},  // fewer than 2 columns still get 2
 };
 
 TEST(GrowArrays, ListDataGrowth) {
@@ -138,7 +161,12 @@ TEST(GrowArrays, ListDataGrowth) {
     }
 }
 
-struct Rank2ModeCase { const char* what; bool largest; int s1, s2, h1, h2; int e1, e2; };
+struct Rank2ModeCase {
+    const char* what;
+    bool largest;
+    int s1, s2, h1, h2;
+    int e1, e2;
+};
 const Rank2ModeCase rank2modecases[] = {
     {"fits in growing mode", false, 3, 4, 5, 0, 4, 4},
     {"exact when both headrooms are 0", false, 3, 4, 0, 0, 3, 4},
@@ -180,11 +208,16 @@ TEST(GrowArrays, Rank3KeepsTheBlock) {
             for (int i = 0; i < 2; ++i) EXPECT_EQ(a(i, j, k), 100 * i + 10 * j + k);
     Array3<char> flags;
     resizelog3(flags, 1, 1, 1, 0, 0, 0);
-    resizelog3(flags, 5, 5, 5, -1, -1, -1);   // largest headroom negative: unchanged
+    resizelog3(flags, 5, 5, 5, -1, -1, -1);  // largest headroom negative: unchanged
     EXPECT_EQ(flags.elems.size(), 1u);
 }
 
-struct BoundsCase { const char* what; int lo, hi, headroom; int newlo, newhi; int keptfrom, keptto; };
+struct BoundsCase {
+    const char* what;
+    int lo, hi, headroom;
+    int newlo, newhi;
+    int keptfrom, keptto;
+};
 const BoundsCase boundscases[] = {
     {"new lower bound keeps nothing", 0, 20, 5, 0, 25, 1, 0},
     {"growth keeps the elements", 1, 12, 5, 1, 17, 1, 10},
@@ -207,9 +240,9 @@ TEST(GrowArrays, BoundedTables) {
         }
     }
     BoundedArray<double> d;
-    resizedblb(d, 5, 4, 0);         // storage of extent 0 ...
+    resizedblb(d, 5, 4, 0);  // storage of extent 0 ...
     EXPECT_TRUE(d.allocated);
-    resizedblb(d, 1, 3, 2);         // ... counts as running from 1 to 0: grows, keeps bound 1
+    resizedblb(d, 1, 3, 2);  // ... counts as running from 1 to 0: grows, keeps bound 1
     EXPECT_EQ(d.lo, 1);
     EXPECT_EQ(d.hi(), 5);
     BoundedArray<std::int32_t> fresh;
@@ -218,10 +251,22 @@ TEST(GrowArrays, BoundedTables) {
     EXPECT_EQ(fresh.hi(), 5);
 }
 
-struct StrsCase { const char* what; int n; int headroom; int control; int len; std::vector<std::string> elems; };
+struct StrsCase {
+    const char* what;
+    int n;
+    int headroom;
+    int control;
+    int len;
+    std::vector<std::string> elems;
+};
 const StrsCase strscases[] = {
     {"longest trimmed text", 2, 0, longestlen, 4, {"ab  ", "abcd"}},
-    {"never shorter than asked", 2, 0, -20, 20, {"ab" + std::string(18, ' '), "abcd" + std::string(16, ' ')}},
+    {"never shorter than asked",
+     2,
+     0,
+     -20,
+     20,
+     {"ab" + std::string(18, ' '), "abcd" + std::string(16, ' ')}},
     {"never shorter than now", 2, 0, -5, 10, {"ab        ", "abcd      "}},
     {"a positive control cuts", 2, 0, 3, 3, {"ab ", "abc"}},
     {"same length, exact shrink", 1, 0, 0, 10, {"ab        "}},
@@ -245,14 +290,19 @@ TEST(GrowArrays, TextsOfChangeableLength) {
     EXPECT_TRUE(empty.allocated);
 }
 
-struct PairStep { int n; int headroom; int extent; int kept; };
+struct PairStep {
+    int n;
+    int headroom;
+    int extent;
+    int kept;
+};
 const PairStep pairsteps[] = {
-    {1, 20, 21, 0},     // start-up of the variable store
-    {22, 20, 42, 21},   // the 22nd variable
-    {15, 20, 42, 42},   // never shrunk in growing mode
-    {5, 0, 5, 5},       // exact shrink
-    {0, 0, 0, 0},       // released: no storage
-    {1, 20, 21, 0},     // obtained afresh
+    {1, 20, 21, 0},    // start-up of the variable store
+    {22, 20, 42, 21},  // the 22nd variable
+    {15, 20, 42, 42},  // never shrunk in growing mode
+    {5, 0, 5, 5},      // exact shrink
+    {0, 0, 0, 0},      // released: no storage
+    {1, 20, 21, 0},    // obtained afresh
 };
 
 TEST(GrowArrays, PairedTablesGrowTogether) {
@@ -279,49 +329,62 @@ TEST(GrowArrays, PairedTablesGrowTogether) {
 
 // A table that cannot be held ends the program with the allocation message naming the line.
 TEST(GrowArraysDeathTest, FailedAllocationEndsTheProgram) {
-    const char* message = "\\*\\*\\* FATAL ERROR: Memory allocation error in line [1-9][0-9]* of \"plotix\"\\.";
-    EXPECT_EXIT({
-        screenout = &std::cerr;
-        Lines a = numbered(2);
-        resizelines(a, INT_MAX, 1);
-        std::cerr << "still running";
-    }, testing::ExitedWithCode(1), message);
-    EXPECT_EXIT({
-        screenout = &std::cerr;
-        Array2<double> a;
-        resizedbl2(a, INT_MAX, INT_MAX, 0, 0);
-    }, testing::ExitedWithCode(1), message);
-    EXPECT_EXIT({
-        screenout = &std::cerr;
-        Array3<char> a;
-        resizelog3(a, INT_MAX, INT_MAX, INT_MAX, 0, 0, 0);
-    }, testing::ExitedWithCode(1), message);
-    EXPECT_EXIT({
-        screenout = &std::cerr;
-        Lines names;
-        Lines values;
-        growpair(names, values, INT_MAX, 20);
-    }, testing::ExitedWithCode(1), message);
-    EXPECT_EXIT({
-        screenout = &std::cerr;
-        BoundedArray<std::int32_t> b;
-        resizeintb(b, -5, INT_MAX, 0);
-    }, testing::ExitedWithCode(1), message);
+    const char* message =
+        "\\*\\*\\* FATAL ERROR: Memory allocation error in line [1-9][0-9]* of \"plotix\"\\.";
+    EXPECT_EXIT(
+        {
+            screenout = &std::cerr;
+            Lines a = numbered(2);
+            resizelines(a, INT_MAX, 1);
+            std::cerr << "still running";
+        },
+        testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(
+        {
+            screenout = &std::cerr;
+            Array2<double> a;
+            resizedbl2(a, INT_MAX, INT_MAX, 0, 0);
+        },
+        testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(
+        {
+            screenout = &std::cerr;
+            Array3<char> a;
+            resizelog3(a, INT_MAX, INT_MAX, INT_MAX, 0, 0, 0);
+        },
+        testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(
+        {
+            screenout = &std::cerr;
+            Lines names;
+            Lines values;
+            growpair(names, values, INT_MAX, 20);
+        },
+        testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(
+        {
+            screenout = &std::cerr;
+            BoundedArray<std::int32_t> b;
+            resizeintb(b, -5, INT_MAX, 0);
+        },
+        testing::ExitedWithCode(1), message);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
 // The program's out-of-memory handler does not take the report away from the member.
 TEST(GrowArraysDeathTest, OutOfMemoryNamesTheMembersLine) {
-    EXPECT_EXIT({
-        screenout = &std::cerr;
-        installallochandler();
-        rlimit limit;
-        limit.rlim_cur = limit.rlim_max = rlim_t(1) << 31;   // 2 GB of address space
-        setrlimit(RLIMIT_AS, &limit);
-        std::vector<double> a;
-        resizedbl(a, INT_MAX, 0);   // 16 GB
-        std::cerr << "still running";
-    }, testing::ExitedWithCode(1), "Memory allocation error in line [1-9][0-9]* of \"plotix\"\\.");
+    EXPECT_EXIT(
+        {
+            screenout = &std::cerr;
+            installallochandler();
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = rlim_t(1) << 31;  // 2 GB of address space
+            setrlimit(RLIMIT_AS, &limit);
+            std::vector<double> a;
+            resizedbl(a, INT_MAX, 0);  // 16 GB
+            std::cerr << "still running";
+        },
+        testing::ExitedWithCode(1), "Memory allocation error in line [1-9][0-9]* of \"plotix\"\\.");
 }
 #endif
 

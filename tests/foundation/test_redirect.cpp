@@ -1,6 +1,6 @@
-#include "foundation/redirect.h"
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
+#include "foundation/redirect.h"
 #include "foundation/units.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +69,16 @@ protected:
     }
 };
 
-struct Step { std::string word; std::vector<std::string> lines; };
-struct ContentCase { const char* what; const char* before; std::vector<Step> steps; const char* after; };
+struct Step {
+    std::string word;
+    std::vector<std::string> lines;
+};
+struct ContentCase {
+    const char* what;
+    const char* before;
+    std::vector<Step> steps;
+    const char* after;
+};
 const ContentCase contentcases[] = {
     {"new file", nullptr, {{">f", {"A"}}}, "A\n"},
     {"append after overwrite", nullptr, {{">f", {"A"}}, {">>f", {"B"}}}, "A\nB\n"},
@@ -80,9 +88,18 @@ const ContentCase contentcases[] = {
     {"rewound and nothing written", nullptr, {{">f", {"A", "B"}}, {">f", {}}}, "A\nB\n"},
     {"append to an existing file", "old\n", {{">>f", {"A"}}}, "old\nA\n"},
     {"append after a last line without its end", "old", {{">>f", {"A"}}}, "old\nA\n"},
-    {"append, overwrite, append", nullptr, {{">>f", {"A"}}, {">f", {"B"}}, {">>f", {"C"}}}, "B\nC\n"},
-    {"sign and name as one word with the mark", nullptr, {{">f.", {"A"}}, {">>f", {"B"}}}, "A\nB\n"},
-    {"the sign alone reuses the name", nullptr, {{">f", {"A"}}, {">>", {"B"}}, {">>.", {"C"}}}, "A\nB\nC\n"},
+    {"append, overwrite, append",
+     nullptr,
+     {{">>f", {"A"}}, {">f", {"B"}}, {">>f", {"C"}}},
+     "B\nC\n"},
+    {"sign and name as one word with the mark",
+     nullptr,
+     {{">f.", {"A"}}, {">>f", {"B"}}},
+     "A\nB\n"},
+    {"the sign alone reuses the name",
+     nullptr,
+     {{">f", {"A"}}, {">>", {"B"}}, {">>.", {"C"}}},
+     "A\nB\nC\n"},
 };
 
 TEST_F(Redirection, WhatTheFileHolds) {
@@ -95,23 +112,28 @@ TEST_F(Redirection, WhatTheFileHolds) {
         for (const auto& s : c.steps) {
             statement(s.word, s.lines);
             EXPECT_FALSE(msgstate.error) << s.word;
-            EXPECT_EQ(msgstate.outunit, firstredirunit) << s.word;   // one file, one unit
+            EXPECT_EQ(msgstate.outunit, firstredirunit) << s.word;  // one file, one unit
         }
         EXPECT_EQ(get(dir / "f"), c.after);
     }
-    EXPECT_EQ(screen.str(), "");   // the information went to the files only
+    EXPECT_EQ(screen.str(), "");  // the information went to the files only
 }
 
 // Which file a word names, whether it appends, and the one-statement mark.
-struct WordCase { int depth; const char* word; const char* file; bool once; };
+struct WordCase {
+    int depth;
+    const char* word;
+    const char* file;
+    bool once;
+};
 const WordCase wordcases[] = {
     {10, ">a", "a", false},
-    {10, ">b.", "b", true},           // a name cannot end with "."
-    {10, ">", "b", false},            // the last name given at this depth
+    {10, ">b.", "b", true},  // a name cannot end with "."
+    {10, ">", "b", false},   // the last name given at this depth
     {10, ">.", "b", true},
-    {10, ">>>c", ">c", false},        // append to a file whose name begins with ">"
+    {10, ">>>c", ">c", false},  // append to a file whose name begins with ">"
     {11, ">>d.", "d", true},
-    {12, ">>", nullptr, false},       // nothing remembered at depth 12
+    {12, ">>", nullptr, false},  // nothing remembered at depth 12
     {11, ">", "d", false},
     {10, ">>", ">c", false},
 };
@@ -140,16 +162,17 @@ TEST_F(Redirection, WordForms) {
 
 TEST_F(Redirection, MissingNameLeavesTheUnitInForce) {
     statement(">f");
-    statement(">>g");   // the name is remembered at the top level ...
+    statement(">>g");  // the name is remembered at the top level ...
     execstate.depth = 11;
     execstate.unitdepth[11] = msgstate.outunit;
-    statement(">");     // ... but not inside a macro level
+    statement(">");  // ... but not inside a macro level
     EXPECT_TRUE(msgstate.error);
     EXPECT_EQ(msgstate.outunit, firstredirunit + 1);
 }
 
 TEST_F(Redirection, NineteenUnitsThenReclaim) {
-    for (int i = 1; i <= 19; ++i) statement(">f" + std::to_string(i), {"line " + std::to_string(i)});
+    for (int i = 1; i <= 19; ++i)
+        statement(">f" + std::to_string(i), {"line " + std::to_string(i)});
     EXPECT_EQ(msgstate.outunit, lastredirunit);
 
     // None is in force at an active depth: the first unit is closed, keeping its content.
@@ -194,7 +217,7 @@ TEST_F(Redirection, FileThatCannotBeOpened) {
     EXPECT_TRUE(msgstate.error);
     EXPECT_EQ(msgstate.outunit, 0);
     EXPECT_EQ(screen.str(), "*** ERROR: Cannot redirect output to \"no/such/dir/x\".\n");
-    EXPECT_EQ(freeunit(firstredirunit, lastredirunit), firstredirunit + 1);   // the unit stays free
+    EXPECT_EQ(freeunit(firstredirunit, lastredirunit), firstredirunit + 1);  // the unit stays free
 }
 
 TEST_F(Redirection, SafeModeAcceptsRestrictedNames) {
@@ -213,7 +236,8 @@ using RedirectionDeathTest = Redirection;
 // A file opened before "safe" must not stay writable after it, and no new file may be opened.
 TEST_F(RedirectionDeathTest, SafeModeRefusesOtherNames) {
     const std::string outside = (dir / "out").string();
-    for (const std::string& second : std::vector<std::string>{">>" + outside, ">" + outside, ">sub/x"}) {
+    for (const std::string& second :
+         std::vector<std::string>{">>" + outside, ">" + outside, ">sub/x"}) {
         EXPECT_EXIT(
             {
                 screenout = &std::cerr;

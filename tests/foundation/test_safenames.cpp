@@ -1,6 +1,6 @@
-#include "foundation/safenames.h"
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
+#include "foundation/safenames.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,13 @@ namespace {
 
 const std::string letters31(31, 'a');
 const std::string letters32(32, 'a');
-const std::string longdir = "/" + std::string(179, 'd');   // 180 characters
+const std::string longdir = "/" + std::string(179, 'd');  // 180 characters
 
-struct NameCase { const char* safedir; std::string name; const char* refusal; };
+struct NameCase {
+    const char* safedir;
+    std::string name;
+    const char* refusal;
+};
 
 // Names that pass in safe mode; the safe directory is blank unless given.
 const NameCase accepted[] = {
@@ -20,16 +24,17 @@ const NameCase accepted[] = {
     {"", "a", nullptr},
     {"", letters31, nullptr},
     {"", "./" + letters31, nullptr},
-    {"", "out_1-B.grf   ", nullptr},                  // trailing blanks ignored
+    {"", "out_1-B.grf   ", nullptr},  // trailing blanks ignored
     {"", "./x", nullptr},
-    {"/srv/safe", "/srv/safe/deep/er dir/f+1", nullptr},   // below the directory anything goes
-    {"/srv/safe", "/srv/safe/" + std::string(30, 'b'), nullptr},   // 31 after the directory, "/" included
+    {"/srv/safe", "/srv/safe/deep/er dir/f+1", nullptr},  // below the directory anything goes
+    {"/srv/safe", "/srv/safe/" + std::string(30, 'b'),
+     nullptr},  // 31 after the directory, "/" included
     {"/srv/safe/", "/srv/safe/" + std::string(31, 'b'), nullptr},
-    {"  /srv/safe", "/srv/safe/x", nullptr},          // leading blanks of the directory
+    {"  /srv/safe", "/srv/safe/x", nullptr},  // leading blanks of the directory
     {"/srv/safe/", "/srv/safe/x", nullptr},
-    {"/srv/safe", "/srv/safe/", nullptr},             // the "/" is the tail
-    {"/srv/safe", "plain", nullptr},                  // the current directory stays allowed
-    {longdir.c_str(), longdir + "/" + std::string(19, 'f'), nullptr},   // 200 in all
+    {"/srv/safe", "/srv/safe/", nullptr},  // the "/" is the tail
+    {"/srv/safe", "plain", nullptr},       // the current directory stays allowed
+    {longdir.c_str(), longdir + "/" + std::string(19, 'f'), nullptr},  // 200 in all
 };
 
 // Names refused in safe mode, with the start of the fatal message.
@@ -71,7 +76,7 @@ TEST(SafeNames, AcceptedInSafeMode) {
     execstate.safemode = true;
     for (const auto& c : accepted) {
         execstate.safedir = c.safedir;
-        safename(c.name);   // returns: a refusal would end the test program
+        safename(c.name);  // returns: a refusal would end the test program
     }
     execstate.safemode = false;
     execstate.safedir = "";

@@ -13,17 +13,24 @@ namespace {
 
 using Ints = std::vector<std::int32_t>;
 
-struct SortCase { Ints keys; int n; bool keepperm; Ints perm; Ints sorted; Ints permafter; };
+struct SortCase {
+    Ints keys;
+    int n;
+    bool keepperm;
+    Ints perm;
+    Ints sorted;
+    Ints permafter;
+};
 const SortCase sortcases[] = {
     {{3, 1, 2}, 3, false, {0, 0, 0}, {1, 2, 3}, {2, 3, 1}},
-    {{3, 1, 2}, 3, true, {5, 6, 7}, {1, 2, 3}, {6, 7, 5}},          // composes with the given order
+    {{3, 1, 2}, 3, true, {5, 6, 7}, {1, 2, 3}, {6, 7, 5}},  // composes with the given order
     // Equal keys are exchanged by the partition: the exact order is part of the result.
     {{2, 1, 2, 1, 2}, 5, false, {0, 0, 0, 0, 0}, {1, 1, 2, 2, 2}, {4, 2, 5, 1, 3}},
     {{7}, 1, false, {9}, {7}, {1}},
-    {{7, 3}, 0, false, {9, 9}, {7, 3}, {9, 9}},                     // n = 0 touches nothing
+    {{7, 3}, 0, false, {9, 9}, {7, 3}, {9, 9}},  // n = 0 touches nothing
     {{7, 3}, -2, false, {9, 9}, {7, 3}, {9, 9}},
-    {{4, 3, 2, 1}, 2, false, {0, 0, 0, 0}, {3, 4, 2, 1}, {2, 1, 0, 0}},   // only the first n
-    {{5, 4}, 9, false, {0, 0}, {4, 5}, {2, 1}},                     // n beyond the keys is cut
+    {{4, 3, 2, 1}, 2, false, {0, 0, 0, 0}, {3, 4, 2, 1}, {2, 1, 0, 0}},  // only the first n
+    {{5, 4}, 9, false, {0, 0}, {4, 5}, {2, 1}},                          // n beyond the keys is cut
 };
 
 TEST(Sorting, SortintTable) {
@@ -83,10 +90,10 @@ TEST(Sorting, PairsAndColumnsCompareRowByRow) {
     EXPECT_EQ(perm, (Ints{3, 2, 1}));
 
     // Columns of three rows: the first rows agree, the last decides; whole columns move.
-    Ints cols = {1, 1, 9,  1, 1, 3,  0, 7, 7,  1, 0, 8};
+    Ints cols = {1, 1, 9, 1, 1, 3, 0, 7, 7, 1, 0, 8};
     Ints cperm(4);
     sortintcols(cols, cperm, 3, 4, false);
-    EXPECT_EQ(cols, (Ints{0, 7, 7,  1, 0, 8,  1, 1, 3,  1, 1, 9}));
+    EXPECT_EQ(cols, (Ints{0, 7, 7, 1, 0, 8, 1, 1, 3, 1, 1, 9}));
     EXPECT_EQ(cperm, (Ints{3, 4, 2, 1}));
 }
 
@@ -102,9 +109,14 @@ TEST(Sorting, SortrealWithNegativesAndTies) {
     EXPECT_EQ(perm[5], 5);
 }
 
-struct LocateCase { std::vector<double> table; double x; bool exact; int index; };
+struct LocateCase {
+    std::vector<double> table;
+    double x;
+    bool exact;
+    int index;
+};
 const LocateCase locatecases[] = {
-    {{1, 2, 2, 3}, 2, false, 3},        // the last of equal entries
+    {{1, 2, 2, 3}, 2, false, 3},  // the last of equal entries
     {{1, 2, 2, 3}, 2, true, 3},
     {{1, 2, 2, 3}, 0.5, false, 0},
     {{1, 2, 2, 3}, 3, false, 4},
@@ -112,15 +124,15 @@ const LocateCase locatecases[] = {
     {{1, 2, 2, 3}, 2.5, false, 3},
     {{1, 2, 2, 3}, 2.5, true, 0},
     {{1, 2, 2, 3}, 1, true, 1},
-    {{3, 2, 1}, 2, false, 1},           // descending: table(j) > x >= table(j+1)
-    {{3, 2, 1}, 2, true, 0},            // exact mode finds nothing in a descending table
+    {{3, 2, 1}, 2, false, 1},  // descending: table(j) > x >= table(j+1)
+    {{3, 2, 1}, 2, true, 0},   // exact mode finds nothing in a descending table
     {{3, 2, 1}, 5, false, 0},
     {{3, 2, 1}, 0, false, 3},
     {{3, 2, 1}, 2.5, false, 1},
-    {{5}, 4, false, 1},                 // one entry counts as descending
+    {{5}, 4, false, 1},  // one entry counts as descending
     {{5}, 5, false, 0},
     {{5}, 6, false, 0},
-    {{4, 4, 4}, 4, false, 0},           // equal ends count as descending
+    {{4, 4, 4}, 4, false, 0},  // equal ends count as descending
     {{4, 4, 4}, 3, false, 3},
     {{}, 1, false, 0},
     // A NaN fails every comparison: it never moves the lower end, nor makes a table ascending.
@@ -137,20 +149,25 @@ TEST(Sorting, LocaterealTable) {
             << "x " << c.x << " n " << n << " exact " << c.exact;
     }
     const std::vector<double> big = {1, 2, 3, 4, 5};
-    EXPECT_EQ(locatereal(9, big, 3, false), 3);   // only the first n entries count
+    EXPECT_EQ(locatereal(9, big, 3, false), 3);  // only the first n entries count
     EXPECT_EQ(locatereal(9, big, 0, false), 0);
 }
 
-struct LocateStrCase { std::vector<std::string> table; const char* x; bool exact; int index; };
+struct LocateStrCase {
+    std::vector<std::string> table;
+    const char* x;
+    bool exact;
+    int index;
+};
 const LocateStrCase locatestrcases[] = {
-    {{"apple", "pear  ", "plum"}, "pear", true, 2},     // trailing blanks do not count
+    {{"apple", "pear  ", "plum"}, "pear", true, 2},  // trailing blanks do not count
     {{"apple", "pear", "plum"}, "peach", false, 1},
     {{"apple", "pear", "plum"}, "peach", true, 0},
-    {{"apple", "pear", "plum"}, "Zebra", false, 0},     // upper case sorts before lower
-    {{"apple", "pear", "plum"}, "\xe9t\xe9", false, 3}, // bytes above 127 sort last
-    {{"plum", "pear", "apple"}, "pear", false, 1},      // descending
+    {{"apple", "pear", "plum"}, "Zebra", false, 0},      // upper case sorts before lower
+    {{"apple", "pear", "plum"}, "\xe9t\xe9", false, 3},  // bytes above 127 sort last
+    {{"plum", "pear", "apple"}, "pear", false, 1},       // descending
     {{"plum", "pear", "apple"}, "b", false, 2},
-    {{"a\x01", "a"}, "a", false, 2},                    // "a" pads with a blank: above "a\x01"
+    {{"a\x01", "a"}, "a", false, 2},  // "a" pads with a blank: above "a\x01"
 };
 
 TEST(Sorting, LocatestrTable) {

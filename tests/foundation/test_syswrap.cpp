@@ -37,14 +37,15 @@ void setmtime(const fs::path& p, std::int64_t secs) {
     ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0) << p;
 }
 
-struct MtimeCase { std::int64_t secs; std::int32_t result; };
+struct MtimeCase {
+    std::int64_t secs;
+    std::int32_t result;
+};
 const MtimeCase mtimecases[] = {
-    {1000000000, 1000000000},
-    {0, 0},
-    {2147483647, 2147483647},
-    {2147483648LL, 2147483647},          // after 2038: held at the top, never negative
-    {4102444800LL, 2147483647},          // 2100-01-01
-    {-86400, -86400},                    // before 1970 is a time, not a failure
+    {1000000000, 1000000000},   {0, 0}, {2147483647, 2147483647},
+    {2147483648LL, 2147483647},  // after 2038: held at the top, never negative
+    {4102444800LL, 2147483647},  // 2100-01-01
+    {-86400, -86400},            // before 1970 is a time, not a failure
 };
 
 TEST(SysWrap, FilemtimeReadsAndSaturates) {
@@ -75,7 +76,7 @@ TEST(SysWrap, ChangedirAndCurrentdir) {
     EXPECT_NE(changedir(""), 0);
     EXPECT_NE(changedir("    "), 0);
     EXPECT_NE(changedir((dir.path / "missing").string()), 0);
-    EXPECT_EQ(currentdir(), start);          // failures leave the directory as it was
+    EXPECT_EQ(currentdir(), start);  // failures leave the directory as it was
 
     fs::create_directory(dir.path / "sub dir");
     ASSERT_EQ(changedir((dir.path / "sub dir").string() + "  "), 0);
@@ -130,7 +131,7 @@ TEST(SysWrap, Stubs) {
     EXPECT_EQ(result, -1);
     std::vector<std::int32_t> flags = {7, 7, 7};
     stubclear(0, 2, 0, 0, 0, 0, 0, flags);
-    stubclear(0, 4, 0, 0, 0, 0, 0, flags);   // beyond the array: nothing changes
+    stubclear(0, 4, 0, 0, 0, 0, 0, flags);  // beyond the array: nothing changes
     EXPECT_EQ(flags, (std::vector<std::int32_t>{7, 0, 7}));
     EXPECT_TRUE(stubtrue());
     EXPECT_FALSE(stubfalse());

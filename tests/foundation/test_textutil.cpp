@@ -7,15 +7,17 @@
 
 namespace {
 
-struct CompareCase { const char* a; const char* b; int sign; };
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int sign;
+};
 const CompareCase comparecases[] = {
-    {"abc", "abc   ", 0},      // trailing blanks do not count
-    {"", "   ", 0},
-    {"abc", "abd", -1},
-    {"Abc", "abc", -1},        // case differs
-    {"a", "a\x01", 1},         // the shorter is padded with blanks, and 32 > 1
-    {"a\xe9", "a~", 1},        // bytes above 127 compare above ASCII
-    {"a\xe9", "a", 1},         // and above the padding blank
+    {"abc", "abc   ", 0},                                          // trailing blanks do not count
+    {"", "   ", 0},       {"abc", "abd", -1}, {"Abc", "abc", -1},  // case differs
+    {"a", "a\x01", 1},   // the shorter is padded with blanks, and 32 > 1
+    {"a\xe9", "a~", 1},  // bytes above 127 compare above ASCII
+    {"a\xe9", "a", 1},   // and above the padding blank
 };
 
 TEST(TextUtil, CompareAndSame) {
@@ -27,17 +29,20 @@ TEST(TextUtil, CompareAndSame) {
     }
 }
 
-struct FindCase { const char* name; int count; int index; };
+struct FindCase {
+    const char* name;
+    int count;
+    int index;
+};
 const std::vector<std::string> findlist = {"x", "alpha", "beta  ", "alpha", "Gamma"};
 const FindCase findcases[] = {
-    {"alpha", 5, 4},     // the newest of two equal entries
-    {"alpha", 3, 2},     // entries above count are not looked at
-    {"beta", 5, 3},      // trailing blanks of the entry do not count
-    {"beta   ", 5, 3},   // nor those of the name
-    {"gamma", 5, 0},     // case matters
-    {"x", 0, 0},
-    {"x", -3, 0},        // a count below 1 finds nothing and gives 0, never the count
-    {"x", 99, 1},        // a count beyond the list is cut to the list
+    {"alpha", 5, 4},                  // the newest of two equal entries
+    {"alpha", 3, 2},                  // entries above count are not looked at
+    {"beta", 5, 3},                   // trailing blanks of the entry do not count
+    {"beta   ", 5, 3},                // nor those of the name
+    {"gamma", 5, 0},                  // case matters
+    {"x", 0, 0},       {"x", -3, 0},  // a count below 1 finds nothing and gives 0, never the count
+    {"x", 99, 1},                     // a count beyond the list is cut to the list
     {"", 5, 0},
 };
 
@@ -46,11 +51,15 @@ TEST(TextUtil, FindnameReturnsNewestEntry) {
         EXPECT_EQ(findname(c.name, findlist, c.count), c.index) << c.name << " " << c.count;
 }
 
-struct SqueezeCase { const char* text; int mode; const char* result; };
+struct SqueezeCase {
+    const char* text;
+    int mode;
+    const char* result;
+};
 const SqueezeCase squeezecases[] = {
     {"  a   b  ", 1, "a b      "},
     {"  a   b  ", 0, "ab       "},
-    {"a\t b", 0, "a\tb "},        // a tab is not a blank
+    {"a\t b", 0, "a\tb "},  // a tab is not a blank
     {"a \t  b", 7, "a \t b "},
     {" ", 1, " "},
     {"", 0, ""},
@@ -64,17 +73,25 @@ TEST(TextUtil, SqueezeKeepsLength) {
     }
 }
 
-struct SplitCase { const char* text; int maximum; std::size_t wordlen; std::vector<std::string> words; };
+struct SplitCase {
+    const char* text;
+    int maximum;
+    std::size_t wordlen;
+    std::vector<std::string> words;
+};
 const SplitCase splitcases[] = {
     {"  red\tgreen \x01 blue  ", 10, std::string::npos, {"red", "green", "blue"}},
     {"x", 10, std::string::npos, {"x"}},
     {"   ", 10, std::string::npos, {}},
     {"", 10, std::string::npos, {}},
-    {"a b c d", 2, std::string::npos, {"a", "b"}},   // the rest is dropped
+    {"a b c d", 2, std::string::npos, {"a", "b"}},  // the rest is dropped
     {"a b", 2, std::string::npos, {"a", "b"}},
-    {"a b c", 0, std::string::npos, {"a"}},          // at least one word is stored
-    {"longword x", 10, 4, {"long", "x"}},            // cut at the element length
-    {"caf\xe9 bar", 10, std::string::npos, {"caf\xe9", "bar"}},  // bytes above 127 are word characters
+    {"a b c", 0, std::string::npos, {"a"}},  // at least one word is stored
+    {"longword x", 10, 4, {"long", "x"}},    // cut at the element length
+    {"caf\xe9 bar",
+     10,
+     std::string::npos,
+     {"caf\xe9", "bar"}},  // bytes above 127 are word characters
 };
 
 TEST(TextUtil, SplitwordsTable) {
@@ -86,10 +103,15 @@ TEST(TextUtil, SplitwordsTable) {
     }
 }
 
-struct FieldCase { int k; const char* text; const char* delim; const char* field; };
+struct FieldCase {
+    int k;
+    const char* text;
+    const char* delim;
+    const char* field;
+};
 const FieldCase fieldcases[] = {
     {1, "a,'b,c',d", ",", "a"},
-    {2, "a,'b,c',d", ",", "'b,c'"},     // a delimiter inside quotes does not separate
+    {2, "a,'b,c',d", ",", "'b,c'"},  // a delimiter inside quotes does not separate
     {3, "a,'b,c',d", ",", "d"},
     {4, "a,'b,c',d", ",", ""},
     {2, "a,b,", ",", "b"},
@@ -98,10 +120,10 @@ const FieldCase fieldcases[] = {
     {1, ",x", ",", ""},
     {0, "a,b", ",", ""},
     {1, "   ", ",", ""},
-    {2, "a;b", ";  ", "b"},            // trailing blanks of the delimiter do not count
-    {2, "a;b", ";x", ""},              // a delimiter of two real characters never matches
+    {2, "a;b", ";  ", "b"},  // trailing blanks of the delimiter do not count
+    {2, "a;b", ";x", ""},    // a delimiter of two real characters never matches
     {1, "a;b", ";x", "a;b"},
-    {2, "a b  ", " ", "b"},            // trailing blanks of the text are not fields
+    {2, "a b  ", " ", "b"},  // trailing blanks of the text are not fields
 };
 
 TEST(TextUtil, NthfieldTable) {
@@ -110,9 +132,11 @@ TEST(TextUtil, NthfieldTable) {
 }
 
 TEST(TextUtil, BlankctrlAndCase) {
-    std::string t = "a\tb\x1f" "c\x7f\xe9\n";
+    std::string t =
+        "a\tb\x1f"
+        "c\x7f\xe9\n";
     blankctrl(t);
-    EXPECT_EQ(t, "a b c\x7f\xe9 ");   // DEL and bytes above 127 stay
+    EXPECT_EQ(t, "a b c\x7f\xe9 ");  // DEL and bytes above 127 stay
     std::string u = "Mixed Case 09_\xc9z";
     lowercase(u);
     EXPECT_EQ(u, "mixed case 09_\xc9z");
@@ -120,30 +144,38 @@ TEST(TextUtil, BlankctrlAndCase) {
     EXPECT_EQ(u, "MIXED CASE 09_\xc9Z");
 }
 
-struct StemCase { const char* name; const char* ext; const char* dir; int len; };
+struct StemCase {
+    const char* name;
+    const char* ext;
+    const char* dir;
+    int len;
+};
 const StemCase stemcases[] = {
-    {"dir.x/file", ".", "/", 10},     // the only "." lies before the last "/"
+    {"dir.x/file", ".", "/", 10},  // the only "." lies before the last "/"
     {"dir/file.ps", ".", "/", 8},
     {"a.b.c  ", ".", "/", 3},
     {".hidden", ".", "/", 0},
     {"plain", ".", "/", 5},
     {"", ".", "/", 0},
-    {"a.b", " ", "/", 3},             // a blank separator counts as found behind the name
+    {"a.b", " ", "/", 3},  // a blank separator counts as found behind the name
     {"a.b/c", ".", " ", 5},
-    {"x.tar.gz", ".tar", "/", 1},     // a separator of several characters
+    {"x.tar.gz", ".tar", "/", 1},  // a separator of several characters
 };
 
 TEST(TextUtil, StemlenTable) {
-    for (const auto& c : stemcases)
-        EXPECT_EQ(stemlen(c.name, c.ext, c.dir), c.len) << c.name;
+    for (const auto& c : stemcases) EXPECT_EQ(stemlen(c.name, c.ext, c.dir), c.len) << c.name;
     EXPECT_EQ(stemlen("dir/file.ps"), 8);
 }
 
-struct IntTextCase { const char* text; bool isint; };
+struct IntTextCase {
+    const char* text;
+    bool isint;
+};
 const IntTextCase inttextcases[] = {
-    {"-12", true}, {"+7", true}, {"  \t-12  ", true}, {"123456789012345678901234567890", true},
-    {"-", false}, {"+", false}, {"1.0", false}, {"1e3", false}, {"12a", false},
-    {"", false}, {" \t ", false}, {"1 2", false}, {"--1", false}, {"12\t", false},
+    {"-12", true},  {"+7", true},    {"  \t-12  ", true}, {"123456789012345678901234567890", true},
+    {"-", false},   {"+", false},    {"1.0", false},      {"1e3", false},
+    {"12a", false}, {"", false},     {" \t ", false},     {"1 2", false},
+    {"--1", false}, {"12\t", false},
 };
 
 TEST(TextUtil, IsinttextTable) {
@@ -151,14 +183,19 @@ TEST(TextUtil, IsinttextTable) {
         EXPECT_EQ(isinttext(c.text), c.isint) << '"' << c.text << '"';
 }
 
-struct JoinCase { std::vector<std::string> words; int count; std::size_t len; const char* text; };
+struct JoinCase {
+    std::vector<std::string> words;
+    int count;
+    std::size_t len;
+    const char* text;
+};
 const JoinCase joincases[] = {
     {{"a", "b", "c"}, 3, std::string::npos, "a b c"},
-    {{"a  ", "", "c"}, 3, std::string::npos, "a  c"},   // a blank word leaves two blanks
+    {{"a  ", "", "c"}, 3, std::string::npos, "a  c"},  // a blank word leaves two blanks
     {{"a", "b", "c"}, 2, std::string::npos, "a b"},
     {{"a", "b"}, 0, std::string::npos, ""},
     {{"a", "b"}, -1, std::string::npos, ""},
-    {{"abc", "def"}, 2, 5, "abc d"},                   // cut at the length of the result
+    {{"abc", "def"}, 2, 5, "abc d"},  // cut at the length of the result
 };
 
 TEST(TextUtil, JoinwordsTable) {

@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         // Under the build tree, and the same in a death test's child process.
         auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" / (std::string(test->test_suite_name()) + "." + test->name());
+        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
+              (std::string(test->test_suite_name()) + "." + test->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -48,23 +49,28 @@ protected:
 // with an optional rewind between the first and the later lines.
 struct WriteCase {
     const char* what;
-    const char* before;      // nullptr: the file does not exist
+    const char* before;  // nullptr: the file does not exist
     UnitMode mode;
-    int firstlines;          // lines "a1", "a2", ... written first
+    int firstlines;  // lines "a1", "a2", ... written first
     bool rewind;
-    int laterlines;          // lines "b1", ... written after the rewind
+    int laterlines;  // lines "b1", ... written after the rewind
     const char* after;
 };
 
 constexpr WriteCase writecases[] = {
-    {"rewrite of a file nothing is written to keeps it", "old1\nold2\n", UnitMode::rewrite, 0, false, 0, "old1\nold2\n"},
-    {"rewrite empties the file at the first line", "old1\nold2\nold3\n", UnitMode::rewrite, 1, false, 0, "a1\n"},
+    {"rewrite of a file nothing is written to keeps it", "old1\nold2\n", UnitMode::rewrite, 0,
+     false, 0, "old1\nold2\n"},
+    {"rewrite empties the file at the first line", "old1\nold2\nold3\n", UnitMode::rewrite, 1,
+     false, 0, "a1\n"},
     {"rewrite creates a missing file at once", nullptr, UnitMode::rewrite, 0, false, 0, ""},
     {"rewound file starts over at the next line", nullptr, UnitMode::rewrite, 2, true, 1, "b1\n"},
-    {"rewound file without new lines keeps the old ones", nullptr, UnitMode::rewrite, 2, true, 0, "a1\na2\n"},
+    {"rewound file without new lines keeps the old ones", nullptr, UnitMode::rewrite, 2, true, 0,
+     "a1\na2\n"},
     {"append goes behind the last line", "x\n", UnitMode::append, 1, false, 0, "x\na1\n"},
-    {"append after a last line without its line end", "x", UnitMode::append, 1, false, 0, "x\na1\n"},
-    {"append that writes nothing leaves an unended last line as it was", "x", UnitMode::append, 0, false, 0, "x"},
+    {"append after a last line without its line end", "x", UnitMode::append, 1, false, 0,
+     "x\na1\n"},
+    {"append that writes nothing leaves an unended last line as it was", "x", UnitMode::append, 0,
+     false, 0, "x"},
     {"append to an empty file", "", UnitMode::append, 1, false, 0, "a1\n"},
     {"rewound append file is written anew", "x\n", UnitMode::append, 1, true, 1, "b1\n"},
     {"write empties the file when it is opened", "old\n", UnitMode::write, 0, false, 0, ""},
@@ -114,7 +120,8 @@ TEST_F(Units, NamesOpenStateAndFreeUnits) {
     EXPECT_EQ(unitname(firstredirunit), "");
     EXPECT_EQ(freeunit(firstredirunit, firstredirunit), firstredirunit);
 
-    for (int u = firstredirunit; u <= lastredirunit; ++u) ASSERT_TRUE(openunit(u, path("n.txt"), UnitMode::append));
+    for (int u = firstredirunit; u <= lastredirunit; ++u)
+        ASSERT_TRUE(openunit(u, path("n.txt"), UnitMode::append));
     EXPECT_EQ(freeunit(firstredirunit, lastredirunit), 0);
 }
 

@@ -11,8 +11,8 @@ namespace {
 struct ConstCase {
     std::string value;
     ValType type;
-    std::int32_t i = 0;      // integer, or the length of a text
-    double re = 0.0;         // real, or the real part
+    std::int32_t i = 0;  // integer, or the length of a text
+    double re = 0.0;     // real, or the real part
     double im = 0.0;
     std::string text = "";
 };
@@ -98,24 +98,24 @@ TEST(Constants, StoredFormsReadBack) {
         auto type = parseconst(c.value, i, re, z, text);
         EXPECT_EQ(type, c.type) << "'" << c.value << "'";
         switch (type) {
-        case typeint:
-            EXPECT_EQ(i, c.i) << c.value;
-            break;
-        case typereal:
-            EXPECT_EQ(re, c.re) << c.value;
-            break;
-        case typecplx:
-            EXPECT_EQ(z, std::complex<double>(c.re, c.im)) << c.value;
-            break;
-        case typetext:
-            EXPECT_EQ(i, c.i) << c.value;
-            EXPECT_EQ(std::string(text.data(), static_cast<std::size_t>(i)), c.text) << c.value;
-            EXPECT_EQ(text.back(), ' ') << c.value;
-            break;
-        default:
-            EXPECT_EQ(i, -99) << c.value;
-            EXPECT_EQ(re, -99.0) << c.value;
-            EXPECT_EQ(text[0], '#') << c.value;
+            case typeint:
+                EXPECT_EQ(i, c.i) << c.value;
+                break;
+            case typereal:
+                EXPECT_EQ(re, c.re) << c.value;
+                break;
+            case typecplx:
+                EXPECT_EQ(z, std::complex<double>(c.re, c.im)) << c.value;
+                break;
+            case typetext:
+                EXPECT_EQ(i, c.i) << c.value;
+                EXPECT_EQ(std::string(text.data(), static_cast<std::size_t>(i)), c.text) << c.value;
+                EXPECT_EQ(text.back(), ' ') << c.value;
+                break;
+            default:
+                EXPECT_EQ(i, -99) << c.value;
+                EXPECT_EQ(re, -99.0) << c.value;
+                EXPECT_EQ(text[0], '#') << c.value;
         }
     }
 }
@@ -134,7 +134,11 @@ TEST(Constants, OnlyTheRecognisedResultIsWritten) {
 }
 
 TEST(Constants, NumberReaderTakesEveryDigit) {
-    struct Case { std::string text; bool ok; double value; };
+    struct Case {
+        std::string text;
+        bool ok;
+        double value;
+    };
     // A long mantissa rounds correctly only when read whole.
     const Case cases[] = {
         {"0.1" + std::string(40, '0') + "1", true, 0.1},
@@ -173,15 +177,21 @@ TEST(Constants, CharacterCodesHaveNoSign) {
     EXPECT_EQ(charcode('\0'), 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 // Every value the system writes as a variable's text reads back as the same value, at the digits
 // the text was written with.
 TEST(Constants, ValueTextsReadBack) {
-    struct Case { ValType type; std::int32_t i; double r; std::complex<double> c; const char* s;
-                  const char* stored; };
+    struct Case {
+        ValType type;
+        std::int32_t i;
+        double r;
+        std::complex<double> c;
+        const char* s;
+        const char* stored;
+    };
     const Case cases[] = {
         {typeint, INT_MIN, 0, {}, "", "-2147483648"},
         {typeint, 0, 0, {}, "", "0"},
@@ -205,8 +215,7 @@ TEST(Constants, ValueTextsReadBack) {
         slots.ints[0] = c.i;
         slots.reals[0] = c.r;
         slots.cplx[0] = c.c;
-        if (c.type == typetext)
-            settext(s, 1, c.s);
+        if (c.type == typetext) settext(s, 1, c.s);
         auto stored = valuetext(s, 1, 6);
         EXPECT_EQ(stored, c.stored);
         std::int32_t i = 0;
@@ -215,12 +224,19 @@ TEST(Constants, ValueTextsReadBack) {
         SlotText text;
         ASSERT_EQ(parseconst(stored, i, r, z, text), c.type) << stored;
         switch (c.type) {
-        case typeint: EXPECT_EQ(i, c.i); break;
-        case typereal: EXPECT_EQ(r, c.r) << stored; break;
-        case typecplx: EXPECT_EQ(z, c.c) << stored; break;
-        default: EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(i)), c.s);
+            case typeint:
+                EXPECT_EQ(i, c.i);
+                break;
+            case typereal:
+                EXPECT_EQ(r, c.r) << stored;
+                break;
+            case typecplx:
+                EXPECT_EQ(z, c.c) << stored;
+                break;
+            default:
+                EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(i)), c.s);
         }
     }
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ struct V {
     double r = 0.0;
     Cplx c{};
     const char* s = "";
-    double tol = 0.0;   // accepted difference of reals and complex parts
+    double tol = 0.0;  // accepted difference of reals and complex parts
 };
 V I(std::int32_t i) { return {typeint, i}; }
 V R(double r, double tol = 0.0) { return {typereal, 0, r, {}, "", tol}; }
@@ -52,8 +52,7 @@ struct Bench {
         s.ints[slot - 1] = v.i;
         s.reals[slot - 1] = v.r;
         s.cplx[slot - 1] = v.c;
-        if (v.type == typetext)
-            settext(s, slot, v.s);
+        if (v.type == typetext) settext(s, slot, v.s);
         vtypes[slot - 1] = v.type;
         for (int k = 0; k < n; ++k) {
             vints[(slot - 1) * n + k] = v.i;
@@ -65,10 +64,8 @@ struct Bench {
 
 // A real result must match exactly, down to the sign of a zero, unless a tolerance is given.
 bool samereal(double got, double want, double tol, bool signed_zero = true) {
-    if (std::isnan(want))
-        return std::isnan(got);
-    if (tol == 0.0)
-        return got == want && (!signed_zero || std::signbit(got) == std::signbit(want));
+    if (std::isnan(want)) return std::isnan(got);
+    if (tol == 0.0) return got == want && (!signed_zero || std::signbit(got) == std::signbit(want));
     return std::fabs(got - want) <= tol;
 }
 
@@ -80,16 +77,21 @@ bool samereal(double got, double want, double tol, bool signed_zero = true) {
         return ::testing::AssertionFailure() << "type " << type << ", want " << want.type;
     bool ok = true;
     switch (type) {
-    case typeint: ok = s.ints[at] == want.i; break;
-    case typereal: ok = samereal(s.reals[at], want.r, want.tol); break;
-    case typecplx:
-        ok = samereal(s.cplx[at].real(), want.c.real(), want.tol, false) &&
-             samereal(s.cplx[at].imag(), want.c.imag(), want.tol, false);
-        break;
-    case typetext: ok = slottext(s, slot) == want.s; break;
+        case typeint:
+            ok = s.ints[at] == want.i;
+            break;
+        case typereal:
+            ok = samereal(s.reals[at], want.r, want.tol);
+            break;
+        case typecplx:
+            ok = samereal(s.cplx[at].real(), want.c.real(), want.tol, false) &&
+                 samereal(s.cplx[at].imag(), want.c.imag(), want.tol, false);
+            break;
+        case typetext:
+            ok = slottext(s, slot) == want.s;
+            break;
     }
-    if (ok)
-        return ::testing::AssertionSuccess();
+    if (ok) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "got int " << s.ints[at] << " real " << s.reals[at] << " cplx " << s.cplx[at]
            << " text '" << (type == typetext ? std::string(slottext(s, slot)) : "") << "'";
@@ -97,7 +99,12 @@ bool samereal(double got, double want, double tol, bool signed_zero = true) {
 
 bool numeric(const V& v) { return v.type != typetext; }
 
-struct BinaryCase { V left; char token; V right; V want; };
+struct BinaryCase {
+    V left;
+    char token;
+    V right;
+    V want;
+};
 const BinaryCase binarycases[] = {
     // integer, integer: wrap-around modulo 2^32, truncating division
     {I(2147483647), '+', I(1), I(INT_MIN)},
@@ -204,36 +211,33 @@ TEST(Operators, BinaryResultsPerTypePair) {
         b.put(2, c.right);
         auto s = b.one();
         auto type = binaryop(c.token, s, 1, 2);
-        SCOPED_TRACE(testing::Message() << "operator " << c.token << " case "
-                                        << (&c - binarycases));
+        SCOPED_TRACE(testing::Message()
+                     << "operator " << c.token << " case " << (&c - binarycases));
         EXPECT_EQ(type, c.want.type);
         if (c.want.type != typefail) {
             EXPECT_TRUE(holds(s, 1, 0, c.want));
         }
-        if (!numeric(c.left) || !numeric(c.right))
-            continue;
+        if (!numeric(c.left) || !numeric(c.right)) continue;
         // The vector layout gives the same at every position.
         auto v = b.many();
         EXPECT_EQ(binaryop(c.token, v, 1, 2), c.want.type);
         if (c.want.type != typefail) {
-            for (int k = 0; k < v.n; ++k)
-                EXPECT_TRUE(holds(v, 1, k, c.want)) << "position " << k;
+            for (int k = 0; k < v.n; ++k) EXPECT_TRUE(holds(v, 1, k, c.want)) << "position " << k;
         }
     }
 }
 
-struct UnaryCase { char token; V arg; V want; };
+struct UnaryCase {
+    char token;
+    V arg;
+    V want;
+};
 const UnaryCase unarycases[] = {
-    {'-', I(5), I(-5)},
-    {'-', I(INT_MIN), I(INT_MIN)},
-    {'-', R(0.0), R(-0.0)},
-    {'-', C(1, -2), C(-1, 2)},
-    {'-', T("a"), fail},
-    {'+', T("a"), T("a")},
-    {'+', R(-1.5), R(-1.5)},
-    {'6', I(0), I(1)},
-    {'6', I(5), I(0)},
-    {'6', R(0.0), fail},
+    {'-', I(5), I(-5)},      {'-', I(INT_MIN), I(INT_MIN)},
+    {'-', R(0.0), R(-0.0)},  {'-', C(1, -2), C(-1, 2)},
+    {'-', T("a"), fail},     {'+', T("a"), T("a")},
+    {'+', R(-1.5), R(-1.5)}, {'6', I(0), I(1)},
+    {'6', I(5), I(0)},       {'6', R(0.0), fail},
 };
 
 TEST(Operators, SignsAndNot) {
@@ -260,7 +264,11 @@ TEST(Operators, ConcatenationStopsAtTheTextLength) {
     EXPECT_EQ(slottext(s, 1), std::string(slottextlen, 'x'));
 }
 
-struct CallCase { char token; std::vector<V> args; V want; };
+struct CallCase {
+    char token;
+    std::vector<V> args;
+    V want;
+};
 const double pi = std::acos(-1.0);
 const std::vector<CallCase> callcases = {
     {'l', {I(4)}, fail},
@@ -386,13 +394,10 @@ const std::vector<CallCase> callcases = {
 // Applies a call as the evaluators do: the one-argument form, the two-argument form when the
 // function has one, else the form over all arguments.
 ValType call(char token, const SlotArrays& s, int count) {
-    if (count == 1)
-        return intrinsic1(token, s, 1);
-    if (count == 2 && hastwoargs(token))
-        return intrinsic2(token, s, 1, 2);
+    if (count == 1) return intrinsic1(token, s, 1);
+    if (count == 2 && hastwoargs(token)) return intrinsic2(token, s, 1, 2);
     std::vector<int> slots;
-    for (int k = 1; k <= count; ++k)
-        slots.push_back(k);
+    for (int k = 1; k <= count; ++k) slots.push_back(k);
     return intrinsicn(token, s, slots);
 }
 
@@ -405,20 +410,18 @@ TEST(Intrinsics, ResultsAndFailuresAtTheEdges) {
             allnumeric = allnumeric && numeric(c.args[k]);
         }
         auto count = static_cast<int>(c.args.size());
-        SCOPED_TRACE(testing::Message() << "function " << c.token << " case "
-                                        << (&c - callcases.data()));
+        SCOPED_TRACE(testing::Message()
+                     << "function " << c.token << " case " << (&c - callcases.data()));
         auto s = b.one();
         EXPECT_EQ(call(c.token, s, count), c.want.type);
         if (c.want.type != typefail) {
             EXPECT_TRUE(holds(s, 1, 0, c.want));
         }
-        if (!allnumeric)
-            continue;
+        if (!allnumeric) continue;
         auto v = b.many();
         EXPECT_EQ(call(c.token, v, count), c.want.type);
         if (c.want.type != typefail) {
-            for (int k = 0; k < v.n; ++k)
-                EXPECT_TRUE(holds(v, 1, k, c.want)) << "position " << k;
+            for (int k = 0; k < v.n; ++k) EXPECT_TRUE(holds(v, 1, k, c.want)) << "position " << k;
         }
     }
 }
@@ -434,9 +437,13 @@ TEST(Intrinsics, TwoArgumentMaxAndMinGoThroughTheListForm) {
 
 // One bad position among many fails the whole operation.
 TEST(Operators, OneBadPositionFailsTheVector) {
-    struct Case { char token; ValType type; bool unary; };
+    struct Case {
+        char token;
+        ValType type;
+        bool unary;
+    };
     const Case cases[] = {{'/', typeint, false}, {'/', typereal, false}, {'l', typereal, true},
-                          {'n', typereal, true}, {'e', typereal, true}, {'g', typeint, false}};
+                          {'n', typereal, true}, {'e', typereal, true},  {'g', typeint, false}};
     for (const auto& c : cases) {
         Bench b(500);
         b.put(1, c.type == typeint ? I(7) : R(7.0));
@@ -448,7 +455,7 @@ TEST(Operators, OneBadPositionFailsTheVector) {
             v.ints[500 + 250] = 0;
         else
             v.reals[500 + 250] = 0.0;
-        ValType type = c.unary ? intrinsic1(c.token, v, 1)
+        ValType type = c.unary          ? intrinsic1(c.token, v, 1)
                        : c.token == 'g' ? intrinsic2(c.token, v, 1, 2)
                                         : binaryop(c.token, v, 1, 2);
         EXPECT_EQ(type, typefail) << c.token;
@@ -463,7 +470,11 @@ TEST(Intrinsics, NamesFindTheirTokens) {
             EXPECT_LT(intrinsicnames[k - 1], intrinsicnames[k]);
         }
     }
-    struct Case { const char* name; bool numeric; char token; };
+    struct Case {
+        const char* name;
+        bool numeric;
+        char token;
+    };
     const Case cases[] = {
         {"atan", false, 'u'}, {"atan2", false, 'v'}, {"log10", false, 'o'}, {"tanh  ", false, 'y'},
         {"char", false, '"'}, {"char", true, 0},     {"index", true, 0},    {"len", true, 0},
@@ -475,12 +486,19 @@ TEST(Intrinsics, NamesFindTheirTokens) {
 }
 
 TEST(Intrinsics, PowerRoutinesAgreeWithTheOperators) {
-    struct Case { double x; std::int32_t n; double want; };
-    const Case cases[] = {{2.0, 10, 1024.0}, {2.0, -1, 0.5}, {-3.0, 3, -27.0}, {0.5, 0, 1.0},
-                          {2.0, INT_MIN, 0.0}, {4.0, -2, 0.0625},
+    struct Case {
+        double x;
+        std::int32_t n;
+        double want;
+    };
+    const Case cases[] = {{2.0, 10, 1024.0},
+                          {2.0, -1, 0.5},
+                          {-3.0, 3, -27.0},
+                          {0.5, 0, 1.0},
+                          {2.0, INT_MIN, 0.0},
+                          {4.0, -2, 0.0625},
                           {0.0, -1, std::numeric_limits<double>::infinity()}};
-    for (const auto& c : cases)
-        EXPECT_EQ(realipower(c.x, c.n), c.want) << c.x << " " << c.n;
+    for (const auto& c : cases) EXPECT_EQ(realipower(c.x, c.n), c.want) << c.x << " " << c.n;
 }
 
-} // namespace
+}  // namespace

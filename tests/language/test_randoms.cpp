@@ -25,7 +25,11 @@ std::vector<double> freshseeds(int count) {
 }
 
 TEST(Randoms, PublishedUniformSequences) {
-    struct Case { std::int32_t restart; bool carried; std::vector<double> want; };
+    struct Case {
+        std::int32_t restart;
+        bool carried;
+        std::vector<double> want;
+    };
     const Case cases[] = {
         {1, false, {0.6554164005380956, 0.20099520145671695, 0.8936224588040831}},
         {0, true, {0.28538092181901786}},
@@ -39,8 +43,7 @@ TEST(Randoms, PublishedUniformSequences) {
             got = freshseeds(static_cast<int>(c.want.size()));
         } else {
             std::int32_t seed = c.restart;
-            for (std::size_t k = 0; k < c.want.size(); ++k)
-                got.push_back(uniformrand(seed));
+            for (std::size_t k = 0; k < c.want.size(); ++k) got.push_back(uniformrand(seed));
         }
         EXPECT_EQ(got, c.want) << "seed " << c.restart;
     }
@@ -52,15 +55,12 @@ TEST(Randoms, FreshSeedsDivergeAtTheSixthDraw) {
     freshrun();
     std::int32_t seed = -7;
     std::vector<double> carried;
-    for (int k = 0; k < 6; ++k)
-        carried.push_back(uniformrand(seed));
+    for (int k = 0; k < 6; ++k) carried.push_back(uniformrand(seed));
     freshrun();
     seed = -7;
     std::vector<double> fresh{uniformrand(seed)};
-    for (double v : freshseeds(5))
-        fresh.push_back(v);
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(fresh[k], carried[k]) << k;
+    for (double v : freshseeds(5)) fresh.push_back(v);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(fresh[k], carried[k]) << k;
     EXPECT_NE(fresh[5], carried[5]);
 }
 
@@ -86,7 +86,10 @@ TEST(Randoms, RestartAndSeedUpdate) {
 // The table entry read minus the second generator's state decides the output: a difference of 1
 // gives the smallest deviate, one of 0 wraps to the largest scaled value, which is capped.
 TEST(Randoms, OutputStaysInsideTheOpenInterval) {
-    struct Case { std::int32_t difference; double want; };
+    struct Case {
+        std::int32_t difference;
+        double want;
+    };
     const Case cases[] = {{1, 4.656613428188905e-10}, {0, 0.9999998800000043}};
     for (const auto& c : cases) {
         freshrun();
@@ -146,7 +149,12 @@ std::tm moment(int year, int month, int day, int hour, int minute, int second) {
 }
 
 TEST(Clocks, WallReadingsAndTexts) {
-    struct Case { std::tm when; std::int32_t reading; const char* date; const char* time; };
+    struct Case {
+        std::tm when;
+        std::int32_t reading;
+        const char* date;
+        const char* time;
+    };
     const Case cases[] = {
         {moment(2000, 12, 31, 23, 59, 59), 0, "31-12-2000", "23:59:59"},
         {moment(2001, 1, 1, 0, 0, 0), 978307200, "01-01-2001", "00:00:00"},
@@ -168,4 +176,4 @@ TEST(Clocks, WallReadingsAndTexts) {
     EXPECT_EQ(longtime, "07:08:09    ");
 }
 
-} // namespace
+}  // namespace

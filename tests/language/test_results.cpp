@@ -22,11 +22,16 @@ Found lookup(std::string_view name) {
     std::string text(8, '#');
     auto type = getresult(name, i, r, c, text);
     switch (type) {
-    case typeint: return {type, std::to_string(i)};
-    case typereal: return {type, std::to_string(r)};
-    case typecplx: return {type, std::to_string(c.real()) + "," + std::to_string(c.imag())};
-    case typetext: return {type, text};
-    default: return {type, ""};
+        case typeint:
+            return {type, std::to_string(i)};
+        case typereal:
+            return {type, std::to_string(r)};
+        case typecplx:
+            return {type, std::to_string(c.real()) + "," + std::to_string(c.imag())};
+        case typetext:
+            return {type, text};
+        default:
+            return {type, ""};
     }
 }
 
@@ -37,12 +42,12 @@ std::vector<std::string> names() {
 const std::string longname = std::string(32, 'n');
 
 struct Step {
-    std::string name;    // stored name, or a lookup
-    ValType type;        // type stored; 0 for a lookup only
+    std::string name;  // stored name, or a lookup
+    ValType type;      // type stored; 0 for a lookup only
     std::int32_t i = 0;
     const char* text = "";
-    std::vector<std::string> names = {};   // entries afterwards
-    Found found = {typefail, ""};          // lookup of the name afterwards
+    std::vector<std::string> names = {};  // entries afterwards
+    Found found = {typefail, ""};         // lookup of the name afterwards
 };
 
 // Sequences of stores and lookups on the table, each from an empty table.
@@ -73,8 +78,7 @@ TEST(Results, StoresAndLookups) {
         clearresults();
         for (std::size_t k = 0; k < scripts[s].size(); ++k) {
             const auto& step = scripts[s][k];
-            if (step.type != typefail)
-                setresult(step.name, step.i, 0.0, {}, step.text, step.type);
+            if (step.type != typefail) setresult(step.name, step.i, 0.0, {}, step.text, step.type);
             SCOPED_TRACE(testing::Message() << "script " << s << " step " << k);
             EXPECT_EQ(names(), step.names);
             auto found = lookup(step.name);
@@ -131,4 +135,4 @@ TEST(ResultsDeathTest, IllegalTypeIsFatal) {
             << type;
 }
 
-} // namespace
+}  // namespace

@@ -51,7 +51,10 @@ double gasenergy() {
 // Reflection at each face: position mirrored at the face crossed, that velocity component
 // reversed, one hit per coordinate; a particle on a face is inside.
 TEST(Walls, ReflectionGeometry) {
-    struct Case { Vec3 x, v, xexp, vexp; int ncoll; };
+    struct Case {
+        Vec3 x, v, xexp, vexp;
+        int ncoll;
+    };
     const Case cases[] = {
         {{0.5, 1, 2}, {1, 2, 3}, {0.5, 1, 2}, {1, 2, 3}, 0},
         {{0, 2, 4}, {-1, 2, -3}, {0, 2, 4}, {-1, 2, -3}, 0},
@@ -85,7 +88,11 @@ TEST(Walls, PressureFromMomentum) {
 // pressure, exponential with TAUP > 0, a quadratic ramp over three quarters of the stage with
 // TAUP <= 0. The particle stays clear of the walls, so the piston feels only PEXT.
 TEST(Piston, ExternalPressureSchedule) {
-    struct Case { double p0, taup, duration; int istep; double pext; };
+    struct Case {
+        double p0, taup, duration;
+        int istep;
+        double pext;
+    };
     const double p = 1000;
     const Case cases[] = {
         {-1, 2, 10, 3, 1000},
@@ -115,7 +122,10 @@ TEST(Piston, ExternalPressureSchedule) {
 // The ramp squares its fraction before it scales the pressure difference, so that runs agree to
 // the last bit; in these cases scaling by the fraction twice rounds differently.
 TEST(Piston, RampSquaresItsFractionFirst) {
-    struct Case { double duration; int istep; };
+    struct Case {
+        double duration;
+        int istep;
+    };
     const Case cases[] = {{6, 1}, {5, 4}, {12, 11}};
     for (const auto& c : cases) {
         oneparticle({0.5, 1, 2}, {0, 0, 0});
@@ -234,18 +244,21 @@ TEST(Physics, PistonWorkBalancesGasEnergy) {
         boxer();
         work += runstate.DWORK;
     }
-    EXPECT_GT(std::abs(work), 1e-3 * e0);          // the piston did move the gas
+    EXPECT_GT(std::abs(work), 1e-3 * e0);  // the piston did move the gas
     EXPECT_NEAR((e0 - gasenergy() - work) / e0, 0.0, 1e-9);
 }
 
 // A stage runs nint(DURATION / DT) steps, none when DT is not above 0, and the count never
 // overflows.
 TEST(Stages, StepCount) {
-    struct Case { double duration, dt; int steps; };
+    struct Case {
+        double duration, dt;
+        int steps;
+    };
     const Case cases[] = {
-        {2.5, 0.25, 10}, {0.625, 0.25, 3},   {0.1, 0.25, 0},     {0.125, 0.25, 1},
-        {1, 0, 0},      {-1, -0.1, 0},       {1, -0.1, 0},       {1e300, 1e-300, maxsteps},
-        {NAN, 0.1, 0},  {INFINITY, 1, maxsteps},
+        {2.5, 0.25, 10}, {0.625, 0.25, 3},        {0.1, 0.25, 0}, {0.125, 0.25, 1},
+        {1, 0, 0},       {-1, -0.1, 0},           {1, -0.1, 0},   {1e300, 1e-300, maxsteps},
+        {NAN, 0.1, 0},   {INFINITY, 1, maxsteps},
     };
     for (const auto& c : cases) {
         runstate.DURATION = c.duration;
@@ -256,9 +269,12 @@ TEST(Stages, StepCount) {
 
 // Rounding takes halves away from zero and saturates outside the int range.
 TEST(Stages, NintSaturates) {
-    struct Case { double v; int n; };
+    struct Case {
+        double v;
+        int n;
+    };
     const Case cases[] = {
-        {0.5, 1}, {-0.5, -1}, {2.4999, 2}, {-2.5, -3}, {0.49, 0},
+        {0.5, 1},       {-0.5, -1},      {2.4999, 2},         {-2.5, -3},           {0.49, 0},
         {3e9, INT_MAX}, {-3e9, INT_MIN}, {INFINITY, INT_MAX}, {-INFINITY, INT_MIN}, {NAN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(nint(c.v), c.n) << c.v;
@@ -267,7 +283,10 @@ TEST(Stages, NintSaturates) {
 // A particle between fixed walls flies as if unfolded: after n steps it sits where the straight
 // path x0 + n v DT lands when folded back into [0, L], with the velocity of that leg.
 TEST(Walls, PredictableFlight) {
-    struct Case { Vec3 x, v; int steps; };
+    struct Case {
+        Vec3 x, v;
+        int steps;
+    };
     const Case cases[] = {
         {{0.5, 1, 2}, {0.3, -0.7, 1.13}, 1000},
         {{0.01, 1.99, 0.01}, {-1.9, 3.9, -7.9}, 777},
@@ -311,6 +330,6 @@ TEST(Run, OrderOfInitialDraws) {
     initparticles();
     EXPECT_EQ(X[0], (Vec3{u[0], 2 * u[1], 4 * u[2]}));
     EXPECT_EQ(X[1], (Vec3{u[3], 2 * u[4], 4 * u[5]}));
-    double factor = V[0][0] / g[0];             // the common scale of randomvelocity
+    double factor = V[0][0] / g[0];  // the common scale of randomvelocity
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(V[i / 3][i % 3] / g[i] / factor, 1.0, 1e-12) << i;
 }

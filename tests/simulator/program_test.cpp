@@ -7,7 +7,7 @@
 // Each failure ends the program with its one fatal line and exit status 1.
 TEST(Program, FatalMessages) {
     struct Case {
-        const char* fixture;     // copied into the run's directory under `name`, if given
+        const char* fixture;  // copied into the run's directory under `name`, if given
         const char* name;
         const char* args;
         const char* message;
@@ -24,7 +24,8 @@ TEST(Program, FatalMessages) {
         {"nchanged.par", "in.par", "in.par", "Number of simulated particles must not be changed."},
         {"npushed.par", "in.par", "in.par", "Number of simulated particles must not be changed."},
         {"nzero.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
-        {"nomass.par", "in.par", "in.par", "Mass of the first particle must be above 0; MASS must follow the line that sets N."},
+        {"nomass.par", "in.par", "in.par",
+         "Mass of the first particle must be above 0; MASS must follow the line that sets N."},
         {"nostage.par", "in.par", "in.par", "No STAGE item in input file in.par."},
         // A stage on the first line leaves the run without its own lines: nothing set N.
         {"stagefirst.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
@@ -35,8 +36,10 @@ TEST(Program, FatalMessages) {
         {"self.par", "self.par", "self.par", "Cannot open plotfile \"self.par\"."},
         // The end commands would write run.ps and run.pdf over a parameter file of that name.
         {"tiny.par", "run.ps", "run.ps", "Parameter file run.ps would be overwritten by run.ps."},
-        {"tiny.par", "run.pdf", "run.pdf", "Parameter file run.pdf would be overwritten by run.pdf."},
-        {"tiny.par", "in.pdf", "in.pdf ./in.grf", "Parameter file in.pdf would be overwritten by ./in.pdf."},
+        {"tiny.par", "run.pdf", "run.pdf",
+         "Parameter file run.pdf would be overwritten by run.pdf."},
+        {"tiny.par", "in.pdf", "in.pdf ./in.grf",
+         "Parameter file in.pdf would be overwritten by ./in.pdf."},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -64,8 +67,8 @@ TEST(Program, StagesWithoutStepsRunThrough) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("FATAL"), std::string::npos) << run.out;
     std::size_t at = 0;
-    for (const char* s : {"Stage 1: Flight", "Stage 2: No time step", "Stage 3: Backwards",
-                          "Stage 4: Again"}) {
+    for (const char* s :
+         {"Stage 1: Flight", "Stage 2: No time step", "Stage 3: Backwards", "Stage 4: Again"}) {
         at = run.out.find(s, at);
         EXPECT_NE(at, std::string::npos) << s << "\n" << run.out;
     }

@@ -24,7 +24,10 @@ TEST(Random, Ran1PublishedValuesAndEqualStreams) {
         resetrun();
         EXPECT_EQ(draws(seed, 3), published) << seed;
     }
-    struct Pair { int a, b; bool same; };
+    struct Pair {
+        int a, b;
+        bool same;
+    };
     for (auto c : std::vector<Pair>{{0, 1, true}, {5, -5, true}, {5, 6, false}}) {
         resetrun();
         auto ua = draws(-std::abs(c.a), 20);
@@ -110,6 +113,6 @@ TEST(Random, InitialVelocitiesEquipartition) {
     EXPECT_NEAR(total / (1.5 * n * kt), 1.0, 1e-12);
     for (double g : group) EXPECT_NEAR(g / (n / 2) / (1.5 * kt), 1.0, 0.03);
     for (double a : axis) EXPECT_NEAR(a / n / (0.5 * kt), 1.0, 0.03);
-    double p0 = std::sqrt(masses[1] * kt);       // momentum scale of one heavy particle
+    double p0 = std::sqrt(masses[1] * kt);  // momentum scale of one heavy particle
     for (double p : momentum) EXPECT_LT(std::abs(p), 5 * p0 * std::sqrt(double(n)));
 }

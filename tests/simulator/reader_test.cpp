@@ -25,14 +25,14 @@ TEST(Reader, ValueTypesAndComments) {
     const auto& rs = runstate;
     EXPECT_EQ(STAGE, 0);
     EXPECT_EQ(rs.N, 4);
-    EXPECT_EQ(rs.SEED, -17);                     // a new seed restarts the stream
+    EXPECT_EQ(rs.SEED, -17);  // a new seed restarts the stream
     EXPECT_EQ(rs.NTOTAL, 6.02e23);
     EXPECT_EQ(rs.TEMPINIT, 150);
     EXPECT_EQ(BOX, (Vec3{0.5, 7, 0.25}));
     EXPECT_EQ(MASS, (std::vector<double>{1e-26, 1e-26, 2.5e-26, 2.5e-26}));
     EXPECT_EQ(TITLE, "It's a \"run\" / with a slash");
     EXPECT_EQ(REPORT, "Time, Temperature");
-    EXPECT_EQ(rs.TEMPNEW, 0);                    // behind the slash
+    EXPECT_EQ(rs.TEMPNEW, 0);  // behind the slash
     EXPECT_EQ(rs.DT, 1);
     EXPECT_EQ(rs.DURATION, 0.5);
     EXPECT_EQ(rs.RHEAT, 3);
@@ -53,7 +53,7 @@ TEST(Reader, ValueTypesAndComments) {
     EXPECT_EQ(STAGE, 1);
     EXPECT_EQ(TITLE, "First");
     EXPECT_EQ(rs.DT, 0.25);
-    EXPECT_EQ(rs.PRESSEXT0, 1e5);                // a stage starts from the target before it
+    EXPECT_EQ(rs.PRESSEXT0, 1e5);  // a stage starts from the target before it
     reader(STAGE);
     EXPECT_EQ(STAGE, -1);
 }
@@ -64,7 +64,12 @@ TEST(Reader, ValueTypesAndComments) {
 TEST(Reader, StageLinesAndEnd) {
     startrun(fixture("pushback.par"));
     const auto& rs = runstate;
-    struct Expect { int stage; const char* title; double dt, duration, pressext, pressext0; int seed; };
+    struct Expect {
+        int stage;
+        const char* title;
+        double dt, duration, pressext, pressext0;
+        int seed;
+    };
     const Expect calls[] = {
         {0, "", 1, 10, 100, 0, 0},
         {1, "one", 2, 10, 100, 100, 0},
@@ -113,7 +118,10 @@ TEST(Reader, CrlfLineEnds) {
 // The plot file named on the command line, or the parameter file's name with ".grf" in place
 // of the extension after the last "/".
 TEST(Reader, PlotFileName) {
-    struct Case { const char* infile; const char* plotfile; };
+    struct Case {
+        const char* infile;
+        const char* plotfile;
+    };
     const Case cases[] = {
         {"run.par", "run.grf"},   {"run", "run.grf"},           {"a.b.c", "a.b.grf"},
         {"../run", "../run.grf"}, {"v1.2/run", "v1.2/run.grf"}, {"./x.par", "./x.grf"},
@@ -141,12 +149,23 @@ void readrunline(const ScratchDir& dir, const std::string& line) {
 // Forms that hold: real forms, trailing commas, the slash, null values, repeat counts without
 // a value and open ranges.
 TEST(Reader, ValueForms) {
-    struct Case { const char* line; int element; double value; };   // element -1: DT, else BOX
+    struct Case {
+        const char* line;
+        int element;
+        double value;
+    };  // element -1: DT, else BOX
     const Case cases[] = {
-        {"DT = 1.e5", -1, 1e5},         {"DT = -.5D+2", -1, -50},   {"Dt=7,", -1, 7},
-        {"DT = 3 / DT = 4", -1, 3},     {"DT = ,", -1, 99},         {"BOX = 2*, 5", 2, 5},
-        {"BOX = 2*, 5", 0, 99},         {"BOX(2:) = 1 2", 2, 2},    {"BOX(:2) = 1", 0, 1},
-        {"BOX( 2 ) = 4", 1, 4},         {"DT=1E-3,DURATION=2", -1, 1e-3},
+        {"DT = 1.e5", -1, 1e5},
+        {"DT = -.5D+2", -1, -50},
+        {"Dt=7,", -1, 7},
+        {"DT = 3 / DT = 4", -1, 3},
+        {"DT = ,", -1, 99},
+        {"BOX = 2*, 5", 2, 5},
+        {"BOX = 2*, 5", 0, 99},
+        {"BOX(2:) = 1 2", 2, 2},
+        {"BOX(:2) = 1", 0, 1},
+        {"BOX( 2 ) = 4", 1, 4},
+        {"DT=1E-3,DURATION=2", -1, 1e-3},
     };
     ScratchDir dir;
     for (const auto& c : cases) {
@@ -158,11 +177,11 @@ TEST(Reader, ValueForms) {
 // Lines that cannot be applied end the program with the line in the message.
 TEST(ReaderDeathTest, LinesThatFail) {
     const char* lines[] = {
-        "N = 5 6",         "BOX = 1, 2, 3, 4", "TITLE = unquoted", "TITLE = 'abc'x",
-        "N(1) = 5",        "MASS(0) = 1",      "BOX(3:2) = 1",     "DT = 1.5.2",
-        "DT = 1e",         "DT = --1",         "N = 2147483648",   "N 5",
-        "&params N=5",     "STAGE = 'a",       "DT = 0*1",         "DT = 'text'",
-        "TITLE = 5",       "DT = 1e999",       "BOX (3) = 1",      "N = 5.",
+        "N = 5 6",     "BOX = 1, 2, 3, 4", "TITLE = unquoted", "TITLE = 'abc'x",
+        "N(1) = 5",    "MASS(0) = 1",      "BOX(3:2) = 1",     "DT = 1.5.2",
+        "DT = 1e",     "DT = --1",         "N = 2147483648",   "N 5",
+        "&params N=5", "STAGE = 'a",       "DT = 0*1",         "DT = 'text'",
+        "TITLE = 5",   "DT = 1e999",       "BOX (3) = 1",      "N = 5.",
     };
     ScratchDir dir;
     for (const char* line : lines) {

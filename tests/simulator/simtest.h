@@ -62,7 +62,7 @@ inline void writefile(const std::filesystem::path& p, const std::string& text) {
 
 struct ProgramRun {
     int status = -1;
-    std::string out;             // standard output and standard error together
+    std::string out;  // standard output and standard error together
 };
 
 // Runs vapron with the arguments in dir. The commands run at the end find do-nothing stand-ins
@@ -92,5 +92,6 @@ inline std::string lastline(const std::string& out) {
     auto end = out.find_last_not_of('\n');
     if (end == std::string::npos) return {};
     auto start = out.rfind('\n', end);
-    return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return out.substr(start == std::string::npos ? 0 : start + 1,
+                      end - (start == std::string::npos ? 0 : start + 1) + 1);
 }

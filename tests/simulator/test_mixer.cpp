@@ -19,8 +19,7 @@ double kinetic(int i) {
 
 double totalkinetic() {
     double e = 0;
-    for (int i = 0; i < runstate.N; ++i)
-        e += kinetic(i);
+    for (int i = 0; i < runstate.N; ++i) e += kinetic(i);
     return e;
 }
 
@@ -43,7 +42,9 @@ void setup(const std::vector<Vec3>& x, const std::vector<Vec3>& v) {
 }
 
 TEST(Heater, OffDrawsNothingAndTouchesNothing) {
-    struct Case { double temp, rheat, dt; };
+    struct Case {
+        double temp, rheat, dt;
+    };
     constexpr Case cases[] = {{0, 3, 0.25}, {-5, 3, 0.25}, {300, 0, 0.25}, {300, 3, 0}};
     for (const auto& c : cases) {
         setup({{0, 0, 0}}, {{400, -300, 0}});
@@ -60,12 +61,12 @@ TEST(Heater, OffDrawsNothingAndTouchesNothing) {
 
 TEST(Heater, ReachesTheLayerKeepsDirectionsAndCountsTheHeat) {
     // Particles 0 and 2 lie exactly on the layer's inner edge, 1 and 3 just inside the box.
-    std::vector<Vec3> x = {{0.125, 0.5, 0.5}, {0.5, 0.126, 0.5}, {0.5, 0.5, 0.875}, {0.5, 0.5, 0.8749}};
+    std::vector<Vec3> x = {
+        {0.125, 0.5, 0.5}, {0.5, 0.126, 0.5}, {0.5, 0.5, 0.875}, {0.5, 0.5, 0.8749}};
     std::vector<Vec3> v = {{300, 400, 0}, {100, 0, 0}, {0, -50, 120}, {10, 20, 30}};
     setup(x, v);
     double before[4];
-    for (int i = 0; i < 4; ++i)
-        before[i] = kinetic(i);
+    for (int i = 0; i < 4; ++i) before[i] = kinetic(i);
     heater();
     const bool reached[] = {true, false, true, false};
     double heat = 0;
@@ -90,8 +91,7 @@ TEST(Heater, ParticleAtRestGetsARandomDirection) {
     setup({{0, 0.5, 0.5}, {0.5, 0.5, 1}}, {{0, 0, 0}, {0, 0, 0}});
     heater();
     for (int i = 0; i < 2; ++i) {
-        for (double c : V[i])
-            EXPECT_TRUE(std::isfinite(c)) << i;
+        for (double c : V[i]) EXPECT_TRUE(std::isfinite(c)) << i;
         EXPECT_GT(kinetic(i), 0) << i;
     }
     EXPECT_NE(V[0], V[1]);
@@ -110,7 +110,11 @@ TEST(Heater, BathTemperatureIsReachedOnAverage) {
 }
 
 TEST(Mixer, PairCountAndFewParticles) {
-    struct Case { int n; double rate; int changed; };
+    struct Case {
+        int n;
+        double rate;
+        int changed;
+    };
     constexpr Case cases[] = {
         {0, 5.0, 0},     // no particle
         {1, 5.0, 0},     // no pair can be formed: nothing happens, no endless search
@@ -122,14 +126,12 @@ TEST(Mixer, PairCountAndFewParticles) {
     for (const auto& c : cases) {
         std::vector<Vec3> x(c.n, Vec3{0.5, 0.5, 0.5});
         std::vector<Vec3> v;
-        for (int i = 0; i < c.n; ++i)
-            v.push_back({100.0 + i, -50.0 * i, 7.0});
+        for (int i = 0; i < c.n; ++i) v.push_back({100.0 + i, -50.0 * i, 7.0});
         setup(x, v);
         double before = totalkinetic();
         mixer(c.rate);
         int changed = 0;
-        for (int i = 0; i < c.n; ++i)
-            changed += V[i] != v[i];
+        for (int i = 0; i < c.n; ++i) changed += V[i] != v[i];
         EXPECT_EQ(changed, c.changed) << c.n << " " << c.rate;
         if (c.changed == 0) {
             EXPECT_EQ(runstate.SEED, -7) << c.n << " " << c.rate;
@@ -142,17 +144,14 @@ TEST(Mixer, KeepsEnergyWithUnequalMasses) {
     const int n = 50;
     std::vector<Vec3> x(n, Vec3{0.5, 0.5, 0.5});
     std::vector<Vec3> v;
-    for (int i = 0; i < n; ++i)
-        v.push_back({10.0 * i, 300.0 - i, 5.0});
+    for (int i = 0; i < n; ++i) v.push_back({10.0 * i, 300.0 - i, 5.0});
     setup(x, v);
-    for (int i = 0; i < n; ++i)
-        MASS[i] = mass * (1 + i % 3);
+    for (int i = 0; i < n; ++i) MASS[i] = mass * (1 + i % 3);
     double before = totalkinetic();
-    mixer(4.0);   // 100 pairs
+    mixer(4.0);  // 100 pairs
     EXPECT_NEAR(totalkinetic(), before, 1e-12 * before);
     int changed = 0;
-    for (int i = 0; i < n; ++i)
-        changed += V[i] != v[i];
+    for (int i = 0; i < n; ++i) changed += V[i] != v[i];
     EXPECT_GT(changed, n / 2);
 }
 

@@ -20,14 +20,17 @@ std::string shellprint(const std::string& word) {
     FILE* p = popen(command.c_str(), "r");
     std::string out;
     char buf[256];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p))
-        out.append(buf, n);
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     pclose(p);
     return out;
 }
 
 TEST(PlotCommands, ShellQuotingKeepsTheNameOneWord) {
-    struct Case { const char* name; const char* quoted; const char* seen; };
+    struct Case {
+        const char* name;
+        const char* quoted;
+        const char* seen;
+    };
     const Case cases[] = {
         {"run.grf", "'run.grf'", "run.grf"},
         {"my run's.grf", "'my run'\\''s.grf'", "my run's.grf"},
@@ -46,7 +49,10 @@ TEST(PlotCommands, ShellQuotingKeepsTheNameOneWord) {
 }
 
 TEST(PlotCommands, BaseFromTheLastGrf) {
-    struct Case { const char* file; const char* base; };
+    struct Case {
+        const char* file;
+        const char* base;
+    };
     const Case cases[] = {
         {"run.grf", "run"},
         {"a.grf.grf", "a.grf"},
@@ -56,8 +62,7 @@ TEST(PlotCommands, BaseFromTheLastGrf) {
         {"results", ""},
         {".grf", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(commandbase(c.file), c.base) << c.file;
+    for (const auto& c : cases) EXPECT_EQ(commandbase(c.file), c.base) << c.file;
 }
 
 // Reads a plot-file word the way the plot program does: a backslash makes the next character
@@ -77,8 +82,7 @@ bool readword(const std::string& line, std::string& word) {
             inside = !inside;
             continue;
         }
-        if (!inside && (static_cast<unsigned char>(c) <= 32 || c == '#'))
-            return false;
+        if (!inside && (static_cast<unsigned char>(c) <= 32 || c == '#')) return false;
         word += c;
     }
     return !inside;
@@ -86,11 +90,7 @@ bool readword(const std::string& line, std::string& word) {
 
 TEST(PlotCommands, QuotedTextsReadBackAsTheyAre) {
     const std::string texts[] = {
-        "TITLE = 'Gas \"A\" with \\ in it'   # note",
-        "a\\\"b\\\\",
-        "  two  blanks  ",
-        "end \\",
-        "",
+        "TITLE = 'Gas \"A\" with \\ in it'   # note", "a\\\"b\\\\", "  two  blanks  ", "end \\", "",
     };
     for (const auto& t : texts) {
         std::string q = plotquote(t), word;
@@ -107,11 +107,14 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     std::ofstream(dir / "run2.grf") << "x";
     std::ofstream(dir / "run4.grf") << "x";
     TITLE = "Title  with blanks   ";
-    struct Case { const char* pattern; const char* file; };
+    struct Case {
+        const char* pattern;
+        const char* file;
+    };
     const Case cases[] = {
         {"run*.grf", "run3.grf"},
         {"new*.grf", "new1.grf"},
-        {"a*b*.grf", "a1b*.grf"},   // only the first star is replaced
+        {"a*b*.grf", "a1b*.grf"},  // only the first star is replaced
         {"plain.grf", "plain.grf"},
     };
     for (const auto& c : cases) {

@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 struct Printed {
     int step;
-    double pressure;      // moving average
-    double extpressure;   // current value
+    double pressure;     // moving average
+    double extpressure;  // current value
 };
 
 // Two particles at rest in a unit box, DT = 1, a fresh report.
@@ -49,7 +49,7 @@ std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
     r.DURATION = n;
     r.DTPRINT = dtprint;
     r.DTAVE = dtave;
-    std::string plotfile = (dir / "report.plt").string();   // no ".grf": no command runs
+    std::string plotfile = (dir / "report.plt").string();  // no ".grf": no command runs
     testing::internal::CaptureStdout();
     reporter(0, 0, plotfile);
     reporter(1, 0, plotfile);
@@ -71,8 +71,7 @@ std::vector<Printed> rows(const std::string& console) {
     std::istringstream in(console);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.size() != 36 || line.find_first_of("[TP") != std::string::npos)
-            continue;
+        if (line.size() != 36 || line.find_first_of("[TP") != std::string::npos) continue;
         found.push_back({std::stoi(line.substr(0, 12)), std::stod(line.substr(12, 12)),
                          std::stod(line.substr(24, 12))});
     }
@@ -84,7 +83,7 @@ TEST(Report, PrintedStepsAndMovingAverages) {
         double dtprint, dtave;
         int n;
         std::vector<Printed> want;
-        size_t kept;   // steps the window keeps
+        size_t kept;  // steps the window keeps
     };
     const Case cases[] = {
         // Every 10th step, the first and the last; averages over the last 3 steps.
@@ -155,11 +154,9 @@ std::vector<std::string> stageonelines(const std::string& console) {
     std::vector<std::string> lines;
     std::istringstream in(console);
     std::string line;
-    while (std::getline(in, line) && line != "Stage 1: Next") {
-    }
-    std::getline(in, line);   // the empty line after the title
-    while (std::getline(in, line))
-        lines.push_back(line);
+    while (std::getline(in, line) && line != "Stage 1: Next") {}
+    std::getline(in, line);  // the empty line after the title
+    while (std::getline(in, line)) lines.push_back(line);
     return lines;
 }
 
@@ -177,10 +174,16 @@ TEST(Report, ParameterLinesOfChangedValues) {
           "Number of time steps         :           8",
           "Heating per particle & time  :         0.1 events/s (5% of particles per step)",
           "Mixing per particle & time   :         0.2 events/s (10% of particles per step)"}},
-        {"no steps", [] { runstate.DURATION = 0; }, {"Duration                     :           0 s"}},
-        {"box", [] { BOX[2] = 0.5; }, {"Box size                     :           1 m x 1 m x 0.5 m = 0.5 m^3"}},
+        {"no steps",
+         [] { runstate.DURATION = 0; },
+         {"Duration                     :           0 s"}},
+        {"box",
+         [] { BOX[2] = 0.5; },
+         {"Box size                     :           1 m x 1 m x 0.5 m = 0.5 m^3"}},
         {"mass",
-         [] { MASS = {2e-26, 4e-26}; },
+         [] {
+             MASS = {2e-26, 4e-26};
+         },
          {"Average particle mass        :       3E-26 kg (18.066 g/mol)"}},
         {"never shown after the start",
          [] {
@@ -285,14 +288,15 @@ TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
 TEST(Report, StageTitlesSplitAtTheMarkOrWithinTheirShare) {
     // The run lasts 4 time units: each stage of one step has a share of 25 characters.
     const std::string a24(24, 'a'), c25(25, 'c'), g12(12, 'g'), h12(12, 'h');
-    auto lines = plotlines({{a24 + " b", 1},            // longer than its share: split at the blank
-                            {"e f", 0},                 // no share at all: one line
-                            {c25 + " d", 1},            // no blank within the share: one line
-                            {"Heat@/  up", 1},          // split at the mark
-                            {g12 + " " + h12, 1}},      // exactly as long as its share: one line
+    auto lines = plotlines({{a24 + " b", 1},        // longer than its share: split at the blank
+                            {"e f", 0},             // no share at all: one line
+                            {c25 + " d", 1},        // no blank within the share: one line
+                            {"Heat@/  up", 1},      // split at the mark
+                            {g12 + " " + h12, 1}},  // exactly as long as its share: one line
                            {"ploty1+0.15", "ploty1+0.05"});
     auto text = [](const char* at, const char* level, const std::string& title) {
-        return std::string("text   ") + at + " ploty1+" + level + "*(ploty1-ploty0) \"" + title + "\"";
+        return std::string("text   ") + at + " ploty1+" + level + "*(ploty1-ploty0) \"" + title +
+               "\"";
     };
     const std::vector<std::string> want = {
         text("5.0000E-01", "0.15", a24),

@@ -49,8 +49,7 @@ struct Report {
 
 double value(const Row& row, const std::string& name) {
     auto it = row.find(name);
-    if (it == row.end())
-        ADD_FAILURE() << "no column " << name;
+    if (it == row.end()) ADD_FAILURE() << "no column " << name;
     return it == row.end() ? NAN : std::stod(it->second);
 }
 
@@ -60,8 +59,8 @@ Report runvapron() {
     fs::path dir = fs::temp_directory_path() / ("vapron_physics_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "phys.par") << parameters;
-    std::string command = "cd '" + dir.string() + "' && '" + std::string(TEST_BIN_DIR) +
-                          "/vapron' phys.par phys.plt";
+    std::string command =
+        "cd '" + dir.string() + "' && '" + std::string(TEST_BIN_DIR) + "/vapron' phys.par phys.plt";
     Report report;
     FILE* out = popen(command.c_str(), "r");
     if (!out) {
@@ -72,8 +71,7 @@ Report runvapron() {
     char buf[4096];
     while (std::fgets(buf, sizeof buf, out)) {
         std::string line(buf);
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\n') line.pop_back();
         if (line.rfind("Number of particles (scaled) :", 0) == 0)
             report.ntotal = std::stod(line.substr(30, 12));
         if (line.rfind("Stage ", 0) == 0) {
@@ -81,10 +79,9 @@ Report runvapron() {
             names.clear();
             continue;
         }
-        if (line.empty())   // a table ends at the first empty line after it
+        if (line.empty())  // a table ends at the first empty line after it
             names.clear();
-        if (report.stages.empty() || line.size() < 12)
-            continue;
+        if (report.stages.empty() || line.size() < 12) continue;
         if (line.substr(0, 12) == "        Time") {
             for (size_t c = 0; c + 12 <= line.size(); c += 12) {
                 auto cell = line.substr(c, 12);
@@ -93,13 +90,12 @@ Report runvapron() {
             continue;
         }
         bool total = line.find("Total") != std::string::npos;
-        if (total)
-            line.resize(12 * names.size(), ' ');
-        if (names.empty() || line.size() != 12 * names.size() || line.find('[') != std::string::npos)
+        if (total) line.resize(12 * names.size(), ' ');
+        if (names.empty() || line.size() != 12 * names.size() ||
+            line.find('[') != std::string::npos)
             continue;
         Row row;
-        for (size_t j = 0; j < names.size(); ++j)
-            row[names[j]] = line.substr(12 * j, 12);
+        for (size_t j = 0; j < names.size(); ++j) row[names[j]] = line.substr(12 * j, 12);
         if (total)
             report.stages.back().total = row;
         else
@@ -142,8 +138,7 @@ TEST(ReportPhysics, IdealGasHeldAndCompressed) {
                     (report.ntotal * boltzmann * value(last, "Temperature")),
                 1.0, 0.05);
     for (const auto* stage : {&hold, &squeeze})
-        for (const auto& row : stage->rows)
-            EXPECT_LT(std::abs(value(row, "E-E0-H+W")), 1e-9);
+        for (const auto& row : stage->rows) EXPECT_LT(std::abs(value(row, "E-E0-H+W")), 1e-9);
 }
 
 }  // namespace
