@@ -1,0 +1,24 @@
+#pragma once
+// The scalar expression evaluator: one expression over integers, reals, complex numbers and texts.
+// It writes no message: failure comes back through the type, and the caller reports.
+
+#include <complex>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "language/values.h"
+
+// Evaluates the expression. want is the requested type: 0 or negative for any, 1 to 4 for that
+// type. Returns the type of the value delivered, or a failure value (0, or the negated position
+// of the failing token); callers treat every type other than the requested one (for a request of
+// any type, every type outside 1 to 4) as failure. Only the result of the delivered type is written.
+ValType evalexpr(std::string_view expr, ValType want, std::int32_t& intresult, double& realresult,
+                 std::complex<double>& cplxresult, std::string& textresult);
+
+// The typed forms: status 0 when a value of the type was delivered (a lower numeric type is
+// converted), -1 otherwise.
+std::int32_t evalint(std::string_view expr, int& status);
+double evalreal(std::string_view expr, int& status);
+std::complex<double> evalcplx(std::string_view expr, int& status);
+void evaltext(std::string_view expr, std::string& result, int& status);
