@@ -1,0 +1,15 @@
+#include "language/reset.h"
+
+#include "language/params.h"
+#include "language/randoms.h"
+#include "language/results.h"
+#include "language/varstore.h"
+
+void resetlanguage() {
+    varstore = VarStore{};
+    partable = ParTable{};
+    results = Results{};
+    randstate = RandState{};
+    gausscache = GaussCache{};
+    clockbase = ClockBase{};
+}

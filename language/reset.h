@@ -1,0 +1,6 @@
+#pragma once
+// The one reset of the language layer's records.
+
+// Puts every global record of the language layer back to its state at program start: the
+// variable store, the parameter table, the named results, the random generators and the clocks.
+void resetlanguage();
