@@ -117,7 +117,7 @@ namespace {
 // one plain comparison, so a key that compares with nothing (NaN) fails each test it meets.
 template <class T, class X, class Order>
 int locate(const X& x, std::span<const T> table, int n, bool exact, Order order) {
-    n = std::min<long long>(n, static_cast<long long>(table.size()));
+    n = static_cast<int>(std::min<long long>(n, static_cast<long long>(table.size())));
     if (n < 1) return 0;
     auto at = [&](int k) -> const T& { return table[k - 1]; };
     const bool ascending = order(at(1), at(n)) < 0;
@@ -146,7 +146,7 @@ int locatestr(std::string_view x, std::span<const std::string> table, int n, boo
 
 std::vector<std::int32_t> trueindex(std::span<const char> mask, int n) {
     std::vector<std::int32_t> indices;
-    const int count = std::min<long long>(n, static_cast<long long>(mask.size()));
+    const int count = static_cast<int>(std::min<long long>(n, static_cast<long long>(mask.size())));
     for (int i = 1; i <= count; ++i)
         if (mask[i - 1] != 0) indices.push_back(i);
     return indices;

@@ -28,7 +28,7 @@ int comparetext(std::string_view a, std::string_view b) {
 bool sametext(std::string_view a, std::string_view b) { return trimright(a) == trimright(b); }
 
 int findname(std::string_view name, std::span<const std::string> list, int count) {
-    const int n = std::min<long long>(count, static_cast<long long>(list.size()));
+    const int n = static_cast<int>(std::min<long long>(count, static_cast<long long>(list.size())));
     auto key = trimright(name);
     for (int i = n; i >= 1; --i)
         if (trimright(list[i - 1]) == key) return i;
@@ -123,7 +123,7 @@ bool isinttext(std::string_view text) {
 
 std::string joinwords(std::span<const std::string> words, int count, std::size_t len) {
     std::string out;
-    const int n = std::min<long long>(count, static_cast<long long>(words.size()));
+    const int n = static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
     for (int i = 0; i < n && out.size() < len; ++i) {
         if (i > 0) out += ' ';
         out += trimright(words[i]);

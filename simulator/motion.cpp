@@ -108,7 +108,7 @@ void boxer() {
     double vw0 = VWALL;
     std::size_t n = static_cast<std::size_t>(rs.N);
     double u = ran1(rs.SEED);
-    std::size_t r = std::min(static_cast<std::size_t>(n * u) + 1, n);
+    std::size_t r = std::min(static_cast<std::size_t>(static_cast<double>(n) * u) + 1, n);
     // Particles are visited cyclically from the one two places after r (index r + 1 mod N).
     std::size_t start = (r + 1) % n;
     double s = 0;
