@@ -1,0 +1,13 @@
+#pragma once
+// Where top-level statements come from: the host queue, then standard input after the prompt.
+
+#include <string_view>
+
+// Appends a statement (cut to linelen) to the end of hostqueue.
+void queueline(std::string_view statement);
+
+// Puts the next top-level line into execstate.workline: the first statement of hostqueue (taken
+// off the queue) or, when the queue is empty, a line of standard input read after the prompt
+// (cut to linelen + 1 characters, so that an overlong line is still seen as one). The end of the
+// input is the fatal message "Cannot read line from standard input.".
+void nextline();
