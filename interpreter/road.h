@@ -34,6 +34,15 @@ PassEnd preparestatement();
 // option, redirection, assignments, dispatch).
 PassEnd runwords();
 
+// Splits the statement into the command word (hostline) and its parameters (hostpars, hostnpar,
+// execstate.parlen) and notes where each word stands; returns the number of words, or -1 after
+// "Too many parameters.".
+int splitwords();
+
+// Runs the words from the "@" prefix on: the full echo, aliases, the info option, redirection,
+// assignments and the dispatch.
+PassEnd runcommand();
+
 // Decides what the command word is and runs it; statements the executor runs in line are here.
 PassEnd dispatch();
 

@@ -64,7 +64,7 @@ bool endlevel() {
 void queueline(std::string_view statement) {
     const int n = static_cast<int>(hostqueue.size());
     resizelines(hostqueue, n + 1, 0);
-    hostqueue[static_cast<std::size_t>(n)].assign(statement.substr(0, linelen));
+    hostqueue[static_cast<std::size_t>(n)].assign(statement.substr(0, linelen + 1));
 }
 
 void nextline() {

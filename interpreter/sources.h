@@ -3,7 +3,8 @@
 
 #include <string_view>
 
-// Appends a statement (cut to linelen) to the end of hostqueue.
+// Appends a statement to the end of hostqueue; one longer than linelen is kept long enough to be
+// refused as too long when it is read, rather than cut into another statement.
 void queueline(std::string_view statement);
 
 // Puts the next top-level line into execstate.workline: the first statement of hostqueue (taken

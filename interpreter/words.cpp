@@ -29,8 +29,8 @@ bool separator(std::size_t i) {
     return static_cast<unsigned char>(execstate.statement[i]) <= ' ' && quotemask[i] == ' ';
 }
 
-// Splits the statement into the command word (hostline) and the parameters; returns the number
-// of words, or -1 after "Too many parameters.".
+}  // namespace
+
 int splitwords() {
     const auto& st = execstate.statement;
     quotemask.resize(st.size(), ' ');
@@ -63,6 +63,8 @@ int splitwords() {
     execstate.wordquoted = nwords > 0 && execstate.wordspans[0].quoted;
     return nwords;
 }
+
+namespace {
 
 std::string_view spantext(const WordSpan& span) {
     return std::string_view(execstate.statement)
@@ -184,7 +186,8 @@ void takeassignment() {
     execstate.wordlen = static_cast<int>(hostline.size());
 }
 
-// Steps from the "@" prefix to the dispatch; a one-line if sends its rest through them again.
+}  // namespace
+
 PassEnd runcommand() {
     if (hostline.starts_with('@')) {
         hostline.erase(0, 1);
@@ -205,8 +208,6 @@ PassEnd runcommand() {
     return dispatch();
 }
 
-}  // namespace
-
 void dropleadingwords(int n) {
     const auto k = static_cast<std::size_t>(n - 1);
     hostline.assign(hostpars[k], 0, static_cast<std::size_t>(execstate.parlen[k]));
@@ -222,9 +223,8 @@ void dropleadingwords(int n) {
 
 PassEnd runwords() {
     if (!substrefs(execstate.statement, quotemask)) return PassEnd::next;
-    if (trimright(execstate.statement).empty() && !execstate.askmode) return PassEnd::next;
     const int nwords = splitwords();
-    if (nwords < 0) return PassEnd::next;
+    if (nwords < 0 || (nwords == 0 && !execstate.askmode)) return PassEnd::next;
     if (execstate.askmode) {
         askanswer(nwords);
         return PassEnd::next;

@@ -1,0 +1,108 @@
+#pragma once
+// A test host for the executor: statements come from a string, messages go to a string, and
+// the words handed back are written into the same string as "<host> word [param] ...". Words
+// named in macros run the given lines as a macro level, as a macro file would.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/redirect.h"
+#include "foundation/units.h"
+#include "interpreter/executor.h"
+#include "interpreter/levels.h"
+#include "interpreter/reset.h"
+#include "interpreter/road.h"
+#include "interpreter/sources.h"
+#include "language/reset.h"
+
+namespace interptest {
+
+inline void resetall() {
+    closeallunits();
+    msgstate = MsgState{};
+    printargs.count = 0;
+    redirect = Redirect{};
+    resetlanguage();
+    resetinterpreter();
+}
+
+class Host : public ::testing::Test {
+protected:
+    std::ostringstream screen;
+    std::istringstream input;
+    std::map<std::string, std::vector<std::string>> macros;
+    std::filesystem::path dir;
+    std::filesystem::path cwd;
+    HostSetup setup = plotixsetup;
+
+    void SetUp() override {
+        resetall();
+        screenout = &screen;
+        stmtin = &input;
+        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(TEST_BIN_DIR).parent_path() / "testfiles" /
+              (std::string(test->test_suite_name()) + "." + test->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        hostmode = hostran;
+        executor(plotixsetup);
+    }
+    void TearDown() override {
+        resetall();
+        screenout = &std::cout;
+        std::filesystem::current_path(cwd);
+        std::filesystem::remove_all(dir);
+    }
+
+    // Runs the lines of the script, then "quit", from the host queue (so no prompt is written)
+    // and returns what was written.
+    std::string run(const std::string& script) {
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);) queueline(line);
+        queueline("quit");
+        for (;;) {
+            executor(setup);
+            if (hostline == "quit") break;
+            hostmode = answer();
+        }
+        auto out = screen.str();
+        screen.str("");
+        return out;
+    }
+
+    // The host's answer to a handed-back word: a test macro runs as a level; any other word is
+    // recorded.
+    int answer() {
+        auto it = macros.find(hostline);
+        if (it == macros.end()) {
+            screen << "<host> " << hostline;
+            for (int k = 0; k < hostnpar; ++k) screen << " [" << hostpars[k] << "]";
+            screen << "\n";
+            return hostran;
+        }
+        if (!entermacro(hostpars, hostnpar, execstate.parlen)) return hostran;
+        execstate.macroname[execstate.depth] = "lib/" + it->first;
+        for (const auto& line : it->second) addlevelline(line);
+        return hostran;
+    }
+
+    static std::string readfile(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+}  // namespace interptest
