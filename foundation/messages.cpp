@@ -36,7 +36,7 @@ std::string_view prefix(int level, bool firstline) {
 
 // The protocol file gets a line when its level admits it and it is open.
 void toprotocol(int routing, std::string_view line) {
-    if (routing > msgstate.protolevel || !unitopen(protounit)) return;
+    if (routing > msgstate.protolevel || !unitholdsfile(protounit)) return;
     writeunitline(protounit, line);
     if (msgstate.flush) flushunit(protounit);
 }
@@ -48,7 +48,7 @@ void toscreen(std::string_view line) {
 
 // A redirection unit that a later command closed counts as no redirection.
 void route(int routing, std::string_view line) {
-    if (msgstate.outunit > 0 && unitopen(msgstate.outunit)) {
+    if (msgstate.outunit > 0 && unitholdsfile(msgstate.outunit)) {
         if (routing <= msgstate.screenlevel) {
             writeunitline(msgstate.outunit, line);
             if (msgstate.flush) flushunit(msgstate.outunit);

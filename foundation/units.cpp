@@ -29,7 +29,7 @@ std::array<UnitFile, maxunit + 1>& units() {
 
 bool validunit(int unit) { return unit >= 1 && unit <= maxunit; }
 
-UnitFile* openfile(int unit) {
+UnitFile* entryof(int unit) {
     if (!validunit(unit)) return nullptr;
     UnitFile& f = units()[unit];
     return f.open ? &f : nullptr;
@@ -68,7 +68,7 @@ bool openoutput(UnitFile& f) {
 
 }  // namespace
 
-bool openunit(int unit, std::string_view name, UnitMode mode) {
+bool openfile(int unit, std::string_view name, UnitMode mode) {
     if (!validunit(unit)) return false;
     closeunit(unit);
     UnitFile& f = units()[unit];
@@ -113,28 +113,28 @@ void closeallunits() {
     for (int unit = 1; unit <= maxunit; ++unit) closeunit(unit);
 }
 
-bool unitopen(int unit) { return openfile(unit) != nullptr; }
+bool unitholdsfile(int unit) { return entryof(unit) != nullptr; }
 
 const std::string& unitname(int unit) {
     static const std::string none;
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     return f ? f->name : none;
 }
 
 int freeunit(int first, int last) {
     for (int unit = first; unit <= last; ++unit)
-        if (validunit(unit) && !unitopen(unit)) return unit;
+        if (validunit(unit) && !unitholdsfile(unit)) return unit;
     return 0;
 }
 
 std::istream* unitinput(int unit) {
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     if (!f || f->mode != UnitMode::read) return nullptr;
     return &f->in;
 }
 
 std::ostream* unitoutput(int unit) {
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     if (!f || f->mode == UnitMode::read) return nullptr;
     if (f->pending == Pending::truncate) {
         f->out.close();
@@ -162,12 +162,12 @@ bool readunitline(int unit, std::string& line) {
 }
 
 void flushunit(int unit) {
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     if (f && f->mode != UnitMode::read) f->out.flush();
 }
 
 void rewindunit(int unit) {
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     if (!f) return;
     if (f->mode == UnitMode::read) {
         f->in.clear();

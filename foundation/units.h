@@ -29,7 +29,7 @@ enum class UnitMode {
 // Opens the named file on the unit, closing what the unit held first.
 // Returns false (and leaves the unit closed) when the file cannot be opened or the unit is
 // not 1..maxunit.
-bool openunit(int unit, std::string_view name, UnitMode mode);
+bool openfile(int unit, std::string_view name, UnitMode mode);
 
 // Closes the file on the unit, if any; its content is kept and its name forgotten.
 void closeunit(int unit);
@@ -38,7 +38,7 @@ void closeunit(int unit);
 void closeallunits();
 
 // True when a file is open on the unit.
-bool unitopen(int unit);
+bool unitholdsfile(int unit);
 
 // The name under which the unit's file was opened; empty when the unit holds none.
 const std::string& unitname(int unit);

@@ -144,8 +144,8 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
         auto redir = path("redir.txt"), proto = path("proto.txt");
         fs::remove(redir);
         fs::remove(proto);
-        ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
-        ASSERT_TRUE(openunit(firstredirunit + 3, redir, UnitMode::rewrite));
+        ASSERT_TRUE(openfile(protounit, proto, UnitMode::append));
+        ASSERT_TRUE(openfile(firstredirunit + 3, redir, UnitMode::rewrite));
         msgstate.outunit = c.redirected ? firstredirunit + 3 : 0;
         msgstate.screenlevel = c.screenlevel;
         msgstate.protolevel = c.protolevel;
@@ -165,7 +165,7 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
 // terminal and the protocol, and no file appears.
 TEST_F(Messages, ClosedRedirectionUnitActsAsNone) {
     auto proto = path("proto.txt");
-    ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
+    ASSERT_TRUE(openfile(protounit, proto, UnitMode::append));
     msgstate.outunit = firstredirunit;  // in force but nothing open on it
     errormsg("lost?");
     EXPECT_EQ(takescreen(), "*** ERROR: lost?\n");
@@ -180,7 +180,7 @@ TEST_F(Messages, ErrorFlagAndArgumentReset) {
     EXPECT_FALSE(errflag());
     msgstate.screenlevel = 1;
     msgstate.outunit = firstredirunit;
-    ASSERT_TRUE(openunit(firstredirunit, path("r.txt"), UnitMode::rewrite));
+    ASSERT_TRUE(openfile(firstredirunit, path("r.txt"), UnitMode::rewrite));
     errormsg("counted");
     EXPECT_TRUE(errflag());
     msgstate.error = false;
@@ -199,7 +199,7 @@ TEST_F(Messages, ErrorFlagAndArgumentReset) {
 
 TEST_F(Messages, FlushControl) {
     auto proto = path("proto.txt");
-    ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
+    ASSERT_TRUE(openfile(protounit, proto, UnitMode::append));
     struct Case {
         const char* control;
         bool flush;
@@ -317,8 +317,8 @@ TEST_F(Messages, FatalEndKeepsWhatTheFilesWereGiven) {
     auto redir = path("redir.txt"), proto = path("proto.txt");
     EXPECT_EXIT(
         {
-            openunit(protounit, proto, UnitMode::append);
-            openunit(firstredirunit, redir, UnitMode::rewrite);
+            openfile(protounit, proto, UnitMode::append);
+            openfile(firstredirunit, redir, UnitMode::rewrite);
             msgstate.outunit = firstredirunit;
             writemsg(0, "noflush");
             writemsg(3, "before");

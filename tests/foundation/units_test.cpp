@@ -81,7 +81,7 @@ TEST_F(Units, WriteModesAndRewind) {
         auto file = path("out.txt");
         fs::remove(file);
         if (c.before) put(file, c.before);
-        ASSERT_TRUE(openunit(firstredirunit, file, c.mode)) << c.what;
+        ASSERT_TRUE(openfile(firstredirunit, file, c.mode)) << c.what;
         for (int i = 1; i <= c.firstlines; ++i) writeunitline(firstredirunit, numbered('a', i));
         if (c.rewind) rewindunit(firstredirunit);
         for (int i = 1; i <= c.laterlines; ++i) writeunitline(firstredirunit, numbered('b', i));
@@ -92,7 +92,7 @@ TEST_F(Units, WriteModesAndRewind) {
 
 TEST_F(Units, FlushMakesLinesVisibleWhileOpen) {
     auto file = path("log.txt");
-    ASSERT_TRUE(openunit(protounit, file, UnitMode::append));
+    ASSERT_TRUE(openfile(protounit, file, UnitMode::append));
     writeunitline(protounit, "first");
     flushunit(protounit);
     EXPECT_EQ(get(file), "first\n");
@@ -100,28 +100,28 @@ TEST_F(Units, FlushMakesLinesVisibleWhileOpen) {
 
 TEST_F(Units, NamesOpenStateAndFreeUnits) {
     auto a = path("a.txt"), b = path("b.txt");
-    EXPECT_FALSE(unitopen(firstredirunit));
+    EXPECT_FALSE(unitholdsfile(firstredirunit));
     EXPECT_EQ(unitname(firstredirunit), "");
     EXPECT_EQ(freeunit(firstredirunit, lastredirunit), firstredirunit);
 
-    ASSERT_TRUE(openunit(firstredirunit, a, UnitMode::rewrite));
-    ASSERT_TRUE(openunit(firstredirunit + 2, b, UnitMode::rewrite));
-    EXPECT_TRUE(unitopen(firstredirunit));
+    ASSERT_TRUE(openfile(firstredirunit, a, UnitMode::rewrite));
+    ASSERT_TRUE(openfile(firstredirunit + 2, b, UnitMode::rewrite));
+    EXPECT_TRUE(unitholdsfile(firstredirunit));
     EXPECT_EQ(unitname(firstredirunit), a);
     EXPECT_EQ(unitname(firstredirunit + 2), b);
     EXPECT_EQ(freeunit(firstredirunit, lastredirunit), firstredirunit + 1);
 
     // Reopening a unit closes what it held.
-    ASSERT_TRUE(openunit(firstredirunit, b, UnitMode::append));
+    ASSERT_TRUE(openfile(firstredirunit, b, UnitMode::append));
     EXPECT_EQ(unitname(firstredirunit), b);
 
     closeunit(firstredirunit);
-    EXPECT_FALSE(unitopen(firstredirunit));
+    EXPECT_FALSE(unitholdsfile(firstredirunit));
     EXPECT_EQ(unitname(firstredirunit), "");
     EXPECT_EQ(freeunit(firstredirunit, firstredirunit), firstredirunit);
 
     for (int u = firstredirunit; u <= lastredirunit; ++u)
-        ASSERT_TRUE(openunit(u, path("n.txt"), UnitMode::append));
+        ASSERT_TRUE(openfile(u, path("n.txt"), UnitMode::append));
     EXPECT_EQ(freeunit(firstredirunit, lastredirunit), 0);
 }
 
@@ -143,8 +143,8 @@ TEST_F(Units, FailedOpensLeaveTheUnitClosed) {
         {-1, path("exists.txt"), UnitMode::read},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(openunit(c.unit, c.name, c.mode)) << c.unit << " " << c.name;
-        EXPECT_FALSE(unitopen(c.unit)) << c.name;
+        EXPECT_FALSE(openfile(c.unit, c.name, c.mode)) << c.unit << " " << c.name;
+        EXPECT_FALSE(unitholdsfile(c.unit)) << c.name;
         EXPECT_EQ(unitname(c.unit), "") << c.name;
         EXPECT_EQ(unitinput(c.unit), nullptr);
         EXPECT_EQ(unitoutput(c.unit), nullptr);
@@ -155,7 +155,7 @@ TEST_F(Units, FailedOpensLeaveTheUnitClosed) {
 TEST_F(Units, ReadsLinesAndStartsOver) {
     auto file = path("in.txt");
     put(file, "one\n\nthree");
-    ASSERT_TRUE(openunit(grfunit, file, UnitMode::read));
+    ASSERT_TRUE(openfile(grfunit, file, UnitMode::read));
     EXPECT_EQ(unitoutput(grfunit), nullptr);
     EXPECT_FALSE(writeunitline(grfunit, "x"));
     std::string line;
@@ -173,7 +173,7 @@ TEST_F(Units, ChangeOfDirectoryDoesNotMoveAnOpenFile) {
     fs::create_directories(dir / "elsewhere");
     fs::current_path(dir);
     put(path("rel.txt"), "old\n");
-    bool opened = openunit(firstredirunit, "rel.txt", UnitMode::rewrite);
+    bool opened = openfile(firstredirunit, "rel.txt", UnitMode::rewrite);
     fs::current_path(dir / "elsewhere");
     writeunitline(firstredirunit, "new");
     closeunit(firstredirunit);
