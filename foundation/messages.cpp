@@ -77,7 +77,7 @@ std::vector<char> memoryreserve;  // given back when allocation fails, so the re
 void outofmemory() {
     std::set_new_handler(nullptr);
     std::vector<char>().swap(memoryreserve);
-    allocerror("plotix", 0);
+    allocerror(programname, 0);
 }
 
 std::terminate_handler previousterminate = nullptr;
@@ -156,7 +156,8 @@ void allocerror(std::string_view sourcefile, int line) {
     fatalmsg(std::string_view(text, n));
 }
 
-void installallochandler() {
+void installallochandler(std::string_view program) {
+    programname.assign(program);
     memoryreserve.resize(64 * 1024);
     std::set_new_handler(outofmemory);
     if (std::get_terminate() != uncaught) previousterminate = std::set_terminate(uncaught);

@@ -4,6 +4,7 @@
 // it to the redirection file, the terminal and the protocol file.
 
 #include <iostream>
+#include <string>
 #include <string_view>
 
 constexpr int linelen = 1000;  // longest statement, message text, print argument or file name
@@ -54,6 +55,10 @@ bool errflag();
 // Reports a failed allocation at the given source line and ends the process with status 1.
 [[noreturn]] void allocerror(std::string_view sourcefile, int line);
 
+// The name of the running program, given by its main to installallochandler; the allocation
+// message names it as the source of the failure.
+inline std::string programname;
+
 // Sends every failed allocation of the program to allocerror: operator new, and a bad_alloc or
-// length_error that no one catches. Called once at program start.
-void installallochandler();
+// length_error that no one catches. Called once at program start with the program's name.
+void installallochandler(std::string_view program);

@@ -268,41 +268,41 @@ const ExitCase exitcases[] = {
     {"allocation failure",
      [] {
          toerr();
-         allocerror("plotix", 42);
+         allocerror("host", 42);
      },
-     1, "^\\*\\*\\* FATAL ERROR: Memory allocation error in line 42 of \"plotix\"\\.\n$"},
+     1, "^\\*\\*\\* FATAL ERROR: Memory allocation error in line 42 of \"host\"\\.\n$"},
     {"allocation failure on top of pending arguments",
      [] {
          toerr();
          pushstr("pending");
-         allocerror("plotix", 7);
+         allocerror("host", 7);
      },
-     1, "in line 7 of \"plotix\"\\."},
+     1, "in line 7 of \"host\"\\."},
     {"allocation failure with the stack full",
      [] {
          toerr();
          for (int i = 0; i < maxprintargs - 1; ++i) pushint(i);
-         allocerror("plotix", 7);
+         allocerror("host", 7);
      },
      1, "^\\*\\*\\* FATAL ERROR: Too many print arguments\\.\n$"},
     {"operator new out of memory",
      [] {
          toerr();
-         installallochandler();
+         installallochandler("host");
          std::get_new_handler()();
      },
-     1, "Memory allocation error in line 0 of \"plotix\"\\."},
+     1, "Memory allocation error in line 0 of \"host\"\\."},
     {"uncaught bad_alloc",
      [] {
          toerr();
-         installallochandler();
+         installallochandler("host");
          try {
              throw std::bad_alloc();
          } catch (...) {
              std::terminate();
          }
      },
-     1, "Memory allocation error in line 0 of \"plotix\"\\."},
+     1, "Memory allocation error in line 0 of \"host\"\\."},
     {"normal stop", [] { stopprog(); }, 0, "^$"},
 };
 
@@ -333,7 +333,7 @@ TEST(MessagesDeathTest, OtherUncaughtExceptionsStillAbort) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            installallochandler();
+            installallochandler("host");
             try {
                 throw std::runtime_error("other");
             } catch (...) {
