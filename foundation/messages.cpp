@@ -1,6 +1,7 @@
 #include "foundation/messages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -137,7 +138,22 @@ void plainmsg(int level, std::string_view text) {
     writemsg(level > 0 ? std::min(level, std::numeric_limits<int>::max() - 10) + 10 : level, text);
 }
 
-void stopprog() { std::exit(0); }
+void finishoutput() {
+    screenout->flush();
+    std::cout.flush();
+    const bool failed =
+        !*screenout || !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (failed) {
+        screenout = &std::cerr;
+        fatalmsg("Cannot write standard output.");
+    }
+    closeallunits();
+}
+
+void stopprog() {
+    finishoutput();
+    std::exit(0);
+}
 
 void seterrflag() { msgstate.error = true; }
 

@@ -45,7 +45,13 @@ void warnmsg(std::string_view text);
 // writemsg with positive levels raised by 10, so that the lines carry no indent (print command).
 void plainmsg(int level, std::string_view text);
 
-// Ends the process normally (status 0) without writing anything.
+// The checked end of a program's output: flushes standard output, then closes every unit. A
+// failure ends the program with status 1: 'Cannot write standard output.' (written to standard
+// error instead of the terminal) or the unit table's 'Cannot write file "name".'. A program calls
+// it, or stopprog, as its last step.
+void finishoutput();
+
+// Ends the process normally (status 0) after finishoutput, writing nothing more.
 [[noreturn]] void stopprog();
 
 // Sets and reads the error flag.

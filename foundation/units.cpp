@@ -1,5 +1,8 @@
 #include "foundation/units.h"
 
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,35 @@ std::array<UnitFile, maxunit + 1>& units() {
 }
 
 bool validunit(int unit) { return unit >= 1 && unit <= maxunit; }
+
+// Lets go of the file without looking at the outcome.
+void release(UnitFile& f) {
+    if (f.in.is_open()) f.in.close();
+    if (f.out.is_open()) f.out.close();
+    f.in.clear();
+    f.out.clear();
+    f.name.clear();
+    f.path.clear();
+    f.open = false;
+    f.pending = Pending::none;
+}
+
+// Ends the program over a file that could not be written. The unit is released first, so that
+// the fatal message does not try to write to it again.
+[[noreturn]] void writefailed(UnitFile& f) {
+    const std::string name = f.name;
+    release(f);
+    std::string text = "Cannot write file ";
+    text += pushqstr(name);
+    text += '.';
+    fatalmsg(text);
+}
+
+// A stream that failed keeps its failure, so a write made straight to the stream is caught by
+// the next operation of the table on the unit.
+void checkwritten(UnitFile& f) {
+    if (!f.out) writefailed(f);
+}
 
 UnitFile* entryof(int unit) {
     if (!validunit(unit)) return nullptr;
@@ -85,10 +117,7 @@ bool openfile(int unit, std::string_view name, UnitMode mode) {
         ok = openoutput(f);
     }
     if (!ok) {
-        f.in.close();
-        f.out.close();
-        f.in.clear();
-        f.out.clear();
+        release(f);
         return false;
     }
     f.name.assign(name);
@@ -99,14 +128,11 @@ bool openfile(int unit, std::string_view name, UnitMode mode) {
 void closeunit(int unit) {
     if (!validunit(unit)) return;
     UnitFile& f = units()[unit];
-    if (f.in.is_open()) f.in.close();
-    if (f.out.is_open()) f.out.close();
-    f.in.clear();
-    f.out.clear();
-    f.name.clear();
-    f.path.clear();
-    f.open = false;
-    f.pending = Pending::none;
+    if (f.out.is_open()) {
+        f.out.close();
+        checkwritten(f);
+    }
+    release(f);
 }
 
 void closeallunits() {
@@ -136,12 +162,15 @@ std::istream* unitinput(int unit) {
 std::ostream* unitoutput(int unit) {
     UnitFile* f = entryof(unit);
     if (!f || f->mode == UnitMode::read) return nullptr;
+    checkwritten(*f);
     if (f->pending == Pending::truncate) {
         f->out.close();
-        f->out.clear();
+        checkwritten(*f);
         f->out.open(f->path, std::ios::out | std::ios::trunc);
+        if (!f->out.is_open()) writefailed(*f);
     } else if (f->pending == Pending::lineend) {
         f->out.put('\n');
+        checkwritten(*f);
     }
     f->pending = Pending::none;
     return &f->out;
@@ -152,6 +181,7 @@ bool writeunitline(int unit, std::string_view line) {
     if (!out) return false;
     out->write(line.data(), static_cast<std::streamsize>(line.size()));
     out->put('\n');
+    checkwritten(units()[unit]);
     return true;
 }
 
@@ -163,7 +193,9 @@ bool readunitline(int unit, std::string& line) {
 
 void flushunit(int unit) {
     UnitFile* f = entryof(unit);
-    if (f && f->mode != UnitMode::read) f->out.flush();
+    if (!f || f->mode == UnitMode::read) return;
+    f->out.flush();
+    checkwritten(*f);
 }
 
 void rewindunit(int unit) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -304,6 +305,35 @@ const ExitCase exitcases[] = {
      },
      1, "Memory allocation error in line 0 of \"host\"\\."},
     {"normal stop", [] { stopprog(); }, 0, "^$"},
+    {"redirection file that cannot be written",
+     [] {
+         toerr();
+         openfile(firstredirunit, "/dev/full", UnitMode::rewrite);
+         msgstate.outunit = firstredirunit;
+         writemsg(3, "lost");
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Cannot write file \"/dev/full\"\\.\n$"},
+    {"protocol file that cannot be written",
+     [] {
+         toerr();
+         openfile(protounit, "/dev/full", UnitMode::append);
+         errormsg("seen");
+     },
+     1, "^\\*\\*\\* ERROR: seen\n\\*\\*\\* FATAL ERROR: Cannot write file \"/dev/full\"\\.\n$"},
+    {"standard output that cannot be written",
+     [] {
+         std::freopen("/dev/full", "w", stdout);
+         writemsg(3, "lost");
+         finishoutput();
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Cannot write standard output\\.\n$"},
+    {"stop with standard output that cannot be written",
+     [] {
+         std::freopen("/dev/full", "w", stdout);
+         writemsg(3, "lost");
+         stopprog();
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Cannot write standard output\\.\n$"},
 };
 
 TEST(MessagesDeathTest, ProcessEndAndStatus) {

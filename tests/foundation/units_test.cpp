@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/messages.h"
 #include "foundation/units.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +182,75 @@ TEST_F(Units, ChangeOfDirectoryDoesNotMoveAnOpenFile) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(get(path("rel.txt")), "new\n");
     EXPECT_FALSE(fs::exists(dir / "elsewhere" / "rel.txt"));
+}
+
+using UnitsDeathTest = Units;
+
+// A write, flush, close or reopen that fails ends the program with a message naming the file,
+// whichever operation meets the failure first.
+TEST_F(UnitsDeathTest, FailedWritesEndTheProgram) {
+    constexpr int u = firstredirunit;
+    struct Case {
+        const char* what;
+        void (*action)();
+        const char* file;
+    } cases[] = {
+        {"line, then flush",
+         [] {
+             openfile(u, "/dev/full", UnitMode::write);
+             writeunitline(u, "x");
+             flushunit(u);
+         },
+         "/dev/full"},
+        {"line, then close",
+         [] {
+             openfile(u, "/dev/full", UnitMode::rewrite);
+             writeunitline(u, "x");
+             closeunit(u);
+         },
+         "/dev/full"},
+        {"more lines than the buffer holds",
+         [] {
+             openfile(u, "/dev/full", UnitMode::append);
+             for (int i = 0; i < 100000; ++i) writeunitline(u, "0123456789");
+         },
+         "/dev/full"},
+        {"straight to the stream, caught by the next operation",
+         [] {
+             openfile(psunit, "/dev/full", UnitMode::write);
+             *unitoutput(psunit) << "%!PS\n" << std::flush;
+             unitoutput(psunit);
+         },
+         "/dev/full"},
+        {"straight to the stream, caught by closing every unit",
+         [] {
+             openfile(psunit, "/dev/full", UnitMode::write);
+             *unitoutput(psunit) << "%!PS\n";
+             closeallunits();
+         },
+         "/dev/full"},
+        {"rewound file whose directory went away before it was emptied",
+         [] {
+             std::filesystem::create_directory("gone");
+             openfile(u, "gone/f", UnitMode::rewrite);
+             std::filesystem::remove_all("gone");
+             writeunitline(u, "x");
+         },
+         "gone/f"},
+    };
+    for (const auto& c : cases) {
+        const std::string message =
+            std::string("^\\*\\*\\* FATAL ERROR: Cannot write file \"") + c.file + "\"\\.\n$";
+        EXPECT_EXIT(
+            {
+                screenout = &std::cerr;
+                std::filesystem::current_path(dir);
+                c.action();
+                std::cerr << "still running";
+            },
+            testing::ExitedWithCode(1), message)
+            << c.what;
+    }
 }
 
 }  // namespace
