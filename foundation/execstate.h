@@ -83,3 +83,8 @@ int finddef(std::string_view name);
 
 // The host identifier: always 0.
 int hostid();
+
+// Puts every record above back to its state at program start. The records are the executor's;
+// until the executor has its own reset (which is to call this one), the tests of the lower layers
+// reset them through this routine.
+void resetexecrecords();

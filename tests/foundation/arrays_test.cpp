@@ -321,7 +321,7 @@ TEST(GrowArrays, PairedTablesGrowTogether) {
             EXPECT_EQ(values[i], tagged("v", i + 1)) << s.n;
         }
     }
-    aliastable = {};
+    resetexecrecords();
     growaliases(1, 10);
     EXPECT_EQ(aliastable.names.size(), 11u);
     EXPECT_EQ(aliastable.texts.size(), 11u);

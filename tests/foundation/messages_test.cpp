@@ -11,6 +11,7 @@
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
 
 namespace fs = std::filesystem;
@@ -20,15 +21,12 @@ namespace {
 class Messages : public ::testing::Test {
 protected:
     std::ostringstream screen;
-    std::ostream* savedscreen = nullptr;
     fs::path dir;
 
     void SetUp() override {
-        savedscreen = screenout;
+        resetfoundation();
+        resetexecrecords();
         screenout = &screen;
-        msgstate = MsgState{};
-        execstate = ExecState{};
-        printargs.count = 0;
         // Under the build tree, and the same in a death test's child process.
         auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
@@ -37,10 +35,8 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
-        screenout = savedscreen;
-        closeallunits();
-        msgstate = MsgState{};
-        execstate = ExecState{};
+        resetfoundation();
+        resetexecrecords();
         fs::remove_all(dir);
     }
     std::string path(const char* name) const { return (dir / name).string(); }
