@@ -100,7 +100,7 @@ void uncaught() {
 }  // namespace
 
 void writemsg(int level, std::string_view text) {
-    printargs.count = 0;
+    popargs(text);
     if (level == flushlevel) {
         msgstate.flush = trimright(text) != "noflush";
         return;

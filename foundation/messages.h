@@ -31,8 +31,9 @@ inline MsgState msgstate;
 // The terminal of the message routines: standard output. Tests point it at a capture.
 inline std::ostream* screenout = &std::cout;
 
-// Writes a message of the given level to the destinations its level selects; resets the print
-// arguments first. An error raises msgstate.error.
+// Writes a message of the given level to the destinations its level selects; first gives back
+// the print arguments of the message (popargs), leaving those of a message still being built
+// around it. An error raises msgstate.error.
 void writemsg(int level, std::string_view text);
 
 // writemsg at the error and warning levels.

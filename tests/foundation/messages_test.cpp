@@ -184,13 +184,31 @@ TEST_F(Messages, ErrorFlagAndArgumentReset) {
     seterrflag();
     EXPECT_TRUE(errflag());
 
-    // Every message consumes the pushed arguments, also one that writes nothing.
+    // Every message gives back its own arguments, also one that writes nothing; one that names no
+    // slot leaves the arguments pushed for another message.
     pushint(1);
     pushstr("x");
     writemsg(20, "%Ad %Bs");
     EXPECT_EQ(printargs.count, 0);
     pushint(1);
     writemsg(0, "noflush");
+    EXPECT_EQ(printargs.count, 1);
+}
+
+// A message written between the pushes of another one (a check that warns while the arguments of
+// an error are gathered) takes neither the other's slots nor its place on the stack.
+TEST_F(Messages, MessageInsideAnotherKeepsItsArguments) {
+    auto checked = [](const char* word) {
+        warnmsg("Odd word " + pushqstr(word) + ".");
+        plainmsg(3, "checked");
+        return word;
+    };
+    std::string file = pushqstr("a.grf");
+    std::string word = pushstr(checked("plot"));
+    errormsg("Cannot read " + file + " at " + word + ".");
+    EXPECT_EQ(
+        takescreen(),
+        "*** WARNING: Odd word \"plot\".\nchecked\n*** ERROR: Cannot read \"a.grf\" at plot.\n");
     EXPECT_EQ(printargs.count, 0);
 }
 

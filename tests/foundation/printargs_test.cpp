@@ -168,6 +168,26 @@ TEST(PrintArgs, NothingIsWrittenPastTheLineLength) {
     EXPECT_EQ(out[linelen - 1], ' ');
 }
 
+// What a message gives back: the slots from the lowest one its text names.
+TEST(PrintArgs, PopargsGivesBackTheMessagesOwnSlots) {
+    struct Case {
+        int pushed;
+        const char* text;
+        int left;
+    } cases[] = {
+        {2, "%Ad %Bs", 0},        {3, "%Bs", 1}, {3, "%Cd and %Bs", 1}, {3, "%s or %s", 0},
+        {2, "no placeholder", 2}, {2, "%Es", 2}, {2, "100%%Ad", 2},     {0, "%As", 0},
+        {4, "@_%C  5d %D-3s", 2},
+    };
+    for (const auto& c : cases) {
+        resetfoundation();
+        for (int i = 0; i < c.pushed; ++i) pushint(i);
+        popargs(c.text);
+        EXPECT_EQ(printargs.count, c.left) << c.text;
+    }
+    resetfoundation();
+}
+
 TEST(PrintArgs, LongTextsAreCutToTheLineLength) {
     resetfoundation();
     auto ph = pushstr(std::string(linelen + 500, 'y'));
