@@ -13,6 +13,7 @@
 #include "foundation/printargs.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
+#include "testdir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +28,7 @@ protected:
         resetfoundation();
         resetexecrecords();
         screenout = &screen;
-        // Under the build tree, and the same in a death test's child process.
-        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
-              (std::string(test->test_suite_name()) + "." + test->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = freshtestdir();
     }
     void TearDown() override {
         resetfoundation();

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "foundation/messages.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
+#include "testdir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,15 +20,11 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        // Under the build tree, and the same in a death test's child process.
-        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
-              (std::string(test->test_suite_name()) + "." + test->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        resetfoundation();
+        dir = freshtestdir();
     }
     void TearDown() override {
-        closeallunits();
+        resetfoundation();
         fs::remove_all(dir);
     }
     std::string path(const char* name) const { return (dir / name).string(); }
