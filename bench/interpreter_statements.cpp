@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/messages.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
 #include "interpreter/executor.h"
 #include "interpreter/reset.h"
@@ -80,10 +81,9 @@ void runlines(const std::vector<std::string>& lines) {
 }
 
 void startexecutor(const std::vector<std::string>& setuplines) {
-    closeallunits();
+    resetfoundation();
     resetlanguage();
     resetinterpreter();
-    msgstate = MsgState{};
     screenout = &nowhere;
     stmtin = &feedin;
     hostmode = hostran;

@@ -77,7 +77,7 @@ struct ExecState {
     int echounit = 0;         // output unit of the echo line
     bool safemode = false;    // set by the statement safe, never cleared
     std::string safedir;      // directory under which restricted names may lie (200 characters)
-    std::string macroext;     // macro file extension (32 characters), ".trv" in plotix
+    std::string macroext;     // macro file extension (32 characters), set by the host
     int maxpar = 0;           // the parameter limit of the host's first call
     std::vector<int> parlen;  // length of each parameter in hostpars
 
@@ -141,3 +141,7 @@ int finddef(std::string_view name);
 
 // The host identifier: always 0.
 int hostid();
+
+// Puts every record above back to its state at program start. The records are the executor's;
+// its reset, resetinterpreter, calls this one, and the tests of the lower layers call it directly.
+void resetexecrecords();

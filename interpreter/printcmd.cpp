@@ -26,7 +26,7 @@ int messagelevel() { return parint("level") + 1 + 10; }
 void printfile(std::string_view name, int level) {
     safename(name);
     const int unit = execstate.depth + 1;
-    if (!openunit(unit, trimright(name), UnitMode::read)) {
+    if (!openfile(unit, trimright(name), UnitMode::read)) {
         std::string msg = "Cannot read file ";
         msg += pushqstr(name);
         msg += '.';

@@ -4,6 +4,6 @@
 #include "interpreter/host.h"
 
 int main(int argc, char** argv) {
-    installallochandler();
+    installallochandler("plotix");
     plotmain({argv + 1, static_cast<std::size_t>(argc - 1)});
 }

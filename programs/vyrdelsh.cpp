@@ -7,7 +7,7 @@
 #include "interpreter/host.h"
 
 int main(int argc, char** argv) {
-    installallochandler();
+    installallochandler("vyrdelsh");
     HostSetup setup = plotixsetup;
     if (argc == 2) setup.helpdir = argv[1];
     hostmode = hostran;

@@ -10,6 +10,7 @@ namespace {
 
 using interptest::Host;
 using Dispatch = Host;
+using DispatchDeathTest = Host;
 
 struct ScriptCase {
     const char* what;
@@ -171,7 +172,7 @@ TEST_F(Dispatch, ReadsTheAnswerFromTheTopLevelInsideAMacro) {
     EXPECT_EQ(run("m\nanswer"), "in m answer\n    Ready.\n");
 }
 
-TEST_F(Dispatch, ReturnAtTheTopLevelEndsTheProgram) {
+TEST_F(DispatchDeathTest, ReturnAtTheTopLevelEndsTheProgram) {
     EXPECT_EXIT(run("return"), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(run("print a; exit"), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(run("abort now"), ::testing::ExitedWithCode(1), "");

@@ -11,6 +11,7 @@ namespace {
 
 using interptest::Host;
 using Executor = Host;
+using ExecutorDeathTest = Host;
 
 TEST_F(Executor, FirstCallOnlyInitialises) {
     interptest::resetall();
@@ -86,7 +87,7 @@ TEST_F(Executor, WritesTheTimingLineAboveTheThreshold) {
     }
 }
 
-TEST_F(Executor, EndsTheProgramWhenTheParameterLimitChanges) {
+TEST_F(ExecutorDeathTest, EndsTheProgramWhenTheParameterLimitChanges) {
     setup.maxpar = 10;
     EXPECT_EXIT(run("foo"), ::testing::ExitedWithCode(1), "");
 }

@@ -16,6 +16,7 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/redirect.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
 #include "interpreter/executor.h"
 #include "interpreter/levels.h"
@@ -23,14 +24,13 @@
 #include "interpreter/road.h"
 #include "interpreter/sources.h"
 #include "language/reset.h"
+#include "tests/foundation/testdir.h"
 
 namespace interptest {
 
+// The program's records back to their start; the terminal goes back to standard output.
 inline void resetall() {
-    closeallunits();
-    msgstate = MsgState{};
-    printargs.count = 0;
-    redirect = Redirect{};
+    resetfoundation();
     resetlanguage();
     resetinterpreter();
 }
@@ -48,11 +48,7 @@ protected:
         resetall();
         screenout = &screen;
         stmtin = &input;
-        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(TEST_BIN_DIR).parent_path() / "testfiles" /
-              (std::string(test->test_suite_name()) + "." + test->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = freshtestdir();
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         hostmode = hostran;
@@ -60,7 +56,6 @@ protected:
     }
     void TearDown() override {
         resetall();
-        screenout = &std::cout;
         std::filesystem::current_path(cwd);
         std::filesystem::remove_all(dir);
     }

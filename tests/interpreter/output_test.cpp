@@ -21,7 +21,7 @@ TEST_F(Output, ClosesAOneStatementRedirectionBeforeTheNextStatement) {
     EXPECT_EQ(readfile("f"), "a\nc\nd\n");
     for (int u = firstredirunit; u <= lastredirunit; ++u) {
         if (redirect.unitname[u] == "f") {
-            EXPECT_TRUE(unitopen(u));
+            EXPECT_TRUE(unitholdsfile(u));
         }
     }
     EXPECT_EQ(run("print e >f.\nprint g"), "g\n");
