@@ -65,9 +65,7 @@ const ExpansionCase expansions[] = {
 TEST_F(Aliases, PutsTheTextInPlaceOfTheCommandWord) {
     for (const auto& c : expansions) {
         SCOPED_TRACE(c.script);
-        interptest::resetall();
-        screenout = &screen;
-        executor(setup);
+        restart();
         EXPECT_EQ(run(c.script), c.output);
     }
 }

@@ -119,9 +119,7 @@ const ScriptCase cases[] = {
 TEST_F(Dispatch, RunsTheInlineStatements) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        interptest::resetall();
-        screenout = &screen;
-        executor(setup);
+        restart();
         macros.clear();
         for (const auto& [name, lines] : c.macros) macros[name] = lines;
         EXPECT_EQ(run(c.script), c.output);
@@ -152,16 +150,15 @@ const AskCase askcases[] = {
     {"first := kept\nask Name? first\n\nprint $first", "kept\n"},
     {"ask Name?\\\\ a\nyes\nprint $a", "    Name?\nyes\n"},
     {"ask Name?; x", "*** ERROR: Illegal number of parameters.\n<host> x\n"},
-    {"ask Name? a; b c; print $a", "b\n"},
-    {"ask Name? a b\n# comment\n\"x y\" z\nprint $a", "x y\n"},
+    {"ask Name? a; b; print $a", "b\n"},
+    {"a := old\nask Name? a b\n# a comment is an empty answer\nprint $a", "old\n"},
+    {"ask Name? a b\n\"x \\\ny\" z\nprint $a $b", "x y z\n"},
 };
 
 TEST_F(Dispatch, TakesTheAnswerOfAsk) {
     for (const auto& c : askcases) {
         SCOPED_TRACE(c.script);
-        interptest::resetall();
-        screenout = &screen;
-        executor(setup);
+        restart();
         EXPECT_EQ(run(c.script), c.output);
         EXPECT_FALSE(execstate.askmode);
     }

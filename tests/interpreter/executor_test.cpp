@@ -94,14 +94,11 @@ TEST_F(ExecutorDeathTest, EndsTheProgramWhenTheParameterLimitChanges) {
 
 TEST_F(Executor, StartsTheInitialisationMacroFirst) {
     std::ofstream("start.trv") << "print hi\n";
-    interptest::resetall();
-    screenout = &screen;
     setup.initmacro = "start";
-    executor(setup);
+    restart();
     EXPECT_EQ(run("print then"), "<host> start\nthen\n");
-    interptest::resetall();
     setup.initmacro = "missing";
-    executor(setup);
+    restart();
     EXPECT_EQ(screen.str(), "*** WARNING: Initialization macro not found.\n");
 }
 

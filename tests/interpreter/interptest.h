@@ -45,14 +45,19 @@ protected:
     HostSetup setup = plotixsetup;
 
     void SetUp() override {
-        resetall();
-        screenout = &screen;
-        stmtin = &input;
         dir = freshtestdir();
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
+        restart();
+    }
+
+    // Every record back to its start, and the executor's first call with the setup.
+    void restart() {
+        resetall();
+        screenout = &screen;
+        stmtin = &input;
         hostmode = hostran;
-        executor(plotixsetup);
+        executor(setup);
     }
     void TearDown() override {
         resetall();

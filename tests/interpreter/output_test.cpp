@@ -73,9 +73,7 @@ const EchoCase echocases[] = {
 TEST_F(Output, EchoesByTheModeOfTheVariableEcho) {
     for (const auto& c : echocases) {
         SCOPED_TRACE(std::string(c.mode) + ": " + c.script);
-        interptest::resetall();
-        screenout = &screen;
-        executor(setup);
+        restart();
         macros["m"] = {"foo x \"y z\""};
         if (*c.mode) run(std::string("echo := ") + c.mode);
         EXPECT_EQ(run(c.script), c.output);

@@ -78,10 +78,8 @@ TEST_F(Road, RefusesALineOfAThousandCharacters) {
 }
 
 TEST_F(Road, CountsAtMostTheParameterLimitOfTheHost) {
-    interptest::resetall();
-    screenout = &screen;
     setup.maxpar = 3;
-    executor(setup);
+    restart();
     EXPECT_EQ(run("foo a b c"), "<host> foo [a] [b] [c]\n");
     EXPECT_EQ(run("foo a b c d"), "*** ERROR: Too many parameters.\n");
 }
