@@ -134,12 +134,11 @@ double tclseconds(const std::string& setup, const std::string& line, int lines) 
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void tcl(benchmark::State& state, const char* setup, const char* line) {
+void tcl(benchmark::State& state, const char* setup, const char* line, int lines) {
     if (std::system("tclsh </dev/null >/dev/null 2>&1") != 0) {
         state.SkipWithError("tclsh is not installed");
         return;
     }
-    constexpr int lines = 100000;
     long count = 0;
     for (auto _ : state) {
         const double empty = tclseconds(setup, line, 0);
@@ -154,16 +153,20 @@ void tcl(benchmark::State& state, const char* setup, const char* line) {
     state.SetItemsProcessed(count);
 }
 
-BENCHMARK_CAPTURE(tcl, eval, "set x 0", "set x [expr {$x + 1}]")
+BENCHMARK_CAPTURE(tcl, eval, "set x 0", "set x [expr {$x + 1}]", 100000)
     ->Name("tclsh/x = x + 1")
     ->UseManualTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(tcl, set, "", "set y abc")->Name("tclsh/set y")->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(tcl, print, "set x 12345", "set f [open f w]; puts $f $x; close $f")
+BENCHMARK_CAPTURE(tcl, set, "", "set y abc", 100000)
+    ->Name("tclsh/set y")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(tcl, print, "set x 12345", "set f [open f w]; puts $f $x; close $f", 5000)
     ->Name("tclsh/print $x >f.")
     ->UseManualTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(tcl, alias, "set x 0; proc inc {} {global x; set x [expr {$x + 1}]}", "inc")
+BENCHMARK_CAPTURE(tcl, alias, "set x 0; proc inc {} {global x; set x [expr {$x + 1}]}", "inc",
+                  100000)
     ->Name("tclsh/alias inc")
     ->UseManualTime()
     ->Iterations(3);
