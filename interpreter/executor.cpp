@@ -110,8 +110,9 @@ void timingline() {
     writemsg(2, text);
 }
 
-// The word of the host was not a command of the host: a macro file of that name runs, or the
-// word is reported. False when the host is to decide itself (hostask without a macro).
+// The host did not know the word it was given. With hostunknown the word is reported as an
+// illegal command and the statement loop goes on; with hostask the host decides itself (false).
+// This is where a macro file of that name would be looked for first.
 bool hostword() {
     if (hostmode == hostask) return false;
     hostmode = hostran;
