@@ -1,6 +1,8 @@
 #include "language/reset.h"
 
+#include "language/evaluator.h"
 #include "language/params.h"
+#include "language/plotstate.h"
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/varstore.h"
@@ -12,4 +14,7 @@ void resetlanguage() {
     randstate = RandState{};
     gausscache = GaussCache{};
     clockbase = ClockBase{};
+    plotcoords = PlotCoords{};
+    fitresult = FitResult{};
+    exprwork = ExprWork{};
 }
