@@ -282,10 +282,17 @@ private:
 
 // Position of the leftmost occurrence of the pattern in the class string at or after from, -1
 // when there is none.
+// A plain loop: the class strings are short, and the library's search costs more in its calls.
 int find(const ExprWork& w, std::string_view pattern, int from = 0) {
-    std::string_view classes(w.classes.data(), static_cast<std::size_t>(w.ntokens));
-    auto at = classes.find(pattern, static_cast<std::size_t>(from));
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+    auto size = static_cast<int>(pattern.size());
+    for (int p = from; p + size <= w.ntokens; ++p) {
+        int k = 0;
+        while (k < size &&
+               w.classes[static_cast<std::size_t>(p + k)] == pattern[static_cast<std::size_t>(k)])
+            ++k;
+        if (k == size) return p;
+    }
+    return -1;
 }
 
 int rfind(const ExprWork& w, std::string_view pattern) {
@@ -503,15 +510,18 @@ Step negation(ExprWork& w, ReduceMode& m) {
 // One pass: the first rule that finds its pattern.
 Step reduceonce(ExprWork& w, ReduceMode& m, bool substrings) {
     buildclasses(w);
-    for (auto rule : {complexconstant, listselection}) {
-        if (auto step = rule(w, m); step != Step::next) return step;
+    // Rules 1 to 7 all need a bracket.
+    if (find(w, "(") >= 0) {
+        for (auto rule : {complexconstant, listselection}) {
+            if (auto step = rule(w, m); step != Step::next) return step;
+        }
+        if (substrings)
+            if (auto step = substringselection(w, m); step != Step::next) return step;
+        for (auto rule : {onearg, twoargs, manyargs}) {
+            if (auto step = rule(w, m); step != Step::next) return step;
+        }
+        if (auto step = brackets(w); step != Step::next) return step;
     }
-    if (substrings)
-        if (auto step = substringselection(w, m); step != Step::next) return step;
-    for (auto rule : {onearg, twoargs, manyargs}) {
-        if (auto step = rule(w, m); step != Step::next) return step;
-    }
-    if (auto step = brackets(w); step != Step::next) return step;
     maskoperators(w);
     if (int p = rfind(w, "A^A"); p >= 0) return binary(w, m, p);
     if (auto step = binaryrule(w, m, "A*A"); step != Step::next) return step;
