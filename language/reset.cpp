@@ -6,6 +6,7 @@
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/varstore.h"
+#include "language/vector.h"
 
 void resetlanguage() {
     varstore = VarStore{};
@@ -17,4 +18,6 @@ void resetlanguage() {
     plotcoords = PlotCoords{};
     fitresult = FitResult{};
     exprwork = ExprWork{};
+    vecexprwork = VecExprWork{};
+    vecwork = VecWork{};
 }
