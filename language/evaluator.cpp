@@ -5,7 +5,6 @@
 #include "foundation/textutil.h"
 #include "language/builtins.h"
 #include "language/constants.h"
-#include "language/varstore.h"
 
 namespace {
 
@@ -74,30 +73,9 @@ public:
 
 // Gives every operand that the tokens only marked its value. Returns 0, or the negated position
 // of the last token when an operand has no value.
-int resolve(ExprWork& w, const SlotArrays& s) {
-    for (int slot = 1; slot <= w.nslots; ++slot) {
-        auto k = static_cast<std::size_t>(slot - 1);
-        auto j = static_cast<std::size_t>(w.sourceindex[k] - 1);
-        switch (w.source[k]) {
-            case SlotSource::variable: {
-                std::string_view value;
-                if (j < varstore.values.size()) value = varstore.values[j];
-                if (w.selflag[k])
-                    settext(s, slot, trimright(value));
-                else
-                    s.types[k] = parseconst(value, s.ints[k], s.reals[k], s.cplx[k], s.texts[k]);
-                break;
-            }
-            case SlotSource::call: {
-                const int args[] = {slot};
-                builtinfn(w.funcnames[j], args, 0, s);
-                break;
-            }
-            default:
-                break;
-        }
-        if (!valuetype(s.types[k])) return -w.lastpos;
-    }
+int resolve(ExprWork& w) {
+    for (int slot = 1; slot <= w.nslots; ++slot)
+        if (!valuetype(resolvesingle(w, slot))) return -w.lastpos;
     return 0;
 }
 
@@ -160,7 +138,7 @@ ValType evalexpr(std::string_view expr, ValType want, std::int32_t& intresult, d
         return deliver(s, want, intresult, realresult, cplxresult, textresult);
     }
     if (int failed = readtokens(text, w, TokenSetup{}); failed != 0) return failed;
-    if (int failed = resolve(w, s); failed != 0) return failed;
+    if (int failed = resolve(w); failed != 0) return failed;
     ScalarMode mode(s);
     if (reducetokens(w, mode) == typefail) return typefail;
     return deliver(s, want, intresult, realresult, cplxresult, textresult);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/textutil.h"
+#include "language/builtins.h"
 #include "language/constants.h"
 #include "language/operators.h"
 #include "language/varstore.h"
@@ -536,6 +537,31 @@ Step reduceonce(ExprWork& w, ReduceMode& m, bool substrings) {
 
 int readtokens(std::string_view expr, ExprWork& w, const TokenSetup& setup) {
     return Reader(trimright(expr), w, setup).run();
+}
+
+ValType resolvesingle(ExprWork& w, int slot) {
+    auto s = slotarrays(w.slots);
+    auto k = static_cast<std::size_t>(slot - 1);
+    auto j = static_cast<std::size_t>(w.sourceindex[k] - 1);
+    switch (w.source[k]) {
+        case SlotSource::variable: {
+            std::string_view value;
+            if (j < varstore.values.size()) value = varstore.values[j];
+            if (w.selflag[k])
+                settext(s, slot, trimright(value));
+            else
+                s.types[k] = parseconst(value, s.ints[k], s.reals[k], s.cplx[k], s.texts[k]);
+            break;
+        }
+        case SlotSource::call: {
+            const int args[] = {slot};
+            builtinfn(w.funcnames[j], args, 0, s);
+            break;
+        }
+        default:
+            break;
+    }
+    return s.types[k];
 }
 
 bool listelement(std::string_view text, std::int32_t k, std::string_view& element) {

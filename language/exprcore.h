@@ -61,6 +61,12 @@ struct TokenSetup {
 // the token that fails.
 int readtokens(std::string_view expr, ExprWork& w, const TokenSetup& setup);
 
+// Gives an operand its single value in w.slots: a variable written directly before "(" its raw
+// stored text (a list or a quoted text to select from), any other variable its value read as a
+// constant, a built-in function called without arguments its result. Returns the slot's type, 0
+// when the operand has no value.
+ValType resolvesingle(ExprWork& w, int slot);
+
 // Finds element k (from 1) of a list text: items separated by commas outside single quotes,
 // leading characters of codes up to 32 skipped. False when there is no such element or it is
 // empty.

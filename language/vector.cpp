@@ -6,7 +6,6 @@
 #include "foundation/textutil.h"
 #include "language/builtins.h"
 #include "language/constants.h"
-#include "language/varstore.h"
 
 namespace {
 
@@ -87,35 +86,18 @@ bool loadvector(VecExprWork& v, const VecVars& vars, int k, int slot, int n, int
 // position of the last token for an operand without a numeric value.
 int resolve(VecExprWork& v, const VecVars& vars, int n, int offset) {
     auto& w = v.expr;
-    auto s = slotarrays(w.slots);
     for (int slot = 1; slot <= w.nslots; ++slot) {
         auto k = static_cast<std::size_t>(slot - 1);
-        auto j = static_cast<std::size_t>(w.sourceindex[k] - 1);
-        switch (w.source[k]) {
-            case SlotSource::vector:
-                if (!loadvector(v, vars, w.sourceindex[k], slot, n, offset)) return typefail;
-                continue;
-            case SlotSource::variable: {
-                std::string_view value;
-                if (j < varstore.values.size()) value = varstore.values[j];
-                if (w.selflag[k]) {
-                    // The raw list text, for a selection by a vector index.
-                    settext(s, slot, trimright(value));
-                    v.types[k] = typetext;
-                    continue;
-                }
-                s.types[k] = parseconst(value, s.ints[k], s.reals[k], s.cplx[k], s.texts[k]);
-                break;
-            }
-            case SlotSource::call: {
-                const int args[] = {slot};
-                builtinfn(w.funcnames[j], args, 0, s);
-                break;
-            }
-            default:
-                break;
+        if (w.source[k] == SlotSource::vector) {
+            if (!loadvector(v, vars, w.sourceindex[k], slot, n, offset)) return typefail;
+            continue;
         }
-        if (!numeric(s.types[k])) return -w.lastpos;
+        auto type = resolvesingle(w, slot);
+        if (w.source[k] == SlotSource::variable && w.selflag[k]) {
+            v.types[k] = type;  // the raw list text, for a selection by a vector index
+            continue;
+        }
+        if (!numeric(type)) return -w.lastpos;
         spread(v, slot, n);
     }
     return 0;
