@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rates.h"
 #include "language/evaluator.h"
 #include "language/reset.h"
 #include "language/varstore.h"
@@ -97,18 +98,6 @@ double tclrate(const Expression& e) {
     ::pclose(p);
     return rate;
 }
-
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> rates;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rates.h"
 #include "language/reset.h"
 #include "language/vector.h"
 
@@ -62,18 +63,6 @@ void plainloop(benchmark::State& state) {
 
 BENCHMARK(listevaluation)->Name("language_vector/listeval")->Unit(benchmark::kMillisecond);
 BENCHMARK(plainloop)->Name("language_vector/plain_loop")->Unit(benchmark::kMillisecond);
-
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> rates;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
