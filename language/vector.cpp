@@ -82,8 +82,8 @@ bool loadvector(VecExprWork& v, const VecVars& vars, int k, int slot, int n, int
 }
 
 // Gives every operand its values at the n positions: vector variables their rows, single values
-// spread over all positions. Returns 0, typefail for variable arrays too short, or the negated
-// position of the last token for an operand without a numeric value.
+// spread over all positions. Returns 1, or the failure value: 0 for a variable array too short
+// for the rows, the negated position of the last token for an operand without a numeric value.
 int resolve(VecExprWork& v, const VecVars& vars, int n, int offset) {
     auto& w = v.expr;
     for (int slot = 1; slot <= w.nslots; ++slot) {
@@ -100,7 +100,7 @@ int resolve(VecExprWork& v, const VecVars& vars, int n, int offset) {
         if (!numeric(type)) return -w.lastpos;
         spread(v, slot, n);
     }
-    return 0;
+    return 1;
 }
 
 class VectorMode final : public ReduceMode {
@@ -282,7 +282,7 @@ ValType evalvec(std::string_view expr, const VecVars& vars, int n, const VecResu
     auto nvars = std::min(vars.names.size(), vars.types.size());
     TokenSetup setup{true, vars.names.first(nvars), vars.types.first(nvars)};
     if (int failed = readtokens(text, v.expr, setup); failed != 0) return failed;
-    if (int failed = resolve(v, vars, n, offset); failed != 0) return failed;
+    if (int resolved = resolve(v, vars, n, offset); resolved != 1) return resolved;
     VectorMode mode(v, n);
     if (reducetokens(v.expr, mode) == typefail) return typefail;
     return deliver(v, n, results, want, offset);

@@ -324,6 +324,11 @@ TEST_F(Vector, NamesBindVectorVariablesFirst) {
     Results r(2);
     EXPECT_EQ(evalvec("x*k+sin", vars, 2, r.view(), 0, 0), typereal);
     EXPECT_EQ(r.reals, (std::vector<double>{13.0, 16.0}));
+
+    types[2] = typetext;  // no vector variable holds texts
+    EXPECT_EQ(evalvec("1 + x", vars, 2, r.view(), 0, 0), -5);
+    types[2] = typecplx;  // and its array must hold the rows
+    EXPECT_EQ(evalvec("x", vars, 2, r.view(), 0, 0), typefail);
 }
 
 TEST_F(Vector, ListSelectionByAVectorIndex) {
