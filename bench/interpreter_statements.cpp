@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rates.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
@@ -171,18 +172,11 @@ BENCHMARK_CAPTURE(tcl, alias, "set x 0; proc inc {} {global x; set x [expr {$x +
     ->UseManualTime()
     ->Iterations(3);
 
-// Keeps the rates of the runs so that main can compare them.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> rates;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.run_name.function_name] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+// The rate of the run whose name begins with the given name and a "/".
+double rateof(const RateReporter& reporter, const std::string& name) {
+    auto it = reporter.rates.lower_bound(name + "/");
+    return it != reporter.rates.end() && it->first.starts_with(name + "/") ? it->second : 0;
+}
 
 }  // namespace
 
@@ -202,8 +196,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char* name : {"x = x + 1", "set y", "print $x >f.", "alias inc"}) {
-        const double ours = reporter.rates[std::string("statements/") + name];
-        const double tcl = reporter.rates[std::string("tclsh/") + name];
+        const double ours = rateof(reporter, std::string("statements/") + name);
+        const double tcl = rateof(reporter, std::string("tclsh/") + name);
         if (ours > 0 && tcl > 0)
             std::printf("%-14s statements per second: executor %.3g, tclsh %.3g, ratio %.2f\n",
                         name, ours, tcl, ours / tcl);
