@@ -172,7 +172,7 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
     entermacro();
     leavemacro();
     msgstate.error = false;
-    applysettings();
+    variablecmd("unset", {"nothing"}, 1);
     writemsg(1, "kept");
     EXPECT_EQ(readfile(file), "    kept\n");
     EXPECT_EXIT((screenout = &std::cerr, set("protocol", path("other.txt"))),
