@@ -102,8 +102,8 @@ void applyprotocol(const std::string* value) {
     if (!value || trimright(*value).empty()) return;
     const auto file = trimright(*value);
     if (previous.empty() || file != previous) safename(file);
-    if (openunit(protounit, file, UnitMode::append)) return;
-    if (!previous.empty()) openunit(protounit, previous, UnitMode::append);
+    if (openfile(protounit, file, UnitMode::append)) return;
+    if (!previous.empty()) openfile(protounit, previous, UnitMode::append);
     refuse(*value, "protocol");
 }
 

@@ -7,6 +7,7 @@ namespace {
 
 using Store = VarTest;
 using SetVar = VarTest;
+using SetVarDeathTest = VarTest;
 
 TEST_F(Store, NewestDefinitionWinsAndNullIsKept) {
     addentry("x", "global");
@@ -190,7 +191,7 @@ TEST_F(SetVar, RefusedSpecialVariableGetsItsValueBack) {
     EXPECT_EQ(value("digits"), "8");
 }
 
-TEST_F(SetVar, UnknownModeIsFatal) {
+TEST_F(SetVarDeathTest, UnknownModeIsFatal) {
     EXPECT_EXIT((screenout = &std::cerr, setvar("x", "1", 3)), ::testing::ExitedWithCode(1),
                 "FATAL ERROR: Illegal variable setting mode.");
 }

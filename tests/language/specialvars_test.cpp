@@ -6,6 +6,7 @@
 namespace {
 
 using SpecialVars = VarTest;
+using SpecialVarsDeathTest = VarTest;
 
 TEST_F(SpecialVars, EchoModesAndLocks) {
     struct Step {
@@ -175,6 +176,11 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
     variablecmd("unset", {"nothing"}, 1);
     writemsg(1, "kept");
     EXPECT_EQ(readfile(file), "    kept\n");
+}
+
+TEST_F(SpecialVarsDeathTest, ChangedProtocolNameIsCheckedInSafeMode) {
+    set("protocol", path("proto.txt"));
+    execstate.safemode = true;
     EXPECT_EXIT((screenout = &std::cerr, set("protocol", path("other.txt"))),
                 ::testing::ExitedWithCode(1), "FATAL ERROR: .*estricted filename");
 }

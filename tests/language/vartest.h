@@ -10,8 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "../foundation/testdir.h"
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
 #include "language/reset.h"
 #include "language/variables.h"
@@ -24,26 +26,20 @@ protected:
 
     void SetUp() override {
         restart();
-        screenout = &screen;
-        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(TEST_BIN_DIR).parent_path() / "testfiles" /
-              (std::string(test->test_suite_name()) + "." + test->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = freshtestdir();
     }
     void TearDown() override {
         restart();
         screenout = &std::cout;
         std::filesystem::remove_all(dir);
     }
-    // The records as the executor's first call leaves them.
-    static void restart() {
-        closeallunits();
+    // The records as the executor's first call leaves them, the terminal captured.
+    void restart() {
+        resetfoundation();
+        resetexecrecords();
         resetlanguage();
-        msgstate = MsgState{};
-        execstate = ExecState{};
-        settings = Settings{};
         growvars(1, vargrowth);
+        screenout = &screen;
     }
 
     std::string path(const char* name) const { return (dir / name).string(); }
