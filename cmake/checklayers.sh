@@ -32,11 +32,13 @@ sources() {
 
 mapfile -t foundation < <(sources foundation)
 mapfile -t language < <(sources language)
+mapfile -t plotting < <(sources plotting)
 mapfile -t others < <(sources foundation language interpreter plotting; find programs -name '*.cpp' ! -name vapron.cpp)
 mapfile -t simulator < <(sources simulator; find programs -name vapron.cpp)
 
 forbid "foundation/ includes a higher layer" "language|interpreter|plotting|simulator" "${foundation[@]}"
 forbid "language/ includes a higher layer" "interpreter|plotting|simulator" "${language[@]}"
+forbid "plotting/ includes the executor" "interpreter|simulator" "${plotting[@]}"
 forbid "the simulator includes another subsystem" "foundation|language|interpreter|plotting" "${simulator[@]}"
 forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
 
