@@ -89,6 +89,10 @@ const SubstCase substcases[] = {
     {"$5", "5"},
     {"$name32_aaaaaaaaaaaaaaaaaaaaaaaaaXYZ", "long"},
     {"no references", "no references"},
+    {"${(1,-2)}", "(1.0,-2.0)"},
+    {"${'it''s'}", "it's"},
+    {"${x*2}(I3)", " 10"},
+    {"$x(1:1)$x(I2)", "5 5"},
 };
 
 TEST_F(Substitution, ReferencesAreReplaced) {

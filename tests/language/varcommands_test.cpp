@@ -41,6 +41,11 @@ const AssignCase assigncases[] = {
     {"external y = 1+1", "y", "2"},
     {"global y = 1+1", "y", "2"},
     {"global y := a, b", "y", "a, b"},
+    {"eval z = (1,2)", "z", "(1.0,2.0)"},
+    {"eval z = (1,2)*(0,1)", "z", "(-2.0,1.0)"},
+    {"eval s = 'it''s'", "s", "'it''s'"},
+    {"eval s = ''", "s", "''"},
+    {"eval s = 'ab'//'cd'", "s", "'abcd'"},
 };
 
 TEST_F(VarCommands, AssignmentsStoreTextsAndValues) {
@@ -50,6 +55,15 @@ TEST_F(VarCommands, AssignmentsStoreTextsAndValues) {
         EXPECT_FALSE(msgstate.error) << c.statement;
         EXPECT_EQ(value(c.name), c.stored) << c.statement;
     }
+}
+
+TEST_F(VarCommands, StoredTextsReadBackUnchanged) {
+    run("eval s = 'it''s, a ''test'''");
+    run("eval t = s");
+    EXPECT_EQ(value("t"), "'it''s, a ''test'''");
+    std::string statement = "print $s|%s|'$s'", mask(statement.size(), ' ');
+    ASSERT_TRUE(substrefs(statement, mask));
+    EXPECT_EQ(statement, "print it's, a 'test'|'it''s, a ''test'''|'it''s, a ''test'''");
 }
 
 TEST_F(VarCommands, EvaluatedRealsFollowDigits) {
