@@ -7,10 +7,6 @@
 
 void growvars(int n, int headroom) { growpair(varstore.names, varstore.values, n, headroom); }
 
-bool identchar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 std::string_view varname(std::string_view name) { return trimright(name.substr(0, namelen)); }
 
 int findvar(std::string_view name, int last) {

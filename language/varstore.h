@@ -25,7 +25,9 @@ constexpr int vargrowth = 20;  // headroom of the store's growth
 void growvars(int n, int headroom);
 
 // True for the characters of a variable name: digits, letters A-Z and a-z, and the underscore.
-bool identchar(char c);
+inline bool identchar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 // The name as the store keeps it: without trailing blanks and cut to 32 characters. Every lookup
 // and every new entry goes through it, so a long name is never stored twice.
