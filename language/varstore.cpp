@@ -1,5 +1,7 @@
 #include "language/varstore.h"
 
+#include <algorithm>
+
 #include "foundation/arrays.h"
 #include "foundation/execstate.h"
 #include "foundation/textutil.h"
@@ -10,7 +12,7 @@ void growvars(int n, int headroom) { growpair(varstore.names, varstore.values, n
 std::string_view varname(std::string_view name) { return trimright(name.substr(0, namelen)); }
 
 int findvar(std::string_view name, int last) {
-    return findname(varname(name), varstore.names, last);
+    return findname(varname(name), varstore.names, std::min(last, varstore.count));
 }
 
 int findvar(std::string_view name) { return findvar(name, varstore.count); }
