@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/units.h"
 #include "plotting/plotstate.h"
@@ -194,6 +195,17 @@ TEST_F(PsFile, TrailerListsEveryFontOfTheDocumentOnce) {
     auto lines = splitlines(filetext());
     EXPECT_EQ(lines.back(), "%%DocumentFonts: Helvetica Times-Italic ");
     EXPECT_EQ(lines.at(lines.size() - 2), "%%Pages: 1");
+}
+
+TEST_F(PsFile, SafeModeRefusesAnOutsideName) {
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            screenout = &std::cout;
+            execstate.safemode = true;
+            psopen("../plot.ps", "ps", "portrait", "a4");
+        },
+        ::testing::ExitedWithCode(1), "Restricted filename");
 }
 
 TEST_F(PsFile, AFailedWriteIsFatal) {
