@@ -55,10 +55,6 @@ constexpr std::array<std::string_view, 32> prolog = {
 
 std::string linebuffer;
 
-[[noreturn]] void writefailed() {
-    fatalmsg("Cannot write output plot file " + pushqstr(unitname(psunit)) + ".");
-}
-
 void addint(std::string& line, long value) {
     std::array<char, 24> buf;
     auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
@@ -101,13 +97,6 @@ void writetrailer() {
     psemit(fontline);
 }
 
-// Flushes and closes the output; a write that failed on the way is reported now.
-void closeoutput() {
-    std::ostream* out = unitoutput(psunit);
-    if (out && !out->flush()) writefailed();
-    closeunit(psunit);
-}
-
 }  // namespace
 
 std::string& psbuffer(std::string_view start) {
@@ -117,7 +106,7 @@ std::string& psbuffer(std::string_view start) {
 }
 
 void psemit(std::string_view line) {
-    if (!writeunitline(psunit, line)) writefailed();
+    if (!writeunitline(psunit, line)) errormsg("No plot file open.");
 }
 
 bool psready() {
@@ -139,10 +128,10 @@ void psopen(std::string_view file, std::string_view format, std::string_view ori
         return;
     }
     plotout.portrait = orientation == "portrait";
-    if (unitopen(psunit)) psclose();
+    if (unitholdsfile(psunit)) psclose();
     plotout.noplotfile = true;
     safename(file);
-    if (!openunit(psunit, file, UnitMode::write)) {
+    if (!openfile(psunit, file, UnitMode::write)) {
         errormsg("Cannot open output plot file " + pushqstr(file) + ".");
         return;
     }
@@ -174,7 +163,7 @@ void psclose() {
     pscomment("");
     if (open) {
         writetrailer();
-        closeoutput();
+        closeunit(psunit);
     }
     plotout.noplotfile = true;
 }

@@ -35,8 +35,8 @@ bool psready();
 // psemit. Composing allocates nothing once the buffer has grown to the longest line.
 std::string& psbuffer(std::string_view start = {});
 
-// Writes the line as it stands, with the line end, to the open output. The caller has checked
-// psready. A failed write ends the program with a fatal message.
+// Writes the line as it stands, with the line end, to the open output; the caller has checked
+// psready. A write that fails ends the program (the unit table's check).
 void psemit(std::string_view line);
 
 // Writes the font line "/name size font", adds the name to the fonts of the document and makes

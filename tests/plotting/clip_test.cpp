@@ -49,11 +49,14 @@ TEST_F(Clip, OnWithoutAStoredRectangleIsRefused) {
     psnewpage(false);
     psclip(clipon);
     EXPECT_EQ(messages(), "*** ERROR: No previous clip path.\n");
-    resetplotting();
-    msgstate.error = false;
+}
+
+TEST_F(Clip, NothingWithoutOutput) {
     psclip(clipnew, 0, 0, 1, 1);
     EXPECT_EQ(messages(), "*** ERROR: No plot file open.\n");
     EXPECT_TRUE(msgstate.error);
+    EXPECT_FALSE(plotout.clip);
+    EXPECT_GT(plotout.cliprect[0], plotout.cliprect[2]);
 }
 
 // Switching clipping off restores the graphics state of its gsave: the settings changed since

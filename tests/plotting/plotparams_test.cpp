@@ -261,7 +261,7 @@ TEST_F(PlotParams, RealsAndLogicals) {
     EXPECT_EQ(sincemark(), "");
 }
 
-TEST_F(PlotParams, UnknownNamesAndNoOutput) {
+TEST_F(PlotParams, UnknownNames) {
     openplot();
     setstrpar("colour", "red");
     setrealpar("Linewidth", 1);
@@ -274,8 +274,9 @@ TEST_F(PlotParams, UnknownNamesAndNoOutput) {
               "*** ERROR: Illegal plot parameter \"x2\".\n"
               "*** ERROR: Illegal plot parameter \"shadow\".\n"
               "*** ERROR: Illegal plot parameter \"fillmode\".\n");
-    psclose();
-    msgstate.error = false;
+}
+
+TEST_F(PlotParams, NothingChangesWithoutOutput) {
     PlotStyle before = plotstyle;
     setstrpar("color", "red");
     setstrpar("dash", "dashed");

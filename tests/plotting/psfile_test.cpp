@@ -92,7 +92,7 @@ TEST_F(PsFile, AWholeDocumentOfOneEmptyPage) {
     EXPECT_EQ(plotout.pagecount, 1);
     psclose();
     EXPECT_TRUE(plotout.noplotfile);
-    EXPECT_FALSE(unitopen(psunit));
+    EXPECT_FALSE(unitholdsfile(psunit));
     EXPECT_EQ(filetext(), std::string(header) + firstpage + trailer);
     EXPECT_EQ(messages(), "");
 }
@@ -216,7 +216,7 @@ TEST_F(PsFile, AFailedWriteIsFatal) {
             psopen("/dev/full", "ps", "portrait", "a4");
             psclose();
         },
-        ::testing::ExitedWithCode(1), "Cannot write output plot file \"/dev/full\"");
+        ::testing::ExitedWithCode(1), "Cannot write file \"/dev/full\"");
 }
 
 }  // namespace

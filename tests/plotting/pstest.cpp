@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/execstate.h"
 #include "foundation/messages.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
@@ -89,26 +91,26 @@ std::vector<std::string> splitlines(const std::string& text) {
 }
 
 void PlotTest::SetUp() {
+    resetfoundation();
+    resetexecrecords();
     resetplotting();
-    msgstate.error = false;
     auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
           (std::string(test->test_suite_name()) + "." + test->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    savedscreen = screenout;
     screenout = &screen;
 }
 
 void PlotTest::TearDown() {
     if (!plotout.noplotfile) psclose();
-    screenout = savedscreen;
+    screenout = &std::cout;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".ps") continue;
         EXPECT_EQ(gscheck(entry.path()), "");
     }
     resetplotting();
-    msgstate.error = false;
+    resetfoundation();
     fs::remove_all(dir);
 }
 

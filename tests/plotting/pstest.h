@@ -1,5 +1,6 @@
-// Helpers of the plotting tests: a fixture with a fresh plot state, a scratch directory and the
-// captured messages, which checks every PostScript file a test leaves with Ghostscript.
+// Helpers of the plotting tests: a fixture with a fresh foundation and plot state, a scratch
+// directory and the captured messages, which checks every PostScript file a test leaves with
+// Ghostscript.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,7 +38,6 @@ protected:
     std::string sincemark();
 
 private:
-    std::ostream* savedscreen = nullptr;
     std::size_t markpos = 0;
 };
 
