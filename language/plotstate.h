@@ -4,11 +4,10 @@
 
 #include <vector>
 
-// The viewport in points from the page centre and the user coordinates at its edges; the start
-// values are those of a new page.
+// The viewport in points from the page centre and the user coordinates at its edges.
 struct PlotCoords {
-    double viewx0 = -250, viewx1 = 250, viewy0 = -250, viewy1 = 250;  // left, right, bottom, top
-    double plotx0 = -250, plotx1 = 250, ploty0 = -250, ploty1 = 250;  // user coordinates there
+    double viewx0 = 0, viewx1 = 0, viewy0 = 0, viewy1 = 0;  // left, right, bottom, top in points
+    double plotx0 = 0, plotx1 = 1, ploty0 = 0, ploty1 = 1;  // user coordinates at those edges
 };
 inline PlotCoords plotcoords;
 

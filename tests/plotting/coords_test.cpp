@@ -78,7 +78,7 @@ TEST(CoordTexts, ShrinkTable) {
     }
 }
 
-TEST(CoordTexts, ShrinkOfMoreThan32CharactersIsFatal) {
+TEST(CoordTextsDeathTest, ShrinkOfMoreThan32CharactersIsFatal) {
     NumText buf;
     EXPECT_EQ(shrink("123456789012345678901234567890.20", buf), "123456789012345678901234567890.2");
     EXPECT_EXIT((dup2(2, 1), shrink("123456789012345678901234567890123", buf)),

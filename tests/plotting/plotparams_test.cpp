@@ -278,6 +278,7 @@ TEST_F(PlotParams, UnknownNames) {
 
 TEST_F(PlotParams, NothingChangesWithoutOutput) {
     PlotStyle before = plotstyle;
+    double x0 = plotcoords.plotx0;
     setstrpar("color", "red");
     setstrpar("dash", "dashed");
     setrealpar("linewidth", 2);
@@ -292,7 +293,7 @@ TEST_F(PlotParams, NothingChangesWithoutOutput) {
     EXPECT_EQ(plotstyle.linewidth, before.linewidth);
     EXPECT_EQ(plotstyle.bold, before.bold);
     EXPECT_EQ(plotstyle.fillmode, before.fillmode);
-    EXPECT_EQ(plotcoords.plotx0, -250);
+    EXPECT_EQ(plotcoords.plotx0, x0);
 }
 
 }  // namespace

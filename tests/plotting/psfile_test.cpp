@@ -85,6 +85,7 @@ showpage
 )";
 
 using PsFile = PlotTest;
+using PsFileDeathTest = PlotTest;
 
 TEST_F(PsFile, AWholeDocumentOfOneEmptyPage) {
     psopen(path("plot.ps") + "   ", "ps  ", "portrait ", "a4 ");
@@ -197,7 +198,7 @@ TEST_F(PsFile, TrailerListsEveryFontOfTheDocumentOnce) {
     EXPECT_EQ(lines.at(lines.size() - 2), "%%Pages: 1");
 }
 
-TEST_F(PsFile, SafeModeRefusesAnOutsideName) {
+TEST_F(PsFileDeathTest, SafeModeRefusesAnOutsideName) {
     EXPECT_EXIT(
         {
             dup2(2, 1);
@@ -208,7 +209,7 @@ TEST_F(PsFile, SafeModeRefusesAnOutsideName) {
         ::testing::ExitedWithCode(1), "Restricted filename");
 }
 
-TEST_F(PsFile, AFailedWriteIsFatal) {
+TEST_F(PsFileDeathTest, AFailedWriteIsFatal) {
     EXPECT_EXIT(
         {
             dup2(2, 1);

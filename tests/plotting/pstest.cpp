@@ -10,6 +10,7 @@
 #include "foundation/units.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
+#include "tests/foundation/testdir.h"
 
 namespace fs = std::filesystem;
 
@@ -94,11 +95,7 @@ void PlotTest::SetUp() {
     resetfoundation();
     resetexecrecords();
     resetplotting();
-    auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
-          (std::string(test->test_suite_name()) + "." + test->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = freshtestdir();
     screenout = &screen;
 }
 
