@@ -1,6 +1,7 @@
 #include "language/reset.h"
 
 #include "language/params.h"
+#include "language/parspec.h"
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/varstore.h"
@@ -8,6 +9,8 @@
 void resetlanguage() {
     varstore = VarStore{};
     partable = ParTable{};
+    savedpars = SavedPars{};
+    speccache = SpecCache{};
     results = Results{};
     randstate = RandState{};
     gausscache = GaussCache{};
