@@ -25,7 +25,6 @@ struct ParWork {
     std::string varname;    // prefix followed by a parameter or option name
     std::string extension;  // extension taken from another parameter
     NumText num;
-    NumText num2;
 };
 ParWork work;
 
@@ -306,14 +305,21 @@ void handback(std::vector<std::string>& words, int j, int& nback) {
     ++nback;
 }
 
-// Gives entry k (from 1) the word as its value, by position or by name.
-void setvalue(int k, std::string_view value) {
-    partable.values[static_cast<std::size_t>(k - 1)].assign(trimright(value).substr(0, linelen));
-    partable.given[static_cast<std::size_t>(k - 1)] = true;
+// Entry k (from 1) of a per-entry vector of the table.
+template <class T>
+T& entry(std::vector<T>& field, int k) {
+    return field[static_cast<std::size_t>(k - 1)];
 }
 
-bool isgiven(int k) { return partable.given[static_cast<std::size_t>(k - 1)]; }
-const std::string& nameof(int k) { return partable.names[static_cast<std::size_t>(k - 1)]; }
+bool isgiven(int k) { return entry(partable.given, k); }
+const std::string& nameof(int k) { return entry(partable.names, k); }
+char& groupset(int k) { return entry(partable.groupgiven, entry(partable.group, k)); }
+
+// Gives entry k (from 1) the word as its value, by position or by name.
+void setvalue(int k, std::string_view value) {
+    entry(partable.values, k).assign(trimright(value).substr(0, linelen));
+    entry(partable.given, k) = true;
+}
 
 enum class WordKind { positional, named, bare };
 
@@ -338,7 +344,7 @@ bool assignwords(const ParSpec& spec, std::vector<std::string>& words, int& coun
         auto kind = classify(word, name, value);
         if (kind == WordKind::named) {
             int k = name.empty() ? 0 : matchabbrev(name, partable.names, partable.nentries);
-            if (k > 0 && static_cast<int>(name.size()) < partable.minabbrev[k - 1]) k = 0;
+            if (k > 0 && static_cast<int>(name.size()) < entry(partable.minabbrev, k)) k = 0;
             if (k == 0 && spec.passnamed) {
                 handback(words, j, nback);
                 continue;
@@ -365,20 +371,18 @@ bool assignwords(const ParSpec& spec, std::vector<std::string>& words, int& coun
         if (kind == WordKind::bare) {
             const int k = matchabbrev(word, partable.names, partable.nentries);
             const int length = static_cast<int>(word.size());
-            const bool named = k > 0 && length >= partable.minabbrev[k - 1] &&
+            const bool named = k > 0 && length >= entry(partable.minabbrev, k) &&
                                (length >= static_cast<int>(nameof(k).size()) || length >= 4);
             if (named && k > partable.nvalued) {
-                auto& groupset = partable.groupgiven[static_cast<std::size_t>(
-                    partable.group[static_cast<std::size_t>(k - 1)] - 1)];
-                if (groupset) {
+                if (groupset(k)) {
                     errorwith("Duplicate or contradicting option ", nameof(k));
                     return false;
                 }
-                partable.given[static_cast<std::size_t>(k - 1)] = true;
-                groupset = true;
+                entry(partable.given, k) = true;
+                groupset(k) = true;
                 continue;
             }
-            if (named && !partable.bareword[static_cast<std::size_t>(k - 1)]) {
+            if (named && !entry(partable.bareword, k)) {
                 errorwith("Missing value for parameter ", nameof(k));
                 return false;
             }
@@ -406,21 +410,19 @@ bool assignwords(const ParSpec& spec, std::vector<std::string>& words, int& coun
 bool optionsfromvariables() {
     if (trimright(partable.prefix).empty()) return true;
     for (int k = partable.nvalued + 1; k <= partable.nentries; ++k) {
-        auto& groupset = partable.groupgiven[static_cast<std::size_t>(
-            partable.group[static_cast<std::size_t>(k - 1)] - 1)];
-        if (isgiven(k) || groupset) continue;
+        if (isgiven(k) || groupset(k)) continue;
         const int v = prefixvariable(nameof(k));
         if (v == 0) continue;
         bool failed = false;
-        const std::string& text = varstore.values[static_cast<std::size_t>(v - 1)];
+        const std::string& text = entry(varstore.values, v);
         const bool set = nonzeroexpr(text, failed);
         if (failed) {
             illegalvalue(text, nameof(k), "option", true);
             return false;
         }
         if (set) {
-            partable.given[static_cast<std::size_t>(k - 1)] = true;
-            groupset = true;
+            entry(partable.given, k) = true;
+            groupset(k) = true;
         }
     }
     return true;
@@ -532,7 +534,7 @@ bool testvalues(const ParSpec& spec) {
         bool fromvariable = false;
         if (prefixed && !isgiven(k)) {
             if (const int v = prefixvariable(nameof(k)); v > 0) {
-                setvalue(k, varstore.values[static_cast<std::size_t>(v - 1)]);
+                setvalue(k, entry(varstore.values, v));
                 fromvariable = true;
             }
         }
@@ -550,8 +552,7 @@ bool testvalues(const ParSpec& spec) {
                 errorwith("Illegal bound ", e.badbound, " in format.");
                 return false;
             case Verdict::illegal:
-                illegalvalue(partable.values[static_cast<std::size_t>(k - 1)], nameof(k),
-                             "parameter", fromvariable);
+                illegalvalue(entry(partable.values, k), nameof(k), "parameter", fromvariable);
                 return false;
         }
     }
