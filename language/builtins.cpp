@@ -115,7 +115,7 @@ bool isopened(std::string_view name) {
     struct stat st {};
     bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
     for (int unit = 1; unit <= maxunit; ++unit) {
-        if (!unitopen(unit)) continue;
+        if (!unitholdsfile(unit)) continue;
         const auto& open = unitname(unit);
         if (sametext(open, name)) return true;
         struct stat other {};

@@ -253,7 +253,7 @@ TEST_F(Builtins, Files) {
     EXPECT_EQ(value("mtime('" + name + "')"), "i:" + std::to_string(st.st_mtime));
     EXPECT_EQ(value("mtime('" + name + ".no')"), "fail");
 
-    ASSERT_TRUE(openunit(grfunit, name, UnitMode::read));
+    ASSERT_TRUE(openfile(grfunit, name, UnitMode::read));
     EXPECT_EQ(value("opened('" + name + "')"), "i:1");
     fs::current_path(dir);
     EXPECT_EQ(value("opened('./data.txt')"), "i:1");  // the same file under another name
