@@ -128,6 +128,42 @@ void readtype(SpecEntry& e, const std::vector<SpecEntry>& earlier) {
     }
 }
 
+// True when the text is a decimal constant: an optional sign, digits with an optional point, and
+// an optional exponent. Its value does not depend on anything the parse could change.
+bool isconstant(std::string_view text) {
+    std::size_t i = 0, digits = 0;
+    auto skipdigits = [&] {
+        std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    digits += skipdigits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits += skipdigits();
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (skipdigits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+// Evaluates a constant default of an "@i" or "@r" entry once, for every parse to come.
+void evaldefault(SpecEntry& e) {
+    if (e.type != ParType::intvalue && e.type != ParType::realvalue) return;
+    if (!isconstant(trimright(e.deflt))) return;
+    int status = 0;
+    if (e.type == ParType::intvalue)
+        e.defint = evalint(e.deflt, status);
+    else
+        e.defreal = evalreal(e.deflt, status);
+    e.constdefault = status == 0;
+}
+
 // A token name=type=default, name==type=default or name=type (required).
 SpecEntry readvalued(std::string_view token, const std::vector<SpecEntry>& earlier) {
     SpecEntry e;
@@ -151,6 +187,7 @@ SpecEntry readvalued(std::string_view token, const std::vector<SpecEntry>& earli
         }
     }
     readtype(e, earlier);
+    evaldefault(e);
     return e;
 }
 
@@ -206,9 +243,9 @@ void readspec(std::string_view text, ParSpec& spec) {
 }
 
 // The read form of the text, from the cache or read now into it.
-const ParSpec& cachedspec(std::string_view text) {
+ParSpec& cachedspec(std::string_view text) {
     auto& specs = speccache.specs;
-    for (const auto& s : specs)
+    for (auto& s : specs)
         if (s.text == text) return s;
     specs.reserve(maxcachedspecs);  // slots never move: a parse keeps a reference to its spec
     ParSpec* slot = nullptr;
@@ -437,9 +474,20 @@ bool inbounds(const SpecEntry& e, T lo, T hi, T lower, T upper) {
 
 enum class Verdict { good, illegal, baddollar, badbound };
 
+// The normal form of a constant real default, kept for the number of digits in force.
+std::string_view defaulttext(SpecEntry& e) {
+    if (e.deftextdigits != settings.digits) {
+        e.deftext.assign(fmtreal(e.defreal, settings.digits, work.num));
+        e.deftextdigits = settings.digits;
+    }
+    return e.deftext;
+}
+
 // Tests the value text of valued entry k (from 1) against its type and bounds; on success
-// writes its number fields and rewrites it in its normal form.
-Verdict testvalue(const SpecEntry& e, int k) {
+// writes its number fields and rewrites it in its normal form. A constant default, the value of
+// an entry not given, was evaluated when the spec was read.
+Verdict testvalue(SpecEntry& e, int k) {
+    const bool known = e.constdefault && !isgiven(k);
     const auto i = static_cast<std::size_t>(k - 1);
     std::string& value = partable.values[i];
     const std::string_view text = trimright(value);
@@ -455,15 +503,13 @@ Verdict testvalue(const SpecEntry& e, int k) {
             if (e.extfrom < 0) return Verdict::baddollar;
             if (e.extfrom == 0 && e.extension.empty()) return Verdict::good;
             work.extension.assign(e.extension);
-            if (e.extfrom > 0)
-                work.extension.append(
-                    trimright(partable.values[static_cast<std::size_t>(e.extfrom - 1)]));
+            if (e.extfrom > 0) work.extension.append(trimright(entry(partable.values, e.extfrom)));
             defaultext(value, work.extension);
             return Verdict::good;
         }
         case ParType::intvalue: {
             int status = 0;
-            const std::int32_t n = evalint(text, status);
+            const std::int32_t n = known ? e.defint : evalint(text, status);
             if (status != 0 || !inbounds(e, n, n, e.intlower, e.intupper)) return Verdict::illegal;
             ints[0] = n;
             value.assign(fmtint(n, work.num));
@@ -488,11 +534,11 @@ Verdict testvalue(const SpecEntry& e, int k) {
         }
         case ParType::realvalue: {
             int status = 0;
-            const double r = evalreal(text, status);
+            const double r = known ? e.defreal : evalreal(text, status);
             if (status != 0 || !inbounds(e, r, r, e.reallower, e.realupper))
                 return Verdict::illegal;
             reals[0] = r;
-            value.assign(fmtreal(r, settings.digits, work.num));
+            value.assign(known ? defaulttext(e) : fmtreal(r, settings.digits, work.num));
             return Verdict::good;
         }
         case ParType::realrange: {
@@ -527,10 +573,10 @@ Verdict testvalue(const SpecEntry& e, int k) {
 
 // Fills in the valued parameters from variables, checks the required ones and tests every
 // value; returns false after an error.
-bool testvalues(const ParSpec& spec) {
+bool testvalues(ParSpec& spec) {
     const bool prefixed = !trimright(partable.prefix).empty();
     for (int k = 1; k <= partable.nvalued; ++k) {
-        const SpecEntry& e = spec.entries[static_cast<std::size_t>(k - 1)];
+        SpecEntry& e = spec.entries[static_cast<std::size_t>(k - 1)];
         bool fromvariable = false;
         if (prefixed && !isgiven(k)) {
             if (const int v = prefixvariable(nameof(k)); v > 0) {
@@ -586,7 +632,7 @@ void setparprefix(std::string_view text) {
 }
 
 void parsepars(std::vector<std::string>& words, int& count, std::string_view spectext) {
-    const ParSpec& spec = cachedspec(spectext.substr(0, linelen));
+    ParSpec& spec = cachedspec(spectext.substr(0, linelen));
     if (spec.hasprefix) setparprefix(spec.prefix);
     if (spec.toomany) {
         errormsg("Too many parameters in format.");

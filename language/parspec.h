@@ -38,6 +38,13 @@ struct SpecEntry {
     // (a "$" reference); extfrom -1 when the "$" names no earlier parameter.
     std::string extension;
     int extfrom = 0;
+    // An "@i" or "@r" default that is a decimal constant, evaluated once; the normal form of a
+    // real one as written last, and the digits it was written with (0 before).
+    bool constdefault = false;
+    std::int32_t defint = 0;
+    double defreal = 0.0;
+    std::string deftext;
+    int deftextdigits = 0;
 };
 
 // A specification text in the form the parser works from.
