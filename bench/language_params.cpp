@@ -18,6 +18,7 @@
 #include "language/params.h"
 #include "language/parspec.h"
 #include "language/reset.h"
+#include "language/varstore.h"
 
 namespace {
 
@@ -117,15 +118,33 @@ void commonoption_plainloop(benchmark::State& state) {
     });
 }
 
+// The parses of "plot set ...": the subcommand, then the four set specifications.
+void parseplotset(Statement& s) {
+    int count = s.refill();
+    setparprefix("plot");
+    parsepars(s.words, count, commandspec);
+    setparprefix("plot set");
+    for (const char* spec : setspecs) parsepars(s.words, count, spec);
+}
+
 void plotset(benchmark::State& state) {
     setup();
     Statement st({"set", "textsize=12", "linewidth=0.5", "color=red", "mode=list"});
-    timeparses(state, st, 5, [](Statement& s) {
-        int count = s.refill();
-        parsepars(s.words, count, commandspec);
-        setparprefix("plot set");
-        for (const char* spec : setspecs) parsepars(s.words, count, spec);
-    });
+    timeparses(state, st, 5, parseplotset);
+}
+
+// The same with a store of 50 variables, none of them a default: every parameter that the
+// statement does not give is looked for among them.
+void plotset_50variables(benchmark::State& state) {
+    setup();
+    growvars(50, vargrowth);
+    for (int k = 0; k < 50; ++k) {
+        varstore.names[static_cast<std::size_t>(k)] = "variable" + std::to_string(k);
+        varstore.values[static_cast<std::size_t>(k)] = std::to_string(k);
+    }
+    varstore.count = 50;
+    Statement st({"set", "textsize=12", "linewidth=0.5", "color=red", "mode=list"});
+    timeparses(state, st, 5, parseplotset);
 }
 
 void layout(benchmark::State& state) {
@@ -175,6 +194,7 @@ void layout_uncached(benchmark::State& state) {
 BENCHMARK(commonoption);
 BENCHMARK(commonoption_plainloop);
 BENCHMARK(plotset);
+BENCHMARK(plotset_50variables);
 BENCHMARK(layout);
 BENCHMARK(layout_plainloop);
 BENCHMARK(layout_uncached);
