@@ -30,8 +30,8 @@ struct ParTable {
     int nvalued = 0;
     std::string prefix;                 // variable-name prefix for defaults, kept between parses
     std::vector<std::string> names;     // "*" removed, at most 32 characters
-    std::vector<std::string> values;    // valued entries: value text in normal form, no trailing
-                                        // blanks; the default when not given
+    std::vector<std::string> values;    // valued entries: value text in normal form; the
+                                        // default when not given
     std::vector<std::int32_t> ints;     // pairs: entry k at 2(k-1), 2(k-1)+1 ("@i", "@ii", choice)
     std::vector<double> reals;          // pairs as ints ("@r", "@rr")
     std::vector<char> given;            // given on the statement or by a variable; option set
