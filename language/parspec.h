@@ -54,7 +54,8 @@ struct ParSpec {
     std::string prefix;      // the part before ":" handed to setparprefix
     bool passback = false;   // "*" or "**": words no entry takes come back
     bool passnamed = false;  // "**": so do name=value words of unknown names
-    int limit = 0;           // words 1..limit may fill valued entries by position
+    int limit = 0;  // words 1..limit may fill valued entries by position: all of them, or those
+                    // declared before the last "*" or "**"
     int nvalued = 0;
     bool toomany = false;            // more than maxparentries entries
     std::vector<SpecEntry> entries;  // valued parameters first, then options
