@@ -14,6 +14,22 @@
 
 namespace {
 
+// An entry of the table after a parse: a valued parameter (value text and given flag) or, with
+// no value, an option (set or not).
+struct Entry {
+    const char* name;
+    const char* value;
+    bool given;
+};
+
+struct ParseCase {
+    const char* spec;
+    std::vector<std::string> words;
+    const char* message;                 // the error line, "" when the parse succeeds
+    std::vector<std::string> back = {};  // passed-back words
+    std::vector<Entry> entries = {};     // the table afterwards
+};
+
 class Params : public ::testing::Test {
 protected:
     std::ostringstream screen;
@@ -48,6 +64,7 @@ protected:
         std::vector<std::string> back;
         return parse(spec, std::move(words), back);
     }
+    void check(const ParseCase& c);
 };
 
 void addvariable(const std::string& name, const std::string& value) {
@@ -56,22 +73,6 @@ void addvariable(const std::string& name, const std::string& value) {
     varstore.values[static_cast<std::size_t>(varstore.count)] = value;
     ++varstore.count;
 }
-
-// An entry of the table after a parse: a valued parameter (value text and given flag) or, with
-// no value, an option (set or not).
-struct Entry {
-    const char* name;
-    const char* value;
-    bool given;
-};
-
-struct ParseCase {
-    const char* spec;
-    std::vector<std::string> words;
-    const char* message;                 // the error line, "" when the parse succeeds
-    std::vector<std::string> back = {};  // passed-back words
-    std::vector<Entry> entries = {};     // the table afterwards
-};
 
 void expectentries(const ParseCase& c) {
     for (const auto& e : c.entries) {
@@ -82,6 +83,16 @@ void expectentries(const ParseCase& c) {
         EXPECT_EQ(partext(e.name), e.value) << c.spec << " parameter " << e.name;
         EXPECT_EQ(pargiven(e.name), e.given) << c.spec << " parameter " << e.name;
     }
+}
+
+// Parses the case's words; checks the message, and after a parse without one the words passed
+// back and the entries.
+void Params::check(const ParseCase& c) {
+    std::vector<std::string> back;
+    EXPECT_EQ(parse(c.spec, c.words, back), c.message) << c.spec << " / " << c.words.size();
+    if (*c.message != '\0') return;
+    EXPECT_EQ(back, c.back) << c.spec;
+    expectentries(c);
 }
 
 const char* const info = "** info*==*=";
@@ -169,13 +180,7 @@ const std::vector<ParseCase> wordcases = {
 };
 
 TEST_F(Params, WordsGoToEntriesOrComeBack) {
-    for (const auto& c : wordcases) {
-        std::vector<std::string> back;
-        EXPECT_EQ(parse(c.spec, c.words, back), c.message) << c.spec << " / " << c.words.size();
-        if (*c.message != '\0') continue;
-        EXPECT_EQ(back, c.back) << c.spec;
-        expectentries(c);
-    }
+    for (const auto& c : wordcases) check(c);
 }
 
 // Values tested against their types and bounds and rewritten in their normal form.
@@ -255,10 +260,7 @@ const std::vector<ParseCase> typecases = {
 };
 
 TEST_F(Params, ValuesAreTestedAndNormalised) {
-    for (const auto& c : typecases) {
-        EXPECT_EQ(parse(c.spec, c.words), c.message) << c.spec;
-        if (*c.message == '\0') expectentries(c);
-    }
+    for (const auto& c : typecases) check(c);
 }
 
 TEST_F(Params, NumbersOfTheValues) {
@@ -488,10 +490,7 @@ TEST_F(Params, ValuesAreExpressions) {
         {"span=@rr", {"1-2"}, "", {}, {{"span", "-1.0,-1.0", true}}},
         {"span=@rr", {"w..n/2.0"}, "", {}, {{"span", "0.25,2.5", true}}},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(parse(c.spec, c.words), c.message) << c.spec;
-        if (*c.message == '\0') expectentries(c);
-    }
+    for (const auto& c : cases) check(c);
 
     // A default that is an expression is evaluated by every parse.
     EXPECT_EQ(parse("k=@i=n*2", {}), "");
