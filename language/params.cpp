@@ -28,10 +28,6 @@ struct ParWork {
 };
 ParWork work;
 
-bool isnamechar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 bool isseparator(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // The text with every "%" doubled, so that it can stand in a message text as itself.
@@ -333,7 +329,7 @@ int prefixvariable(std::string_view name) {
     work.varname.assign(prefix);
     work.varname.append(name);
     if (prefix.empty() || work.varname.size() > namelen) return 0;
-    return findname(work.varname, varstore.names, varstore.count);
+    return findvar(work.varname);
 }
 
 // Hands word j (from 0) back: it moves to the next free place at the front of the list.
@@ -364,7 +360,7 @@ WordKind classify(std::string_view word, std::string_view& name, std::string_vie
     if (word.empty()) return WordKind::positional;
     std::size_t run = 0;
     if (word.front() != '=')
-        while (run < word.size() && isnamechar(word[run])) ++run;
+        while (run < word.size() && identchar(word[run])) ++run;
     if (run == word.size()) return WordKind::bare;
     if (word[run] != '=') return WordKind::positional;
     name = word.substr(0, run);
