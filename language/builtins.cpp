@@ -58,11 +58,6 @@ int varlimit(Scope scope) {
     return execstate.varbase[at] - 1;
 }
 
-// The index of the newest variable of the name below the limit, 0 when there is none.
-int findvar(std::string_view name, int limit = varstore.count) {
-    return findname(name, varstore.names, std::min(limit, varstore.count));
-}
-
 std::string_view varvalue(int j) {
     auto k = static_cast<std::size_t>(j - 1);
     return k < varstore.values.size() ? trimright(varstore.values[k]) : std::string_view();

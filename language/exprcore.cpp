@@ -162,8 +162,7 @@ private:
                 return type >= typeint && type <= typecplx && operand(SlotSource::vector, k, slot);
             }
         }
-        int count = std::min<int>(varstore.count, static_cast<int>(varstore.names.size()));
-        if (int j = findname(word, varstore.names, count); j > 0) {
+        if (int j = findvar(word); j > 0) {
             if (!operand(SlotSource::variable, j, slot)) return false;
             w.selflag[static_cast<std::size_t>(slot - 1)] = call;
             return true;

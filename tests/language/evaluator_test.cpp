@@ -255,6 +255,17 @@ TEST_F(Evaluator, VariablesAreResolvedNewestFirst) {
     });
 }
 
+// A name is cut to 32 characters when it is stored, so a longer reference finds the variable,
+// through the evaluator and through the built-ins that look names up.
+TEST_F(Evaluator, LongNamesAreCutLikeStoredOnes) {
+    const std::string stored(32, 'v');
+    define(stored, "7");
+    const std::string sum = stored + "tail + 1";
+    const std::string exists = "exist('" + stored + "tail')";
+    EXPECT_TRUE(evaluates(sum.c_str(), I(8)));
+    EXPECT_TRUE(evaluates(exists.c_str(), I(1)));
+}
+
 TEST_F(Evaluator, ListElementsAndSubstrings) {
     define("x", "1, 2.5, 'a,b', .true.");
     define("e", "1,,3");
