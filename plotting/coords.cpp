@@ -6,14 +6,45 @@
 
 #include "foundation/messages.h"
 
-std::string_view coordstr(double v, NumText& buf) {
-    v = std::isnan(v) ? coordlimit : std::clamp(v, -coordlimit, coordlimit);
+namespace {
+
+// The correctly rounded fixed form with one decimal, shortened as shrink would shorten it.
+std::string_view fixedtenths(double v, NumText& buf) {
     char* begin = buf.data();
     char* end = std::to_chars(begin, begin + buf.size(), v, std::chars_format::fixed, 1).ptr;
-    // The fixed form always ends in a point and one decimal: what shrink would do to it.
     if (end[-1] == '0') end -= 2;
     if (end - begin == 2 && begin[0] == '-' && begin[1] == '0') ++begin;
     return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+}  // namespace
+
+std::string_view coordstr(double v, NumText& buf) {
+    v = std::isnan(v) ? coordlimit : std::clamp(v, -coordlimit, coordlimit);
+    // Tenths as an integer: exact unless the value lies within a hair of a half tenth, where
+    // the product's rounding could decide; those take the correctly rounded road.
+    double t = v * 10;
+    double r = std::round(t);
+    if (std::fabs(std::fabs(t - r) - 0.5) < 1e-6) return fixedtenths(v, buf);
+    long tenths = std::lround(t);
+    if (tenths == 0) {
+        buf[0] = '0';
+        return {buf.data(), 1};
+    }
+    unsigned long n = static_cast<unsigned long>(tenths < 0 ? -tenths : tenths);
+    char* end = buf.data() + buf.size();
+    char* p = end;
+    if (n % 10 != 0) {
+        *--p = static_cast<char>('0' + n % 10);
+        *--p = '.';
+    }
+    n /= 10;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (tenths < 0) *--p = '-';
+    return {p, static_cast<std::size_t>(end - p)};
 }
 
 std::string_view pairstr(double x, double y, NumText& buf) {

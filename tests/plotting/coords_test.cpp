@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "plotting/coords.h"
 #include "plotting/plotstate.h"
@@ -33,19 +34,24 @@ TEST(CoordTexts, CoordstrClampsRoundsAndShortens) {
     }
 }
 
-// coordstr takes a short road; it must agree with shrink applied to the fixed-point field.
+// coordstr takes a short road; it must agree with shrink applied to the correctly rounded
+// fixed-point field, also next to the halves of a tenth.
 TEST(CoordTexts, CoordstrAgreesWithShrinkOfTheField) {
-    for (double v = -1000.0; v <= 1000.0; v += 0.37) {
-        for (double scale : {1e-3, 1.0, 97.0}) {
-            double value = v * scale;
-            char field[16];
-            auto end =
-                std::to_chars(field, field + sizeof field, value, std::chars_format::fixed, 1).ptr;
-            NumText a, b;
-            std::string_view expected = shrink(std::string_view(field, end - field), b);
-            if (expected == "-0") expected = "0";
-            ASSERT_EQ(coordstr(value, a), expected) << value;
-        }
+    std::vector<double> values;
+    for (double v = -1000.0; v <= 1000.0; v += 0.37)
+        for (double scale : {1e-3, 1.0, 97.0}) values.push_back(v * scale);
+    for (int k = -999995; k <= 999995; k += 10) {
+        double half = k / 100.0;  // 0.05, 0.15, ... in binary: a hair above or below
+        values.insert(values.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)});
+    }
+    for (double value : values) {
+        char field[16];
+        auto end =
+            std::to_chars(field, field + sizeof field, value, std::chars_format::fixed, 1).ptr;
+        NumText a, b;
+        std::string_view expected = shrink(std::string_view(field, end - field), b);
+        if (expected == "-0") expected = "0";
+        ASSERT_EQ(coordstr(value, a), expected) << value;
     }
 }
 
