@@ -2,6 +2,7 @@
 
 #include "language/evaluator.h"
 #include "language/params.h"
+#include "language/parspec.h"
 #include "language/plotstate.h"
 #include "language/randoms.h"
 #include "language/results.h"
@@ -11,6 +12,8 @@
 void resetlanguage() {
     varstore = VarStore{};
     partable = ParTable{};
+    savedpars = SavedPars{};
+    speccache = SpecCache{};
     results = Results{};
     randstate = RandState{};
     gausscache = GaussCache{};
