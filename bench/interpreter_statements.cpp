@@ -25,6 +25,7 @@
 #include "interpreter/road.h"
 #include "interpreter/sources.h"
 #include "language/reset.h"
+#include "plotting/plotstate.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void runlines(const std::vector<std::string>& lines) {
 void startexecutor(const std::vector<std::string>& setuplines) {
     resetfoundation();
     resetlanguage();
+    resetplotting();
     resetinterpreter();
     screenout = &nowhere;
     stmtin = &feedin;

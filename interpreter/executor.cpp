@@ -21,6 +21,7 @@
 #include "language/results.h"
 #include "language/variables.h"
 #include "language/varstore.h"
+#include "plotting/plotstate.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void initialise(const HostSetup& setup) {
     execstate.pending[topdepth].clear();
     execstate.blockcomment = false;
     execstate.irank = execstate.worker = execstate.workerpid = 0;
+    plotout.noplotfile = true;
 }
 
 // The CPU and wall-clock times of the host's last command, when the CPU time exceeds the

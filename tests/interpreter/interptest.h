@@ -24,6 +24,7 @@
 #include "interpreter/road.h"
 #include "interpreter/sources.h"
 #include "language/reset.h"
+#include "plotting/plotstate.h"
 #include "tests/foundation/testdir.h"
 
 namespace interptest {
@@ -32,6 +33,7 @@ namespace interptest {
 inline void resetall() {
     resetfoundation();
     resetlanguage();
+    resetplotting();
     resetinterpreter();
 }
 
