@@ -13,6 +13,8 @@
 #include "simulator/simmain.h"
 #include "simulator/state.h"
 
+using namespace sim;
+
 namespace {
 
 constexpr int nparticles = 10000;

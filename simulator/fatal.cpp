@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace sim {
+
 void fatmsg(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     std::fputs("*** FATAL ERROR: ", stdout);
@@ -10,3 +12,5 @@ void fatmsg(std::string_view text) {
     std::fputc('\n', stdout);
     std::exit(1);
 }
+
+}  // namespace sim

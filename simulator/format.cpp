@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace sim {
+
 static std::string rightjustify(std::string_view text, int width) {
     if (static_cast<int>(text.size()) >= width) return std::string(text);
     return std::string(width - text.size(), ' ') + std::string(text);
@@ -122,3 +124,5 @@ std::string plotstr(std::string_view unit) {
     if (text.size() > plottextlen) text.resize(plottextlen);
     return std::string(trimright(text));
 }
+
+}  // namespace sim

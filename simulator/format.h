@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace sim {
+
 constexpr int realwidth = 12;    // width of a short real and of an exponent form
 constexpr int intwidth = 10;     // width of the integer text
 constexpr int unitlen = 20;      // longest unit text of a report column
@@ -46,3 +48,5 @@ std::string_view trimright(std::string_view text);
 
 // Returns text without leading blanks.
 std::string_view trimleft(std::string_view text);
+
+}  // namespace sim

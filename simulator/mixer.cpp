@@ -6,6 +6,8 @@
 #include "simulator/randoms.h"
 #include "simulator/state.h"
 
+namespace sim {
+
 // Distance of a position to the nearest face of the box.
 static double walldistance(const Vec3& x) {
     return std::min({x[0], BOX[0] - x[0], x[1], BOX[1] - x[1], x[2], BOX[2] - x[2]});
@@ -75,3 +77,5 @@ void mixer(double rate) {
         }
     }
 }
+
+}  // namespace sim

@@ -8,6 +8,8 @@
 #include "randoms.h"
 #include "state.h"
 
+namespace sim {
+
 namespace {
 
 constexpr double maxenergyerror = 1e-5;  // J; a larger error of a wall collision is shown
@@ -118,3 +120,5 @@ void boxer() {
     keeppressure(rs.PRESS);
     if (rs.WALLMASS > 0) movepiston(vw0);
 }
+
+}  // namespace sim

@@ -11,6 +11,8 @@
 #include "simulator/reporter.h"
 #include "simulator/state.h"
 
+namespace sim {
+
 std::string plotquote(std::string_view text) {
     std::string q = "\"";
     for (char c : text) {
@@ -240,3 +242,5 @@ void plotcommands() {
     runcommand("plotix " + shellquote(base + ".grf"));
     runcommand("ps2pdf " + shellquote(base + ".ps"));
 }
+
+}  // namespace sim

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace sim {
+
 // The plot file being written; it stays open from the first report to the end of the run.
 struct PlotWriter {
     std::string FILE;  // actual name of the plot file ("*" replaced)
@@ -42,3 +44,5 @@ std::string shellquote(std::string_view name);
 
 // Returns the plot file name before its last ".grf"; blank when it holds none.
 std::string commandbase(std::string_view file);
+
+}  // namespace sim

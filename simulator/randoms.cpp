@@ -6,6 +6,8 @@
 
 #include "state.h"
 
+namespace sim {
+
 namespace {
 
 // One step of a multiplicative congruential generator in 32-bit arithmetic (Schrage's method).
@@ -85,3 +87,5 @@ void randomvelocity(double t) {
         for (auto& c : V[i]) c *= g;
     }
 }
+
+}  // namespace sim

@@ -12,6 +12,8 @@
 #include "plotwriter.h"
 #include "state.h"
 
+namespace sim {
+
 namespace {
 
 constexpr std::string_view stagemarker = "@*&@";  // the stage text before a line is applied
@@ -472,3 +474,5 @@ void reader(int& stage) {
         if (MASS[i] <= 0) MASS[i] = MASS[i - 1];
     rs.SCALE = rs.NTOTAL / rs.N;
 }
+
+}  // namespace sim

@@ -10,6 +10,8 @@
 #include "simulator/plotwriter.h"
 #include "simulator/simmain.h"
 
+namespace sim {
+
 static constexpr double avogadro = 6.02214086e+23;  // particles per mol
 
 static void putline(std::string_view line) {
@@ -388,3 +390,5 @@ void reporter(int stage, int step, std::string_view plotfile) {
         rep.TSTAGE[stage] = runstate.TIME;
     }
 }
+
+}  // namespace sim

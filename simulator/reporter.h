@@ -8,6 +8,8 @@
 
 #include "simulator/state.h"
 
+namespace sim {
+
 constexpr int maxstages = 100;  // highest stage number of a run
 constexpr int nquant = 15;      // quantities computed in every step
 constexpr int maxcols = 50;     // columns of the report table
@@ -71,3 +73,5 @@ void reporter(int stage, int step, std::string_view plotfile);
 // The totals of the run as the report ends with them: energy balance, work, heat, entropy and,
 // when heat and work were stored, the efficiency.
 std::vector<std::string> totallines();
+
+}  // namespace sim

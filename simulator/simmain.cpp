@@ -11,6 +11,8 @@
 #include "reporter.h"
 #include "state.h"
 
+namespace sim {
+
 namespace {
 
 // Reads and runs the stages until the parameter file has none left; then the final report.
@@ -68,3 +70,5 @@ void timestep() {
     mixer(rs.DT * rs.RMIX);
     reporter(STAGE, rs.ISTEP, PLOTFILE);
 }
+
+}  // namespace sim

@@ -1,6 +1,8 @@
 // The main routine of vapron and the steps of its stage loop.
 #pragma once
 
+namespace sim {
+
 constexpr int maxsteps = 2147483646;  // steps of a stage; the end call counts one more
 
 // Runs the program on its command line: reads the parameter file, sets up the particles and
@@ -18,3 +20,5 @@ int stagesteps();
 // Runs time step ISTEP of the current stage: TIME advances by DT, the particles fly, meet the
 // walls, the heat bath and the mixing, and the report takes the step.
 void timestep();
+
+}  // namespace sim

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace sim {
+
 struct RunState {
     int N = 0;              // number of simulated particles
     int SEED = 0;           // seed from the parameter file; the running state of ran1 in the run
@@ -74,3 +76,5 @@ inline int nint(double v) {
     if (v <= -2147483648.0) return INT_MIN;
     return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
 }
+
+}  // namespace sim

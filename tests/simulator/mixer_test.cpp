@@ -8,6 +8,8 @@
 #include "simulator/randoms.h"
 #include "simulator/state.h"
 
+using namespace sim;
+
 namespace {
 
 constexpr double mass = 6.6e-26;

@@ -6,6 +6,8 @@
 #include "simtest.h"
 #include "simulator/simmain.h"
 
+using namespace sim;
+
 namespace {
 
 // One particle of mass 1 (SCALE 1) in a box of 1 x 2 x 4 with a fixed top face.

@@ -11,6 +11,8 @@
 
 #include "simulator/state.h"
 
+using namespace sim;
+
 namespace {
 
 namespace fs = std::filesystem;

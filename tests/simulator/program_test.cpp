@@ -4,6 +4,8 @@
 
 #include "simtest.h"
 
+using namespace sim;
+
 // Each failure ends the program with its one fatal line and exit status 1.
 TEST(Program, FatalMessages) {
     struct Case {

@@ -5,6 +5,8 @@
 
 #include "simtest.h"
 
+using namespace sim;
+
 namespace {
 
 std::vector<double> draws(int seed, int n) {

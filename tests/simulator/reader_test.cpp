@@ -6,6 +6,8 @@
 
 #include "simtest.h"
 
+using namespace sim;
+
 namespace {
 
 // Starts a run on the parameter file with the given command-line arguments after it.

@@ -14,6 +14,8 @@
 #include "simulator/plotwriter.h"
 #include "simulator/state.h"
 
+using namespace sim;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 #include "simulator/reader.h"
 #include "simulator/state.h"
 
+namespace sim {
+
 // Puts every record and program-wide item of the simulator back to its start value.
 inline void resetrun() {
     runstate = RunState{};
@@ -95,3 +97,5 @@ inline std::string lastline(const std::string& out) {
     return out.substr(start == std::string::npos ? 0 : start + 1,
                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
+
+}  // namespace sim
