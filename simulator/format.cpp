@@ -13,13 +13,13 @@ static std::string rightjustify(std::string_view text, int width) {
     return std::string(width - text.size(), ' ') + std::string(text);
 }
 
-std::string_view trimright(std::string_view text) {
-    auto end = text.find_last_not_of(' ');
+std::string_view trimright(std::string_view text, std::string_view set) {
+    auto end = text.find_last_not_of(set);
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::string_view trimleft(std::string_view text) {
-    auto start = text.find_first_not_of(' ');
+std::string_view trimleft(std::string_view text, std::string_view set) {
+    auto start = text.find_first_not_of(set);
     return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 

@@ -43,10 +43,13 @@ std::string plain(long long n);
 // Returns at most 30 characters without trailing blanks.
 std::string plotstr(std::string_view unit);
 
-// Returns text without trailing blanks.
-std::string_view trimright(std::string_view text);
+constexpr std::string_view blanks = " ";         // what texts are padded with
+constexpr std::string_view linespace = " \t\r";  // what parts the items of a parameter line
 
-// Returns text without leading blanks.
-std::string_view trimleft(std::string_view text);
+// Returns text without the trailing characters that are in the set.
+std::string_view trimright(std::string_view text, std::string_view set = blanks);
+
+// Returns text without the leading characters that are in the set.
+std::string_view trimleft(std::string_view text, std::string_view set = blanks);
 
 }  // namespace sim

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "fatal.h"
+#include "format.h"
 #include "plotwriter.h"
 #include "state.h"
 
@@ -18,24 +19,14 @@ namespace {
 
 constexpr std::string_view stagemarker = "@*&@";  // the stage text before a line is applied
 
-bool isblankchar(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isblankchar(char c) { return linespace.find(c) != std::string_view::npos; }
 
-std::string_view trimleft(std::string_view s) {
-    while (!s.empty() && isblankchar(s.front())) s.remove_prefix(1);
-    return s;
-}
-
-std::string_view trimright(std::string_view s) {
-    while (!s.empty() && isblankchar(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view trim(std::string_view s) { return trimright(trimleft(s)); }
+std::string_view trim(std::string_view s) { return trimright(trimleft(s, linespace), linespace); }
 
 // A text value as stored: cut to textlen characters, trailing blanks dropped. A file name is
 // kept whole, since a cut name would name another file.
 std::string storedtext(std::string_view s, bool cut) {
-    return std::string(trimright(cut ? s.substr(0, textlen) : s));
+    return std::string(trimright(cut ? s.substr(0, textlen) : s, linespace));
 }
 
 // The line without its comment: from the first "#" on, or when there is none from the first "!".
