@@ -1,18 +1,25 @@
-#include "motion.h"
+#include "simulator/motion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "fatal.h"
-#include "randoms.h"
-#include "state.h"
+#include "simulator/console.h"
+#include "simulator/randoms.h"
+#include "simulator/state.h"
 
 namespace sim {
 
 namespace {
 
 constexpr double maxenergyerror = 1e-5;  // J; a larger error of a wall collision is shown
+
+// Shows the energy a wall collision failed to keep.
+void energyerror(double de) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%15.6E", de);
+    putline(line);
+}
 
 // Brings coordinate k of a particle back into the box and returns the momentum handed to the
 // wall. The top face takes part in the collision when it is movable.
@@ -34,7 +41,7 @@ double reflect(Vec3& x, Vec3& v, int k, double m) {
         VWALL = (w * vw + (2 * vold - vw) * m) / (m + w);
         v[2] = vnew;
         double de = 0.5 * ((squared(v) - before) * m + (VWALL * VWALL - vw * vw) * w);
-        if (std::abs(de) > maxenergyerror) std::printf("%15.6E\n", de);
+        if (std::abs(de) > maxenergyerror) energyerror(de);
     } else {
         vnew = -vold;
         v[k] = vnew;

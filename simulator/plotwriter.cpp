@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
-#include "simulator/fatal.h"
+#include "simulator/console.h"
 #include "simulator/format.h"
 #include "simulator/mixer.h"
 #include "simulator/reporter.h"
@@ -231,8 +230,7 @@ void plotfinish() {
 
 // Runs one command line through the shell and waits for it; its exit status is not used.
 static void runcommand(const std::string& command) {
-    std::cout.flush();
-    std::fflush(stdout);
+    flushconsole();
     [[maybe_unused]] int status = std::system(command.c_str());
 }
 

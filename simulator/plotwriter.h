@@ -32,7 +32,7 @@ void plotrow(int stage, int step, int nprint);
 void plotfinish();
 
 // Runs plotix on the plot file and then ps2pdf on its PostScript file through the shell,
-// waiting for each; nothing runs when the name gives no base. Flushes stdout before each.
+// waiting for each; nothing runs when the name gives no base. Writes out the console before each.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.

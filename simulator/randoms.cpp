@@ -1,10 +1,10 @@
-#include "randoms.h"
+#include "simulator/randoms.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "state.h"
+#include "simulator/state.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "reader.h"
+#include "simulator/reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,10 +8,10 @@
 #include <span>
 #include <system_error>
 
-#include "fatal.h"
-#include "format.h"
-#include "plotwriter.h"
-#include "state.h"
+#include "simulator/console.h"
+#include "simulator/format.h"
+#include "simulator/plotwriter.h"
+#include "simulator/state.h"
 
 namespace sim {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "simulator/fatal.h"
+#include "simulator/console.h"
 #include "simulator/format.h"
 #include "simulator/mixer.h"
 #include "simulator/plotwriter.h"
@@ -13,11 +13,6 @@
 namespace sim {
 
 static constexpr double avogadro = 6.02214086e+23;  // particles per mol
-
-static void putline(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-}
 
 // Steps in the time t at the current DT (0 when DT is not positive).
 static int timesteps(double t) { return runstate.DT > 0 ? nint(t / runstate.DT) : 0; }

@@ -1,15 +1,15 @@
-#include "simmain.h"
+#include "simulator/simmain.h"
 
 #include <algorithm>
 #include <new>
 
-#include "fatal.h"
-#include "mixer.h"
-#include "motion.h"
-#include "randoms.h"
-#include "reader.h"
-#include "reporter.h"
-#include "state.h"
+#include "simulator/console.h"
+#include "simulator/mixer.h"
+#include "simulator/motion.h"
+#include "simulator/randoms.h"
+#include "simulator/reader.h"
+#include "simulator/reporter.h"
+#include "simulator/state.h"
 
 namespace sim {
 

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "simtest.h"
 #include "simulator/plotwriter.h"
 #include "simulator/state.h"
 
@@ -52,7 +53,7 @@ std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
     r.DTPRINT = dtprint;
     r.DTAVE = dtave;
     std::string plotfile = (dir / "report.plt").string();  // no ".grf": no command runs
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     reporter(0, 0, plotfile);
     reporter(1, 0, plotfile);
     EXPECT_EQ(r.NSTEPS, n);
@@ -64,8 +65,7 @@ std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
         reporter(1, s, plotfile);
     }
     reporter(-1, n + 1, plotfile);
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return console.text();
 }
 
 std::vector<Printed> rows(const std::string& console) {
@@ -129,7 +129,7 @@ TEST(Report, HeaderCellsAndSumRow) {
     V = {{100, 0, 0}};
     BOX = {1, 1, 1};
     std::string plotfile = (dir / "head.plt").string();
-    testing::internal::CaptureStdout();
+    ConsoleCapture capture;
     reporter(0, 0, plotfile);
     reporter(1, 0, plotfile);
     for (int s = 1; s <= 2; ++s) {
@@ -138,8 +138,7 @@ TEST(Report, HeaderCellsAndSumRow) {
         runstate.DHEAT = 0.25 * s;
         reporter(1, s, plotfile);
     }
-    std::fflush(stdout);
-    std::string console = testing::internal::GetCapturedStdout();
+    std::string console = capture.text();
     plotwriter.out.close();
     // The Step cell is 8 wide; the unit of vwall fills its cell and touches the one before.
     EXPECT_NE(console.find("\n        Time    Step       vwall       dHeat\n"), std::string::npos);
@@ -218,13 +217,12 @@ TEST(Report, ParameterLinesOfChangedValues) {
         setup("Time");
         auto& r = runstate;
         r.DURATION = 4, r.TEMPHEATER = 300, r.RHEAT = 0.1, r.RMIX = 0.2, r.DTPRINT = 2, r.DTAVE = 3;
-        testing::internal::CaptureStdout();
+        ConsoleCapture capture;
         reporter(0, 0, plotfile);
         TITLE = "Next";
         c.change();
         reporter(1, 0, plotfile);
-        std::fflush(stdout);
-        std::string console = testing::internal::GetCapturedStdout();
+        std::string console = capture.text();
         plotwriter.out.close();
         EXPECT_EQ(stageonelines(console), c.want) << c.what;
     }
@@ -244,7 +242,7 @@ std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
     fs::create_directories(dir);
     setup("Time,Temperature");
     std::string plotfile = (dir / "stages.plt").string();
-    testing::internal::CaptureStdout();
+    ConsoleCapture capture;
     reporter(0, 0, plotfile);
     int stage = 0;
     for (const auto& plan : stages) {
@@ -258,8 +256,6 @@ std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
         }
     }
     reporter(-1, runstate.NSTEPS + 1, plotfile);
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
     std::ifstream in(dir / "stages.plt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "simulator/console.h"
 #include "simulator/motion.h"
 #include "simulator/randoms.h"
 #include "simulator/reader.h"
@@ -36,6 +37,29 @@ inline void resetrun() {
     FLINE.assign(maxflines, "-");
     cmdargs.clear();
 }
+
+// Points the simulator's console at a file of its own while it lives.
+struct ConsoleCapture {
+    std::FILE* file = std::tmpfile();
+    ConsoleCapture() { simout = file; }
+    ~ConsoleCapture() {
+        simout = stdout;
+        std::fclose(file);
+    }
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    // Everything written to the console so far.
+    std::string text() const {
+        std::fflush(file);
+        std::string out;
+        std::rewind(file);
+        char buf[4096];
+        std::size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, file)) > 0) out.append(buf, got);
+        return out;
+    }
+};
 
 // A fresh directory under the temporary directory, removed with the object.
 struct ScratchDir {
