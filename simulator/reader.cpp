@@ -4,13 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
 #include <span>
-#include <system_error>
 
 #include "simulator/console.h"
 #include "simulator/format.h"
-#include "simulator/plotwriter.h"
 #include "simulator/state.h"
 
 namespace sim {
@@ -412,24 +409,11 @@ void readlines(int& stage) {
     }
 }
 
-// True when the plot file named would be the parameter file itself.
-bool isinputfile(const std::string& plotfile) {
-    if (plotfile.find('*') != std::string::npos) return false;
-    std::error_code ec;
-    return std::filesystem::equivalent(plotfile, INFILE, ec);
-}
-
 // Checks the run set up by the first reading and creates the particle arrays.
 void endfirstreading() {
     auto& rs = runstate;
     if (rs.N < 1) fatmsg("Number of simulated particles must be at least 1.");
     if (!readerstate.in.is_open()) fatmsg("No STAGE item in input file " + INFILE + ".");
-    if (isinputfile(PLOTFILE)) fatmsg("Cannot open plotfile \"" + PLOTFILE + "\".");
-    // The commands run at the end write the PostScript and PDF files of the plot file's base.
-    if (auto base = commandbase(PLOTFILE); !base.empty())
-        for (const char* ext : {".ps", ".pdf"})
-            if (isinputfile(base + ext))
-                fatmsg("Parameter file " + INFILE + " would be overwritten by " + base + ext + ".");
     X.assign(static_cast<std::size_t>(rs.N), Vec3{});
     V.assign(static_cast<std::size_t>(rs.N), Vec3{});
     readerstate.firstdone = true;

@@ -6,9 +6,7 @@
 
 #include "simulator/console.h"
 #include "simulator/format.h"
-#include "simulator/mixer.h"
 #include "simulator/plotwriter.h"
-#include "simulator/simmain.h"
 
 namespace sim {
 
@@ -335,12 +333,33 @@ std::vector<std::string> totallines() {
     return lines;
 }
 
+// The stages of the run as the time panels of the plot mark them.
+static std::vector<PlotStage> plotstages() {
+    const auto& rep = report;
+    std::vector<PlotStage> stages;
+    for (int s = 0; s <= rep.NSTAGE; ++s)
+        stages.push_back({rep.STAGEPAR[s].TITLE, rep.STAGEPAR[s].TEMPHEATER, rep.TSTAGE[s]});
+    return stages;
+}
+
 static void endofrun() {
+    const auto& rep = report;
+    auto totals = totallines();
     putline("");
-    for (const auto& line : totallines()) putline(line);
+    for (const auto& line : totals) putline(line);
     putline("");
-    plotfinish();
-    plotcommands();
+    auto stages = plotstages();
+    PlotSummary summary;
+    summary.units = std::span(rep.COL).first(rep.ncols);
+    summary.zerolines = std::span(rep.ZEROLN).first(rep.ncols);
+    summary.tc = rep.tc, summary.pc = rep.pc, summary.vc = rep.vc, summary.ec = rep.ec;
+    summary.stages = stages;
+    summary.time = runstate.TIME;
+    summary.ntotal = runstate.NTOTAL;
+    summary.infile = INFILE;
+    summary.flines = FLINE;
+    summary.totals = totals;
+    plotfinish(summary);
 }
 
 void reporter(int stage, int step, std::string_view plotfile) {
@@ -349,7 +368,7 @@ void reporter(int stage, int step, std::string_view plotfile) {
     if (stage == 0) {
         rep.SUMHEAT = rep.SUMWORK = rep.SUMENTROPY = rep.Q2 = rep.WTOT = 0;
         rep.PREV = StageRec{};
-        plotopen(plotfile);
+        plotopen(plotfile, INFILE, TITLE);
     }
     rep.T = stage == 0 ? 0 : temperature();
     if (step == 0) {
@@ -375,10 +394,12 @@ void reporter(int stage, int step, std::string_view plotfile) {
         putline("");
         putline(rep.HEAD);
         putline(rep.HEADU);
-        plotstagestart(stage);
+        if (stage == 1) plotheader(rep.HEAD, rep.HEADU);
+        plotstageline(stage, TITLE);
     }
     putline(rep.LINE);
-    plotrow(stage, step, nprint);
+    // Stage 1 keeps every printed row in the plot, later stages those of the interval.
+    if (stage == 1 || step % nprint == 0) plotline(rep.LINE);
     if (step == nsteps) {
         putline(trimright(rep.SUMLINE));
         rep.NSTAGE = std::max(rep.NSTAGE, stage);

@@ -6,6 +6,7 @@
 #include "simulator/console.h"
 #include "simulator/mixer.h"
 #include "simulator/motion.h"
+#include "simulator/plotwriter.h"
 #include "simulator/randoms.h"
 #include "simulator/reader.h"
 #include "simulator/reporter.h"
@@ -24,8 +25,7 @@ void runstages() {
             reporter(-1, rs.NSTEPS + 1, PLOTFILE);
             return;
         }
-        reporter(STAGE, 0, PLOTFILE);
-        rs.NSTEPS = stagesteps();
+        reporter(STAGE, 0, PLOTFILE);  // sets NSTEPS
         for (int s = 1; s <= rs.NSTEPS; ++s) {
             rs.ISTEP = s;
             timestep();
@@ -43,6 +43,8 @@ int vapron(int argc, char** argv) {
         initparticles();
         runstate.TIME = 0;
         runstages();
+        flushconsole();
+        plotcommands();
     } catch (const std::bad_alloc&) {
         fatmsg("Not enough memory for this run.");
     }
@@ -53,12 +55,6 @@ void initparticles() {
     for (auto& x : X)
         for (int k = 0; k < 3; ++k) x[k] = ran1(runstate.SEED) * BOX[k];
     randomvelocity(runstate.TEMPINIT);
-}
-
-int stagesteps() {
-    const auto& rs = runstate;
-    if (!(rs.DT > 0)) return 0;
-    return std::clamp(nint(rs.DURATION / rs.DT), 0, maxsteps);
 }
 
 void timestep() {

@@ -3,8 +3,6 @@
 
 namespace sim {
 
-constexpr int maxsteps = 2147483646;  // steps of a stage; the end call counts one more
-
 // Runs the program on its command line: reads the parameter file, sets up the particles and
 // runs every stage. Returns the exit status (0); failures end the program through fatmsg.
 int vapron(int argc, char** argv);
@@ -12,10 +10,6 @@ int vapron(int argc, char** argv);
 // Gives particles 1..N positions drawn uniformly in the box (x, y, z of each particle in turn)
 // and velocities at TEMPINIT. Changes X, V and SEED.
 void initparticles();
-
-// The number of steps of the current stage: nint(DURATION / DT), 0 when DT is not above 0,
-// at most maxsteps.
-int stagesteps();
 
 // Runs time step ISTEP of the current stage: TIME advances by DT, the particles fly, meet the
 // walls, the heat bath and the mixing, and the report takes the step.

@@ -3,6 +3,7 @@
 // and written directly by every routine of the simulator.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -69,6 +70,8 @@ inline std::string REPORT;        // comma-separated names of the reported quant
 inline std::vector<std::string> FLINE(maxflines,
                                       "-");  // first lines of the parameter file; "-" ends
 
+constexpr int maxsteps = 2147483646;  // steps of a stage; the end call counts one more
+
 // Rounds to the nearest integer, halves away from zero. Saturates at the int limits; NaN gives 0.
 inline int nint(double v) {
     if (std::isnan(v)) return 0;
@@ -76,5 +79,18 @@ inline int nint(double v) {
     if (v <= -2147483648.0) return INT_MIN;
     return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
 }
+
+// The number of steps of the current stage: nint(DURATION / DT), 0 when DT is not above 0,
+// at most maxsteps.
+inline int stagesteps() {
+    const auto& rs = runstate;
+    if (!(rs.DT > 0)) return 0;
+    return std::clamp(nint(rs.DURATION / rs.DT), 0, maxsteps);
+}
+
+// Puts every record of the simulator back to its start: the run state and the particles, the
+// records of the reader, the random generators, the walls, the report and the plot writer, and
+// the console. Tests and benchmarks reset through this alone.
+void resetsimulator();
 
 }  // namespace sim

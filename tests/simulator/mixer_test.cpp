@@ -28,9 +28,7 @@ double totalkinetic() {
 // A unit box with the given particles, a fresh random stream, and a heat-bath layer of
 // exactly 0.125 (DT * RHEAT = 0.75 of the volume 1 over the surface 6).
 void setup(const std::vector<Vec3>& x, const std::vector<Vec3>& v) {
-    runstate = RunState{};
-    ran1state = Ran1State{};
-    gasdevstate = GasdevState{};
+    resetsimulator();
     runstate.N = static_cast<int>(x.size());
     runstate.SEED = -7;
     runstate.SCALE = 1000;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "simtest.h"
+#include "simulator/motion.h"
+#include "simulator/randoms.h"
 #include "simulator/simmain.h"
 
 using namespace sim;
@@ -12,7 +14,7 @@ namespace {
 
 // One particle of mass 1 (SCALE 1) in a box of 1 x 2 x 4 with a fixed top face.
 void oneparticle(const Vec3& x, const Vec3& v) {
-    resetrun();
+    resetsimulator();
     runstate.N = 1;
     runstate.SCALE = 1;
     runstate.DT = 0.5;
@@ -27,7 +29,7 @@ void oneparticle(const Vec3& x, const Vec3& v) {
 // A gas of n particles of argon at temperature t in a cube of edge 1e-6 m, positions and
 // velocities drawn as the program draws them.
 void gas(int n, double t) {
-    resetrun();
+    resetsimulator();
     runstate.N = n;
     runstate.NTOTAL = n;
     runstate.SCALE = 1;
@@ -174,7 +176,7 @@ TEST(Piston, CollisionOrderFollowsVisit) {
     constexpr int n = 4;
     const double w = 3;
     auto setup = [&] {
-        resetrun();
+        resetsimulator();
         runstate.N = n;
         runstate.SCALE = 1;
         runstate.DT = 1;
@@ -315,13 +317,13 @@ TEST(Walls, PredictableFlight) {
 // Positions take the first 3 N uniform numbers, x, y and z of each particle in turn, and the
 // velocities the Gaussian numbers after them.
 TEST(Run, OrderOfInitialDraws) {
-    resetrun();
+    resetsimulator();
     int seed = -9;
     std::vector<double> u;
     for (int i = 0; i < 6; ++i) u.push_back(ran1(seed));
     std::vector<double> g;
     for (int i = 0; i < 6; ++i) g.push_back(gasdev(seed));
-    resetrun();
+    resetsimulator();
     runstate.N = 2;
     runstate.SEED = -9;
     runstate.TEMPINIT = 300;

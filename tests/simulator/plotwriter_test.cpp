@@ -108,7 +108,6 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     std::ofstream(dir / "run1.grf") << "x";
     std::ofstream(dir / "run2.grf") << "x";
     std::ofstream(dir / "run4.grf") << "x";
-    TITLE = "Title  with blanks   ";
     struct Case {
         const char* pattern;
         const char* file;
@@ -120,7 +119,8 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
         {"plain.grf", "plain.grf"},
     };
     for (const auto& c : cases) {
-        plotopen((dir / c.pattern).string());
+        resetsimulator();
+        plotopen((dir / c.pattern).string(), "in.par", "Title  with blanks   ");
         plotline("row");
         plotwriter.out.close();
         EXPECT_EQ(plotwriter.FILE, (dir / c.file).string());

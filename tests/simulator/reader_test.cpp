@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "simtest.h"
+#include "simulator/reader.h"
 
 using namespace sim;
 
@@ -12,7 +13,7 @@ namespace {
 
 // Starts a run on the parameter file with the given command-line arguments after it.
 void startrun(const std::filesystem::path& file, std::vector<std::string> more = {}) {
-    resetrun();
+    resetsimulator();
     cmdargs = {"vapron", file.string()};
     cmdargs.insert(cmdargs.end(), more.begin(), more.end());
 }

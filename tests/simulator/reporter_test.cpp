@@ -29,8 +29,7 @@ struct Printed {
 
 // Two particles at rest in a unit box, DT = 1, a fresh report.
 void setup(const char* columns) {
-    runstate = RunState{};
-    report = ReportState{};
+    resetsimulator();
     auto& r = runstate;
     r.N = 2;
     r.NTOTAL = 2e10;
@@ -115,9 +114,8 @@ TEST(Report, PrintedStepsAndMovingAverages) {
 TEST(Report, HeaderCellsAndSumRow) {
     fs::path dir = fs::temp_directory_path() / ("report_head_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    resetsimulator();
     REPORT = "Time,Step,vwall,dHeat";
-    runstate = RunState{};
-    report = ReportState{};
     runstate.N = 1;
     runstate.NTOTAL = 1;
     runstate.SCALE = 1;

@@ -10,33 +10,9 @@
 #include <string>
 
 #include "simulator/console.h"
-#include "simulator/motion.h"
-#include "simulator/randoms.h"
-#include "simulator/reader.h"
 #include "simulator/state.h"
 
 namespace sim {
-
-// Puts every record and program-wide item of the simulator back to its start value.
-inline void resetrun() {
-    runstate = RunState{};
-    readerstate = ReaderState{};
-    ran1state = Ran1State{};
-    gasdevstate = GasdevState{};
-    boxerstate = BoxerState{};
-    X.clear();
-    V.clear();
-    MASS.clear();
-    BOX = Vec3{};
-    VWALL = 0;
-    STAGE = 0;
-    INFILE.clear();
-    PLOTFILE.clear();
-    TITLE.clear();
-    REPORT.clear();
-    FLINE.assign(maxflines, "-");
-    cmdargs.clear();
-}
 
 // Points the simulator's console at a file of its own while it lives.
 struct ConsoleCapture {
