@@ -13,6 +13,7 @@ namespace sim {
 namespace {
 
 constexpr double maxenergyerror = 1e-5;  // J; a larger error of a wall collision is shown
+constexpr double rampshare = 0.75;       // share of a stage over which the quadratic ramp runs
 
 // Shows the energy a wall collision failed to keep.
 void energyerror(double de) {
@@ -81,7 +82,7 @@ double externalpressure(double t) {
     const auto& rs = runstate;
     if (rs.PRESSEXT0 <= 0) return rs.PRESSEXT;
     if (rs.TAUP > 0) return rs.PRESSEXT - (rs.PRESSEXT - rs.PRESSEXT0) * std::exp(-t / rs.TAUP);
-    double ramp = 0.75 * rs.DURATION;
+    double ramp = rampshare * rs.DURATION;
     if (!(t < ramp)) return rs.PRESSEXT;
     double f = 1 - t / ramp;
     return rs.PRESSEXT - (rs.PRESSEXT - rs.PRESSEXT0) * (f * f);

@@ -110,8 +110,10 @@ static bool panelcolumn(const PlotSummary& s, int j) {
 
 static int laststage(const PlotSummary& s) { return static_cast<int>(s.stages.size()) - 1; }
 
+constexpr int titlechars = 100;  // characters of stage titles that fit along the time axis
+
 // A stage title over its part of the time axis, in two lines when it is split at "@/" or,
-// when longer than its share of 100 characters, at its last blank within that share.
+// when longer than its share of titlechars, at its last blank within that share.
 static void stagetitle(const PlotSummary& s, int n) {
     double t0 = s.stages[n - 1].tend, t1 = s.stages[n].tend;
     std::string at = sci12((t0 + t1) / 2);
@@ -120,7 +122,7 @@ static void stagetitle(const PlotSummary& s, int n) {
     size_t skip = 2;
     if (p == std::string::npos) {
         skip = 1;
-        int share = nint((t1 - t0) * 100 / s.stages[laststage(s)].tend);
+        int share = nint((t1 - t0) * titlechars / s.stages[laststage(s)].tend);
         if (share > 0 && std::ssize(title) > share) p = title.rfind(' ', share - 1);
     }
     if (p != std::string::npos) {

@@ -10,8 +10,6 @@
 
 namespace sim {
 
-static constexpr double avogadro = 6.02214086e+23;  // particles per mol
-
 // Steps in the time t at the current DT (0 when DT is not positive).
 static int timesteps(double t) { return runstate.DT > 0 ? nint(t / runstate.DT) : 0; }
 
@@ -31,8 +29,7 @@ static double temperature() {
         const auto& v = V[i];
         sum += MASS[i] * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
-    double dof = 1.5f * static_cast<float>(runstate.N);
-    return 0.5 * sum / (dof * boltzmann);
+    return 0.5 * sum / (halfdof(runstate.N) * boltzmann);
 }
 
 static StageRec currentstage() {
@@ -84,7 +81,7 @@ static void parameterlines(int stage, const StageRec& now) {
     bool dtchanged = now.DT != p.DT;
     if (now.mass != p.mass)
         line("Average particle mass        :",
-             realstr(now.mass) + " kg (" + num(now.mass * 6.02214086e+26) + " g/mol)");
+             realstr(now.mass) + " kg (" + num(now.mass * (avogadro * gramsperkg)) + " g/mol)");
     if (now.BOX != p.BOX)
         line("Box size                     :",
              realstr(BOX[0]) + " m x " + num(BOX[1]) + " m x " + num(BOX[2]) +
@@ -165,21 +162,22 @@ static void takestep(int step) {
     rep.SUMHEAT += r.DHEAT;
     rep.SUMWORK += r.DWORK;
     rep.SUMENTROPY += r.DHEAT / t;
-    q[0] = t;
-    q[1] = r.PRESS;
-    q[2] = r.DHEAT;
-    q[3] = std::sqrt(vmax2) * r.DT;
-    q[4] = r.PRESS * volume / (t * boltzmann * r.NTOTAL);
-    q[5] = volume;
-    q[6] = r.DWORK;
-    q[7] = static_cast<float>(r.NCOLL) * 100.0f / static_cast<float>(r.N);
-    q[8] = t * onehalfk * r.NTOTAL;
-    q[9] = r.DHEAT / t;
-    q[10] = r.PEXT;
-    q[11] = VWALL;
-    q[12] = rep.SUMHEAT;
-    q[13] = rep.SUMWORK;
-    q[14] = rep.SUMENTROPY;
+    q[qtemperature] = t;
+    q[qpressure] = r.PRESS;
+    q[qheat] = r.DHEAT;
+    q[qmaxdisp] = std::sqrt(vmax2) * r.DT;
+    q[qideality] = r.PRESS * volume / (t * boltzmann * r.NTOTAL);
+    q[qvolume] = volume;
+    q[qwork] = r.DWORK;
+    // In single precision, as the share of wall hits has always been computed.
+    q[qcollisions] = static_cast<float>(r.NCOLL) * 100.0f / static_cast<float>(r.N);
+    q[qenergy] = t * onehalfk * r.NTOTAL;
+    q[qentropy] = r.DHEAT / t;
+    q[qextpressure] = r.PEXT;
+    q[qvwall] = VWALL;
+    q[qrunheat] = rep.SUMHEAT;
+    q[qrunwork] = rep.SUMWORK;
+    q[qrunentropy] = rep.SUMENTROPY;
     if (r.STOREHEAT == 1) rep.Q2 += r.DHEAT;
     if (r.STOREWORK == 1) rep.WTOT += r.DWORK;
     for (int j = 0; j < nquant; ++j) rep.QSUM[j] += q[j];
@@ -207,63 +205,66 @@ static void averages(int step) {
     }
 }
 
+constexpr std::size_t namelen =
+    20;  // a name in REPORT is cut to this length before it is looked up
+
 // How a column's value cell is made.
 enum class Cell { time, step, average, current, heatshare, balance };
 
-// A reportable quantity: q is the number (from 1) of the step quantity it shows, sumq that of
-// the quantity whose stage sum its sum cell shows (0: no sum).
-struct Quantity {
+// A reportable column: the step quantity its cell shows and the quantity whose stage sum its sum
+// cell shows (qnone: no sum).
+struct Column {
     const char* name;
     const char* unit;
     Cell cell;
-    int q;
-    int sumq;
+    QuantityIndex q;
+    QuantityIndex sumq;
     bool zeroline;
 };
-static constexpr Quantity quantities[] = {
-    {"Time", "t [s]", Cell::time, 0, 0, false},
-    {"Step", "", Cell::step, 0, 0, false},
-    {"MaxDisp", "", Cell::average, 4, 0, false},
-    {"%Coll", "", Cell::average, 8, 0, false},
-    {"Temperature", "T [K]", Cell::average, 1, 0, false},
-    {"Energy", "U [J]", Cell::average, 9, 0, false},
-    {"dEntropy", "dQ/T [J/K]", Cell::average, 10, 10, true},
-    {"Entropy", "Q/T [J/K]", Cell::average, 15, 0, true},
-    {"Pressure", "p [Pa]", Cell::average, 2, 0, false},
-    {"ExtPressure", "p_ext [Pa]", Cell::current, 11, 0, false},
-    {"vwall", "v_wall [m/s]", Cell::average, 12, 0, false},
-    {"Volume", "V [m^3]", Cell::average, 6, 0, false},
-    {"dHeat", "dQ [J]", Cell::average, 3, 3, true},
-    {"Heat", "Q [J]", Cell::average, 13, 0, true},
-    {"%Heat/E", "dQ/U [%]", Cell::heatshare, 0, 0, true},
-    {"dWork", "dW [J]", Cell::average, 7, 7, true},
-    {"Work", "W [J]", Cell::average, 14, 0, true},
-    {"E-E0-H+W", "[J]", Cell::balance, 0, 0, false},
-    {"Ideality", "pV/NkT", Cell::average, 5, 0, false},
+static constexpr Column columns[] = {
+    {"Time", "t [s]", Cell::time, qnone, qnone, false},
+    {"Step", "", Cell::step, qnone, qnone, false},
+    {"MaxDisp", "", Cell::average, qmaxdisp, qnone, false},
+    {"%Coll", "", Cell::average, qcollisions, qnone, false},
+    {"Temperature", "T [K]", Cell::average, qtemperature, qnone, false},
+    {"Energy", "U [J]", Cell::average, qenergy, qnone, false},
+    {"dEntropy", "dQ/T [J/K]", Cell::average, qentropy, qentropy, true},
+    {"Entropy", "Q/T [J/K]", Cell::average, qrunentropy, qnone, true},
+    {"Pressure", "p [Pa]", Cell::average, qpressure, qnone, false},
+    {"ExtPressure", "p_ext [Pa]", Cell::current, qextpressure, qnone, false},
+    {"vwall", "v_wall [m/s]", Cell::average, qvwall, qnone, false},
+    {"Volume", "V [m^3]", Cell::average, qvolume, qnone, false},
+    {"dHeat", "dQ [J]", Cell::average, qheat, qheat, true},
+    {"Heat", "Q [J]", Cell::average, qrunheat, qnone, true},
+    {"%Heat/E", "dQ/U [%]", Cell::heatshare, qnone, qnone, true},
+    {"dWork", "dW [J]", Cell::average, qwork, qwork, true},
+    {"Work", "W [J]", Cell::average, qrunwork, qnone, true},
+    {"E-E0-H+W", "[J]", Cell::balance, qnone, qnone, false},
+    {"Ideality", "pV/NkT", Cell::average, qideality, qnone, false},
 };
 
-static std::string valuecell(const Quantity& quantity, int step) {
+static std::string valuecell(const Column& column, int step) {
     const auto& rep = report;
-    switch (quantity.cell) {
+    switch (column.cell) {
         case Cell::time:
             return realstr(runstate.TIME);
         case Cell::step:
             return int8(step);
         case Cell::average:
-            return realstr(rep.QAVE[quantity.q - 1]);
+            return realstr(rep.QAVE[column.q]);
         case Cell::current:
-            return realstr(rep.Q[quantity.q - 1]);
+            return realstr(rep.Q[column.q]);
         case Cell::heatshare:
-            return realstr(100 * rep.QAVE[2] / rep.QAVE[8]);
+            return realstr(100 * rep.QAVE[qheat] / rep.QAVE[qenergy]);
         case Cell::balance:
             break;
     }
-    return realstr(rep.Q[8] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
+    return realstr(rep.Q[qenergy] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
 }
 
-static std::string sumcell(const Quantity& quantity) {
-    if (quantity.cell == Cell::time) return "Total";
-    return quantity.sumq > 0 ? realstr(report.QSUM[quantity.sumq - 1]) : std::string();
+static std::string sumcell(const Column& column) {
+    if (column.cell == Cell::time) return "Total";
+    return column.sumq != qnone ? realstr(report.QSUM[column.sumq]) : std::string();
 }
 
 static std::string fitcell(std::string_view text, size_t width) {
@@ -287,20 +288,20 @@ static void buildrow(int step, bool first, bool last) {
         auto comma = list.find(',');
         auto name = trimleft(list.substr(0, comma));
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-        name = trimright(name.substr(0, std::min<size_t>(name.size(), 20)));
+        name = trimright(name.substr(0, std::min<size_t>(name.size(), namelen)));
         if (name.empty()) continue;
-        auto found = std::find_if(std::begin(quantities), std::end(quantities),
-                                  [&](const Quantity& q) { return name == q.name; });
-        if (found == std::end(quantities))
+        auto found = std::find_if(std::begin(columns), std::end(columns),
+                                  [&](const Column& col) { return name == col.name; });
+        if (found == std::end(columns))
             fatmsg("Unknown quantity for reporting: " + std::string(name));
-        const Quantity& quantity = *found;
-        std::string value = valuecell(quantity, step);
+        const Column& column = *found;
+        std::string value = valuecell(column, step);
         if (rep.ncols == maxcols || rep.LINE.size() + value.size() > rowlen)
             fatmsg("Too many quantities for reporting.");
         int c = ++rep.ncols;
-        rep.COL[c - 1] = quantity.unit;
-        rep.ZEROLN[c - 1] = quantity.zeroline;
-        std::string_view n = quantity.name;
+        rep.COL[c - 1] = column.unit;
+        rep.ZEROLN[c - 1] = column.zeroline;
+        std::string_view n = column.name;
         int* slot = n == "Temperature"   ? &rep.tc
                     : n == "Pressure"    ? &rep.pc
                     : n == "ExtPressure" ? &rep.ec
@@ -309,10 +310,10 @@ static void buildrow(int step, bool first, bool last) {
         if (slot && *slot == 0) *slot = c;
         rep.LINE += value;
         if (first) {
-            rep.HEAD += fitcell(quantity.name, value.size());
-            rep.HEADU += fitcell(quantity.unit, value.size());
+            rep.HEAD += fitcell(column.name, value.size());
+            rep.HEADU += fitcell(column.unit, value.size());
         }
-        if (last) rep.SUMLINE += fitcell(sumcell(quantity), value.size());
+        if (last) rep.SUMLINE += fitcell(sumcell(column), value.size());
     }
     if (rep.ncols == 0 || rep.COL[0].rfind("t ", 0) != 0)
         fatmsg("Time must be first column reported.");

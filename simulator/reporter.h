@@ -11,9 +11,29 @@
 namespace sim {
 
 constexpr int maxstages = 100;  // highest stage number of a run
-constexpr int nquant = 15;      // quantities computed in every step
 constexpr int maxcols = 50;     // columns of the report table
 constexpr int rowlen = 500;     // longest report row
+
+// The quantities of a step by their place in Q, QSUM and QAVE.
+enum QuantityIndex : int {
+    qnone = -1,
+    qtemperature,  // temperature of the gas [K]
+    qpressure,     // wall pressure [Pa]
+    qheat,         // heat of the step [J]
+    qmaxdisp,      // largest displacement in the step [m]
+    qideality,     // p V / (N k T)
+    qvolume,       // volume of the box [m^3]
+    qwork,         // work of the step [J]
+    qcollisions,   // wall hits in percent of the particles
+    qenergy,       // energy of the gas [J]
+    qentropy,      // entropy change of the step [J/K]
+    qextpressure,  // external pressure [Pa]
+    qvwall,        // velocity of the top face [m/s]
+    qrunheat,      // heat of the run so far [J]
+    qrunwork,      // work of the run so far [J]
+    qrunentropy,   // entropy change of the run so far [J/K]
+    nquant
+};
 
 // The parameters of one stage as they stood at its start.
 struct StageRec {
@@ -39,7 +59,7 @@ struct StageRec {
     std::string TITLE;
 };
 
-// Everything the report keeps over the run; quantity j (from 1) sits at index j-1.
+// Everything the report keeps over the run.
 struct ReportState {
     std::array<StageRec, maxstages + 1> STAGEPAR;     // entry 0: before the first stage
     StageRec PREV;                                    // the stage before, for the change test

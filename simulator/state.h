@@ -48,8 +48,16 @@ inline RunState runstate;
 constexpr int textlen = 500;    // length of the texts of the run (titles, report list, lines)
 constexpr int maxflines = 100;  // lines of the parameter file kept for the listing page
 
-constexpr double boltzmann = 1.38064852e-23;         // k [J/K]
-constexpr double onehalfk = 2.0709727799999998e-23;  // 1.5 k [J/K], the mean kinetic energy per K
+constexpr double boltzmann = 1.38064852e-23;  // k [J/K]
+constexpr double onehalfk = 1.5 * boltzmann;  // the mean kinetic energy of a particle per K [J/K]
+constexpr double avogadro = 6.02214086e+23;   // particles per mol
+constexpr double gramsperkg = 1000;
+// Runs agree to the last bit with those that wrote these products as numbers.
+static_assert(onehalfk == 2.0709727799999998e-23 && avogadro * gramsperkg == 6.02214086e+26);
+
+// 1.5 N, half the degrees of freedom of n particles, formed in single precision as the
+// temperature of the report and the initial velocities have always formed it.
+inline double halfdof(int n) { return static_cast<double>(1.5f * static_cast<float>(n)); }
 
 // A particle's coordinates or velocity components; element k-1 is coordinate k (x, y, z).
 using Vec3 = std::array<double, 3>;
