@@ -76,7 +76,16 @@ void plotopen(std::string_view plotfile, std::string_view infile, std::string_vi
     plotline("# " + std::string(trimright(title)));
 }
 
-void plotline(std::string_view line) { plotwriter.out << line << '\n'; }
+// A failed write must not pass for a plot file that is whole.
+[[noreturn]] static void writefailure() {
+    fatmsg("Cannot write plotfile \"" + plotwriter.FILE + "\".");
+}
+
+void plotline(std::string_view line) {
+    auto& out = plotwriter.out;
+    out << line << '\n';
+    if (!out) writefailure();
+}
 
 // A header row of the table as a comment: its first character gives way to "#".
 static void commentrow(std::string_view row) {
@@ -246,6 +255,7 @@ void plotfinish(const PlotSummary& summary) {
     listingpage(summary);
     statediagrams(summary);
     plotwriter.out.close();
+    if (!plotwriter.out) writefailure();
 }
 
 // Runs one command line through the shell and waits for it; its exit status is not used.

@@ -42,7 +42,7 @@ struct PlotSummary {
 // a file the end commands write would be the parameter file infile.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
 
-// Writes one line into the plot file.
+// Writes one line into the plot file. A failed write ends the program.
 void plotline(std::string_view line);
 
 // Writes the two header lines of the table (the rows head and headu of the console, whose
@@ -53,7 +53,7 @@ void plotheader(std::string_view head, std::string_view headu);
 void plotstageline(int stage, std::string_view title);
 
 // Writes the closing plot commands (time panels, listing and totals page, state diagrams) and
-// closes the plot file.
+// closes the plot file. A failed write or close ends the program.
 void plotfinish(const PlotSummary& summary);
 
 // Runs plotix on the plot file and then ps2pdf on its PostScript file through the shell,

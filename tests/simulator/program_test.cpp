@@ -59,6 +59,28 @@ TEST(Program, FatalMessages) {
     }
 }
 
+// A plot file or a console that cannot be written ends the run with status 1 and a message;
+// when the console itself fails, the message goes to standard error.
+TEST(Program, FailedWritesEndTheRun) {
+    struct Case {
+        const char* args;
+        const char* redirect;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tiny.par /dev/full", "2>&1", "Cannot write plotfile \"/dev/full\"."},
+        {"tiny.par", "2>&1 >/dev/full", "Cannot write standard output."},
+        {"nothere.par", "2>&1 >/dev/full", "Cannot open input file nothere.par."},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
+        auto run = runvapron(dir.path, c.args, c.redirect);
+        EXPECT_EQ(run.status, 1) << c.args << " " << c.redirect;
+        EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;
+    }
+}
+
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends
 // normally and numbers every stage. The time stands still over those stages and runs on across
 // stages: the last stage goes on from the ten steps of the first.

@@ -64,12 +64,14 @@ inline void writefile(const std::filesystem::path& p, const std::string& text) {
 
 struct ProgramRun {
     int status = -1;
-    std::string out;  // standard output and standard error together
+    std::string out;  // standard output and standard error together, unless redirected
 };
 
-// Runs vapron with the arguments in dir. The commands run at the end find do-nothing stand-ins
-// first on PATH, so the run depends on no other program.
-inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args) {
+// Runs vapron with the arguments in dir, its standard output and error going where the
+// redirections send them (into the run's output by default). The commands run at the end find
+// do-nothing stand-ins first on PATH, so the run depends on no other program.
+inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args,
+                            const std::string& redirect = "2>&1") {
     auto bin = dir / "stubbin";
     std::filesystem::create_directories(bin);
     for (const char* name : {"plotix", "ps2pdf"}) {
@@ -77,7 +79,7 @@ inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string&
         std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
     }
     std::string cmd = "cd '" + dir.string() + "' && PATH='" + bin.string() + ":/usr/bin:/bin' '" +
-                      TEST_BIN_DIR + "/vapron' " + args + " 2>&1";
+                      TEST_BIN_DIR + "/vapron' " + args + " " + redirect;
     ProgramRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
