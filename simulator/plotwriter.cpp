@@ -1,6 +1,5 @@
 #include "simulator/plotwriter.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 

@@ -1,6 +1,5 @@
 #include "simulator/simmain.h"
 
-#include <algorithm>
 #include <new>
 
 #include "simulator/console.h"
