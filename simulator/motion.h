@@ -25,4 +25,7 @@ void freeflight();
 // more than one box length outside.
 void boxer();
 
+// freeflight() and boxer() in one pass over the particles, with the same results to the bit.
+void flightandwalls();
+
 }  // namespace sim

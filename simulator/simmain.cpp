@@ -59,8 +59,7 @@ void initparticles() {
 void timestep() {
     auto& rs = runstate;
     rs.TIME = rs.TIME + rs.DT;
-    freeflight();
-    boxer();
+    flightandwalls();
     heater();
     mixer(rs.DT * rs.RMIX);
     reporter(STAGE, rs.ISTEP, PLOTFILE);
