@@ -22,13 +22,18 @@ static double averagemass() {
     return sum / runstate.N;
 }
 
-// Temperature of the simulated particles; 1.5 N is formed in single precision.
-static double temperature() {
+// Temperature of the simulated particles, and the largest squared speed among them into v2max.
+static double temperature(double& v2max) {
     double sum = 0;
+    double top = 0;
+    const Vec3* v = V.data();
+    const double* m = MASS.data();
     for (int i = 0; i < runstate.N; ++i) {
-        const auto& v = V[i];
-        sum += MASS[i] * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        double v2 = v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2];
+        sum += m[i] * v2;
+        top = std::max(top, v2);
     }
+    v2max = top;
     return 0.5 * sum / (halfdof(runstate.N) * boltzmann);
 }
 
@@ -156,8 +161,6 @@ static void takestep(int step) {
     auto& rep = report;
     auto& q = rep.Q;
     double t = rep.T;
-    double vmax2 = 0;
-    for (const auto& v : V) vmax2 = std::max(vmax2, v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     double volume = BOX[0] * BOX[1] * BOX[2];
     rep.SUMHEAT += r.DHEAT;
     rep.SUMWORK += r.DWORK;
@@ -165,7 +168,7 @@ static void takestep(int step) {
     q[qtemperature] = t;
     q[qpressure] = r.PRESS;
     q[qheat] = r.DHEAT;
-    q[qmaxdisp] = std::sqrt(vmax2) * r.DT;
+    q[qmaxdisp] = std::sqrt(rep.v2max) * r.DT;
     q[qideality] = r.PRESS * volume / (t * boltzmann * r.NTOTAL);
     q[qvolume] = volume;
     q[qwork] = r.DWORK;
@@ -371,7 +374,7 @@ void reporter(int stage, int step, std::string_view plotfile) {
         rep.PREV = StageRec{};
         plotopen(plotfile, INFILE, TITLE);
     }
-    rep.T = stage == 0 ? 0 : temperature();
+    rep.T = stage == 0 ? 0 : temperature(rep.v2max);
     if (step == 0) {
         stagestart(stage);
         return;

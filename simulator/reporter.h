@@ -76,6 +76,7 @@ struct ReportState {
     double Q2 = 0, WTOT = 0;                          // stored heat and stored work
     double E0 = 0;                                    // energy at the start of stage 1 [J]
     double T = 0;                                     // temperature of the current call [K]
+    double v2max = 0;                                 // largest squared speed in the call
     int ncols = 0;                                    // columns of the row
     std::array<std::string, maxcols> COL;             // unit text of each column
     std::array<bool, maxcols> ZEROLN{};               // the column's panel gets a zero line
