@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -158,9 +159,12 @@ void windowsteps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2 * window);
 }
 
-// 10 000 particles over 10 000 steps and 1 000 000 over 100: 1e8 particle-steps each.
+// 10 000 particles over 10 000 steps and 1 000 000 over 1 000; the best of a few runs counts, as
+// the machine may be busy with other work.
 void argonsizes(benchmark::internal::Benchmark* b) {
-    b->Args({10000, 10000})->Args({1000000, 100})->Iterations(3)->Unit(benchmark::kMillisecond);
+    b->Args({10000, 10000})->Repetitions(5);
+    b->Args({1000000, 1000})->Repetitions(3);
+    b->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(wholerun)->Name("simulator_run/program")->Apply(argonsizes)->UseManualTime();
@@ -174,13 +178,16 @@ BENCHMARK(windowsteps)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Keeps the rates and counters of the runs so that main can compare them.
+// Keeps the best rate and the counters of each benchmark so that main can compare them.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, std::map<std::string, double>> counters;
+    std::map<std::string, std::map<std::string, double>> best;  // by name and arguments
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            for (const auto& [name, c] : r.counters) counters[r.benchmark_name()][name] = c.value;
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            auto& b = best[r.run_name.function_name + "/" + r.run_name.args];
+            for (const auto& [name, c] : r.counters) b[name] = std::max(b[name], c.value);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -202,11 +209,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     fs::remove_all(workdir);
 
-    auto& c = reporter.counters;
-    for (const char* size : {"1000000/100", "10000/10000"}) {
-        std::string suffix = std::string("/") + size;
-        auto program = c["simulator_run/program" + suffix + "/iterations:3/manual_time"];
-        auto plain = c["simulator_run/plain_loop" + suffix + "/iterations:3"];
+    auto& b = reporter.best;
+    for (const char* size : {"10000/10000", "1000000/1000"}) {
+        auto& program = b[std::string("simulator_run/program/") + size];
+        auto& plain = b[std::string("simulator_run/plain_loop/") + size];
         double p = program["items_per_second"], q = plain["items_per_second"];
         if (p > 0 && q > 0)
             std::printf(
@@ -215,10 +221,10 @@ int main(int argc, char** argv) {
                 size, p, q, p / q, program["bytes_per_particle"]);
     }
     for (const char* window : {"10000", "20000", "40000"}) {
-        auto run = c[std::string("simulator_run/window/") + window + "/iterations:1/manual_time"];
-        if (run["items_per_second"] > 0)
+        double rate = b[std::string("simulator_run/window/") + window]["items_per_second"];
+        if (rate > 0)
             std::printf("averaging window of %s steps: %.2f microseconds per printed step\n",
-                        window, 1e6 / run["items_per_second"]);
+                        window, 1e6 / rate);
     }
     return 0;
 }
