@@ -81,6 +81,21 @@ std::string realstr(double x) {
     return rightjustify(text, realwidth);
 }
 
+// realstr writes x rounded to five significant digits, in a form that the rounded value and
+// whether |x| reaches 0.01 choose; the rounding and the choice both follow the order of x. So
+// between two ends of one sign and of exponents of two digits, where no form is shortened
+// further, ends of one text hold only that text between them.
+std::optional<std::string> realstrbetween(double lo, double hi) {
+    if (lo == hi) return realstr(lo);
+    double small = std::min(std::fabs(lo), std::fabs(hi));
+    double big = std::max(std::fabs(lo), std::fabs(hi));
+    bool onesign = lo > 0 || hi < 0;
+    if (!(lo < hi) || !onesign || !(small >= 1e-99) || !(big < 1e99)) return std::nullopt;
+    auto text = realstr(lo);
+    if (text != realstr(hi)) return std::nullopt;
+    return text;
+}
+
 std::string num(double x) { return std::string(trimleft(realstr(x))); }
 
 std::string sci12(double x) {

@@ -1,5 +1,6 @@
 #pragma once
 // Number and text forms of the simulator's report and plot file.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ std::string shrink(std::string_view text);
 
 // The short form of x (at most 5 significant digits) right-justified in 12 characters.
 std::string realstr(double x);
+
+// The text realstr gives every x from lo to hi when they all give the same one, found from the
+// two ends alone; none when lo and hi may hold x of different texts.
+std::optional<std::string> realstrbetween(double lo, double hi);
 
 // realstr(x) without its leading blanks.
 std::string num(double x);

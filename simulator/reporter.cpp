@@ -141,75 +141,7 @@ static void stagestart(int stage) {
     if (stage == 1) rep.E0 = runstate.NTOTAL * onehalfk * rep.T;
 }
 
-// Until the window is full its sums are those of the stage, added in the same order, so the
-// steps are kept only when the stage is longer than the window: a long averaging time costs
-// no memory.
-static void windowsetup() {
-    auto& rep = report;
-    rep.QSUM.fill(0);
-    int nave = std::max(1, timesteps(runstate.DTAVE));
-    rep.NAVE = std::max(1, std::min(nave, runstate.NSTEPS));
-    rep.QSAVE.assign(rep.NAVE < runstate.NSTEPS ? rep.NAVE : 0, {});
-    rep.oldest = 0;
-    if (runstate.STOREHEAT < 0) rep.Q2 = 0;
-    if (runstate.STOREWORK < 0) rep.WTOT = 0;
-}
-
-// The quantities of a step, the run and stage sums, and the window.
-static void takestep(int step) {
-    const auto& r = runstate;
-    auto& rep = report;
-    auto& q = rep.Q;
-    double t = rep.T;
-    double volume = BOX[0] * BOX[1] * BOX[2];
-    rep.SUMHEAT += r.DHEAT;
-    rep.SUMWORK += r.DWORK;
-    rep.SUMENTROPY += r.DHEAT / t;
-    q[qtemperature] = t;
-    q[qpressure] = r.PRESS;
-    q[qheat] = r.DHEAT;
-    q[qmaxdisp] = std::sqrt(rep.v2max) * r.DT;
-    q[qideality] = r.PRESS * volume / (t * boltzmann * r.NTOTAL);
-    q[qvolume] = volume;
-    q[qwork] = r.DWORK;
-    // In single precision, as the share of wall hits has always been computed.
-    q[qcollisions] = static_cast<float>(r.NCOLL) * 100.0f / static_cast<float>(r.N);
-    q[qenergy] = t * onehalfk * r.NTOTAL;
-    q[qentropy] = r.DHEAT / t;
-    q[qextpressure] = r.PEXT;
-    q[qvwall] = VWALL;
-    q[qrunheat] = rep.SUMHEAT;
-    q[qrunwork] = rep.SUMWORK;
-    q[qrunentropy] = rep.SUMENTROPY;
-    if (r.STOREHEAT == 1) rep.Q2 += r.DHEAT;
-    if (r.STOREWORK == 1) rep.WTOT += r.DWORK;
-    for (int j = 0; j < nquant; ++j) rep.QSUM[j] += q[j];
-    if (rep.QSAVE.empty()) return;
-    if (step > rep.NAVE) {
-        rep.QSAVE[rep.oldest] = q;
-        rep.oldest = (rep.oldest + 1) % rep.NAVE;
-    } else {
-        rep.QSAVE[step - 1] = q;
-    }
-}
-
-// Averages over the window, oldest step first.
-static void averages(int step) {
-    auto& rep = report;
-    int m = std::min(step, rep.NAVE);
-    if (step <= rep.NAVE || rep.QSAVE.empty()) {
-        for (int j = 0; j < nquant; ++j) rep.QAVE[j] = m > 0 ? rep.QSUM[j] / m : 0;
-        return;
-    }
-    for (int j = 0; j < nquant; ++j) {
-        double sum = 0;
-        for (int row = 0; row < m; ++row) sum += rep.QSAVE[(rep.oldest + row) % rep.NAVE][j];
-        rep.QAVE[j] = m > 0 ? sum / m : 0;
-    }
-}
-
-constexpr std::size_t namelen =
-    20;  // a name in REPORT is cut to this length before it is looked up
+constexpr std::size_t namelen = 20;  // a name of REPORT is cut to this length to be looked up
 
 // How a column's value cell is made.
 enum class Cell { time, step, average, current, heatshare, balance };
@@ -246,6 +178,124 @@ static constexpr Column columns[] = {
     {"Ideality", "pV/NkT", Cell::average, qideality, qnone, false},
 };
 
+// Calls visit with each name of REPORT as it is looked up: without blanks around it and cut to
+// namelen; blank names are skipped.
+template <class Visit>
+static void eachname(Visit visit) {
+    std::string_view list = REPORT;
+    while (!trimright(list).empty()) {
+        auto comma = list.find(',');
+        auto name = trimleft(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        name = trimright(name.substr(0, std::min(name.size(), namelen)));
+        if (!name.empty()) visit(name);
+    }
+}
+
+// The column of a name of REPORT; none when the name is not in the table.
+static const Column* findcolumn(std::string_view name) {
+    auto found = std::find_if(std::begin(columns), std::end(columns),
+                              [&](const Column& c) { return name == c.name; });
+    return found == std::end(columns) ? nullptr : found;
+}
+
+// The average of quantity j over the first steps of a stage, where the window holds all of them.
+static double stageaverage(QuantityIndex j, int step) {
+    int m = std::min(step, report.NAVE);
+    return m > 0 ? report.QSUM[j] / m : 0;
+}
+
+// Until the window is full its sums are those of the stage, added in the same order, so the
+// steps are kept only when the stage is longer than the window: a long averaging time costs
+// no memory. Only the quantities whose averages the row shows are kept.
+static void windowsetup() {
+    auto& rep = report;
+    rep.QSUM.fill(0);
+    int nave = std::max(1, timesteps(runstate.DTAVE));
+    rep.NAVE = std::max(1, std::min(nave, runstate.NSTEPS));
+    rep.kept.clear();
+    rep.slot.fill(-1);
+    auto keep = [&rep](QuantityIndex j) {
+        if (rep.slot[j] >= 0) return;
+        rep.slot[j] = static_cast<int>(rep.kept.size());
+        rep.kept.push_back(j);
+    };
+    eachname([&keep](std::string_view name) {
+        const Column* column = findcolumn(name);
+        if (!column) return;
+        if (column->cell == Cell::average) keep(column->q);
+        if (column->cell == Cell::heatshare) keep(qheat), keep(qenergy);
+    });
+    windowstart(rep.window, rep.NAVE, runstate.NSTEPS, static_cast<int>(rep.kept.size()));
+    if (runstate.STOREHEAT < 0) rep.Q2 = 0;
+    if (runstate.STOREWORK < 0) rep.WTOT = 0;
+}
+
+// The quantities of a step, the run and stage sums, and the window.
+static void takestep() {
+    const auto& r = runstate;
+    auto& rep = report;
+    auto& q = rep.Q;
+    double t = rep.T;
+    double volume = BOX[0] * BOX[1] * BOX[2];
+    rep.SUMHEAT += r.DHEAT;
+    rep.SUMWORK += r.DWORK;
+    rep.SUMENTROPY += r.DHEAT / t;
+    q[qtemperature] = t;
+    q[qpressure] = r.PRESS;
+    q[qheat] = r.DHEAT;
+    q[qmaxdisp] = std::sqrt(rep.v2max) * r.DT;
+    q[qideality] = r.PRESS * volume / (t * boltzmann * r.NTOTAL);
+    q[qvolume] = volume;
+    q[qwork] = r.DWORK;
+    // In single precision, as the share of wall hits has always been computed.
+    q[qcollisions] = static_cast<float>(r.NCOLL) * 100.0f / static_cast<float>(r.N);
+    q[qenergy] = t * onehalfk * r.NTOTAL;
+    q[qentropy] = r.DHEAT / t;
+    q[qextpressure] = r.PEXT;
+    q[qvwall] = VWALL;
+    q[qrunheat] = rep.SUMHEAT;
+    q[qrunwork] = rep.SUMWORK;
+    q[qrunentropy] = rep.SUMENTROPY;
+    if (r.STOREHEAT == 1) rep.Q2 += r.DHEAT;
+    if (r.STOREWORK == 1) rep.WTOT += r.DWORK;
+    for (int j = 0; j < nquant; ++j) rep.QSUM[j] += q[j];
+    std::array<double, nquant> kept;
+    for (std::size_t i = 0; i < rep.kept.size(); ++i) kept[i] = q[rep.kept[i]];
+    windowadd(rep.window, std::span(kept).first(rep.kept.size()));
+}
+
+// The text of the moving average of quantity j at the step, as adding up its window in order and
+// dividing gives it: from the running sums of the window when they decide the text, else from
+// the window added up.
+static std::string averagecell(QuantityIndex j, int step) {
+    const auto& w = report.window;
+    if (!windowfull(w)) return realstr(stageaverage(j, step));
+    int k = report.slot[j];
+    auto bounds = windowbounds(w, k);
+    if (auto text = realstrbetween(bounds.lo, bounds.hi)) return *text;
+    return realstr(windowaverage(w, k));
+}
+
+// The heat of a step in percent of the energy of the gas, from their moving averages, made as
+// averagecell makes one average.
+static std::string heatsharecell(int step) {
+    const auto& w = report.window;
+    if (!windowfull(w))
+        return realstr(100 * stageaverage(qheat, step) / stageaverage(qenergy, step));
+    int kh = report.slot[qheat], ke = report.slot[qenergy];
+    auto h = windowbounds(w, kh), e = windowbounds(w, ke);
+    // The share follows each average in one direction while the energy keeps its sign, so its
+    // bounds are at the corners.
+    if (e.lo > 0 || e.hi < 0) {
+        double corners[] = {100 * h.lo / e.lo, 100 * h.lo / e.hi, 100 * h.hi / e.lo,
+                            100 * h.hi / e.hi};
+        auto [lo, hi] = std::minmax_element(std::begin(corners), std::end(corners));
+        if (auto text = realstrbetween(*lo, *hi)) return *text;
+    }
+    return realstr(100 * windowaverage(w, kh) / windowaverage(w, ke));
+}
+
 static std::string valuecell(const Column& column, int step) {
     const auto& rep = report;
     switch (column.cell) {
@@ -254,16 +304,19 @@ static std::string valuecell(const Column& column, int step) {
         case Cell::step:
             return int8(step);
         case Cell::average:
-            return realstr(rep.QAVE[column.q]);
+            return averagecell(column.q, step);
         case Cell::current:
             return realstr(rep.Q[column.q]);
         case Cell::heatshare:
-            return realstr(100 * rep.QAVE[qheat] / rep.QAVE[qenergy]);
+            return heatsharecell(step);
         case Cell::balance:
             break;
     }
     return realstr(rep.Q[qenergy] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
 }
+
+// The width of a column's cells.
+static std::size_t cellwidth(const Column& column) { return column.cell == Cell::step ? 8 : 12; }
 
 static std::string sumcell(const Column& column) {
     if (column.cell == Cell::time) return "Total";
@@ -275,8 +328,9 @@ static std::string fitcell(std::string_view text, size_t width) {
     return std::string(width - text.size(), ' ') + std::string(text);
 }
 
-// Builds LINE (and HEAD, HEADU in the first step, SUMLINE in the last) from REPORT.
-static void buildrow(int step, bool first, bool last) {
+// Builds LINE (and HEAD, HEADU in the first step, SUMLINE in the last) from REPORT. Without
+// values the cells of LINE are blank: the row only gives the columns to the plot commands.
+static void buildrow(int step, bool first, bool last, bool values) {
     auto& rep = report;
     rep.LINE.clear();
     if (first) {
@@ -286,38 +340,30 @@ static void buildrow(int step, bool first, bool last) {
     if (last) rep.SUMLINE.clear();
     rep.ncols = 0;
     rep.tc = rep.pc = rep.vc = rep.ec = 0;
-    std::string_view list = REPORT;
-    while (!trimright(list).empty()) {
-        auto comma = list.find(',');
-        auto name = trimleft(list.substr(0, comma));
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-        name = trimright(name.substr(0, std::min<size_t>(name.size(), namelen)));
-        if (name.empty()) continue;
-        auto found = std::find_if(std::begin(columns), std::end(columns),
-                                  [&](const Column& col) { return name == col.name; });
-        if (found == std::end(columns))
-            fatmsg("Unknown quantity for reporting: " + std::string(name));
+    eachname([&](std::string_view name) {
+        const Column* found = findcolumn(name);
+        if (!found) fatmsg("Unknown quantity for reporting: " + std::string(name));
         const Column& column = *found;
-        std::string value = valuecell(column, step);
+        std::string value = values ? valuecell(column, step) : std::string(cellwidth(column), ' ');
         if (rep.ncols == maxcols || rep.LINE.size() + value.size() > rowlen)
             fatmsg("Too many quantities for reporting.");
         int c = ++rep.ncols;
         rep.COL[c - 1] = column.unit;
         rep.ZEROLN[c - 1] = column.zeroline;
         std::string_view n = column.name;
-        int* slot = n == "Temperature"   ? &rep.tc
+        int* role = n == "Temperature"   ? &rep.tc
                     : n == "Pressure"    ? &rep.pc
                     : n == "ExtPressure" ? &rep.ec
                     : n == "Volume"      ? &rep.vc
                                          : nullptr;
-        if (slot && *slot == 0) *slot = c;
+        if (role && *role == 0) *role = c;
         rep.LINE += value;
         if (first) {
             rep.HEAD += fitcell(column.name, value.size());
             rep.HEADU += fitcell(column.unit, value.size());
         }
         if (last) rep.SUMLINE += fitcell(sumcell(column), value.size());
-    }
+    });
     if (rep.ncols == 0 || rep.COL[0].rfind("t ", 0) != 0)
         fatmsg("Time must be first column reported.");
 }
@@ -385,11 +431,10 @@ void reporter(int stage, int step, std::string_view plotfile) {
     int nprint = printinterval();
     if (!endcall) {
         if (step == 1) windowsetup();
-        takestep(step);
+        takestep();
         if (step != 1 && step < nsteps && step % nprint != 0) return;
     }
-    averages(step);
-    buildrow(step, step == 1 && !endcall, step == nsteps && !endcall);
+    buildrow(step, step == 1 && !endcall, step == nsteps && !endcall, !endcall);
     if (endcall) {
         endofrun();
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/state.h"
+#include "simulator/window.h"
 
 namespace sim {
 
@@ -14,7 +15,7 @@ constexpr int maxstages = 100;  // highest stage number of a run
 constexpr int maxcols = 50;     // columns of the report table
 constexpr int rowlen = 500;     // longest report row
 
-// The quantities of a step by their place in Q, QSUM and QAVE.
+// The quantities of a step by their place in Q and QSUM.
 enum QuantityIndex : int {
     qnone = -1,
     qtemperature,  // temperature of the gas [K]
@@ -67,11 +68,10 @@ struct ReportState {
     int NSTAGE = 0;                                   // highest stage that completed its last step
     std::array<double, nquant> Q{};                   // quantities of the current step
     std::array<double, nquant> QSUM{};                // their sums over the stage's steps
-    std::array<double, nquant> QAVE{};                // their moving averages
-    std::vector<std::array<double, nquant>> QSAVE;    // the last NAVE steps, a ring; empty when
-                                                      // the stage is no longer than the window
-    int NAVE = 0;                                     // rows of the window
-    int oldest = 0;                                   // row of the oldest step in the full window
+    int NAVE = 0;                                     // steps of the moving averages
+    MovingWindow window;                              // the last NAVE steps of what is averaged
+    std::vector<QuantityIndex> kept;                  // the quantities the window keeps
+    std::array<int, nquant> slot{};                   // place of a quantity among those kept
     double SUMHEAT = 0, SUMWORK = 0, SUMENTROPY = 0;  // over all steps of the run
     double Q2 = 0, WTOT = 0;                          // stored heat and stored work
     double E0 = 0;                                    // energy at the start of stage 1 [J]

@@ -106,7 +106,7 @@ TEST(Report, PrintedStepsAndMovingAverages) {
             EXPECT_DOUBLE_EQ(got[i].pressure, c.want[i].pressure) << got[i].step;
             EXPECT_DOUBLE_EQ(got[i].extpressure, c.want[i].extpressure) << got[i].step;
         }
-        EXPECT_EQ(report.QSAVE.size(), c.kept);
+        EXPECT_EQ(report.window.ring.size(), c.kept);  // of the one average shown
     }
     fs::remove_all(dir);
 }
