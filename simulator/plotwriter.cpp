@@ -30,9 +30,30 @@ std::string shellquote(std::string_view name) {
     return q + "'";
 }
 
-std::string commandbase(std::string_view file) {
-    auto p = file.rfind(".grf");
-    return p == std::string_view::npos ? std::string() : std::string(file.substr(0, p));
+EndFiles endfiles(std::string_view plotfile) {
+    EndFiles files;
+    // The name as plotix sees it; a leading "-" would make it an option.
+    std::string arg(plotfile);
+    if (arg.starts_with('-')) arg.insert(0, "./");
+    auto dot = arg.rfind('.');
+    auto slash = arg.rfind('/');
+    // plotix adds ".grf" to a name without a "." after its last "/", and cuts a long one.
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        files.reason = "no \".\" after the last \"/\" of the plot file's name";
+        return files;
+    }
+    if (arg.size() > plotixnamelen) {
+        files.reason = "the plot file's name is longer than 200 characters";
+        return files;
+    }
+    files.psfile = arg.substr(0, dot + 1) + "ps";
+    files.plotarg = std::move(arg);
+    auto last = files.psfile.rfind('/');
+    std::string_view name = files.psfile;
+    if (last != std::string::npos) name.remove_prefix(last + 1);
+    name.remove_suffix(2);
+    files.pdffile = std::string(name) + "pdf";
+    return files;
 }
 
 // The first free name for a "*" in the plot-file name.
@@ -47,28 +68,41 @@ static std::string freename(std::string_view plotfile) {
     }
 }
 
-// True when the named file is the parameter file itself.
-static bool isinputfile(const std::string& name, std::string_view infile) {
+// True when the two names are one file that exists.
+static bool samefile(std::string_view a, std::string_view b) {
     std::error_code ec;
-    return std::filesystem::equivalent(name, infile, ec);
+    return std::filesystem::equivalent(a, b, ec);
 }
 
-// Refuses a plot file that would replace the parameter file, directly or through the files
-// that the commands run at the end write.
-static void guardinput(const std::string& file, std::string_view infile) {
-    if (isinputfile(file, infile)) fatmsg("Cannot open plotfile \"" + file + "\".");
-    auto base = commandbase(file);
-    if (base.empty()) return;
-    for (const char* ext : {".ps", ".pdf"})
-        if (isinputfile(base + ext, infile))
-            fatmsg("Parameter file " + std::string(infile) + " would be overwritten by " + base +
-                   ext + ".");
+// True when the two names, which need not exist yet, would be one file: the same name, or names
+// of one existing file.
+static bool wouldbesame(std::string_view a, std::string_view b) {
+    std::error_code ec;
+    auto ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec) return samefile(a, b);
+    auto cb = std::filesystem::weakly_canonical(b, ec);
+    return ec ? samefile(a, b) : ca == cb;
+}
+
+// Refuses a plot file that would replace the parameter file, directly or through the files that
+// the commands run at the end write, and one that those commands would write over.
+static void guardfiles(const std::string& file, std::string_view infile) {
+    if (samefile(file, infile)) fatmsg("Cannot open plotfile \"" + file + "\".");
+    auto ends = endfiles(file);
+    for (const auto& written : {ends.psfile, ends.pdffile}) {
+        if (written.empty()) continue;
+        if (samefile(written, infile))
+            fatmsg("Parameter file " + std::string(infile) + " would be overwritten by " + written +
+                   ".");
+        if (wouldbesame(written, file))
+            fatmsg("Plot file " + file + " would be overwritten by " + written + ".");
+    }
 }
 
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title) {
     auto& pw = plotwriter;
     pw.FILE = freename(trimright(plotfile));
-    guardinput(pw.FILE, infile);
+    guardfiles(pw.FILE, infile);
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
     if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
     plotline("# Plot file for ideal gas simulation");
@@ -264,10 +298,14 @@ static void runcommand(const std::string& command) {
 }
 
 void plotcommands() {
-    std::string base = commandbase(plotwriter.FILE);
-    if (base.empty()) return;
-    runcommand("plotix " + shellquote(base + ".grf"));
-    runcommand("ps2pdf " + shellquote(base + ".ps"));
+    auto files = endfiles(plotwriter.FILE);
+    if (files.plotarg.empty()) {
+        putline("plotix not run: " + std::string(files.reason) + ".");
+        flushconsole();
+        return;
+    }
+    runcommand("plotix " + shellquote(files.plotarg));
+    runcommand("ps2pdf " + shellquote(files.psfile));
 }
 
 }  // namespace sim

@@ -38,8 +38,9 @@ struct PlotSummary {
 
 // Names the plot file after plotfile, a "*" replaced by the smallest number that names no
 // existing file, and opens it (replacing a file of that name) with its two header lines, the
-// second holding the run's title. Ends the program when the file cannot be opened, or when it or
-// a file the end commands write would be the parameter file infile.
+// second holding the run's title. Ends the program when the file cannot be opened, when it or a
+// file the end commands write would be the parameter file infile, or when those commands would
+// write over the plot file.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
 
 // Writes one line into the plot file. A failed write ends the program.
@@ -56,9 +57,23 @@ void plotstageline(int stage, std::string_view title);
 // closes the plot file. A failed write or close ends the program.
 void plotfinish(const PlotSummary& summary);
 
-// Runs plotix on the plot file and then ps2pdf on its PostScript file through the shell,
-// waiting for each; nothing runs when the name gives no base. Writes out the console before
-// each.
+constexpr std::size_t plotixnamelen = 200;  // longest plot-file name plotix takes whole
+
+// The files of the commands run at the end: plotix reads plotarg and writes psfile (plotarg up
+// to its last ".", then "ps"), ps2pdf reads psfile and writes pdffile in the working directory
+// (the last part of psfile, "pdf" for "ps"). When plotix would read another file under the
+// plot file's name, the names are blank and reason says why no command runs.
+struct EndFiles {
+    std::string plotarg;
+    std::string psfile;
+    std::string pdffile;
+    std::string_view reason;
+};
+EndFiles endfiles(std::string_view plotfile);
+
+// Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
+// through the shell and waited for, after writing out the console. When plotix cannot take the
+// plot file's name, a line on the console says why and nothing runs.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.
@@ -67,8 +82,5 @@ std::string plotquote(std::string_view text);
 // Returns name quoted for the shell: between single quotes, ' written as '\'', and "./"
 // before a name that begins with "-".
 std::string shellquote(std::string_view name);
-
-// Returns the plot file name before its last ".grf"; blank when it holds none.
-std::string commandbase(std::string_view file);
 
 }  // namespace sim

@@ -40,8 +40,22 @@ TEST(Program, FatalMessages) {
         {"tiny.par", "run.ps", "run.ps", "Parameter file run.ps would be overwritten by run.ps."},
         {"tiny.par", "run.pdf", "run.pdf",
          "Parameter file run.pdf would be overwritten by run.pdf."},
+        // ps2pdf writes its PDF into the working directory, whatever the directory of the plot.
         {"tiny.par", "in.pdf", "in.pdf ./in.grf",
-         "Parameter file in.pdf would be overwritten by ./in.pdf."},
+         "Parameter file in.pdf would be overwritten by in.pdf."},
+        {"tiny.par", "in.pdf", "in.pdf /tmp/in.grf",
+         "Parameter file in.pdf would be overwritten by in.pdf."},
+        // The guard sees the name a "*" gives, from the command line or the parameter file.
+        {"tiny.par", "1.ps", "1.ps '*.grf'", "Parameter file 1.ps would be overwritten by 1.ps."},
+        {"tiny.par", "1.pdf", "1.pdf '*.grf'",
+         "Parameter file 1.pdf would be overwritten by 1.pdf."},
+        {"tiny.par", "run1.ps", "run1.ps 'run*.grf'",
+         "Parameter file run1.ps would be overwritten by run1.ps."},
+        {"starplot.par", "1.ps", "1.ps", "Parameter file 1.ps would be overwritten by 1.ps."},
+        // The commands run at the end must not write over the plot file either.
+        {"tiny.par", "in.par", "in.par out.ps", "Plot file out.ps would be overwritten by out.ps."},
+        {"tiny.par", "in.par", "in.par out.pdf",
+         "Plot file out.pdf would be overwritten by out.pdf."},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
