@@ -108,9 +108,9 @@ std::string sci(double x) { return std::string(trimleft(sci12(x))); }
 
 std::string int12(long long n) { return rightjustify(std::to_string(n), 12); }
 
-std::string int8(long long n) {
+std::string intcell(long long n, std::size_t width) {
     auto text = std::to_string(n);
-    return text.size() > 8 ? std::string(8, '*') : rightjustify(text, 8);
+    return rightjustify(text, static_cast<int>(std::max(width, text.size() + 1)));
 }
 
 std::string intstr(long long n) {

@@ -34,8 +34,8 @@ std::string sci(double x);
 // n right-justified in 12 characters.
 std::string int12(long long n);
 
-// n right-justified in 8 characters; eight asterisks when it does not fit.
-std::string int8(long long n);
+// n right-justified in width characters, or with one blank before it when it needs more.
+std::string intcell(long long n, std::size_t width);
 
 // n left-justified in 10 characters (blanks after it); ten asterisks when it does not fit.
 std::string intstr(long long n);

@@ -296,13 +296,24 @@ static std::string heatsharecell(int step) {
     return realstr(100 * windowaverage(w, kh) / windowaverage(w, ke));
 }
 
+// The width of the Step cells of a stage: 8, or more when its last step needs them, so that a
+// blank always parts the cell from the one before it.
+static std::size_t stepwidth() {
+    return std::max<std::size_t>(8, std::to_string(runstate.NSTEPS).size() + 1);
+}
+
+// The width of a column's cells.
+static std::size_t cellwidth(const Column& column) {
+    return column.cell == Cell::step ? stepwidth() : realwidth;
+}
+
 static std::string valuecell(const Column& column, int step) {
     const auto& rep = report;
     switch (column.cell) {
         case Cell::time:
             return realstr(runstate.TIME);
         case Cell::step:
-            return int8(step);
+            return intcell(step, stepwidth());
         case Cell::average:
             return averagecell(column.q, step);
         case Cell::current:
@@ -314,9 +325,6 @@ static std::string valuecell(const Column& column, int step) {
     }
     return realstr(rep.Q[qenergy] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
 }
-
-// The width of a column's cells.
-static std::size_t cellwidth(const Column& column) { return column.cell == Cell::step ? 8 : 12; }
 
 static std::string sumcell(const Column& column) {
     if (column.cell == Cell::time) return "Total";

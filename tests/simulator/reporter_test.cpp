@@ -148,6 +148,64 @@ TEST(Report, HeaderCellsAndSumRow) {
     fs::remove_all(dir);
 }
 
+// The words of a line, split at blanks.
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// A stage of more steps than eight characters hold widens its Step cells, header and sum row
+// with them, so that a blank parts every cell from the one before it, on the console and in the
+// plot file; shorter stages keep the cells of eight.
+TEST(Report, LongStagesWidenTheStepCells) {
+    struct Case {
+        int nsteps;
+        const char* last;  // the row of the last step
+    };
+    const Case cases[] = {
+        {9999999, "       1E+07 9999999      6.0358"},
+        {10000000, "       1E+07 10000000      6.0358"},
+        {2147483646, "  2.1475E+09 2147483646      6.0358"},
+    };
+    fs::path dir = fs::temp_directory_path() / ("report_steps_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const auto& c : cases) {
+        setup("Time,Step,Temperature");
+        runstate.DURATION = c.nsteps;
+        runstate.DTPRINT = c.nsteps;
+        std::string plotfile = (dir / "steps.plt").string();
+        ConsoleCapture capture;
+        reporter(0, 0, plotfile);
+        reporter(1, 0, plotfile);
+        for (int s : {1, c.nsteps}) {
+            runstate.ISTEP = s;
+            runstate.TIME = s;
+            reporter(1, s, plotfile);
+        }
+        reporter(-1, c.nsteps + 1, plotfile);
+        std::istringstream console(capture.text());
+        std::vector<std::string> table;
+        for (std::string line; std::getline(console, line);)
+            if (line.size() >= 30 && line.size() <= 40 && line.find(':') == std::string::npos)
+                table.push_back(line);
+        ASSERT_EQ(table.size(), 4u) << capture.text();
+        EXPECT_EQ(table[3], c.last);
+        EXPECT_EQ(table[0].size(), table[3].size());  // the header over its cells
+        for (const auto& line : {table[2], table[3]}) EXPECT_EQ(words(line).size(), 3u) << line;
+        std::ifstream plot(dir / "steps.plt");
+        int rows = 0;
+        for (std::string line; std::getline(plot, line);)
+            if (line.starts_with(" ") && line.size() > 30) {
+                ++rows;
+                EXPECT_EQ(words(line).size(), 3u) << line;
+            }
+        EXPECT_EQ(rows, 2);
+    }
+    fs::remove_all(dir);
+}
+
 // The lines that the start of stage 1 prints between its title block and its table.
 std::vector<std::string> stageonelines(const std::string& console) {
     std::vector<std::string> lines;
