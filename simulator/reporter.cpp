@@ -240,18 +240,21 @@ static void takestep() {
     double volume = BOX[0] * BOX[1] * BOX[2];
     rep.SUMHEAT += r.DHEAT;
     rep.SUMWORK += r.DWORK;
-    rep.SUMENTROPY += r.DHEAT / t;
+    // A step without heat changes no entropy, also in a gas at rest (T = 0), and the ideality of
+    // a gas at rest is taken as 0: every value the report writes is a number.
+    double dentropy = r.DHEAT == 0 ? 0 : r.DHEAT / t;
+    rep.SUMENTROPY += dentropy;
     q[qtemperature] = t;
     q[qpressure] = r.PRESS;
     q[qheat] = r.DHEAT;
     q[qmaxdisp] = std::sqrt(rep.v2max) * r.DT;
-    q[qideality] = r.PRESS * volume / (t * boltzmann * r.NTOTAL);
+    q[qideality] = t == 0 ? 0 : r.PRESS * volume / (t * boltzmann * r.NTOTAL);
     q[qvolume] = volume;
     q[qwork] = r.DWORK;
     // In single precision, as the share of wall hits has always been computed.
     q[qcollisions] = static_cast<float>(r.NCOLL) * 100.0f / static_cast<float>(r.N);
     q[qenergy] = t * onehalfk * r.NTOTAL;
-    q[qentropy] = r.DHEAT / t;
+    q[qentropy] = dentropy;
     q[qextpressure] = r.PEXT;
     q[qvwall] = VWALL;
     q[qrunheat] = rep.SUMHEAT;
@@ -265,35 +268,48 @@ static void takestep() {
     windowadd(rep.window, std::span(kept).first(rep.kept.size()));
 }
 
+// The 12-character text of a value the report writes. A value that is not a number ends the
+// run: the console and the plot file hold numbers only.
+static std::string numbercell(double x, std::string_view name) {
+    if (!std::isfinite(x)) fatmsg("Quantity " + std::string(name) + " is not a finite number.");
+    return realstr(x);
+}
+
 // The text of the moving average of quantity j at the step, as adding up its window in order and
 // dividing gives it: from the running sums of the window when they decide the text, else from
 // the window added up.
-static std::string averagecell(QuantityIndex j, int step) {
+static std::string averagecell(QuantityIndex j, int step, std::string_view name) {
     const auto& w = report.window;
-    if (!windowfull(w)) return realstr(stageaverage(j, step));
+    if (!windowfull(w)) return numbercell(stageaverage(j, step), name);
     int k = report.slot[j];
     auto bounds = windowbounds(w, k);
     if (auto text = realstrbetween(bounds.lo, bounds.hi)) return *text;
-    return realstr(windowaverage(w, k));
+    return numbercell(windowaverage(w, k), name);
 }
 
-// The heat of a step in percent of the energy of the gas, from their moving averages, made as
-// averagecell makes one average.
-static std::string heatsharecell(int step) {
+// The heat in percent of the energy of the gas; 0 while the gas is at rest and has none.
+static double heatshare(double heat, double energy) {
+    return energy == 0 ? 0 : 100 * heat / energy;
+}
+
+// The heat share of the moving averages of heat and energy, made as averagecell makes one
+// average.
+static std::string heatsharecell(int step, std::string_view name) {
     const auto& w = report.window;
     if (!windowfull(w))
-        return realstr(100 * stageaverage(qheat, step) / stageaverage(qenergy, step));
+        return numbercell(heatshare(stageaverage(qheat, step), stageaverage(qenergy, step)), name);
     int kh = report.slot[qheat], ke = report.slot[qenergy];
     auto h = windowbounds(w, kh), e = windowbounds(w, ke);
+    if (e.lo == 0 && e.hi == 0) return realstr(0);
     // The share follows each average in one direction while the energy keeps its sign, so its
     // bounds are at the corners.
     if (e.lo > 0 || e.hi < 0) {
-        double corners[] = {100 * h.lo / e.lo, 100 * h.lo / e.hi, 100 * h.hi / e.lo,
-                            100 * h.hi / e.hi};
+        double corners[] = {heatshare(h.lo, e.lo), heatshare(h.lo, e.hi), heatshare(h.hi, e.lo),
+                            heatshare(h.hi, e.hi)};
         auto [lo, hi] = std::minmax_element(std::begin(corners), std::end(corners));
         if (auto text = realstrbetween(*lo, *hi)) return *text;
     }
-    return realstr(100 * windowaverage(w, kh) / windowaverage(w, ke));
+    return numbercell(heatshare(windowaverage(w, kh), windowaverage(w, ke)), name);
 }
 
 // The width of the Step cells of a stage: 8, or more when its last step needs them, so that a
@@ -311,24 +327,24 @@ static std::string valuecell(const Column& column, int step) {
     const auto& rep = report;
     switch (column.cell) {
         case Cell::time:
-            return realstr(runstate.TIME);
+            return numbercell(runstate.TIME, column.name);
         case Cell::step:
             return intcell(step, stepwidth());
         case Cell::average:
-            return averagecell(column.q, step);
+            return averagecell(column.q, step, column.name);
         case Cell::current:
-            return realstr(rep.Q[column.q]);
+            return numbercell(rep.Q[column.q], column.name);
         case Cell::heatshare:
-            return heatsharecell(step);
+            return heatsharecell(step, column.name);
         case Cell::balance:
             break;
     }
-    return realstr(rep.Q[qenergy] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
+    return numbercell(rep.Q[qenergy] - rep.SUMHEAT + rep.SUMWORK - rep.E0, column.name);
 }
 
 static std::string sumcell(const Column& column) {
     if (column.cell == Cell::time) return "Total";
-    return column.sumq != qnone ? realstr(report.QSUM[column.sumq]) : std::string();
+    return column.sumq != qnone ? numbercell(report.QSUM[column.sumq], column.name) : std::string();
 }
 
 static std::string fitcell(std::string_view text, size_t width) {
@@ -379,15 +395,20 @@ static void buildrow(int step, bool first, bool last, bool values) {
 std::vector<std::string> totallines() {
     const auto& rep = report;
     const auto& r = runstate;
+    // A label of 30 characters, the value and its unit.
+    auto line = [](std::string_view label, double x, std::string_view unit) {
+        return std::string(label) + numbercell(x, trimright(label.substr(0, 29))) + " " +
+               std::string(unit);
+    };
     std::vector<std::string> lines = {
-        "Energy-Energy0-Heat+Work     :" +
-            realstr(r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0) + " J",
-        "Total work done by system    :" + realstr(rep.SUMWORK) + " J",
-        "Total heat brought to system :" + realstr(rep.SUMHEAT) + " J",
-        "Total entropy change         :" + realstr(rep.SUMENTROPY) + " J/K",
+        line("Energy-Energy0-Heat+Work     :",
+             r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0, "J"),
+        line("Total work done by system    :", rep.SUMWORK, "J"),
+        line("Total heat brought to system :", rep.SUMHEAT, "J"),
+        line("Total entropy change         :", rep.SUMENTROPY, "J/K"),
     };
     if (rep.Q2 != 0 && rep.WTOT != 0)
-        lines.push_back("Efficiency = Work/Heat(Thigh):" + realstr(rep.WTOT * 100 / rep.Q2) + " %");
+        lines.push_back(line("Efficiency = Work/Heat(Thigh):", rep.WTOT * 100 / rep.Q2, "%"));
     return lines;
 }
 

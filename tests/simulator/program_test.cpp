@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "simtest.h"
@@ -32,6 +33,9 @@ TEST(Program, FatalMessages) {
         // A stage on the first line leaves the run without its own lines: nothing set N.
         {"stagefirst.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
         {"toofar.par", "in.par", "in.par", "Particle moved too far out of box."},
+        {"nontotal.par", "in.par", "in.par", "Number of real particles NTOTAL must be above 0."},
+        {"flatbox.par", "in.par", "in.par", "Box edge BOX(2) must be above 0."},
+        {"hugebox.par", "in.par", "in.par", "Quantity Volume is not a finite number."},
         {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
         {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
         {"tiny.par", "run.par", "run.par 'run.par  '", "Cannot open plotfile \"run.par\"."},
@@ -93,6 +97,31 @@ TEST(Program, FailedWritesEndTheRun) {
         EXPECT_EQ(run.status, 1) << c.args << " " << c.redirect;
         EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;
     }
+}
+
+// True when the text holds a word that is no number: NaN or infinity in any case.
+bool holdsnonnumber(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+}
+
+// A gas at rest (no initial temperature) has no entropy change, ideality or heat share to
+// divide out: they are written as 0, on the console and in the plot file, until a heat bath
+// gives the gas a temperature; the run and its totals hold numbers only.
+TEST(Program, GasAtRestWritesNumbersOnly) {
+    ScratchDir dir;
+    std::filesystem::copy_file(fixture("cold.par"), dir.path / "cold.par");
+    auto run = runvapron(dir.path, "cold.par");
+    EXPECT_EQ(run.status, 0) << run.out;
+    std::string plot = readfile(dir.path / "cold.grf");
+    EXPECT_FALSE(holdsnonnumber(run.out)) << run.out;
+    EXPECT_FALSE(holdsnonnumber(plot)) << plot;
+    const std::string atrest = "           0           0           0           0           0\n";
+    for (const char* time : {"       1E-10", "       2E-10", "       1E-09"}) {
+        EXPECT_NE(run.out.find(time + atrest), std::string::npos) << time << "\n" << run.out;
+        EXPECT_NE(plot.find(time + atrest), std::string::npos) << time;
+    }
+    EXPECT_NE(run.out.find("Total entropy change         :"), std::string::npos) << run.out;
 }
 
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends
