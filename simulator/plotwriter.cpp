@@ -1,5 +1,6 @@
 #include "simulator/plotwriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -68,6 +69,9 @@ static std::string freename(std::string_view plotfile) {
     }
 }
 
+constexpr std::size_t plotlinelen = 1000;    // longest line the plot program reads whole
+constexpr std::string_view cutmark = "...";  // ends a text cut to fit its line
+
 // True when the two names are one file that exists.
 static bool samefile(std::string_view a, std::string_view b) {
     std::error_code ec;
@@ -127,6 +131,28 @@ static void commentrow(std::string_view row) {
     plotline(line);
 }
 
+// The quoted text after prefix as one line that the plot program reads whole: a line break in
+// the text becomes a blank, and a text too long for the line once quoted is cut, whole
+// characters kept, and ends in a mark.
+static void plottext(std::string_view prefix, std::string_view text) {
+    std::string shown(text);
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::string line = std::string(prefix) + plotquote(shown);
+    if (line.size() > plotlinelen) {
+        std::size_t room = plotlinelen - prefix.size() - 2 - cutmark.size();
+        std::size_t keep = 0, quoted = 0;
+        for (; keep < shown.size(); ++keep) {
+            quoted += shown[keep] == '"' || shown[keep] == '\\' ? 2 : 1;
+            if (quoted > room) break;
+        }
+        while (keep > 0 && (static_cast<unsigned char>(shown[keep]) & 0xC0) == 0x80) --keep;
+        shown.resize(keep);
+        line = std::string(prefix) + plotquote(shown + std::string(cutmark));
+    }
+    plotline(line);
+}
+
 void plotheader(std::string_view head, std::string_view headu) {
     plotline("");
     commentrow(head);
@@ -168,11 +194,10 @@ static void stagetitle(const PlotSummary& s, int n) {
         if (share > 0 && std::ssize(title) > share) p = title.rfind(' ', share - 1);
     }
     if (p != std::string::npos) {
-        plotline("text " + at + " ploty1+0.15*(ploty1-ploty0) " +
-                 plotquote(trimright(title.substr(0, p))));
+        plottext("text " + at + " ploty1+0.15*(ploty1-ploty0) ", trimright(title.substr(0, p)));
         title = trimleft(title.substr(p + skip));
     }
-    plotline("text " + at + " ploty1+0.05*(ploty1-ploty0) " + plotquote(title));
+    plottext("text " + at + " ploty1+0.05*(ploty1-ploty0) ", title);
 }
 
 static void panelextras(const PlotSummary& s, int j) {
@@ -233,8 +258,8 @@ static void timepanels(const PlotSummary& s) {
         first = false;
         plotline("clip off");
         plotline("align=center textsize=12");
-        plotline("text " + sci12(s.stages[nstage].tend * 0.5) + " ploty1+0.35*(ploty1-ploty0) " +
-                 plotquote(trimright(s.stages[0].title)));
+        plottext("text " + sci12(s.stages[nstage].tend * 0.5) + " ploty1+0.35*(ploty1-ploty0) ",
+                 trimright(s.stages[0].title));
         plotline("textsize=7");
         for (int n = 1; n <= nstage; ++n) stagetitle(s, n);
         plotline("clip on");
@@ -247,21 +272,21 @@ static void listingpage(const PlotSummary& s) {
     plotline("newpage");
     plotline("x0=-275 x1=275 y0=-300 y1=320 X0=-275 X1=275 Y0=-620 Y1=0");
     plotline("align=center textsize=12");
-    plotline("text 0 0 " + plotquote(trimright(s.stages[0].title)));
+    plottext("text 0 0 ", trimright(s.stages[0].title));
     plotline(" ");
     plotline("x0=-25 x1=275 y0=-300 y1=300 X0=0 X1=300 Y0=-600 Y1=0");
     plotline("align=left,top textsize=9");
-    plotline("text 0 0 " + plotquote("Input file " + std::string(trimright(s.infile)) + ":"));
+    plottext("text 0 0 ", "Input file " + std::string(trimright(s.infile)) + ":");
     plotline("font=Courier textsize=6");
     for (int i = 1; i <= std::ssize(s.flines) && s.flines[i - 1] != "-"; ++i)
-        plotline("text 0 " + plain(-7 * i - 10) + " " + plotquote(trimright(s.flines[i - 1])));
+        plottext("text 0 " + plain(-7 * i - 10) + " ", trimright(s.flines[i - 1]));
     plotline(" ");
     plotline("x0=-235 x1=0 y0=-380 y1=-330 X0=0 X1=235 Y0=-50 Y1=0");
     plotline("textsize=7");
     for (int i = 0; i < std::ssize(s.totals); ++i) {
         if (i == 4)  // the efficiency stands apart
             plotline(" ");
-        plotline("text 0 " + plain(-10 * i) + " " + plotquote(s.totals[i]));
+        plottext("text 0 " + plain(-10 * i) + " ", s.totals[i]);
     }
     plotline("font=Helvetica");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <sstream>
 #include <string>
 
 #include "simtest.h"
@@ -122,6 +123,37 @@ TEST(Program, GasAtRestWritesNumbersOnly) {
         EXPECT_NE(plot.find(time + atrest), std::string::npos) << time;
     }
     EXPECT_NE(run.out.find("Total entropy change         :"), std::string::npos) << run.out;
+}
+
+// Every line of the plot file fits the 1000 characters the plot program reads of a line, also
+// for a parameter file whose path is longer than that and titles of quotes, which double when
+// quoted: a display text too long is cut and ends in "...". The files opened keep their names.
+TEST(Program, PlotLinesFitThePlotProgram) {
+    ScratchDir dir;
+    std::string relative;
+    for (int i = 0; i < 5; ++i) relative += std::string(200, 'd' + static_cast<char>(i)) + "/";
+    std::filesystem::create_directories(dir.path / relative);
+    relative += "run.par";
+    const std::string quotes(500, '"');
+    std::string text = readfile(fixture("tiny.par"));
+    text.replace(text.find("TITLE = 'Tiny run'"), 18, "TITLE = '" + quotes + "'");
+    text.replace(text.find("STAGE = 'Flight'"), 16, "STAGE = '" + quotes + "'");
+    writefile(dir.path / relative, text);
+    ASSERT_GT(relative.size(), 1011u);
+    auto run = runvapron(dir.path, relative + " out.grf");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(readfile(dir.path / relative), text);
+    std::istringstream plot(readfile(dir.path / "out.grf"));
+    int cut = 0;
+    for (std::string line; std::getline(plot, line);) {
+        EXPECT_LE(line.size(), 1000u) << line.substr(0, 40);
+        if (line.starts_with("text ")) {
+            EXPECT_TRUE(line.ends_with("\"")) << line.substr(0, 40);
+        }
+        if (line.ends_with("...\"")) ++cut;
+    }
+    // The path, the run title twice, the title and the listing lines of the two long texts.
+    EXPECT_EQ(cut, 6);
 }
 
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends
