@@ -92,19 +92,26 @@ ProgramRun runprogram(const std::string& parameters) {
     return run;
 }
 
-void wholerun(benchmark::State& state) {
-    long n = state.range(0), steps = state.range(1);
-    std::string parameters = argonrun(n, steps);
+// Times one run of vapron on the parameters an iteration. Returns the peak memory of the last
+// run in KB, or -1 when a run failed.
+long timeruns(benchmark::State& state, const std::string& parameters) {
     long rss = 0;
     for (auto _ : state) {
         auto run = runprogram(parameters);
         if (run.seconds < 0) {
             state.SkipWithError("vapron failed");
-            return;
+            return -1;
         }
         state.SetIterationTime(run.seconds);
         rss = run.maxrsskb;
     }
+    return rss;
+}
+
+void wholerun(benchmark::State& state) {
+    long n = state.range(0), steps = state.range(1);
+    long rss = timeruns(state, argonrun(n, steps));
+    if (rss < 0) return;
     state.SetItemsProcessed(state.iterations() * n * steps);
     state.counters["bytes_per_particle"] = static_cast<double>(rss) * 1024 / static_cast<double>(n);
 }
@@ -147,15 +154,7 @@ void plainloop(benchmark::State& state) {
 
 void windowsteps(benchmark::State& state) {
     long window = state.range(0);
-    std::string parameters = windowrun(window);
-    for (auto _ : state) {
-        auto run = runprogram(parameters);
-        if (run.seconds < 0) {
-            state.SkipWithError("vapron failed");
-            return;
-        }
-        state.SetIterationTime(run.seconds);
-    }
+    if (timeruns(state, windowrun(window)) < 0) return;
     state.SetItemsProcessed(state.iterations() * 2 * window);
 }
 
