@@ -161,9 +161,8 @@ void windowsteps(benchmark::State& state) {
 // 10 000 particles over 10 000 steps and 1 000 000 over 1 000; the best of a few runs counts, as
 // the machine may be busy with other work.
 void argonsizes(benchmark::internal::Benchmark* b) {
-    b->Args({10000, 10000})->Repetitions(5);
-    b->Args({1000000, 1000})->Repetitions(3);
-    b->Iterations(1)->Unit(benchmark::kMillisecond);
+    b->Args({10000, 10000})->Args({1000000, 1000});
+    b->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(wholerun)->Name("simulator_run/program")->Apply(argonsizes)->UseManualTime();
