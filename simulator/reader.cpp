@@ -440,15 +440,18 @@ void reader(int& stage) {
         openinput();
     }
     if (rs.PRESSEXT > 0) rs.PRESSEXT0 = rs.PRESSEXT;
+    bool first = !rd.firstdone;
+    Vec3 box = BOX;
     readlines(stage);
-    if (!rd.firstdone) endfirstreading();
+    if (first) endfirstreading();
     if (!(MASS[0] > 0))
         fatmsg(
             "Mass of the first particle must be above 0; MASS must follow the line that sets N.");
     for (std::size_t i = 1; i < MASS.size(); ++i)
         if (MASS[i] <= 0) MASS[i] = MASS[i - 1];
     // A flat box has no pressure, and a gas of no real particles no ideality or energy share.
-    for (int k = 0; k < 3; ++k)
+    // (A box the piston has crushed is left to the wall step, which finds its particles out.)
+    for (int k = 0; k < 3 && (first || BOX != box); ++k)
         if (!(BOX[k] > 0)) fatmsg("Box edge BOX(" + plain(k + 1) + ") must be above 0.");
     if (!(rs.NTOTAL > 0)) fatmsg("Number of real particles NTOTAL must be above 0.");
     rs.SCALE = rs.NTOTAL / rs.N;

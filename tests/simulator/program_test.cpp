@@ -36,6 +36,7 @@ TEST(Program, FatalMessages) {
         {"toofar.par", "in.par", "in.par", "Particle moved too far out of box."},
         {"nontotal.par", "in.par", "in.par", "Number of real particles NTOTAL must be above 0."},
         {"flatbox.par", "in.par", "in.par", "Box edge BOX(2) must be above 0."},
+        {"flatstage.par", "in.par", "in.par", "Box edge BOX(3) must be above 0."},
         {"hugebox.par", "in.par", "in.par", "Quantity Volume is not a finite number."},
         {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
         {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
