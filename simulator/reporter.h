@@ -87,8 +87,8 @@ inline ReportState report;
 
 // Reports one call of the run: (0, 0) at the start (opens the plot file, prints the banner),
 // (n, 0) at the start of stage n, (n, s) after step s of stage n, and (-1, NSTEPS + 1) at the
-// end (totals, closing plot commands, the commands run at the end). plotfile is PLOTFILE.
-// Sets NSTEPS at a stage start.
+// end (totals, closing plot commands; the plot file is then closed). plotfile is PLOTFILE. Sets
+// NSTEPS at a stage start. A value of a row or total that is not a number ends the program.
 void reporter(int stage, int step, std::string_view plotfile);
 
 // The totals of the run as the report ends with them: energy balance, work, heat, entropy and,
