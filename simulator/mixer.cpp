@@ -46,6 +46,7 @@ void heater() {
             randomdirection(i, enew);
         }
         sum += enew - eold;
+        ++speedchanges;
     }
     r.DHEAT = sum * r.SCALE;
 }
@@ -63,6 +64,7 @@ void mixer(double rate) {
         int j = pick(ran1(runstate.SEED), n);
         if (i == j) continue;
         ++count;
+        ++speedchanges;
         double e = 0.5 * (squared(V[i]) * MASS[i] + squared(V[j]) * MASS[j]);
         for (int k = 0; k < 3; ++k) {
             V[i][k] = gasdev(runstate.SEED);

@@ -33,6 +33,7 @@ double pistonhit(Vec3& v, double m) {
     double vnew = (m * vold + (2 * vw - vold) * w) / (m + w);
     VWALL = (w * vw + (2 * vold - vw) * m) / (m + w);
     v[2] = vnew;
+    ++speedchanges;
     double de = 0.5 * ((squared(v) - before) * m + (VWALL * VWALL - vw * vw) * w);
     if (std::abs(de) > maxenergyerror) energyerror(de);
     return vnew;

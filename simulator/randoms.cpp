@@ -84,6 +84,7 @@ void randomvelocity(double t) {
         double g = std::sqrt(2 / MASS[i]) * f;
         for (auto& c : V[i]) c *= g;
     }
+    ++speedchanges;
 }
 
 }  // namespace sim

@@ -23,7 +23,7 @@ static double averagemass() {
 }
 
 // Temperature of the simulated particles, and the largest squared speed among them into v2max.
-static double temperature(double& v2max) {
+static double kinetictemperature(double& v2max) {
     double sum = 0;
     double top = 0;
     const Vec3* v = V.data();
@@ -35,6 +35,17 @@ static double temperature(double& v2max) {
     }
     v2max = top;
     return 0.5 * sum / (halfdof(runstate.N) * boltzmann);
+}
+
+// The temperature and the largest squared speed of a step, taken again only when a speed has
+// changed since they were last taken: the walls reverse velocities and the free flight moves
+// positions, which leaves every term of the sums as it was. A stage start takes them afresh,
+// as its masses may be new.
+static void temperature(bool fresh) {
+    auto& rep = report;
+    if (!fresh && rep.speedstaken == speedchanges) return;
+    rep.T = kinetictemperature(rep.v2max);
+    rep.speedstaken = speedchanges;
 }
 
 static StageRec currentstage() {
@@ -449,7 +460,10 @@ void reporter(int stage, int step, std::string_view plotfile) {
         rep.PREV = StageRec{};
         plotopen(plotfile, INFILE, TITLE);
     }
-    rep.T = stage == 0 ? 0 : temperature(rep.v2max);
+    if (stage == 0)
+        rep.T = 0;
+    else
+        temperature(step == 0);
     if (step == 0) {
         stagestart(stage);
         return;

@@ -77,6 +77,7 @@ struct ReportState {
     double E0 = 0;                                    // energy at the start of stage 1 [J]
     double T = 0;                                     // temperature of the current call [K]
     double v2max = 0;                                 // largest squared speed in the call
+    long speedstaken = -1;                            // speedchanges when T and v2max were taken
     int ncols = 0;                                    // columns of the row
     std::array<std::string, maxcols> COL;             // unit text of each column
     std::array<bool, maxcols> ZEROLN{};               // the column's panel gets a zero line

@@ -22,6 +22,7 @@ void resetsimulator() {
     TITLE.clear();
     REPORT.clear();
     FLINE.assign(maxflines, "-");
+    speedchanges = 0;
     readerstate = ReaderState{};
     cmdargs.clear();
     ran1state = Ran1State{};

@@ -66,7 +66,7 @@ using Vec3 = std::array<double, 3>;
 inline double squared(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
 inline std::vector<Vec3> X;       // positions [m] of particles 1..N at index 0..N-1
-inline std::vector<Vec3> V;       // velocities [m/s], same layout
+inline std::vector<Vec3> V;       // velocities [m/s], same layout; see speedchanges
 inline std::vector<double> MASS;  // mass of each simulated particle [kg]
 inline Vec3 BOX{};                // box edges [m]; BOX[2] is the height of the top face
 inline double VWALL = 0;          // velocity of the top face in z [m/s]
@@ -79,6 +79,11 @@ inline std::vector<std::string> FLINE(maxflines,
                                       "-");  // first lines of the parameter file; "-" ends
 
 constexpr int maxsteps = 2147483646;  // steps of a stage; the end call counts one more
+
+// Counts the passes that changed the speed of a particle. Every routine that changes a speed
+// (not only a direction, as the fixed walls do) counts itself here, so that the report knows
+// when the kinetic sums it took last still hold to the bit.
+inline long speedchanges = 0;
 
 // Rounds to the nearest integer, halves away from zero. Saturates at the int limits; NaN gives 0.
 inline int nint(double v) {

@@ -77,6 +77,7 @@ TEST(Walls, ReflectionGeometry) {
         EXPECT_EQ(runstate.NCOLL, c.ncoll);
         EXPECT_EQ(BOX[2], 4);
         EXPECT_EQ(runstate.DWORK, 0);
+        EXPECT_EQ(speedchanges, 0);  // a fixed wall turns a velocity and keeps the speed
     }
 }
 
@@ -204,6 +205,7 @@ TEST(Piston, CollisionOrderFollowsVisit) {
     boxer();
     for (int p = 0; p < n; ++p) EXPECT_EQ(V[p][2], vexp[p]) << p;
     EXPECT_EQ(runstate.NCOLL, n);
+    EXPECT_EQ(speedchanges, n);  // the report takes its kinetic sums again
 }
 
 // With fixed walls and no heat bath the gas keeps its energy, stays in the box, and its wall
