@@ -56,9 +56,9 @@ double reflectrange(std::size_t first, std::size_t last, double s, int& ncoll) {
         Vec3& vp = v[p];
         if constexpr (fly)
             for (int k = 0; k < 3; ++k) xp[k] += vp[k] * dt;
-        bool inside = (xp[0] >= 0) & (xp[0] <= len[0]) & (xp[1] >= 0) & (xp[1] <= len[1]) &
-                      (xp[2] >= 0) & (xp[2] <= len[2]);
-        if (inside) continue;
+        if (xp[0] >= 0 && xp[0] <= len[0] && xp[1] >= 0 && xp[1] <= len[1] && xp[2] >= 0 &&
+            xp[2] <= len[2])
+            continue;
         double m = scale * mass[p];
         for (int k = 0; k < 3; ++k) {
             double pos = xp[k];
