@@ -6,7 +6,7 @@
 
 // Each member passes its own line, so that an allocation failure names the table's member.
 
-void growdetail::failed(int line) { allocerror("plotix", line); }
+void growdetail::failed(int line) { allocerror(programname, line); }
 
 using growdetail::resize1;
 using growdetail::resizeb;

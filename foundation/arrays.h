@@ -79,7 +79,7 @@ enum class ModeRule {
 
 namespace growdetail {
 
-[[noreturn]] void failed(int line);  // allocerror with the program's name and the line
+[[noreturn]] void failed(int line);  // allocerror with programname and the line
 
 inline long long newextent(long long size, long long headroom) {
     return std::max(0LL, headroom > 0 ? size + headroom : size);

@@ -13,3 +13,16 @@ int finddef(std::string_view name) {
 }
 
 int hostid() { return 0; }
+
+void resetexecrecords() {
+    execstate = ExecState{};
+    settings = Settings{};
+    quotemask.clear();
+    aliastable = AliasTable{};
+    deftable = DefTable{};
+    hostmode = 0;
+    hostline.clear();
+    hostpars.clear();
+    hostnpar = 0;
+    hostqueue.clear();
+}

@@ -26,7 +26,7 @@ struct ExecState {
     int worker = 0;     // worker number in a parallel loop, 0 for the master
     int irank = 0;      // rank in a parallel loop
     int workerpid = 0;  // process id reported by getpid when above 0
-    std::string macroext;   // macro file extension (32 characters), ".trv" in plotix
+    std::string macroext;   // macro file extension (32 characters), set by the host
     bool safemode = false;  // set by the statement safe, never cleared
     std::string safedir;    // directory under which restricted names may lie (200 characters)
     char escape = '\\';     // escape character of the quoting step
@@ -83,3 +83,8 @@ int finddef(std::string_view name);
 
 // The host identifier: always 0.
 int hostid();
+
+// Puts every record above back to its state at program start. The records are the executor's;
+// until the executor has its own reset (which is to call this one), the tests of the lower layers
+// reset them through this routine.
+void resetexecrecords();

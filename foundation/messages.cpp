@@ -1,6 +1,7 @@
 #include "foundation/messages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -36,7 +37,7 @@ std::string_view prefix(int level, bool firstline) {
 
 // The protocol file gets a line when its level admits it and it is open.
 void toprotocol(int routing, std::string_view line) {
-    if (routing > msgstate.protolevel || !unitopen(protounit)) return;
+    if (routing > msgstate.protolevel || !unitholdsfile(protounit)) return;
     writeunitline(protounit, line);
     if (msgstate.flush) flushunit(protounit);
 }
@@ -48,7 +49,7 @@ void toscreen(std::string_view line) {
 
 // A redirection unit that a later command closed counts as no redirection.
 void route(int routing, std::string_view line) {
-    if (msgstate.outunit > 0 && unitopen(msgstate.outunit)) {
+    if (msgstate.outunit > 0 && unitholdsfile(msgstate.outunit)) {
         if (routing <= msgstate.screenlevel) {
             writeunitline(msgstate.outunit, line);
             if (msgstate.flush) flushunit(msgstate.outunit);
@@ -77,7 +78,7 @@ std::vector<char> memoryreserve;  // given back when allocation fails, so the re
 void outofmemory() {
     std::set_new_handler(nullptr);
     std::vector<char>().swap(memoryreserve);
-    allocerror("plotix", 0);
+    allocerror(programname, 0);
 }
 
 std::terminate_handler previousterminate = nullptr;
@@ -99,7 +100,7 @@ void uncaught() {
 }  // namespace
 
 void writemsg(int level, std::string_view text) {
-    printargs.count = 0;
+    popargs(text);
     if (level == flushlevel) {
         msgstate.flush = trimright(text) != "noflush";
         return;
@@ -137,7 +138,22 @@ void plainmsg(int level, std::string_view text) {
     writemsg(level > 0 ? std::min(level, std::numeric_limits<int>::max() - 10) + 10 : level, text);
 }
 
-void stopprog() { std::exit(0); }
+void finishoutput() {
+    screenout->flush();
+    std::cout.flush();
+    const bool failed =
+        !*screenout || !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (failed) {
+        screenout = &std::cerr;
+        fatalmsg("Cannot write standard output.");
+    }
+    closeallunits();
+}
+
+void stopprog() {
+    finishoutput();
+    std::exit(0);
+}
 
 void seterrflag() { msgstate.error = true; }
 
@@ -156,7 +172,8 @@ void allocerror(std::string_view sourcefile, int line) {
     fatalmsg(std::string_view(text, n));
 }
 
-void installallochandler() {
+void installallochandler(std::string_view program) {
+    programname.assign(program);
     memoryreserve.resize(64 * 1024);
     std::set_new_handler(outofmemory);
     if (std::get_terminate() != uncaught) previousterminate = std::set_terminate(uncaught);

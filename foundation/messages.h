@@ -4,6 +4,7 @@
 // it to the redirection file, the terminal and the protocol file.
 
 #include <iostream>
+#include <string>
 #include <string_view>
 
 constexpr int linelen = 1000;  // longest statement, message text, print argument or file name
@@ -30,8 +31,9 @@ inline MsgState msgstate;
 // The terminal of the message routines: standard output. Tests point it at a capture.
 inline std::ostream* screenout = &std::cout;
 
-// Writes a message of the given level to the destinations its level selects; resets the print
-// arguments first. An error raises msgstate.error.
+// Writes a message of the given level to the destinations its level selects; first gives back
+// the print arguments of the message (popargs), leaving those of a message still being built
+// around it. An error raises msgstate.error.
 void writemsg(int level, std::string_view text);
 
 // writemsg at the error and warning levels.
@@ -44,7 +46,13 @@ void warnmsg(std::string_view text);
 // writemsg with positive levels raised by 10, so that the lines carry no indent (print command).
 void plainmsg(int level, std::string_view text);
 
-// Ends the process normally (status 0) without writing anything.
+// The checked end of a program's output: flushes standard output, then closes every unit. A
+// failure ends the program with status 1: 'Cannot write standard output.' (written to standard
+// error instead of the terminal) or the unit table's 'Cannot write file "name".'. A program calls
+// it, or stopprog, as its last step.
+void finishoutput();
+
+// Ends the process normally (status 0) after finishoutput, writing nothing more.
 [[noreturn]] void stopprog();
 
 // Sets and reads the error flag.
@@ -54,6 +62,10 @@ bool errflag();
 // Reports a failed allocation at the given source line and ends the process with status 1.
 [[noreturn]] void allocerror(std::string_view sourcefile, int line);
 
+// The name of the running program, given by its main to installallochandler; the allocation
+// message names it as the source of the failure.
+inline std::string programname;
+
 // Sends every failed allocation of the program to allocerror: operator new, and a bad_alloc or
-// length_error that no one catches. Called once at program start.
-void installallochandler();
+// length_error that no one catches. Called once at program start with the program's name.
+void installallochandler(std::string_view program);

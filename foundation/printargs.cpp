@@ -86,14 +86,46 @@ struct Output {
     }
 };
 
-// Converts one placeholder: body is everything between "%" and the conversion letter.
-void convert(std::string_view body, char conversion, int& slot, PrintArgs& args, Output& out) {
-    if (!body.empty() && body[0] >= 'A' && body[0] <= 'Z') {
-        slot = body[0] - 'A' + 1;
-        body.remove_prefix(1);
-    } else {
-        ++slot;
+// Goes through the text up to its last non-blank character: literal(c) for every character
+// outside the placeholders ("%%" gives one "%"), placeholder(body, conversion, slot) for every
+// placeholder, body being what stands between the slot letter (or the "%") and the conversion
+// letter. A placeholder without a slot letter takes the slot after the previous one.
+template <class Literal, class Placeholder>
+void scan(std::string_view text, Literal literal, Placeholder placeholder) {
+    text = trimright(text);
+    int slot = 0;
+    std::size_t start = 0;
+    bool inside = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (!inside) {
+            if (c == '%') {
+                inside = true;
+                start = i + 1;
+            } else {
+                literal(c);
+            }
+            continue;
+        }
+        if (c == '%') {
+            literal('%');
+            inside = false;
+        } else if (conversions.find(c) != std::string_view::npos) {
+            auto body = text.substr(start, i - start);
+            if (!body.empty() && body[0] >= 'A' && body[0] <= 'Z') {
+                slot = body[0] - 'A' + 1;
+                body.remove_prefix(1);
+            } else {
+                ++slot;
+            }
+            placeholder(body, c, slot);
+            inside = false;
+        }
     }
+}
+
+// Converts one placeholder of the given slot into the output.
+void convert(std::string_view body, char conversion, int slot, PrintArgs& args, Output& out) {
     auto field = body.substr(0, fieldlimit);
     int width = 0, precision = 0;
     auto point = field.find('.');
@@ -209,30 +241,12 @@ std::string pushcount(std::int32_t count, std::string_view noun) {
 }
 
 std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out) {
-    text = trimright(text);
     Output o{out};
-    int slot = 0;
-    std::size_t start = 0;
-    bool inside = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (!inside) {
-            if (c == '%') {
-                inside = true;
-                start = i + 1;
-            } else {
-                o.put(c);
-            }
-            continue;
-        }
-        if (c == '%') {
-            o.put('%');
-            inside = false;
-        } else if (conversions.find(c) != std::string_view::npos) {
-            convert(text.substr(start, i - start), c, slot, args, o);
-            inside = false;
-        }
-    }
+    scan(
+        text, [&](char c) { o.put(c); },
+        [&](std::string_view body, char conversion, int slot) {
+            convert(body, conversion, slot, args, o);
+        });
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(o.pos), out.end(), ' ');
     return o.pos;
 }
@@ -241,4 +255,12 @@ std::string fmtmsg(std::string_view text) {
     MsgText out;
     auto n = fmtmsg(text, printargs, out);
     return std::string(trimright(std::string_view(out.data(), n)));
+}
+
+void popargs(std::string_view text) {
+    int lowest = maxprintargs + 1;
+    scan(
+        text, [](char) {},
+        [&](std::string_view, char, int slot) { lowest = std::min(lowest, slot); });
+    if (lowest <= printargs.count) printargs.count = lowest - 1;
 }

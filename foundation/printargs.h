@@ -49,3 +49,9 @@ std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out);
 
 // fmtmsg with the global printargs; the result without trailing blanks.
 std::string fmtmsg(std::string_view text);
+
+// Gives back the slots of a message about to be written: the count drops to just below the
+// lowest slot that a placeholder of the text names. Arguments pushed before the message's own,
+// for a message still being built around it, stay pushed; so does everything when the text names
+// no pushed slot. Called by writemsg.
+void popargs(std::string_view text);

@@ -10,9 +10,9 @@
 namespace {
 
 // The unit that already holds the named file open, 0 when none does.
-int openunitof(std::string_view name) {
+int unitwithfile(std::string_view name) {
     for (int u = firstredirunit; u <= lastredirunit; ++u)
-        if (sametext(redirect.unitname[u], name) && unitopen(u)) return u;
+        if (sametext(redirect.unitname[u], name) && unitholdsfile(u)) return u;
     return 0;
 }
 
@@ -47,7 +47,7 @@ void redirectout(std::string_view word) {
     }
     const std::string name = remembered;
 
-    if (int u = openunitof(name); u != 0) {
+    if (int u = unitwithfile(name); u != 0) {
         // A file opened before safe mode was switched on must not stay writable after it.
         safename(name);
         if (!append) rewindunit(u);
@@ -62,7 +62,7 @@ void redirectout(std::string_view word) {
         return;
     }
     safename(name);
-    if (!openunit(u, name, append ? UnitMode::append : UnitMode::rewrite)) {
+    if (!openfile(u, name, append ? UnitMode::append : UnitMode::rewrite)) {
         msgstate.outunit = 0;
         std::string text = "Cannot redirect output to ";
         text += pushqstr(name);

@@ -123,7 +123,8 @@ bool isinttext(std::string_view text) {
 
 std::string joinwords(std::span<const std::string> words, int count, std::size_t len) {
     std::string out;
-    const int n = static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
+    const int n =
+        static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
     for (int i = 0; i < n && out.size() < len; ++i) {
         if (i > 0) out += ' ';
         out += trimright(words[i]);

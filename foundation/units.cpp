@@ -1,5 +1,8 @@
 #include "foundation/units.h"
 
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +32,36 @@ std::array<UnitFile, maxunit + 1>& units() {
 
 bool validunit(int unit) { return unit >= 1 && unit <= maxunit; }
 
-UnitFile* openfile(int unit) {
+// Lets go of the file without looking at the outcome.
+void release(UnitFile& f) {
+    if (f.in.is_open()) f.in.close();
+    if (f.out.is_open()) f.out.close();
+    f.in.clear();
+    f.out.clear();
+    f.name.clear();
+    f.path.clear();
+    f.open = false;
+    f.pending = Pending::none;
+}
+
+// Ends the program over a file that could not be written. The unit is released first, so that
+// the fatal message does not try to write to it again.
+[[noreturn]] void writefailed(UnitFile& f) {
+    const std::string name = f.name;
+    release(f);
+    std::string text = "Cannot write file ";
+    text += pushqstr(name);
+    text += '.';
+    fatalmsg(text);
+}
+
+// A stream that failed keeps its failure, so a write made straight to the stream is caught by
+// the next operation of the table on the unit.
+void checkwritten(UnitFile& f) {
+    if (!f.out) writefailed(f);
+}
+
+UnitFile* entryof(int unit) {
     if (!validunit(unit)) return nullptr;
     UnitFile& f = units()[unit];
     return f.open ? &f : nullptr;
@@ -68,7 +100,7 @@ bool openoutput(UnitFile& f) {
 
 }  // namespace
 
-bool openunit(int unit, std::string_view name, UnitMode mode) {
+bool openfile(int unit, std::string_view name, UnitMode mode) {
     if (!validunit(unit)) return false;
     closeunit(unit);
     UnitFile& f = units()[unit];
@@ -85,10 +117,7 @@ bool openunit(int unit, std::string_view name, UnitMode mode) {
         ok = openoutput(f);
     }
     if (!ok) {
-        f.in.close();
-        f.out.close();
-        f.in.clear();
-        f.out.clear();
+        release(f);
         return false;
     }
     f.name.assign(name);
@@ -99,49 +128,49 @@ bool openunit(int unit, std::string_view name, UnitMode mode) {
 void closeunit(int unit) {
     if (!validunit(unit)) return;
     UnitFile& f = units()[unit];
-    if (f.in.is_open()) f.in.close();
-    if (f.out.is_open()) f.out.close();
-    f.in.clear();
-    f.out.clear();
-    f.name.clear();
-    f.path.clear();
-    f.open = false;
-    f.pending = Pending::none;
+    if (f.out.is_open()) {
+        f.out.close();
+        checkwritten(f);
+    }
+    release(f);
 }
 
 void closeallunits() {
     for (int unit = 1; unit <= maxunit; ++unit) closeunit(unit);
 }
 
-bool unitopen(int unit) { return openfile(unit) != nullptr; }
+bool unitholdsfile(int unit) { return entryof(unit) != nullptr; }
 
 const std::string& unitname(int unit) {
     static const std::string none;
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     return f ? f->name : none;
 }
 
 int freeunit(int first, int last) {
     for (int unit = first; unit <= last; ++unit)
-        if (validunit(unit) && !unitopen(unit)) return unit;
+        if (validunit(unit) && !unitholdsfile(unit)) return unit;
     return 0;
 }
 
 std::istream* unitinput(int unit) {
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     if (!f || f->mode != UnitMode::read) return nullptr;
     return &f->in;
 }
 
 std::ostream* unitoutput(int unit) {
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     if (!f || f->mode == UnitMode::read) return nullptr;
+    checkwritten(*f);
     if (f->pending == Pending::truncate) {
         f->out.close();
-        f->out.clear();
+        checkwritten(*f);
         f->out.open(f->path, std::ios::out | std::ios::trunc);
+        if (!f->out.is_open()) writefailed(*f);
     } else if (f->pending == Pending::lineend) {
         f->out.put('\n');
+        checkwritten(*f);
     }
     f->pending = Pending::none;
     return &f->out;
@@ -152,6 +181,7 @@ bool writeunitline(int unit, std::string_view line) {
     if (!out) return false;
     out->write(line.data(), static_cast<std::streamsize>(line.size()));
     out->put('\n');
+    checkwritten(units()[unit]);
     return true;
 }
 
@@ -162,12 +192,14 @@ bool readunitline(int unit, std::string& line) {
 }
 
 void flushunit(int unit) {
-    UnitFile* f = openfile(unit);
-    if (f && f->mode != UnitMode::read) f->out.flush();
+    UnitFile* f = entryof(unit);
+    if (!f || f->mode == UnitMode::read) return;
+    f->out.flush();
+    checkwritten(*f);
 }
 
 void rewindunit(int unit) {
-    UnitFile* f = openfile(unit);
+    UnitFile* f = entryof(unit);
     if (!f) return;
     if (f->mode == UnitMode::read) {
         f->in.clear();

@@ -1,6 +1,11 @@
 #pragma once
 // Files addressed by unit number. Every file the program opens lives in this one table, which
 // keeps its name and closes it when the unit is closed or the program ends.
+//
+// Every write, flush and close of an output unit is checked here, so no owner of a unit has to:
+// a failure ends the program with the fatal message 'Cannot write file "name".' (exit status 1),
+// the unit being released first. A write made straight to the stream of unitoutput is caught by
+// the next operation on the unit (at the latest by its close).
 
 #include <istream>
 #include <ostream>
@@ -29,16 +34,16 @@ enum class UnitMode {
 // Opens the named file on the unit, closing what the unit held first.
 // Returns false (and leaves the unit closed) when the file cannot be opened or the unit is
 // not 1..maxunit.
-bool openunit(int unit, std::string_view name, UnitMode mode);
+bool openfile(int unit, std::string_view name, UnitMode mode);
 
 // Closes the file on the unit, if any; its content is kept and its name forgotten.
 void closeunit(int unit);
 
-// Closes every unit.
+// Closes every unit; finishoutput (messages.h) is the checked end of a program's output.
 void closeallunits();
 
 // True when a file is open on the unit.
-bool unitopen(int unit);
+bool unitholdsfile(int unit);
 
 // The name under which the unit's file was opened; empty when the unit holds none.
 const std::string& unitname(int unit);
@@ -50,17 +55,19 @@ int freeunit(int first, int last);
 std::istream* unitinput(int unit);
 
 // The output stream of a unit opened for writing. A pending "rewrite" is carried out first, so
-// the caller may write at once. nullptr when the unit is not open for writing.
+// the caller may write at once; a reopen that fails, like an earlier write that failed, ends the
+// program. nullptr when the unit is not open for writing.
 std::ostream* unitoutput(int unit);
 
 // Writes one line and its line end to the unit; false when the unit is not open for writing.
+// A write that fails ends the program.
 bool writeunitline(int unit, std::string_view line);
 
 // Reads the next line of a unit opened for reading, without its line end;
 // false at the end of the file or when the unit is not open for reading.
 bool readunitline(int unit, std::string& line);
 
-// Flushes the output of the unit, if any.
+// Flushes the output of the unit, if any; a flush that fails ends the program.
 void flushunit(int unit);
 
 // Starts the unit over: input is read again from the beginning; output is written again from the

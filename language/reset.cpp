@@ -1,15 +1,26 @@
 #include "language/reset.h"
 
+#include "language/evaluator.h"
 #include "language/params.h"
+#include "language/parspec.h"
+#include "language/plotstate.h"
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/varstore.h"
+#include "language/vector.h"
 
 void resetlanguage() {
     varstore = VarStore{};
     partable = ParTable{};
+    savedpars = SavedPars{};
+    speccache = SpecCache{};
     results = Results{};
     randstate = RandState{};
     gausscache = GaussCache{};
     clockbase = ClockBase{};
+    plotcoords = PlotCoords{};
+    fitresult = FitResult{};
+    exprwork = ExprWork{};
+    vecexprwork = VecExprWork{};
+    vecwork = VecWork{};
 }

@@ -24,24 +24,33 @@ std::string_view slottext(const SlotArrays& s, int slot) {
     return {chars.data(), static_cast<std::size_t>(len)};
 }
 
-std::string valuetext(const SlotArrays& s, int slot, int digits) {
-    auto at = (slot - 1) * s.n;
+void appendvaluetext(std::string& out, ValType type, std::int32_t intvalue, double realvalue,
+                     std::complex<double> cplxvalue, std::string_view textvalue, int digits) {
     NumText buf;
-    std::string text;
-    switch (s.types[slot - 1]) {
+    switch (type) {
         case typeint:
-            text.append(fmtint(s.ints[at], buf));
+            out.append(fmtint(intvalue, buf));
             break;
         case typereal:
-            text.append(fmtreal(s.reals[at], digits, buf));
+            out.append(fmtreal(realvalue, digits, buf));
             break;
         case typecplx:
-            text.append(1, '(').append(fmtreal(s.cplx[at].real(), digits, buf)).append(1, ',');
-            text.append(fmtreal(s.cplx[at].imag(), digits, buf)).append(1, ')');
+            out.append(1, '(').append(fmtreal(cplxvalue.real(), digits, buf)).append(1, ',');
+            out.append(fmtreal(cplxvalue.imag(), digits, buf)).append(1, ')');
             break;
         case typetext:
-            text.append(1, '\'').append(slottext(s, slot)).append(1, '\'');
+            out.append(1, '\'');
+            for (char c : textvalue) out.append(c == '\'' ? 2 : 1, c);
+            out.append(1, '\'');
             break;
     }
+}
+
+std::string valuetext(const SlotArrays& s, int slot, int digits) {
+    auto at = (slot - 1) * s.n;
+    auto type = s.types[slot - 1];
+    std::string text;
+    appendvaluetext(text, type, s.ints[at], s.reals[at], s.cplx[at],
+                    type == typetext ? slottext(s, slot) : std::string_view(), digits);
     return text;
 }

@@ -60,6 +60,12 @@ void settext(const SlotArrays& s, int slot, std::string_view text);
 std::string_view slottext(const SlotArrays& s, int slot);
 
 // The text in which a variable stores the value of a slot: an integer in decimal, a real with
-// digits significant digits, a complex number as "(re,im)", a text between single quotes (inner
-// quotes as they are). Empty for a slot of no value type.
+// digits significant digits, a complex number as "(re,im)", a text between single quotes with each
+// quote inside doubled, so that reading it back gives the same text. Empty for a slot of no value
+// type.
 std::string valuetext(const SlotArrays& s, int slot, int digits);
+
+// Appends the stored text of one value of the given type to out, as valuetext writes a slot; only
+// the part of the type is read. Appends nothing for a type outside 1 to 4.
+void appendvaluetext(std::string& out, ValType type, std::int32_t intvalue, double realvalue,
+                     std::complex<double> cplxvalue, std::string_view textvalue, int digits);

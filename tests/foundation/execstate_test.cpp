@@ -5,7 +5,7 @@
 namespace {
 
 TEST(ExecState, FinddefSearchesFromTheNewestDefinition) {
-    deftable = DefTable{};
+    resetexecrecords();
     EXPECT_EQ(finddef("plot"), 0) << "no definitions at all";
     deftable.names = {"area", "plot", "Plot", "plot  ", "unused"};
     deftable.count = 4;  // the fifth name lies beyond the definitions
@@ -17,7 +17,7 @@ TEST(ExecState, FinddefSearchesFromTheNewestDefinition) {
     for (const auto& c : cases) EXPECT_EQ(finddef(c.name), c.index) << "[" << c.name << "]";
     deftable.count = 9;  // a count beyond the stored names finds only what is stored
     EXPECT_EQ(finddef("unused"), 5);
-    deftable = DefTable{};
+    resetexecrecords();
     EXPECT_EQ(hostid(), 0);
 }
 

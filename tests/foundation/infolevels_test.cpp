@@ -5,6 +5,7 @@
 
 #include "foundation/infolevels.h"
 #include "foundation/messages.h"
+#include "foundation/reset.h"
 
 namespace {
 
@@ -50,21 +51,19 @@ const LevelCase levelcases[] = {
 class InfoLevelSetting : public ::testing::Test {
 protected:
     std::ostringstream screen;
-    std::ostream* saved = nullptr;
-    void SetUp() override {
-        saved = screenout;
+    // The message settings as at program start, the terminal captured.
+    void fresh() {
+        resetfoundation();
+        screen.str("");
         screenout = &screen;
-        msgstate = MsgState{};
     }
-    void TearDown() override {
-        screenout = saved;
-        msgstate = MsgState{};
-    }
+    void SetUp() override { fresh(); }
+    void TearDown() override { resetfoundation(); }
 };
 
 TEST_F(InfoLevelSetting, NamesPairsLocksAndWriteBack) {
     for (const auto& c : levelcases) {
-        msgstate = MsgState{};
+        fresh();
         if (c.setup) {
             std::string setup = c.setup;
             setinfolevel(setup, 1);
@@ -85,11 +84,10 @@ TEST_F(InfoLevelSetting, WrongNamesChangeNothing) {
     const char* wrong[] = {"no",    "n",     "NO",    "Full",          "", "full,none,debug",
                            "full,", ",full", " full", "debug,nonsense"};
     for (const char* name : wrong) {
-        msgstate = MsgState{};
+        fresh();
         msgstate.screenlevel = 2;
         msgstate.protolevel = 4;
         msgstate.protolock = 5;
-        screen.str("");
         std::string text = name;
         setinfolevel(text, 1);
         EXPECT_TRUE(msgstate.error) << name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -10,7 +11,9 @@
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
+#include "testdir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,27 +22,17 @@ namespace {
 class Messages : public ::testing::Test {
 protected:
     std::ostringstream screen;
-    std::ostream* savedscreen = nullptr;
     fs::path dir;
 
     void SetUp() override {
-        savedscreen = screenout;
+        resetfoundation();
+        resetexecrecords();
         screenout = &screen;
-        msgstate = MsgState{};
-        execstate = ExecState{};
-        printargs.count = 0;
-        // Under the build tree, and the same in a death test's child process.
-        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
-              (std::string(test->test_suite_name()) + "." + test->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = freshtestdir();
     }
     void TearDown() override {
-        screenout = savedscreen;
-        closeallunits();
-        msgstate = MsgState{};
-        execstate = ExecState{};
+        resetfoundation();
+        resetexecrecords();
         fs::remove_all(dir);
     }
     std::string path(const char* name) const { return (dir / name).string(); }
@@ -144,8 +137,8 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
         auto redir = path("redir.txt"), proto = path("proto.txt");
         fs::remove(redir);
         fs::remove(proto);
-        ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
-        ASSERT_TRUE(openunit(firstredirunit + 3, redir, UnitMode::rewrite));
+        ASSERT_TRUE(openfile(protounit, proto, UnitMode::append));
+        ASSERT_TRUE(openfile(firstredirunit + 3, redir, UnitMode::rewrite));
         msgstate.outunit = c.redirected ? firstredirunit + 3 : 0;
         msgstate.screenlevel = c.screenlevel;
         msgstate.protolevel = c.protolevel;
@@ -165,7 +158,7 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
 // terminal and the protocol, and no file appears.
 TEST_F(Messages, ClosedRedirectionUnitActsAsNone) {
     auto proto = path("proto.txt");
-    ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
+    ASSERT_TRUE(openfile(protounit, proto, UnitMode::append));
     msgstate.outunit = firstredirunit;  // in force but nothing open on it
     errormsg("lost?");
     EXPECT_EQ(takescreen(), "*** ERROR: lost?\n");
@@ -180,26 +173,44 @@ TEST_F(Messages, ErrorFlagAndArgumentReset) {
     EXPECT_FALSE(errflag());
     msgstate.screenlevel = 1;
     msgstate.outunit = firstredirunit;
-    ASSERT_TRUE(openunit(firstredirunit, path("r.txt"), UnitMode::rewrite));
+    ASSERT_TRUE(openfile(firstredirunit, path("r.txt"), UnitMode::rewrite));
     errormsg("counted");
     EXPECT_TRUE(errflag());
     msgstate.error = false;
     seterrflag();
     EXPECT_TRUE(errflag());
 
-    // Every message consumes the pushed arguments, also one that writes nothing.
+    // Every message gives back its own arguments, also one that writes nothing; one that names no
+    // slot leaves the arguments pushed for another message.
     pushint(1);
     pushstr("x");
     writemsg(20, "%Ad %Bs");
     EXPECT_EQ(printargs.count, 0);
     pushint(1);
     writemsg(0, "noflush");
+    EXPECT_EQ(printargs.count, 1);
+}
+
+// A message written between the pushes of another one (a check that warns while the arguments of
+// an error are gathered) takes neither the other's slots nor its place on the stack.
+TEST_F(Messages, MessageInsideAnotherKeepsItsArguments) {
+    auto checked = [](const char* word) {
+        warnmsg("Odd word " + pushqstr(word) + ".");
+        plainmsg(3, "checked");
+        return word;
+    };
+    std::string file = pushqstr("a.grf");
+    std::string word = pushstr(checked("plot"));
+    errormsg("Cannot read " + file + " at " + word + ".");
+    EXPECT_EQ(
+        takescreen(),
+        "*** WARNING: Odd word \"plot\".\nchecked\n*** ERROR: Cannot read \"a.grf\" at plot.\n");
     EXPECT_EQ(printargs.count, 0);
 }
 
 TEST_F(Messages, FlushControl) {
     auto proto = path("proto.txt");
-    ASSERT_TRUE(openunit(protounit, proto, UnitMode::append));
+    ASSERT_TRUE(openfile(protounit, proto, UnitMode::append));
     struct Case {
         const char* control;
         bool flush;
@@ -268,42 +279,71 @@ const ExitCase exitcases[] = {
     {"allocation failure",
      [] {
          toerr();
-         allocerror("plotix", 42);
+         allocerror("host", 42);
      },
-     1, "^\\*\\*\\* FATAL ERROR: Memory allocation error in line 42 of \"plotix\"\\.\n$"},
+     1, "^\\*\\*\\* FATAL ERROR: Memory allocation error in line 42 of \"host\"\\.\n$"},
     {"allocation failure on top of pending arguments",
      [] {
          toerr();
          pushstr("pending");
-         allocerror("plotix", 7);
+         allocerror("host", 7);
      },
-     1, "in line 7 of \"plotix\"\\."},
+     1, "in line 7 of \"host\"\\."},
     {"allocation failure with the stack full",
      [] {
          toerr();
          for (int i = 0; i < maxprintargs - 1; ++i) pushint(i);
-         allocerror("plotix", 7);
+         allocerror("host", 7);
      },
      1, "^\\*\\*\\* FATAL ERROR: Too many print arguments\\.\n$"},
     {"operator new out of memory",
      [] {
          toerr();
-         installallochandler();
+         installallochandler("host");
          std::get_new_handler()();
      },
-     1, "Memory allocation error in line 0 of \"plotix\"\\."},
+     1, "Memory allocation error in line 0 of \"host\"\\."},
     {"uncaught bad_alloc",
      [] {
          toerr();
-         installallochandler();
+         installallochandler("host");
          try {
              throw std::bad_alloc();
          } catch (...) {
              std::terminate();
          }
      },
-     1, "Memory allocation error in line 0 of \"plotix\"\\."},
+     1, "Memory allocation error in line 0 of \"host\"\\."},
     {"normal stop", [] { stopprog(); }, 0, "^$"},
+    {"redirection file that cannot be written",
+     [] {
+         toerr();
+         openfile(firstredirunit, "/dev/full", UnitMode::rewrite);
+         msgstate.outunit = firstredirunit;
+         writemsg(3, "lost");
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Cannot write file \"/dev/full\"\\.\n$"},
+    {"protocol file that cannot be written",
+     [] {
+         toerr();
+         openfile(protounit, "/dev/full", UnitMode::append);
+         errormsg("seen");
+     },
+     1, "^\\*\\*\\* ERROR: seen\n\\*\\*\\* FATAL ERROR: Cannot write file \"/dev/full\"\\.\n$"},
+    {"standard output that cannot be written",
+     [] {
+         std::freopen("/dev/full", "w", stdout);
+         writemsg(3, "lost");
+         finishoutput();
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Cannot write standard output\\.\n$"},
+    {"stop with standard output that cannot be written",
+     [] {
+         std::freopen("/dev/full", "w", stdout);
+         writemsg(3, "lost");
+         stopprog();
+     },
+     1, "^\\*\\*\\* FATAL ERROR: Cannot write standard output\\.\n$"},
 };
 
 TEST(MessagesDeathTest, ProcessEndAndStatus) {
@@ -317,8 +357,8 @@ TEST_F(Messages, FatalEndKeepsWhatTheFilesWereGiven) {
     auto redir = path("redir.txt"), proto = path("proto.txt");
     EXPECT_EXIT(
         {
-            openunit(protounit, proto, UnitMode::append);
-            openunit(firstredirunit, redir, UnitMode::rewrite);
+            openfile(protounit, proto, UnitMode::append);
+            openfile(firstredirunit, redir, UnitMode::rewrite);
             msgstate.outunit = firstredirunit;
             writemsg(0, "noflush");
             writemsg(3, "before");
@@ -333,7 +373,7 @@ TEST(MessagesDeathTest, OtherUncaughtExceptionsStillAbort) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            installallochandler();
+            installallochandler("host");
             try {
                 throw std::runtime_error("other");
             } catch (...) {

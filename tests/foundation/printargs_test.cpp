@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/printargs.h"
+#include "foundation/reset.h"
 
 namespace {
 
@@ -36,17 +37,17 @@ const PlaceholderCase placeholdercases[] = {
 
 TEST(PrintArgs, PlaceholderTexts) {
     for (const auto& c : placeholdercases) {
-        printargs.count = 0;
+        resetfoundation();
         EXPECT_EQ(c.push(), c.placeholder) << c.what;
     }
-    printargs.count = 0;
+    resetfoundation();
     pushint(1);
     EXPECT_EQ(pushstr("x"), "%Bs");
     EXPECT_EQ(pushcount(2, "x"), "%Cd %Ds");
     EXPECT_EQ(printargs.count, 4);
     printargs.count = 26;
     EXPECT_EQ(pushstr("x"), "%[s");  // the character after Z: no slot letter for the formatter
-    printargs.count = 0;
+    resetfoundation();
 }
 
 // A message text built by pushing its arguments, and what the formatter makes of it.
@@ -112,14 +113,14 @@ const FormatCase formatcases[] = {
 
 TEST(PrintArgs, FmtmsgFillsPlaceholders) {
     for (const auto& c : formatcases) {
-        printargs.count = 0;
+        resetfoundation();
         auto text = c.build();
         EXPECT_EQ(fmtmsg(text), c.result) << c.what << " [" << text << "]";
     }
 }
 
 TEST(PrintArgs, GeneralFromASetSlot) {
-    printargs.count = 0;
+    resetfoundation();
     printargs.reals[0] = 3.14159;
     EXPECT_EQ(fmtmsg("%A12.3g|%A-12.3g|"), "        3.14|3.14        |");
 }
@@ -127,7 +128,7 @@ TEST(PrintArgs, GeneralFromASetSlot) {
 // Placeholders that cannot be read, or that name a slot outside 1..29, write nothing; the text
 // around them stays.
 TEST(PrintArgs, UnreadablePlaceholdersWriteNothing) {
-    printargs.count = 0;
+    resetfoundation();
     for (int i = 1; i <= maxprintargs; ++i) pushstr(std::string(1, char('a' + i - 1)));
     struct Case {
         const char* text;
@@ -149,7 +150,7 @@ TEST(PrintArgs, UnreadablePlaceholdersWriteNothing) {
 }
 
 TEST(PrintArgs, NothingIsWrittenPastTheLineLength) {
-    printargs.count = 0;
+    resetfoundation();
     auto a = pushstr("abc");
     auto b = pushreal(1.0, 99999);
     std::string text = join({"%A99999s", b, "%A-99999s%A12345678901s", std::string(2000, 'x')});
@@ -167,8 +168,28 @@ TEST(PrintArgs, NothingIsWrittenPastTheLineLength) {
     EXPECT_EQ(out[linelen - 1], ' ');
 }
 
+// What a message gives back: the slots from the lowest one its text names.
+TEST(PrintArgs, PopargsGivesBackTheMessagesOwnSlots) {
+    struct Case {
+        int pushed;
+        const char* text;
+        int left;
+    } cases[] = {
+        {2, "%Ad %Bs", 0},        {3, "%Bs", 1}, {3, "%Cd and %Bs", 1}, {3, "%s or %s", 0},
+        {2, "no placeholder", 2}, {2, "%Es", 2}, {2, "100%%Ad", 2},     {0, "%As", 0},
+        {4, "@_%C  5d %D-3s", 2},
+    };
+    for (const auto& c : cases) {
+        resetfoundation();
+        for (int i = 0; i < c.pushed; ++i) pushint(i);
+        popargs(c.text);
+        EXPECT_EQ(printargs.count, c.left) << c.text;
+    }
+    resetfoundation();
+}
+
 TEST(PrintArgs, LongTextsAreCutToTheLineLength) {
-    printargs.count = 0;
+    resetfoundation();
     auto ph = pushstr(std::string(linelen + 500, 'y'));
     EXPECT_EQ(printargs.texts[0].size(), std::size_t(linelen));
     EXPECT_EQ(fmtmsg(join({"ab", ph})), join({"ab", std::string(linelen - 2, 'y')}));

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/messages.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
+#include "testdir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,15 +20,11 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        // Under the build tree, and the same in a death test's child process.
-        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(TEST_BIN_DIR).parent_path() / "testfiles" /
-              (std::string(test->test_suite_name()) + "." + test->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        resetfoundation();
+        dir = freshtestdir();
     }
     void TearDown() override {
-        closeallunits();
+        resetfoundation();
         fs::remove_all(dir);
     }
     std::string path(const char* name) const { return (dir / name).string(); }
@@ -81,7 +80,7 @@ TEST_F(Units, WriteModesAndRewind) {
         auto file = path("out.txt");
         fs::remove(file);
         if (c.before) put(file, c.before);
-        ASSERT_TRUE(openunit(firstredirunit, file, c.mode)) << c.what;
+        ASSERT_TRUE(openfile(firstredirunit, file, c.mode)) << c.what;
         for (int i = 1; i <= c.firstlines; ++i) writeunitline(firstredirunit, numbered('a', i));
         if (c.rewind) rewindunit(firstredirunit);
         for (int i = 1; i <= c.laterlines; ++i) writeunitline(firstredirunit, numbered('b', i));
@@ -92,7 +91,7 @@ TEST_F(Units, WriteModesAndRewind) {
 
 TEST_F(Units, FlushMakesLinesVisibleWhileOpen) {
     auto file = path("log.txt");
-    ASSERT_TRUE(openunit(protounit, file, UnitMode::append));
+    ASSERT_TRUE(openfile(protounit, file, UnitMode::append));
     writeunitline(protounit, "first");
     flushunit(protounit);
     EXPECT_EQ(get(file), "first\n");
@@ -100,28 +99,28 @@ TEST_F(Units, FlushMakesLinesVisibleWhileOpen) {
 
 TEST_F(Units, NamesOpenStateAndFreeUnits) {
     auto a = path("a.txt"), b = path("b.txt");
-    EXPECT_FALSE(unitopen(firstredirunit));
+    EXPECT_FALSE(unitholdsfile(firstredirunit));
     EXPECT_EQ(unitname(firstredirunit), "");
     EXPECT_EQ(freeunit(firstredirunit, lastredirunit), firstredirunit);
 
-    ASSERT_TRUE(openunit(firstredirunit, a, UnitMode::rewrite));
-    ASSERT_TRUE(openunit(firstredirunit + 2, b, UnitMode::rewrite));
-    EXPECT_TRUE(unitopen(firstredirunit));
+    ASSERT_TRUE(openfile(firstredirunit, a, UnitMode::rewrite));
+    ASSERT_TRUE(openfile(firstredirunit + 2, b, UnitMode::rewrite));
+    EXPECT_TRUE(unitholdsfile(firstredirunit));
     EXPECT_EQ(unitname(firstredirunit), a);
     EXPECT_EQ(unitname(firstredirunit + 2), b);
     EXPECT_EQ(freeunit(firstredirunit, lastredirunit), firstredirunit + 1);
 
     // Reopening a unit closes what it held.
-    ASSERT_TRUE(openunit(firstredirunit, b, UnitMode::append));
+    ASSERT_TRUE(openfile(firstredirunit, b, UnitMode::append));
     EXPECT_EQ(unitname(firstredirunit), b);
 
     closeunit(firstredirunit);
-    EXPECT_FALSE(unitopen(firstredirunit));
+    EXPECT_FALSE(unitholdsfile(firstredirunit));
     EXPECT_EQ(unitname(firstredirunit), "");
     EXPECT_EQ(freeunit(firstredirunit, firstredirunit), firstredirunit);
 
     for (int u = firstredirunit; u <= lastredirunit; ++u)
-        ASSERT_TRUE(openunit(u, path("n.txt"), UnitMode::append));
+        ASSERT_TRUE(openfile(u, path("n.txt"), UnitMode::append));
     EXPECT_EQ(freeunit(firstredirunit, lastredirunit), 0);
 }
 
@@ -143,8 +142,8 @@ TEST_F(Units, FailedOpensLeaveTheUnitClosed) {
         {-1, path("exists.txt"), UnitMode::read},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(openunit(c.unit, c.name, c.mode)) << c.unit << " " << c.name;
-        EXPECT_FALSE(unitopen(c.unit)) << c.name;
+        EXPECT_FALSE(openfile(c.unit, c.name, c.mode)) << c.unit << " " << c.name;
+        EXPECT_FALSE(unitholdsfile(c.unit)) << c.name;
         EXPECT_EQ(unitname(c.unit), "") << c.name;
         EXPECT_EQ(unitinput(c.unit), nullptr);
         EXPECT_EQ(unitoutput(c.unit), nullptr);
@@ -155,7 +154,7 @@ TEST_F(Units, FailedOpensLeaveTheUnitClosed) {
 TEST_F(Units, ReadsLinesAndStartsOver) {
     auto file = path("in.txt");
     put(file, "one\n\nthree");
-    ASSERT_TRUE(openunit(grfunit, file, UnitMode::read));
+    ASSERT_TRUE(openfile(grfunit, file, UnitMode::read));
     EXPECT_EQ(unitoutput(grfunit), nullptr);
     EXPECT_FALSE(writeunitline(grfunit, "x"));
     std::string line;
@@ -173,7 +172,7 @@ TEST_F(Units, ChangeOfDirectoryDoesNotMoveAnOpenFile) {
     fs::create_directories(dir / "elsewhere");
     fs::current_path(dir);
     put(path("rel.txt"), "old\n");
-    bool opened = openunit(firstredirunit, "rel.txt", UnitMode::rewrite);
+    bool opened = openfile(firstredirunit, "rel.txt", UnitMode::rewrite);
     fs::current_path(dir / "elsewhere");
     writeunitline(firstredirunit, "new");
     closeunit(firstredirunit);
@@ -181,6 +180,75 @@ TEST_F(Units, ChangeOfDirectoryDoesNotMoveAnOpenFile) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(get(path("rel.txt")), "new\n");
     EXPECT_FALSE(fs::exists(dir / "elsewhere" / "rel.txt"));
+}
+
+using UnitsDeathTest = Units;
+
+// A write, flush, close or reopen that fails ends the program with a message naming the file,
+// whichever operation meets the failure first.
+TEST_F(UnitsDeathTest, FailedWritesEndTheProgram) {
+    constexpr int u = firstredirunit;
+    struct Case {
+        const char* what;
+        void (*action)();
+        const char* file;
+    } cases[] = {
+        {"line, then flush",
+         [] {
+             openfile(u, "/dev/full", UnitMode::write);
+             writeunitline(u, "x");
+             flushunit(u);
+         },
+         "/dev/full"},
+        {"line, then close",
+         [] {
+             openfile(u, "/dev/full", UnitMode::rewrite);
+             writeunitline(u, "x");
+             closeunit(u);
+         },
+         "/dev/full"},
+        {"more lines than the buffer holds",
+         [] {
+             openfile(u, "/dev/full", UnitMode::append);
+             for (int i = 0; i < 100000; ++i) writeunitline(u, "0123456789");
+         },
+         "/dev/full"},
+        {"straight to the stream, caught by the next operation",
+         [] {
+             openfile(psunit, "/dev/full", UnitMode::write);
+             *unitoutput(psunit) << "%!PS\n" << std::flush;
+             unitoutput(psunit);
+         },
+         "/dev/full"},
+        {"straight to the stream, caught by closing every unit",
+         [] {
+             openfile(psunit, "/dev/full", UnitMode::write);
+             *unitoutput(psunit) << "%!PS\n";
+             closeallunits();
+         },
+         "/dev/full"},
+        {"rewound file whose directory went away before it was emptied",
+         [] {
+             std::filesystem::create_directory("gone");
+             openfile(u, "gone/f", UnitMode::rewrite);
+             std::filesystem::remove_all("gone");
+             writeunitline(u, "x");
+         },
+         "gone/f"},
+    };
+    for (const auto& c : cases) {
+        const std::string message =
+            std::string("^\\*\\*\\* FATAL ERROR: Cannot write file \"") + c.file + "\"\\.\n$";
+        EXPECT_EXIT(
+            {
+                screenout = &std::cerr;
+                std::filesystem::current_path(dir);
+                c.action();
+                std::cerr << "still running";
+            },
+            testing::ExitedWithCode(1), message)
+            << c.what;
+    }
 }
 
 }  // namespace

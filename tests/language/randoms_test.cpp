@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "language/randoms.h"
+#include "language/reset.h"
 
 namespace {
-
-void freshrun() {
-    randstate = RandState{};
-    gausscache = GaussCache{};
-    clockbase = ClockBase{};
-}
 
 // Draws with a seed variable that holds 1 at every call, as rand without arguments does.
 std::vector<double> freshseeds(int count) {
@@ -37,7 +32,7 @@ TEST(Randoms, PublishedUniformSequences) {
         {-7, true, {0.45206038594592596, 0.8885130134687313, 0.3178740857987461}},
     };
     for (const auto& c : cases) {
-        freshrun();
+        resetlanguage();
         std::vector<double> got;
         if (!c.carried) {
             got = freshseeds(static_cast<int>(c.want.size()));
@@ -52,11 +47,11 @@ TEST(Randoms, PublishedUniformSequences) {
 // A restart followed by draws with a fresh seed each time agrees with the carried seed only as long
 // as the table entries read were filled by the restart.
 TEST(Randoms, FreshSeedsDivergeAtTheSixthDraw) {
-    freshrun();
+    resetlanguage();
     std::int32_t seed = -7;
     std::vector<double> carried;
     for (int k = 0; k < 6; ++k) carried.push_back(uniformrand(seed));
-    freshrun();
+    resetlanguage();
     seed = -7;
     std::vector<double> fresh{uniformrand(seed)};
     for (double v : freshseeds(5)) fresh.push_back(v);
@@ -65,7 +60,7 @@ TEST(Randoms, FreshSeedsDivergeAtTheSixthDraw) {
 }
 
 TEST(Randoms, RestartAndSeedUpdate) {
-    freshrun();
+    resetlanguage();
     std::int32_t seed = 1;
     uniformrand(seed);
     EXPECT_EQ(seed, 40014);
@@ -92,11 +87,11 @@ TEST(Randoms, OutputStaysInsideTheOpenInterval) {
     };
     const Case cases[] = {{1, 4.656613428188905e-10}, {0, 0.9999998800000043}};
     for (const auto& c : cases) {
-        freshrun();
+        resetlanguage();
         std::int32_t seed = 1;
         uniformrand(seed);
         std::int32_t state2 = randstate.state2;
-        freshrun();
+        resetlanguage();
         randstate.table[0] = state2 + c.difference;
         seed = 1;
         EXPECT_EQ(uniformrand(seed), c.want) << c.difference;
@@ -104,7 +99,7 @@ TEST(Randoms, OutputStaysInsideTheOpenInterval) {
 }
 
 TEST(Randoms, PublishedGaussPair) {
-    freshrun();
+    resetlanguage();
     std::int32_t seed = 1;
     EXPECT_NEAR(gaussrand(seed), -1.1147121808, 1e-10);
     EXPECT_TRUE(gausscache.held);
@@ -116,11 +111,11 @@ TEST(Randoms, PublishedGaussPair) {
     gaussrand(seed);
     seed = -3;
     double restarted = gaussrand(seed);
-    freshrun();
+    resetlanguage();
     seed = -3;
     EXPECT_EQ(gaussrand(seed), restarted);
     // A restart of the uniform generator alone keeps the held value.
-    freshrun();
+    resetlanguage();
     seed = 1;
     gaussrand(seed);
     seed = -5;
@@ -130,7 +125,7 @@ TEST(Randoms, PublishedGaussPair) {
 }
 
 TEST(Clocks, FirstReadingsAreZero) {
-    freshrun();
+    resetlanguage();
     EXPECT_EQ(cpusecs(), 0.0);
     EXPECT_GE(cpusecs(), 0.0);
     EXPECT_EQ(wallsecs(), 0);

@@ -1,6 +1,6 @@
+#include "foundation/safenames.h"
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
-#include "foundation/safenames.h"
 
 #include <gtest/gtest.h>
 
@@ -65,21 +65,23 @@ const NameCase refused[] = {
     {"/srv/safe", "/srv/safe/" + std::string(200, 'b'), "Restricted filename too long\\."},
 };
 
-TEST(SafeNames, OutsideSafeModeEverythingPasses) {
-    execstate.safemode = false;
-    execstate.safedir = "";
+class SafeNames : public ::testing::Test {
+protected:
+    void SetUp() override { resetexecrecords(); }
+    void TearDown() override { resetexecrecords(); }
+};
+
+TEST_F(SafeNames, OutsideSafeModeEverythingPasses) {
     for (const char* name : {"", "/etc/passwd", "../x", "a b"}) safename(name);
     safename(letters32 + letters32);
 }
 
-TEST(SafeNames, AcceptedInSafeMode) {
+TEST_F(SafeNames, AcceptedInSafeMode) {
     execstate.safemode = true;
     for (const auto& c : accepted) {
         execstate.safedir = c.safedir;
         safename(c.name);  // returns: a refusal would end the test program
     }
-    execstate.safemode = false;
-    execstate.safedir = "";
 }
 
 TEST(SafeNamesDeathTest, RefusedInSafeModeEndTheProgram) {

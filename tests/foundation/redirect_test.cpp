@@ -1,6 +1,7 @@
+#include "foundation/redirect.h"
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
-#include "foundation/redirect.h"
+#include "foundation/reset.h"
 #include "foundation/units.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +30,20 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "redirectXXXXXX").string();
         dir = ::mkdtemp(pattern.data());
         fs::current_path(dir);
-        closeallunits();
-        redirect = {};
-        msgstate = {};
-        execstate.depth = topdepth;
-        execstate.unitdepth.fill(0);
-        execstate.safemode = false;
-        execstate.safedir.clear();
-        screenout = &screen;
+        fresh();
     }
     void TearDown() override {
-        screenout = &std::cout;
-        closeallunits();
-        msgstate = {};
-        execstate.depth = topdepth;
-        execstate.unitdepth.fill(0);
+        resetfoundation();
+        resetexecrecords();
         fs::current_path(saved);
         fs::remove_all(dir);
+    }
+
+    // The records as at program start, the terminal captured.
+    void fresh() {
+        resetfoundation();
+        resetexecrecords();
+        screenout = &screen;
     }
 
     // One statement: the unit of the depth is in force again, the word is carried out, and
@@ -105,8 +103,7 @@ const ContentCase contentcases[] = {
 TEST_F(Redirection, WhatTheFileHolds) {
     for (const auto& c : contentcases) {
         SCOPED_TRACE(c.what);
-        closeallunits();
-        redirect = {};
+        fresh();
         fs::remove(dir / "f");
         if (c.before) put(dir / "f", c.before);
         for (const auto& s : c.steps) {
@@ -228,7 +225,6 @@ TEST_F(Redirection, SafeModeAcceptsRestrictedNames) {
     EXPECT_FALSE(msgstate.error);
     EXPECT_EQ(get(dir / "plain"), "A\nB\n");
     EXPECT_EQ(get(dir / "other"), "C\n");
-    execstate.safemode = false;
 }
 
 using RedirectionDeathTest = Redirection;

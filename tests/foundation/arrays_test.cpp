@@ -321,53 +321,63 @@ TEST(GrowArrays, PairedTablesGrowTogether) {
             EXPECT_EQ(values[i], tagged("v", i + 1)) << s.n;
         }
     }
-    aliastable = {};
+    resetexecrecords();
     growaliases(1, 10);
     EXPECT_EQ(aliastable.names.size(), 11u);
     EXPECT_EQ(aliastable.texts.size(), 11u);
 }
 
-// A table that cannot be held ends the program with the allocation message naming the line.
+// Inside a death test: the terminal on standard error, where the message can be matched, and
+// the program's name handed over as a host does at its start.
+void asprogram() {
+    screenout = &std::cerr;
+    installallochandler("host");
+}
+
+// A table that cannot be held ends the program with the allocation message naming the line and
+// the program.
 TEST(GrowArraysDeathTest, FailedAllocationEndsTheProgram) {
-    const char* message =
-        "\\*\\*\\* FATAL ERROR: Memory allocation error in line [1-9][0-9]* of \"plotix\"\\.";
-    EXPECT_EXIT(
-        {
-            screenout = &std::cerr;
-            Lines a = numbered(2);
-            resizelines(a, INT_MAX, 1);
-            std::cerr << "still running";
-        },
-        testing::ExitedWithCode(1), message);
-    EXPECT_EXIT(
-        {
-            screenout = &std::cerr;
-            Array2<double> a;
-            resizedbl2(a, INT_MAX, INT_MAX, 0, 0);
-        },
-        testing::ExitedWithCode(1), message);
-    EXPECT_EXIT(
-        {
-            screenout = &std::cerr;
-            Array3<char> a;
-            resizelog3(a, INT_MAX, INT_MAX, INT_MAX, 0, 0, 0);
-        },
-        testing::ExitedWithCode(1), message);
-    EXPECT_EXIT(
-        {
-            screenout = &std::cerr;
-            Lines names;
-            Lines values;
-            growpair(names, values, INT_MAX, 20);
-        },
-        testing::ExitedWithCode(1), message);
-    EXPECT_EXIT(
-        {
-            screenout = &std::cerr;
-            BoundedArray<std::int32_t> b;
-            resizeintb(b, -5, INT_MAX, 0);
-        },
-        testing::ExitedWithCode(1), message);
+    struct Case {
+        const char* what;
+        void (*grow)();
+    } cases[] = {
+        {"lines",
+         [] {
+             Lines a = numbered(2);
+             resizelines(a, INT_MAX, 1);
+         }},
+        {"rank 2",
+         [] {
+             Array2<double> a;
+             resizedbl2(a, INT_MAX, INT_MAX, 0, 0);
+         }},
+        {"rank 3",
+         [] {
+             Array3<char> a;
+             resizelog3(a, INT_MAX, INT_MAX, INT_MAX, 0, 0, 0);
+         }},
+        {"pair",
+         [] {
+             Lines names;
+             Lines values;
+             growpair(names, values, INT_MAX, 20);
+         }},
+        {"bounded",
+         [] {
+             BoundedArray<std::int32_t> b;
+             resizeintb(b, -5, INT_MAX, 0);
+         }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(
+            {
+                asprogram();
+                c.grow();
+                std::cerr << "still running";
+            },
+            testing::ExitedWithCode(1),
+            "^\\*\\*\\* FATAL ERROR: Memory allocation error in line [1-9][0-9]* of \"host\"\\.\n$")
+            << c.what;
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -375,8 +385,7 @@ TEST(GrowArraysDeathTest, FailedAllocationEndsTheProgram) {
 TEST(GrowArraysDeathTest, OutOfMemoryNamesTheMembersLine) {
     EXPECT_EXIT(
         {
-            screenout = &std::cerr;
-            installallochandler();
+            asprogram();
             rlimit limit;
             limit.rlim_cur = limit.rlim_max = rlim_t(1) << 31;  // 2 GB of address space
             setrlimit(RLIMIT_AS, &limit);
@@ -384,7 +393,7 @@ TEST(GrowArraysDeathTest, OutOfMemoryNamesTheMembersLine) {
             resizedbl(a, INT_MAX, 0);  // 16 GB
             std::cerr << "still running";
         },
-        testing::ExitedWithCode(1), "Memory allocation error in line [1-9][0-9]* of \"plotix\"\\.");
+        testing::ExitedWithCode(1), "Memory allocation error in line [1-9][0-9]* of \"host\"\\.");
 }
 #endif
 

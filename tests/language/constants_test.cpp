@@ -207,6 +207,8 @@ TEST(Constants, ValueTextsReadBack) {
         {typetext, 0, 0, {}, "", "''"},
         {typetext, 0, 0, {}, "a b", "'a b'"},
         {typetext, 0, 0, {}, " ", "' '"},
+        {typetext, 0, 0, {}, "it's", "'it''s'"},
+        {typetext, 0, 0, {}, "''", "''''''"},
     };
     for (const auto& c : cases) {
         OperandSlots slots;

@@ -1,0 +1,20 @@
+#pragma once
+// The built-in functions of the expression language: clocks, date and time, random numbers, the
+// running macro, the process, the plot state, the working directory, and queries on variables,
+// files, macro files, user-defined commands, the environment, named results and texts.
+
+#include <span>
+#include <string_view>
+
+#include "language/values.h"
+
+// Calls the built-in function of the name (trailing blanks ignored; small letters only) on the
+// caller's single-value slots (s.n is 1; texts are needed). slots holds the argument slots in
+// order, or for a call without arguments (nargs 0) the one slot that receives the result; the
+// result always goes into slots[0], whose type becomes the result's type, or 0 when the name is
+// not known for these arguments or the call fails. Later argument slots are left as they are.
+// Writes no message. rand and gauss advance the random generators; nothing else changes state.
+void builtinfn(std::string_view name, std::span<const int> slots, int nargs, const SlotArrays& s);
+
+// Ends the text at its first NUL character: that character and all after it become blanks.
+void fromcstr(std::span<char> text);

@@ -1,0 +1,702 @@
+#include "language/params.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/numtext.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+#include "language/evaluator.h"
+#include "language/parspec.h"
+#include "language/values.h"
+#include "language/varstore.h"
+
+namespace {
+
+constexpr std::int32_t intopen = 10000000;  // the ends of an integer range left open
+constexpr double realopen = double(1.0e20f);
+constexpr std::size_t intboundlen = 20;  // characters read of a bound
+constexpr std::size_t realboundlen = 40;
+
+// Work texts of the parse, kept so that a parse allocates nothing once they have grown.
+struct ParWork {
+    std::string varname;    // prefix followed by a parameter or option name
+    std::string extension;  // extension taken from another parameter
+    NumText num;
+};
+ParWork work;
+
+bool isseparator(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The text with every "%" doubled, so that it can stand in a message text as itself.
+std::string literal(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '%') out += '%';
+    }
+    return out;
+}
+
+// ---- Reading a specification -------------------------------------------------------------
+
+// Reads a bound, a plain decimal constant of which only the first limit characters count and
+// blanks are ignored (a blank bound is 0). Returns false when it is no such number.
+template <class T>
+bool readbound(std::string_view text, std::size_t limit, T& value) {
+    std::string digits;
+    for (char c : text.substr(0, limit))
+        if (c != ' ') digits += c;
+    std::string_view d = digits;
+    if (d.starts_with('+')) d.remove_prefix(1);
+    if (d.empty()) {
+        value = 0;
+        return true;
+    }
+    const char first = d.front() == '-' ? (d.size() > 1 ? d[1] : ' ') : d.front();
+    if (!(first == '.' || (first >= '0' && first <= '9'))) return false;
+    auto res = std::from_chars(d.data(), d.data() + d.size(), value);
+    return res.ec == std::errc() && res.ptr == d.data() + d.size();
+}
+
+// Reads the bounds around the type marker at position mark of a numeric type part.
+template <class T>
+void readbounds(SpecEntry& e, std::size_t mark, std::size_t limit, T& lower, T& upper) {
+    const std::string& ts = e.typespec;
+    auto first = ts.find('<');
+    if (first != std::string::npos && first < mark) {
+        e.haslower = true;
+        e.lowerincl = first + 1 < ts.size() && ts[first + 1] == '=';
+        auto text = std::string_view(ts).substr(0, first);
+        if (!readbound(text, limit, lower) && e.badbound.empty()) e.badbound = text;
+    }
+    auto last = ts.rfind('<');
+    if (last != std::string::npos && last > mark) {
+        e.hasupper = true;
+        e.upperincl = last + 1 < ts.size() && ts[last + 1] == '=';
+        auto text = std::string_view(ts).substr(last + 1 + (e.upperincl ? 1 : 0));
+        if (!readbound(text, limit, upper) && e.badbound.empty()) e.badbound = text;
+    }
+}
+
+// Removes the first "*" of a name cut to 32 characters and notes how many characters precede it.
+void readname(std::string_view raw, SpecEntry& e) {
+    e.name.assign(raw.substr(0, namelen));
+    auto star = e.name.find('*');
+    if (star == std::string::npos) return;
+    e.name.erase(star, 1);
+    e.minabbrev = star == 0 ? positionalonly : static_cast<int>(star);
+}
+
+// Reads the type part of a valued entry; earlier holds the valued entries before it.
+void readtype(SpecEntry& e, const std::vector<SpecEntry>& earlier) {
+    const std::string& ts = e.typespec;
+    if (ts.empty()) {
+        e.type = ParType::blankonly;
+    } else if (ts == "*") {
+        e.type = ParType::anytext;
+    } else if (ts.starts_with("@f")) {
+        e.type = ParType::filename;
+        auto rest = std::string_view(ts).substr(2);
+        auto dollar = rest.find('$');
+        e.extension = rest.substr(0, dollar);
+        if (dollar == std::string_view::npos) return;
+        e.extfrom = -1;
+        auto ref = rest.substr(dollar + 1);
+        for (auto k = earlier.size(); k >= 1 && e.extfrom < 0; --k)
+            if (sametext(earlier[k - 1].name, ref)) e.extfrom = static_cast<int>(k);
+    } else if (auto m = ts.find("@ii"); m != std::string::npos) {
+        e.type = ParType::intrange;
+        readbounds(e, m, intboundlen, e.intlower, e.intupper);
+    } else if (m = ts.find("@i"); m != std::string::npos) {
+        e.type = ParType::intvalue;
+        readbounds(e, m, intboundlen, e.intlower, e.intupper);
+    } else if (m = ts.find("@rr"); m != std::string::npos) {
+        e.type = ParType::realrange;
+        readbounds(e, m, realboundlen, e.reallower, e.realupper);
+    } else if (m = ts.find("@r"); m != std::string::npos) {
+        e.type = ParType::realvalue;
+        readbounds(e, m, realboundlen, e.reallower, e.realupper);
+    } else {
+        e.type = ParType::choice;
+    }
+}
+
+// True when the text is a decimal constant: an optional sign, digits with an optional point, and
+// an optional exponent. Its value does not depend on anything the parse could change.
+bool isconstant(std::string_view text) {
+    std::size_t i = 0, digits = 0;
+    auto skipdigits = [&] {
+        std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    digits += skipdigits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits += skipdigits();
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (skipdigits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+// Evaluates a constant default of an "@i" or "@r" entry once, for every parse to come.
+void evaldefault(SpecEntry& e) {
+    if (e.type != ParType::intvalue && e.type != ParType::realvalue) return;
+    if (!isconstant(trimright(e.deflt))) return;
+    int status = 0;
+    if (e.type == ParType::intvalue)
+        e.defint = evalint(e.deflt, status);
+    else
+        e.defreal = evalreal(e.deflt, status);
+    e.constdefault = status == 0;
+}
+
+// A token name=type=default, name==type=default or name=type (required).
+SpecEntry readvalued(std::string_view token, const std::vector<SpecEntry>& earlier) {
+    SpecEntry e;
+    auto eq = token.find('=');
+    readname(token.substr(0, eq), e);
+    auto rest = token.substr(eq + 1);
+    if (rest.starts_with('=')) {
+        e.bareword = true;
+        rest.remove_prefix(1);
+    }
+    auto last = rest.rfind('=');
+    if (last == std::string_view::npos || (last > 0 && rest[last - 1] == '<')) {
+        e.typespec = rest;
+        e.required = true;
+    } else {
+        e.typespec = rest.substr(0, last);
+        for (auto d = rest.substr(last + 1); !d.empty();) {
+            bool blank = d.starts_with("@_");
+            e.deflt += blank ? ' ' : d.front();
+            d.remove_prefix(blank ? 2 : 1);
+        }
+    }
+    readtype(e, earlier);
+    evaldefault(e);
+    return e;
+}
+
+// Reads the specification text into spec: its prefix, its entries (the valued parameters
+// first, whatever the order of the tokens), the passing back and the positional limit.
+void readspec(std::string_view text, ParSpec& spec) {
+    spec = ParSpec{};
+    spec.text.assign(text);
+    auto colon = text.find(':');
+    if (colon != std::string_view::npos &&
+        text.substr(0, colon).find('=') == std::string_view::npos) {
+        spec.hasprefix = true;
+        spec.prefix.assign(text.substr(0, colon));
+        text.remove_prefix(colon + 1);
+    }
+    std::vector<SpecEntry> options;
+    for (std::size_t i = 0; i < text.size();) {
+        if (isseparator(text[i])) {
+            ++i;
+            continue;
+        }
+        auto end = i;
+        while (end < text.size() && !isseparator(text[end])) ++end;
+        auto token = text.substr(i, end - i);
+        i = end;
+        if (token == "*" || token == "**") {
+            spec.passback = true;
+            spec.passnamed = spec.passnamed || token == "**";
+            spec.limit = static_cast<int>(spec.entries.size());
+        } else if (token.find('=') == std::string_view::npos) {
+            const int first = static_cast<int>(options.size()) + 1;
+            for (std::size_t from = 0;;) {
+                auto bar = token.find('|', from);
+                SpecEntry e;
+                e.option = true;
+                e.group = first;
+                readname(token.substr(from, bar - from), e);
+                options.push_back(std::move(e));
+                if (bar == std::string_view::npos) break;
+                from = bar + 1;
+            }
+        } else {
+            spec.entries.push_back(readvalued(token, spec.entries));
+        }
+    }
+    spec.nvalued = static_cast<int>(spec.entries.size());
+    if (!spec.passback) spec.limit = spec.nvalued;
+    for (auto& e : options) {
+        e.group += spec.nvalued;
+        spec.entries.push_back(std::move(e));
+    }
+    spec.toomany = spec.entries.size() > maxparentries;
+}
+
+// The read form of the text, from the cache or read now into it.
+ParSpec& cachedspec(std::string_view text) {
+    auto& specs = speccache.specs;
+    for (auto& s : specs)
+        if (s.text == text) return s;
+    specs.reserve(maxcachedspecs);  // slots never move: a parse keeps a reference to its spec
+    ParSpec* slot = nullptr;
+    if (specs.size() < maxcachedspecs) {
+        slot = &specs.emplace_back();
+    } else {
+        slot = &specs[speccache.next];
+        speccache.next = (speccache.next + 1) % maxcachedspecs;
+    }
+    readspec(text, *slot);
+    return *slot;
+}
+
+// ---- The table ---------------------------------------------------------------------------
+
+template <class T>
+void growto(std::vector<T>& v, std::size_t n, std::size_t per = 1) {
+    if (v.size() < n * per) v.resize(n * per);
+}
+
+// Makes every per-entry vector of the table hold at least n entries; never shrinks them, so
+// that their texts keep their storage.
+void growtable(int entries) {
+    const auto n = static_cast<std::size_t>(entries);
+    auto& t = partable;
+    growto(t.names, n);
+    growto(t.values, n);
+    growto(t.ints, n, 2);
+    growto(t.reals, n, 2);
+    growto(t.given, n);
+    growto(t.group, n);
+    growto(t.groupgiven, n);
+    growto(t.typespec, n);
+    growto(t.defaults, n);
+    growto(t.bareword, n);
+    growto(t.required, n);
+    growto(t.minabbrev, n);
+}
+
+// Puts the entries of the spec into the table, none given, values at their defaults.
+void fillentries(const ParSpec& spec) {
+    auto& t = partable;
+    t.nentries = static_cast<int>(spec.entries.size());
+    t.nvalued = spec.nvalued;
+    growtable(t.nentries);
+    for (std::size_t k = 0; k < spec.entries.size(); ++k) {
+        const SpecEntry& e = spec.entries[k];
+        t.names[k].assign(e.name);
+        t.given[k] = false;
+        t.minabbrev[k] = e.minabbrev;
+        if (e.option) {
+            t.group[k] = e.group;
+            t.groupgiven[k] = false;
+            continue;
+        }
+        t.values[k].assign(e.deflt);
+        t.typespec[k].assign(e.typespec);
+        t.defaults[k].assign(e.deflt);
+        t.bareword[k] = e.bareword;
+        t.required[k] = e.required;
+    }
+}
+
+// ---- Messages ----------------------------------------------------------------------------
+
+void errorwith(std::string_view head, std::string_view text, std::string_view tail = ".") {
+    errormsg(std::string(head) + pushqstr(trimright(text)) + std::string(tail));
+}
+
+void illegalvalue(std::string_view value, std::string_view name, std::string_view what,
+                  bool fromvariable) {
+    std::string msg = "Illegal value " + pushqstr(trimright(value)) + " for " + std::string(what) +
+                      " " + pushqstr(name);
+    if (fromvariable) msg += " from variable " + pushqstr(work.varname);
+    errormsg(msg + ".");
+}
+
+// ---- Parsing the words -------------------------------------------------------------------
+
+// The index of the newest variable named prefix followed by name (work.varname); 0 when there
+// is none, also when the two together are longer than a variable name.
+int prefixvariable(std::string_view name) {
+    auto prefix = trimright(partable.prefix);
+    name = trimright(name);
+    work.varname.assign(prefix);
+    work.varname.append(name);
+    if (prefix.empty() || work.varname.size() > namelen) return 0;
+    return findvar(work.varname);
+}
+
+// Hands word j (from 0) back: it moves to the next free place at the front of the list.
+void handback(std::vector<std::string>& words, int j, int& nback) {
+    if (j != nback) words[static_cast<std::size_t>(nback)].swap(words[static_cast<std::size_t>(j)]);
+    ++nback;
+}
+
+// Entry k (from 1) of a per-entry vector of the table.
+template <class T>
+T& entry(std::vector<T>& field, int k) {
+    return field[static_cast<std::size_t>(k - 1)];
+}
+
+bool isgiven(int k) { return entry(partable.given, k); }
+const std::string& nameof(int k) { return entry(partable.names, k); }
+char& groupset(int k) { return entry(partable.groupgiven, entry(partable.group, k)); }
+
+// Gives entry k (from 1) the word as its value, by position or by name.
+void setvalue(int k, std::string_view value) {
+    entry(partable.values, k).assign(trimright(value).substr(0, linelen));
+    entry(partable.given, k) = true;
+}
+
+enum class WordKind { positional, named, bare };
+
+WordKind classify(std::string_view word, std::string_view& name, std::string_view& value) {
+    if (word.empty()) return WordKind::positional;
+    std::size_t run = 0;
+    if (word.front() != '=')
+        while (run < word.size() && identchar(word[run])) ++run;
+    if (run == word.size()) return WordKind::bare;
+    if (word[run] != '=') return WordKind::positional;
+    name = word.substr(0, run);
+    value = word.substr(run + 1);
+    return WordKind::named;
+}
+
+// Steps through the words; returns false after an error.
+bool assignwords(const ParSpec& spec, std::vector<std::string>& words, int& count) {
+    int nback = 0;
+    for (int j = 0; j < count; ++j) {
+        std::string_view word = trimright(words[static_cast<std::size_t>(j)]);
+        std::string_view name, value;
+        auto kind = classify(word, name, value);
+        if (kind == WordKind::named) {
+            int k = name.empty() ? 0 : matchabbrev(name, partable.names, partable.nentries);
+            if (k > 0 && static_cast<int>(name.size()) < entry(partable.minabbrev, k)) k = 0;
+            if (k == 0 && spec.passnamed) {
+                handback(words, j, nback);
+                continue;
+            }
+            if (k == 0) {
+                errormsg("Unknown parameter name \"" + literal(name) + "\".");
+                return false;
+            }
+            if (k < 0) {
+                errormsg("Ambiguous parameter name \"" + literal(name) + "\".");
+                return false;
+            }
+            if (k > partable.nvalued) {
+                errorwith("Option ", nameof(k), " must not have a value.");
+                return false;
+            }
+            if (isgiven(k)) {
+                errorwith("Duplicate parameter ", nameof(k));
+                return false;
+            }
+            setvalue(k, value);
+            continue;
+        }
+        if (kind == WordKind::bare) {
+            const int k = matchabbrev(word, partable.names, partable.nentries);
+            const int length = static_cast<int>(word.size());
+            const bool named = k > 0 && length >= entry(partable.minabbrev, k) &&
+                               (length >= static_cast<int>(nameof(k).size()) || length >= 4);
+            if (named && k > partable.nvalued) {
+                if (groupset(k)) {
+                    errorwith("Duplicate or contradicting option ", nameof(k));
+                    return false;
+                }
+                entry(partable.given, k) = true;
+                groupset(k) = true;
+                continue;
+            }
+            if (named && !entry(partable.bareword, k)) {
+                errorwith("Missing value for parameter ", nameof(k));
+                return false;
+            }
+        }
+        const int k = j + 1;  // positional
+        if (k <= spec.limit) {
+            if (isgiven(k)) {
+                errorwith("Duplicate parameter ", nameof(k));
+                return false;
+            }
+            setvalue(k, word);
+        } else if (spec.passback) {
+            handback(words, j, nback);
+        } else {
+            errorwith("Illegal parameter ", word);
+            return false;
+        }
+    }
+    count = nback;
+    return true;
+}
+
+// Sets the options that a variable named after the prefix and the option sets; returns false
+// after an error.
+bool optionsfromvariables() {
+    if (trimright(partable.prefix).empty()) return true;
+    for (int k = partable.nvalued + 1; k <= partable.nentries; ++k) {
+        if (isgiven(k) || groupset(k)) continue;
+        const int v = prefixvariable(nameof(k));
+        if (v == 0) continue;
+        bool failed = false;
+        const std::string& text = entry(varstore.values, v);
+        const bool set = nonzeroexpr(text, failed);
+        if (failed) {
+            illegalvalue(text, nameof(k), "option", true);
+            return false;
+        }
+        if (set) {
+            entry(partable.given, k) = true;
+            groupset(k) = true;
+        }
+    }
+    return true;
+}
+
+template <class T>
+bool inbounds(const SpecEntry& e, T lo, T hi, T lower, T upper) {
+    if (e.haslower && (e.lowerincl ? lo < lower : lo <= lower)) return false;
+    if (e.hasupper && (e.upperincl ? hi > upper : hi >= upper)) return false;
+    return true;
+}
+
+enum class Verdict { good, illegal, baddollar, badbound };
+
+// The normal form of a constant real default, kept for the number of digits in force.
+std::string_view defaulttext(SpecEntry& e) {
+    if (e.deftextdigits != settings.digits) {
+        e.deftext.assign(fmtreal(e.defreal, settings.digits, work.num));
+        e.deftextdigits = settings.digits;
+    }
+    return e.deftext;
+}
+
+// Tests the value text of valued entry k (from 1) against its type and bounds; on success
+// writes its number fields and rewrites it in its normal form. A constant default, the value of
+// an entry not given, was evaluated when the spec was read.
+Verdict testvalue(SpecEntry& e, int k) {
+    const bool known = e.constdefault && !isgiven(k);
+    const auto i = static_cast<std::size_t>(k - 1);
+    std::string& value = partable.values[i];
+    const std::string_view text = trimright(value);
+    std::int32_t* ints = &partable.ints[2 * i];
+    double* reals = &partable.reals[2 * i];
+    if (!e.badbound.empty()) return Verdict::badbound;
+    switch (e.type) {
+        case ParType::blankonly:
+            return text.empty() ? Verdict::good : Verdict::illegal;
+        case ParType::anytext:
+            return Verdict::good;
+        case ParType::filename: {
+            if (e.extfrom < 0) return Verdict::baddollar;
+            if (e.extfrom == 0 && e.extension.empty()) return Verdict::good;
+            work.extension.assign(e.extension);
+            if (e.extfrom > 0) work.extension.append(trimright(entry(partable.values, e.extfrom)));
+            defaultext(value, work.extension);
+            return Verdict::good;
+        }
+        case ParType::intvalue: {
+            int status = 0;
+            const std::int32_t n = known ? e.defint : evalint(text, status);
+            if (status != 0 || !inbounds(e, n, n, e.intlower, e.intupper)) return Verdict::illegal;
+            ints[0] = n;
+            value.assign(fmtint(n, work.num));
+            return Verdict::good;
+        }
+        case ParType::intrange: {
+            std::int32_t lo = -intopen, hi = intopen;
+            bool good = intrange(text, lo, hi);
+            if (good && !trimright(e.deflt).empty()) {
+                std::int32_t dlo = -intopen, dhi = intopen;
+                good = intrange(e.deflt, dlo, dhi);
+                if (lo == -intopen) lo = dlo;
+                if (hi == intopen) hi = dhi;
+            }
+            if (!good || !inbounds(e, lo, hi, e.intlower, e.intupper)) return Verdict::illegal;
+            ints[0] = lo;
+            ints[1] = hi;
+            value.assign(fmtint(lo, work.num));
+            value += ',';
+            value.append(fmtint(hi, work.num));
+            return Verdict::good;
+        }
+        case ParType::realvalue: {
+            int status = 0;
+            const double r = known ? e.defreal : evalreal(text, status);
+            if (status != 0 || !inbounds(e, r, r, e.reallower, e.realupper))
+                return Verdict::illegal;
+            reals[0] = r;
+            value.assign(known ? defaulttext(e) : fmtreal(r, settings.digits, work.num));
+            return Verdict::good;
+        }
+        case ParType::realrange: {
+            double lo = -realopen, hi = realopen;
+            bool good = realrange(text, lo, hi);
+            if (good && !trimright(e.deflt).empty()) {
+                double dlo = -realopen, dhi = realopen;
+                realrange(e.deflt, dlo, dhi);
+                if (lo == -realopen) lo = dlo;
+                if (hi == realopen) hi = dhi;
+                good = lo <= hi;
+            }
+            if (!good || !inbounds(e, lo, hi, e.reallower, e.realupper)) return Verdict::illegal;
+            reals[0] = lo;
+            reals[1] = hi;
+            value.assign(fmtreal(lo, settings.digits, work.num));
+            value += ',';
+            value.append(fmtreal(hi, settings.digits, work.num));
+            return Verdict::good;
+        }
+        case ParType::choice: {
+            std::string_view choice;
+            const int n = findchoice(text, e.typespec, choice);
+            if (n <= 0) return Verdict::illegal;
+            ints[0] = n;
+            value.assign(choice);
+            return Verdict::good;
+        }
+    }
+    return Verdict::illegal;
+}
+
+// Fills in the valued parameters from variables, checks the required ones and tests every
+// value; returns false after an error.
+bool testvalues(ParSpec& spec) {
+    const bool prefixed = !trimright(partable.prefix).empty();
+    for (int k = 1; k <= partable.nvalued; ++k) {
+        SpecEntry& e = spec.entries[static_cast<std::size_t>(k - 1)];
+        bool fromvariable = false;
+        if (prefixed && !isgiven(k)) {
+            if (const int v = prefixvariable(nameof(k)); v > 0) {
+                setvalue(k, entry(varstore.values, v));
+                fromvariable = true;
+            }
+        }
+        if (e.required && !isgiven(k)) {
+            errorwith("Missing parameter ", nameof(k));
+            return false;
+        }
+        switch (testvalue(e, k)) {
+            case Verdict::good:
+                continue;
+            case Verdict::baddollar:
+                errormsg("Illegal use of \"$\" in format.");
+                return false;
+            case Verdict::badbound:
+                errorwith("Illegal bound ", e.badbound, " in format.");
+                return false;
+            case Verdict::illegal:
+                illegalvalue(entry(partable.values, k), nameof(k), "parameter", fromvariable);
+                return false;
+        }
+    }
+    return true;
+}
+
+// ---- Accessors ---------------------------------------------------------------------------
+
+// The index (from 1) of the last declared valued entry of the name; the program ends when
+// there is none.
+std::size_t valued(std::string_view name) {
+    for (int k = partable.nvalued; k >= 1; --k)
+        if (sametext(nameof(k), name)) return static_cast<std::size_t>(k - 1);
+    fatalmsg("Illegal parameter " + pushqstr(trimright(name)) + ".");
+}
+
+}  // namespace
+
+void setparprefix(std::string_view text) {
+    partable.prefix.clear();
+    if (text.find('=') != std::string_view::npos) return;
+    if (auto slash = text.rfind('/'); slash != std::string_view::npos)
+        text.remove_prefix(slash + 1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    text = trimright(text.substr(0, namelen));
+    if (text.empty()) return;
+    partable.prefix.assign(text.substr(0, namelen - 1));  // room for the final "_"
+    for (char& c : partable.prefix)
+        if (isseparator(c)) c = '_';
+    partable.prefix += '_';
+}
+
+void parsepars(std::vector<std::string>& words, int& count, std::string_view spectext) {
+    ParSpec& spec = cachedspec(spectext.substr(0, linelen));
+    if (spec.hasprefix) setparprefix(spec.prefix);
+    if (spec.toomany) {
+        errormsg("Too many parameters in format.");
+        return;
+    }
+    fillentries(spec);
+    count = std::clamp(count, 0, static_cast<int>(words.size()));
+    if (!spec.passback && count > partable.nentries) {
+        errorwith("Illegal parameter ", words[static_cast<std::size_t>(partable.nentries)]);
+        return;
+    }
+    if (!assignwords(spec, words, count)) return;
+    if (!optionsfromvariables()) return;
+    testvalues(spec);
+}
+
+std::string_view partext(std::string_view name) { return partable.values[valued(name)]; }
+
+bool pargiven(std::string_view name) { return partable.given[valued(name)]; }
+
+double parreal(std::string_view name) { return partable.reals[2 * valued(name)]; }
+
+std::int32_t parint(std::string_view name) { return partable.ints[2 * valued(name)]; }
+
+void parintpair(std::string_view name, std::int32_t& lo, std::int32_t& hi) {
+    auto i = valued(name);
+    lo = partable.ints[2 * i];
+    hi = partable.ints[2 * i + 1];
+}
+
+void parrealpair(std::string_view name, double& lo, double& hi) {
+    auto i = valued(name);
+    lo = partable.reals[2 * i];
+    hi = partable.reals[2 * i + 1];
+}
+
+bool paroption(std::string_view name) {
+    for (int k = partable.nentries; k > partable.nvalued; --k)
+        if (sametext(nameof(k), name)) return isgiven(k);
+    fatalmsg("Illegal option " + pushqstr(trimright(name)) + ".");
+}
+
+namespace {
+
+// Copies the first n entries of the saved fields from one table to the other.
+template <class From, class To>
+void copyentries(const From& from, To& to, int n) {
+    const auto m = static_cast<std::size_t>(n);
+    to.nentries = from.nentries;
+    to.nvalued = from.nvalued;
+    to.prefix = from.prefix;
+    auto copy = [m](const auto& src, auto& dst, std::size_t per) {
+        if (dst.size() < m * per) dst.resize(m * per);
+        std::copy_n(src.begin(), m * per, dst.begin());
+    };
+    copy(from.names, to.names, 1);
+    copy(from.values, to.values, 1);
+    copy(from.ints, to.ints, 2);
+    copy(from.reals, to.reals, 2);
+    copy(from.given, to.given, 1);
+    copy(from.groupgiven, to.groupgiven, 1);
+}
+
+}  // namespace
+
+void savepars(int mode) {
+    if (mode == 1) copyentries(partable, savedpars, partable.nentries);
+    if (mode != 2) return;
+    growtable(savedpars.nentries);
+    copyentries(savedpars, partable, savedpars.nentries);
+}

@@ -1,0 +1,303 @@
+#include <algorithm>
+#include <complex>
+#include <cstdint>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+#include "language/evaluator.h"
+#include "language/outformat.h"
+#include "language/values.h"
+#include "language/variables.h"
+#include "language/varstore.h"
+
+namespace {
+
+constexpr char escapedmark = 'E';
+constexpr std::size_t none = std::string_view::npos;
+
+// Work texts of one substitution; they keep their storage from statement to statement.
+std::string result;    // the text that replaces the current reference
+std::string inserted;  // the part of it that goes in
+std::string evaltext;  // text result of an evaluation
+std::string formatted;
+
+// A reference found in the statement: characters [start, end) and what replaces them.
+struct Reference {
+    std::size_t start = 0, end = 0;
+    char marker = '$';
+    bool braced = false;  // ${expression}
+    std::int64_t first = 1, last = 0;
+};
+
+// Messages that name user text put it between double quotes into the message text itself, with
+// each "%" doubled so that it shows as it is.
+void reportquoted(std::string_view head, std::string_view text) {
+    std::string message(head);
+    message += '"';
+    for (char c : text) message.append(c == '%' ? 2 : 1, c);
+    message += "\".";
+    errormsg(message);
+}
+
+bool escaped(const std::string& mask, std::size_t i) {
+    return i < mask.size() && mask[i] == escapedmark;
+}
+
+// A text whose first and last characters are single quotes loses them, and a doubled quote
+// inside becomes one: the text that the quoted value stands for.
+void unquote(std::string& text) {
+    if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return;
+    std::size_t n = 0;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        text[n++] = text[i];
+        if (text[i] == '\'' && text[i + 1] == '\'' && i + 2 < text.size()) ++i;
+    }
+    text.resize(n);
+}
+
+// Evaluates an expression into the result; texts come without quotes.
+bool evaluate(std::string_view expr) {
+    std::int32_t i = 0;
+    double r = 0.0;
+    std::complex<double> c;
+    const ValType type = evalexpr(expr, typefail, i, r, c, evaltext);
+    if (type < typeint || type > typetext) return false;
+    result.clear();
+    if (type == typetext)
+        result = evaltext;
+    else
+        appendvaluetext(result, type, i, r, c, {}, settings.digits);
+    return true;
+}
+
+// The ")" that closes the "(" at open: nesting counted, single quotes switch quoting. The first
+// ":" at any nesting level goes into colon. none when the text ends first.
+std::size_t closingparen(std::string_view s, std::size_t open, std::size_t& colon) {
+    bool quoted = false;
+    int nesting = 0;
+    colon = none;
+    for (std::size_t i = open + 1; i < s.size(); ++i) {
+        if (s[i] == '\'') quoted = !quoted;
+        if (quoted) continue;
+        if (s[i] == '(') ++nesting;
+        if (s[i] == ')' && nesting-- == 0) return i;
+        if (s[i] == ':' && colon == none) colon = i;
+    }
+    return none;
+}
+
+// $name: the value of the variable, else the value of the expression name or the call
+// name(arguments).
+bool namereference(std::string_view s, Reference& ref) {
+    const std::size_t p = ref.start + 1;
+    std::size_t n = 0;
+    while (p + n < s.size() && identchar(s[p + n])) ++n;
+    if (n == 0) {
+        errormsg("Missing variable or function name.");
+        return false;
+    }
+    const auto name = s.substr(p, n);
+    ref.end = p + n;
+    if (int k = findvar(name)) {
+        const auto& value = varstore.values[static_cast<std::size_t>(k - 1)];
+        if (nullvalue(value)) {
+            reportquoted("Undefined variable ", name);
+            return false;
+        }
+        result.assign(trimright(value));
+        if (ref.marker == '$') unquote(result);
+        return true;
+    }
+    auto expr = name;
+    std::size_t colon = none;
+    if (ref.end < s.size() && s[ref.end] == '(') {
+        auto close = closingparen(s, ref.end, colon);
+        if (close != none) {
+            ref.end = close + 1;
+            expr = s.substr(p, ref.end - p);
+        }
+    }
+    if (evaluate(expr)) return true;
+    reportquoted("Illegal variable or function call ", expr);
+    return false;
+}
+
+// ${expression}: up to the first unescaped "}"; braces do not nest.
+bool bracedreference(std::string_view s, const std::string& mask, Reference& ref) {
+    const std::size_t from = ref.start + 2;
+    std::size_t close = from;
+    while (close < s.size() && (s[close] != '}' || escaped(mask, close))) ++close;
+    if (close >= s.size()) {
+        errormsg("Missing \"}\".");
+        return false;
+    }
+    if (close == from) {
+        errormsg("Missing variable or function name.");
+        return false;
+    }
+    ref.end = close + 1;
+    const auto expr = s.substr(from, close - from);
+    if (evaluate(expr)) return true;
+    reportquoted("Illegal expression ", expr);
+    return false;
+}
+
+// Item k of the result: without blanks around it, and unquoted for "$"; empty when the result
+// has fewer items or the item is empty.
+void selectitem(int k, char marker) {
+    const std::string_view list = trimright(result);
+    std::string_view item;
+    for (std::size_t from = 0, n = 1; !list.empty(); ++n) {
+        const std::size_t end = itemend(list, from);
+        if (n == static_cast<std::size_t>(k)) {
+            item = list.substr(from, end - from);
+            break;
+        }
+        if (end >= list.size()) break;
+        from = end + 1;
+    }
+    item = trimright(item);
+    item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
+    evaltext.assign(item);
+    result.swap(evaltext);
+    if (marker == '$') unquote(result);
+}
+
+// The result written with a format; a text that begins with "." gets a "0" in front.
+bool applyformat(std::string_view inside) {
+    std::string format = "(";
+    format += inside;
+    format += ')';
+    format.resize(std::min(format.size(), maxformatlen));
+    if (formatvalue(format, result, formatted)) {
+        if (!formatted.empty() && formatted.front() == '.') formatted.insert(0, 1, '0');
+        result.swap(formatted);
+        return true;
+    }
+    std::string message = "Illegal selector/format ";
+    message += pushstr(format);
+    message += " for expression ";
+    message += pushqstr(result);
+    message += '.';
+    errormsg(message);
+    return false;
+}
+
+bool readposition(std::string_view bound, std::int64_t blankvalue, std::int64_t& value) {
+    if (trimright(bound).empty()) {
+        value = blankvalue;
+        return true;
+    }
+    int status = 0;
+    value = evalint(bound, status);
+    if (status == 0) return true;
+    reportquoted("Illegal expression ", bound);
+    return false;
+}
+
+// A selector in parentheses after the reference: an item number, a format or a range of positions.
+bool selector(std::string_view s, const std::string& mask, Reference& ref) {
+    ref.first = 1;
+    ref.last = static_cast<std::int64_t>(result.size());
+    if (ref.end >= s.size() || s[ref.end] != '(') return true;
+    if (ref.braced && escaped(mask, ref.end)) return true;
+    std::size_t colon = none;
+    const auto close = closingparen(s, ref.end, colon);
+    if (close == none) {
+        errormsg("Missing \")\".");
+        return false;
+    }
+    const auto open = ref.end;
+    ref.end = close + 1;
+    if (colon == none) {
+        const auto inside = s.substr(open + 1, close - open - 1);
+        int status = 0;
+        const std::int32_t k = evalint(inside, status);
+        if (status == 0 && k >= 1) {
+            selectitem(k, ref.marker);
+            ref.last = static_cast<std::int64_t>(result.size());
+            return true;
+        }
+        if (!applyformat(inside)) return false;
+        ref.last = static_cast<std::int64_t>(result.size());
+        return true;
+    }
+    if (!readposition(s.substr(open + 1, colon - open - 1), 1, ref.first)) return false;
+    if (!readposition(s.substr(colon + 1, close - colon - 1),
+                      static_cast<std::int64_t>(result.size()), ref.last))
+        return false;
+    ref.first = std::max<std::int64_t>(ref.first, 1);
+    return true;
+}
+
+// Puts positions first..last of the result in place of the reference (blanks beyond its end, at
+// least position 1, nothing when last is below first). Between two single quotes every quote of
+// the text put in is doubled, so that it stays one quoted text.
+bool replace(std::string& s, std::string& mask, const Reference& ref, char maskchar,
+             std::size_t& insertedlen) {
+    const std::int64_t last = std::max<std::int64_t>(ref.last, 1);
+    const std::int64_t count = last >= ref.first ? last - ref.first + 1 : 0;
+    const std::size_t rest = s.size() - (ref.end - ref.start);
+    const bool quoted =
+        ref.start > 0 && s[ref.start - 1] == '\'' && ref.end < s.size() && s[ref.end] == '\'';
+    if (count > linelen - static_cast<std::int64_t>(rest)) {
+        errormsg("Command line too long.");
+        return false;
+    }
+    inserted.clear();
+    for (std::int64_t pos = ref.first; pos <= ref.first + count - 1; ++pos) {
+        const char c = pos <= static_cast<std::int64_t>(result.size())
+                           ? result[static_cast<std::size_t>(pos - 1)]
+                           : ' ';
+        inserted.append(quoted && c == '\'' ? 2 : 1, c);
+    }
+    if (rest + inserted.size() > linelen) {
+        errormsg("Command line too long.");
+        return false;
+    }
+    s.replace(ref.start, ref.end - ref.start, inserted);
+    mask.replace(ref.start, ref.end - ref.start, inserted.size(), maskchar);
+    insertedlen = inserted.size();
+    return true;
+}
+
+// The last unescaped marker before top; none when there is none.
+std::size_t lastmarker(const std::string& s, const std::string& mask, std::size_t top) {
+    for (std::size_t i = top; i-- > 0;)
+        if ((s[i] == '$' || s[i] == '%') && !escaped(mask, i)) return i;
+    return none;
+}
+
+}  // namespace
+
+// Every marker right of a replaced reference has been worked already, so the next search starts
+// at the end of the text just put in.
+bool substrefs(std::string& statement, std::string& mask) {
+    if (mask.size() != statement.size()) mask.resize(statement.size(), ' ');
+    std::size_t top = statement.size();
+    for (int replaced = 0;; ++replaced) {
+        const std::size_t k = lastmarker(statement, mask, top);
+        if (k == none) return true;
+        if (replaced == maxsubstitutions) {
+            errormsg("Too many substitutions in one statement: a variable may refer to itself.");
+            return false;
+        }
+        const std::string_view s(statement);
+        Reference ref;
+        ref.start = k;
+        ref.marker = s[k];
+        ref.braced = k + 1 < s.size() && s[k + 1] == '{' && !escaped(mask, k + 1);
+        if (ref.braced ? !bracedreference(s, mask, ref) : !namereference(s, ref)) return false;
+        if (!selector(s, mask, ref)) return false;
+        if (!ref.braced && k > 0 && s[k - 1] == '{' && !escaped(mask, k - 1) &&
+            ref.end < s.size() && s[ref.end] == '}' && !escaped(mask, ref.end)) {
+            ref.start = k - 1;
+            ++ref.end;
+        }
+        std::size_t insertedlen = 0;
+        if (!replace(statement, mask, ref, mask[k], insertedlen)) return false;
+        top = ref.start + insertedlen;
+    }
+}

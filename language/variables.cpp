@@ -1,0 +1,230 @@
+#include "language/variables.h"
+
+#include <algorithm>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+#include "language/evaluator.h"
+#include "language/varstore.h"
+
+namespace {
+
+constexpr std::string_view specialnames[] = {"echo",   "timing",   "digits",
+                                             "prompt", "protocol", "info"};
+
+// Work texts of setvar; they keep their storage, so that setting a variable allocates only when a
+// value grows.
+std::string newvalue;
+std::string oldvalue;
+std::string listvalue;
+
+// What a name's selection addresses: one list item, or positions first..last of the value.
+struct Selection {
+    int item = 0;  // 0 for positions
+    int first = 1;
+    int last = linelen;
+};
+
+void reporttext(std::string_view head, std::string_view text) {
+    std::string message(head);
+    message += pushqstr(text);
+    message += '.';
+    errormsg(message);
+}
+
+// A bound of a positions selection: blank gives the default.
+bool readbound(std::string_view bound, int blankvalue, int& value) {
+    if (trimright(bound).empty()) {
+        value = blankvalue;
+        return true;
+    }
+    int status = 0;
+    value = evalint(bound, status);
+    if (status == 0) return true;
+    reporttext("Illegal expression ", bound);
+    return false;
+}
+
+// Splits "name(selection)" at its first "(" into the name and the selection. Single quotes
+// switch quoting; inside parentheses nest; a ":" ends the first bound at any level; a ")" that
+// closes the first "(" before any ":" makes a list selection. What follows the selection is
+// ignored. Returns false after reporting an error.
+bool splitname(std::string_view text, std::string_view& name, Selection& sel) {
+    auto open = text.find('(');
+    if (open == 0 || trimright(text.substr(0, open)).empty()) {
+        errormsg("Missing variable name.");
+        return false;
+    }
+    name = trimright(text.substr(0, open));
+    if (open == std::string_view::npos) return true;
+
+    std::size_t colon = std::string_view::npos, close = std::string_view::npos;
+    bool quoted = false;
+    int nesting = 0;
+    for (std::size_t i = open + 1; i < text.size() && close == std::string_view::npos; ++i) {
+        const char c = text[i];
+        if (c == '\'') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++nesting;
+        if (c == ')' && nesting-- == 0) close = i;
+        if (c == ':' && colon == std::string_view::npos) colon = i;
+    }
+    auto between = [&](std::size_t from, std::size_t to) {
+        return text.substr(from, std::min(to, text.size()) - from);
+    };
+    if (colon == std::string_view::npos && close != std::string_view::npos) {
+        int status = 0;
+        sel.item = evalint(between(open + 1, close), status);
+        if (status == 0 && sel.item >= 1) return true;
+        reporttext("Illegal selection ", text);
+        return false;
+    }
+    if (!readbound(between(open + 1, colon), 1, sel.first)) return false;
+    if (colon != std::string_view::npos && !readbound(between(colon + 1, close), linelen, sel.last))
+        return false;
+    if (1 <= sel.first && sel.first <= sel.last && sel.last <= linelen) return true;
+    reporttext("Illegal substring selection ", text);
+    return false;
+}
+
+bool specialname(std::string_view name) {
+    return std::find(std::begin(specialnames), std::end(specialnames), name) !=
+           std::end(specialnames);
+}
+
+// The last entry the search rule looks at.
+int searchlimit(int mode) {
+    const bool inmacro = execstate.depth > topdepth;
+    switch (mode) {
+        case setanylevel:
+            return varstore.count;
+        case setexternal:
+            return inmacro ? execstate.varbase[static_cast<std::size_t>(execstate.depth)] - 1
+                           : varstore.count;
+        case setglobal:
+            return globalcount();
+        default:
+            fatalmsg("Illegal variable setting mode.");
+    }
+}
+
+// Adds an entry with an empty value at the end of the global section and returns its index: the
+// last entry at the top level; inside a macro the local variables of all running levels move up
+// by one place.
+int addglobal(std::string_view name) {
+    const int at = globalcount() + 1;
+    ++varstore.count;
+    growvars(varstore.count, vargrowth);
+    auto rotate = [&](std::vector<std::string>& v) {
+        std::rotate(v.begin() + at - 1, v.begin() + varstore.count - 1, v.begin() + varstore.count);
+    };
+    rotate(varstore.names);
+    rotate(varstore.values);
+    for (int d = topdepth + 1; d <= execstate.depth; ++d)
+        ++execstate.varbase[static_cast<std::size_t>(d)];
+    varstore.names[static_cast<std::size_t>(at - 1)].assign(name);
+    varstore.values[static_cast<std::size_t>(at - 1)].clear();
+    return at;
+}
+
+void trimvalue(std::string& value) { value.resize(trimright(value).size()); }
+
+// Positions first..last of the value become the new text, cut or blank-padded to fit.
+void setpositions(std::string& value, std::string_view text, int first, int last) {
+    const auto from = static_cast<std::size_t>(first - 1);
+    const auto width = static_cast<std::size_t>(last - first + 1);
+    if (value.size() < from + width) value.resize(from + width, ' ');
+    text = text.substr(0, width);
+    value.replace(from, text.size(), text);
+    std::fill(value.begin() + static_cast<std::ptrdiff_t>(from + text.size()),
+              value.begin() + static_cast<std::ptrdiff_t>(from + width), ' ');
+}
+
+// The comma positions a list edit needs: the count m, the first, the k-1st, the kth and the last.
+struct Commas {
+    int count = 0;
+    std::size_t first = 0, before = 0, at = 0, last = 0;
+};
+
+Commas findcommas(std::string_view list, int k) {
+    Commas c;
+    for (std::size_t pos = itemend(list, 0); pos < list.size(); pos = itemend(list, pos + 1)) {
+        ++c.count;
+        if (c.count == 1) c.first = pos;
+        if (c.count == k - 1) c.before = pos;
+        if (c.count == k) c.at = pos;
+        c.last = pos;
+    }
+    return c;
+}
+
+// Sets item k of the list value to the item (a blank item empties or removes it); trailing empty
+// items are dropped when an item is cleared.
+void setitem(std::string& value, std::string_view item, int k) {
+    std::string_view old = nullvalue(value) ? std::string_view() : trimright(value);
+    item = trimright(item);
+    const Commas c = findcommas(old, k);
+    const int m = c.count;
+    std::string& out = listvalue;
+    out.clear();
+    if (k == 1) {
+        out = item;
+        if (m > 0) out += old.substr(c.first);
+    } else if (k <= m) {
+        out = old.substr(0, c.before + 1);
+        out += item;
+        out += old.substr(c.at);
+    } else if (k == m + 1) {
+        out = old.substr(0, (item.empty() ? c.last : c.last + 1));
+        out += item;
+    } else if (!item.empty()) {
+        out = old;
+        out.append(static_cast<std::size_t>(std::min(k - m - 1, linelen)), ',');
+        out += item;
+    } else {
+        out = old;
+    }
+    if (item.empty()) out.resize(out.find_last_not_of(", ") + 1);
+    out.resize(std::min<std::size_t>(out.size(), linelen));
+    value.swap(out);
+}
+
+}  // namespace
+
+void setvar(std::string_view name, std::string_view value, int mode) {
+    std::string_view text = trimright(name.substr(0, linelen));
+    std::string_view base;
+    Selection sel;
+    if (!splitname(text, base, sel)) return;
+    if (!std::all_of(base.begin(), base.end(), identchar)) {
+        reporttext("Illegal variable name ", base);
+        return;
+    }
+    newvalue.assign(value.substr(0, linelen));
+
+    int k = findvar(base, searchlimit(mode));
+    if (k == 0) {
+        k = addglobal(varname(base));
+        oldvalue = "NULL";
+    } else {
+        oldvalue = varstore.values[static_cast<std::size_t>(k - 1)];
+    }
+    std::string& stored = varstore.values[static_cast<std::size_t>(k - 1)];
+    if (sel.item > 0)
+        setitem(stored, newvalue, sel.item);
+    else if (sel.first == 1 && sel.last == linelen)
+        stored = newvalue;
+    else
+        setpositions(stored, newvalue, sel.first, sel.last);
+    trimvalue(stored);
+
+    const auto& storedname = varstore.names[static_cast<std::size_t>(k - 1)];
+    if (!msgstate.error && specialname(storedname)) applysetting(storedname);
+    if (msgstate.error) varstore.values[static_cast<std::size_t>(k - 1)] = oldvalue;
+}
+
+void applysettings() {
+    for (auto name : specialnames) applysetting(name);
+}

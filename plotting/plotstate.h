@@ -1,0 +1,87 @@
+#pragma once
+// The plot writer's records: the output file, the drawing settings, the panel grid and the font
+// last selected. The viewport and user coordinates (plotcoords) and the last fit (fitresult) are
+// declared in language/plotstate.h, because the built-in functions read them; the plot writer
+// alone writes them. resetplotting() puts all of them back to their start.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "language/plotstate.h"
+
+constexpr int maxfonts = 20;  // PostScript font names the trailer can list
+
+// The settings held in the PostScript interpreter's graphics state, as the setters wrote them.
+struct PsInk {
+    std::string color = "0 0 0";  // components of the last colour line, as written
+    double linewidth = 1;
+    std::string dash;  // the dash list, blank for solid
+    int fillmode = 0;
+};
+
+// The encapsulated PostScript output on psunit.
+struct PlotOut {
+    bool noplotfile = true;  // no output open: every writing routine refuses
+    int pagecount = 0;       // pages begun in the current output
+    bool portrait = true;
+    double pagewidth = 595;  // points; a4 595 x 842, letter 612 x 792
+    double pageheight = 842;
+    std::vector<std::string> fonts;  // every font the document used, in the order of first use
+    bool fontstale = true;  // the next text must write its font line: none written on this page
+                            // yet, or the graphics state that held it was restored
+    long fontlines = 0;     // font lines written so far in the run
+    bool clip = false;      // a clipping gsave waits for its grestore
+    std::array<double, 4> cliprect{0, 0, -1, 0};  // xmin ymin xmax ymax in points; xmin > xmax:
+                                                  // none
+    PsInk clipink;           // the settings in force where the clipping gsave was written
+    long clipfontlines = 0;  // fontlines at that gsave
+};
+inline PlotOut plotout;
+
+// The current drawing settings; the page setup gives them their defaults.
+struct PlotStyle {
+    double linewidth = 1;            // points
+    double textsize = 12;            // points
+    double halfmark = 3;             // half the mark size, points
+    std::string font = "Helvetica";  // Times, Helvetica, Courier or Symbol
+    bool bold = false;
+    bool italic = false;
+    bool rotate = false;  // text turned by 90 degrees; kept across page setups
+    int halign = 0;       // 0 left, 1 center, 2 right
+    int valign = 0;       // 0 bottom, 1 middle, 2 top
+    std::string dash;     // the dash list in force, whole; blank for solid
+    int fillmode = 0;     // 0 none, 1..8 tints, 9..15 hatches
+    bool border = true;   // outlines of filled shapes are stroked
+    bool autoscalex = true;
+    bool autoscaley = true;
+    std::string color = "0 0 0";  // components of the colour in force, as its line writes them
+};
+inline PlotStyle plotstyle;
+
+// The panel grid of the page.
+struct PlotLayout {
+    int panel = -1;  // -1 no layout, 0 none selected yet, else the current panel from 1
+    int rows = 1;
+    int columns = 1;
+    double areax0 = 0;  // left edge of the layout area, points from the page centre
+    double areay1 = 0;  // top edge
+    double cellwidth = 0;
+    double cellheight = 0;
+    double xgap = 0;  // points left free at the left of each cell
+    double ygap = 0;  // points left free at the bottom of each cell
+};
+inline PlotLayout plotlayout;
+
+// The font of the last font line written by the text writer.
+struct TextFont {
+    std::string family = "Helvetica";
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+};
+inline TextFont textfont;
+
+// Puts every record above, plotcoords and fitresult back to their start and closes the output
+// file without completing it. Tests call only this.
+void resetplotting();

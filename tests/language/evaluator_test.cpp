@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+
+#include "foundation/execstate.h"
+#include "language/evaluator.h"
+#include "language/reset.h"
+#include "language/varstore.h"
+
+namespace {
+
+using Cplx = std::complex<double>;
+
+// An expected value; type 0 or negative stands for that failure value.
+struct V {
+    ValType type = typefail;
+    std::int32_t i = 0;
+    double r = 0.0;
+    Cplx c{};
+    std::string s;
+};
+V I(std::int32_t i) { return {typeint, i, 0.0, {}, ""}; }
+V R(double r) { return {typereal, 0, r, {}, ""}; }
+V C(double re, double im) { return {typecplx, 0, 0.0, {re, im}, ""}; }
+V T(std::string s) { return {typetext, 0, 0.0, {}, std::move(s)}; }
+V F(ValType at = typefail) { return {at, 0, 0.0, {}, ""}; }
+
+struct Case {
+    const char* expr;
+    V want;
+};
+
+// Checks one evaluation against the expectation; reals must agree exactly.
+::testing::AssertionResult evaluates(const char* expr, const V& want, ValType request = 0) {
+    std::int32_t i = -99;
+    double r = -99.0;
+    Cplx c(-99.0, -99.0);
+    std::string s = "untouched";
+    auto type = evalexpr(expr, request, i, r, c, s);
+    if (type != want.type)
+        return ::testing::AssertionFailure() << "type " << type << ", want " << want.type;
+    bool ok = true;
+    switch (type) {
+        case typeint:
+            ok = i == want.i;
+            break;
+        case typereal:
+            ok = r == want.r;
+            break;
+        case typecplx:
+            ok = c == want.c;
+            break;
+        case typetext:
+            ok = s == want.s && i == static_cast<std::int32_t>(want.s.size());
+            break;
+        default:  // a failure writes nothing
+            ok = i == -99 && r == -99.0 && c == Cplx(-99.0, -99.0) && s == "untouched";
+    }
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got i=" << i << " r=" << r << " c=" << c << " s='" << s << "'";
+}
+
+class Evaluator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetlanguage();
+        execstate = ExecState{};
+    }
+
+    // Appends a variable to the store as the variable commands leave it.
+    static void define(const std::string& name, const std::string& value) {
+        growvars(varstore.count + 1, vargrowth);
+        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
+        varstore.values[static_cast<std::size_t>(varstore.count)] = value;
+        ++varstore.count;
+    }
+
+    static void check(std::initializer_list<Case> cases, ValType request = 0) {
+        for (const auto& c : cases) EXPECT_TRUE(evaluates(c.expr, c.want, request)) << c.expr;
+    }
+};
+
+TEST_F(Evaluator, NumbersEndWhereTheGrammarSays) {
+    check({
+        {"12", I(12)},
+        {" 12", I(12)},
+        {"12  ", I(12)},
+        {"0000000000000000000000000042", I(42)},  // read whole, not cut after 20 digits
+        {"1 + 0000000000000000000000000042", I(43)},
+        {"2147483647", I(2147483647)},
+        {"2147483648", F()},
+        {"1 + 2147483648", F(-5)},
+        {"1.5e3", R(1500.0)},
+        {"15d2", R(1500.0)},
+        {"15D-2", R(0.15)},
+        {"2e+1", R(20.0)},
+        {".5", R(0.5)},
+        {"1.", R(1.0)},
+        {"0.00000000000000000000000000000000000000000000000012345", R(1.2345e-49)},
+        {"1.eq.1", I(1)},
+        {"1.0.and.1", F()},  // a real is no logical operand
+        {"0x10", F(-1)},     // letters do not end a number
+        {"1 + inf", F(-5)},  // a name, and no built-in function
+        {"nan", F(-1)},
+        {"2(3)", F(-1)},
+        {"1.0e", F(-1)},
+        {"1 .EQ. 1", F(-3)},  // dot words are small letters only
+    });
+}
+
+TEST_F(Evaluator, OperatorCharactersCombineOnlyWhenAdjacent) {
+    check({
+        {"2--3", I(5)},       {"2++3", I(5)},   {"2+-3", I(-1)},     {"2-+3", I(-1)},
+        {"2*+3", I(6)},       {"6/+3", I(2)},   {"6/-3", I(-2)},     {"2*-3", I(-6)},
+        {"2**+3", I(8)},      {"2**-1", I(0)},  {"2.0**-1", R(0.5)}, {"'a'//'b'", T("ab")},
+        {"2* -3", F()},       {"2 + -3", F()},  {"2+*3", F(-2)},     {"2*/3", F(-2)},
+        {"2-/3", F(-2)},      {"2 +", F(-3)},   {"1+2*", F(-4)},     {"1 = 2", F(-3)},
+        {"1 & 2", F(-3)},     {"1 | 2", F(-3)}, {"1 =< 2", F(-3)},   {"1 <", F(-3)},
+        {"1 .xor. 1", F(-3)}, {"1 $ 2", F(-3)}, {"1 ~ 2", F(-3)},
+    });
+}
+
+TEST_F(Evaluator, ComparisonAndLogicalSpellings) {
+    check({
+        {"1 < 2", I(1)},   {"1 .lt. 2", I(1)}, {"2 <= 2", I(1)},         {"1 .le. 0", I(0)},
+        {"1 > 2", I(0)},   {"1 .gt. 0", I(1)}, {"1 >= 2", I(0)},         {"3 .ge. 3", I(1)},
+        {"1 == 1", I(1)},  {"1 .eq. 2", I(0)}, {"1 != 1", I(0)},         {"1 .ne. 2", I(1)},
+        {"!0", I(1)},      {".not. 5", I(0)},  {"1 && 0", I(0)},         {"1 .and. 7", I(1)},
+        {"0 || 0", I(0)},  {"0 .or. 3", I(1)}, {"1 .eqv. 0", I(0)},      {"0 .neqv. 2", I(1)},
+        {".true.", I(1)},  {".false.", I(0)},  {"'ab' == 'ab  '", I(1)}, {"'ab' < 'abc'", I(1)},
+        {"'a' == 1", F()},
+    });
+}
+
+TEST_F(Evaluator, PrecedenceComesFromTheRulesAndTheMask) {
+    define("x", "-3");
+    check({
+        {"-2**2", I(-4)},
+        {"2**3**2", I(512)},
+        {"2*3**2", I(18)},
+        {"2+3*4", I(14)},
+        {"2*3+4*5", I(26)},
+        {"10-2-3", I(5)},
+        {"100/10/5", I(2)},
+        {"(2+3)*4", I(20)},
+        {"(1+2)*(3+4)", I(21)},
+        {"(2+3)*4**2", I(80)},
+        {"-(1+2)*3", I(-9)},
+        {"((1))", I(1)},
+        {"x==-1+2", I(1)},  // compares with -(1+2)
+        {"-1 .lt. 0", I(1)},
+        {"1 .lt. -1", I(0)},
+        {"1+2 .eq. 3", I(1)},
+        {".not. 1 .eq. 2", I(1)},
+        {"1 .eq. 1 .and. 2 .eq. 2", I(1)},
+        {".true. .or. .false. .and. .false.", I(0)},
+        {".false. .and. .true. .or. .true.", I(1)},
+        {"'a'//'b' == 'ab'", I(1)},
+        {"'a'//'b'//'c'", T("abc")},
+        {"(1+2", F()},
+        {"1+2)", F()},
+        {"1 2", F()},
+        {"2 (3)", F()},
+        {"-'a'", F()},
+        {"+'a'", T("a")},
+    });
+    define("x", "1");
+    check({{"x==-1+2", I(0)}});
+}
+
+TEST_F(Evaluator, DeliveryFollowsTheRequestedType) {
+    struct Request {
+        const char* expr;
+        ValType request;
+        V want;
+    };
+    const Request requests[] = {
+        {"2.5", typeint, F()},
+        {"2", typereal, R(2.0)},
+        {"2", typecplx, C(2.0, 0.0)},
+        {"2", typetext, F()},
+        {"2.5", typecplx, C(2.5, 0.0)},
+        {"(1,2)", typereal, F()},
+        {"(1,2)", -1, C(1.0, 2.0)},
+        {"'a'", typeint, F()},
+        {"'a'", 0, T("a")},
+        {"'ab  '", typetext, T("ab  ")},  // a text keeps its length
+        {"''", typetext, T("")},
+        {"1", 5, F()},
+        {"", 0, F()},
+        {"    ", typeint, F()},
+    };
+    for (const auto& r : requests) EXPECT_TRUE(evaluates(r.expr, r.want, r.request)) << r.expr;
+}
+
+TEST_F(Evaluator, TypedFormsGiveAStatus) {
+    int status = 7;
+    EXPECT_EQ(evalint("6*7", status), 42);
+    EXPECT_EQ(status, 0);
+    evalint("2.0", status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(evalreal("2", status), 2.0);
+    EXPECT_EQ(status, 0);
+    evalreal("(1,2)", status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(evalcplx("2", status), Cplx(2.0, 0.0));
+    EXPECT_EQ(status, 0);
+    evalcplx("'a'", status);
+    EXPECT_EQ(status, -1);
+    std::string text = "old";
+    evaltext("'it''s'", text, status);
+    EXPECT_EQ(text, "it's");
+    EXPECT_EQ(status, 0);
+    evaltext("2", text, status);
+    EXPECT_EQ(status, -1);
+    evalint("", status);
+    EXPECT_EQ(status, -1);
+}
+
+TEST_F(Evaluator, QuotedTexts) {
+    check({
+        {"'ab''c'", T("ab'c")},
+        {"''", T("")},
+        {"''''", T("'")},
+        {"'abc", F(-1)},
+        {"1 + 'abc", F(-5)},
+        {"'ab''", F(-1)},  // ends in a doubled quote: not closed
+        {"'a' 'b'", F()},
+    });
+}
+
+TEST_F(Evaluator, VariablesAreResolvedNewestFirst) {
+    define("a", "1");
+    define("b", "2.5");
+    define("z", "(1,-2)");
+    define("t", "'hi'");
+    define("n", "NULL");
+    define("w", "hello");
+    define("sin", "5");
+    define("a", "10");
+    check({
+        {"a", I(10)},
+        {"a*b", R(25.0)},
+        {"z", C(1.0, -2.0)},
+        {"t//'!'", T("hi!")},
+        {"n", F(-1)},
+        {"1 + w", F(-5)},
+        {"sin", I(5)},           // a variable hides the intrinsic
+        {"sin(1)", I(5)},        // and is a list of one element before "("
+        {"A", F(-1)},            // names differ in case
+        {"nosuch + 1", F(-10)},  // resolving fails at the last token
+    });
+}
+
+// A name is cut to 32 characters when it is stored, so a longer reference finds the variable,
+// through the evaluator and through the built-ins that look names up.
+TEST_F(Evaluator, LongNamesAreCutLikeStoredOnes) {
+    const std::string stored(32, 'v');
+    define(stored, "7");
+    const std::string sum = stored + "tail + 1";
+    const std::string exists = "exist('" + stored + "tail')";
+    EXPECT_TRUE(evaluates(sum.c_str(), I(8)));
+    EXPECT_TRUE(evaluates(exists.c_str(), I(1)));
+}
+
+TEST_F(Evaluator, ListElementsAndSubstrings) {
+    define("x", "1, 2.5, 'a,b', .true.");
+    define("e", "1,,3");
+    define("h", "'hello'");
+    define("q", "'it''s'");
+    define("i", "2");
+    check({
+        {"x(1)", I(1)},        {"x(2)", R(2.5)},
+        {"x(3)", T("a,b")},    {"x(4)", I(1)},
+        {"x(i)", R(2.5)},      {"x(1+1)*2", R(5.0)},
+        {"x(5)", F()},         {"x(0)", F()},
+        {"x(1.0)", F()},       {"e(2)", F()},
+        {"e(3)", I(3)},        {"h(2:3)", T("el")},
+        {"h(:2)", T("he")},    {"h(4:)", T("lo")},
+        {"h(4:9)", T("lo")},   {"h(3:2)", T("")},
+        {"h(6:8)", T("")},     {"h(2:1000000)", T("ello")},
+        {"h(0:2)", F()},  // a lower bound below 1 fails
+        {"h(-5:)", F()},       {"h(1.0:2)", F()},
+        {"'hello'(2:3)", F()},  // a constant is already unquoted
+        {"q(3:4)", T("'s")},   {"h(2:3)//h(1:1)", T("elh")},
+        {"x(2:3)", F()},  // not a quoted text
+    });
+}
+
+TEST_F(Evaluator, ComplexConstantsAndCalls) {
+    check({
+        {"(1,2)", C(1.0, 2.0)},
+        {"(1.5,-2.5)", C(1.5, -2.5)},
+        {"-(1,2)", C(-1.0, -2.0)},
+        {"(1,2.0)", F()},
+        {"('a','b')", F()},
+        {"cmplx(1,2)", C(1.0, 2.0)},
+        {"sin((0.0,1.0))", C(0.0, 1.1752011936438014)},
+        {"sin(0.0)", R(0.0)},
+        {"sin(0)", F()},
+        {"sin", F()},
+        {"sin(1.0,2.0)", F()},
+        {"mod(7,2)", I(1)},
+        {"mod(5)", I(5)},
+        {"max(3)", I(3)},
+        {"max(3,7,5)", I(7)},
+        {"min(4,2,3,1)", I(1)},
+        {"max(1,2.0)", F()},
+        {"max(1.5,2.5)*2", R(5.0)},
+        {"max(1, 2+max(3,4))", I(6)},
+        {"max(1,2,3+max(4,5))", I(8)},
+        {"if(1,2,3.0)", I(2)},
+        {"if(0,2,3.0)", R(3.0)},
+        {"if(1,'ab  ','c')", T("ab  ")},
+        {"if(1.0,2,3)", F()},
+        {"index('abcabc','c')", I(3)},
+        {"len('')", I(0)},
+        {"ichar('A')", I(65)},
+        {"char(321)", T("A")},
+        {"abs(-3)", I(3)},
+        {"nofunction(1)", F()},
+        {"nofunction", F(-1)},
+        {"RAND", F(-1)},
+    });
+}
+
+TEST_F(Evaluator, LimitsOfOneExpression) {
+    auto sum = [](int terms, const std::string& term) {
+        std::string e = term;
+        for (int k = 1; k < terms; ++k) e.append(1, '+').append(term);
+        return e;
+    };
+    EXPECT_TRUE(evaluates(sum(26, "1").c_str(), I(26)));
+    EXPECT_TRUE(evaluates(sum(27, "1").c_str(), F(-53)));  // the 27th operand
+    EXPECT_TRUE(evaluates(sum(20, "irank").c_str(), I(0)));
+    EXPECT_TRUE(evaluates(sum(21, "irank").c_str(), F(-121)));  // the 21st built-in name
+    std::string args19 = "max(1", args20 = "max(1";
+    for (int k = 2; k <= 19; ++k) args19.append(1, ',').append(std::to_string(k));
+    for (int k = 2; k <= 20; ++k) args20.append(1, ',').append(std::to_string(k % 10));
+    EXPECT_TRUE(evaluates((args19 + ")").c_str(), I(19)));
+    EXPECT_TRUE(evaluates((args20 + ")").c_str(), F()));  // 20 arguments
+    std::string deep = std::string(499, '(') + "1" + std::string(499, ')');
+    EXPECT_TRUE(evaluates(deep.c_str(), I(1)));
+    deep = std::string(500, '(') + "1" + std::string(500, ')');
+    EXPECT_TRUE(evaluates(deep.c_str(), F(-1001)));  // the 1001st token
+}
+
+// A built-in function without arguments is called while the operands are resolved, before any
+// call with arguments: the bare rand draws from the fresh generator, rand(7) restarts it.
+TEST_F(Evaluator, BareBuiltinsAreDrawnBeforeCalls) {
+    EXPECT_TRUE(evaluates("rand(7) - rand", R(0.45206038594592596 - 0.6554164005380956)));
+    EXPECT_TRUE(evaluates("rand", R(0.8885130134687313)));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include <string>
+#include <vector>
+
+#include "foundation/textutil.h"
+#include "vartest.h"
+
+namespace {
+
+class VarCommands : public VarTest {
+protected:
+    // Runs a statement "command words..." split at blanks, as the executor hands it over.
+    std::string run(std::string_view statement) {
+        std::vector<std::string> words;
+        int n = splitwords(statement, words, 500);
+        msgstate.error = false;
+        takescreen();
+        variablecmd(words[0], std::vector<std::string>(words.begin() + 1, words.end()), n - 1);
+        return takescreen();
+    }
+};
+
+struct AssignCase {
+    const char* statement;
+    const char* name;
+    const char* stored;
+};
+const AssignCase assigncases[] = {
+    {"set x = a   b", "x", "a b"},
+    {"set x =", "x", ""},
+    {"set x=1", "x", "1"},
+    {"set x := 1+1", "x", "1+1"},
+    {"set x = y = z", "x", "y = z"},
+    {"set x(2) = b", "x", ",b"},
+    {"eval x = 2*3", "x", "6"},
+    {"eval r = 1.0/3", "r", "0.333333"},
+    {"eval q = 1/3", "q", "0"},
+    {"eval s = 'ab'", "s", "'ab'"},
+    {"eval n = -2000000000", "n", "-2000000000"},
+    {"eval y := 1+1", "y", "2"},
+    {"external y := 1+1", "y", "1+1"},
+    {"external y = 1+1", "y", "2"},
+    {"global y = 1+1", "y", "2"},
+    {"global y := a, b", "y", "a, b"},
+    {"eval z = (1,2)", "z", "(1.0,2.0)"},
+    {"eval z = (1,2)*(0,1)", "z", "(-2.0,1.0)"},
+    {"eval s = 'it''s'", "s", "'it''s'"},
+    {"eval s = ''", "s", "''"},
+    {"eval s = 'ab'//'cd'", "s", "'abcd'"},
+};
+
+TEST_F(VarCommands, AssignmentsStoreTextsAndValues) {
+    for (const auto& c : assigncases) {
+        restart();
+        EXPECT_EQ(run(c.statement), "") << c.statement;
+        EXPECT_FALSE(msgstate.error) << c.statement;
+        EXPECT_EQ(value(c.name), c.stored) << c.statement;
+    }
+}
+
+TEST_F(VarCommands, StoredTextsReadBackUnchanged) {
+    run("eval s = 'it''s, a ''test'''");
+    run("eval t = s");
+    EXPECT_EQ(value("t"), "'it''s, a ''test'''");
+    std::string statement = "print $s|%s|'$s'", mask(statement.size(), ' ');
+    ASSERT_TRUE(substrefs(statement, mask));
+    EXPECT_EQ(statement, "print it's, a 'test'|'it''s, a ''test'''|'it''s, a ''test'''");
+}
+
+TEST_F(VarCommands, EvaluatedRealsFollowDigits) {
+    set("digits", "3");
+    run("eval r = 2.0/3");
+    EXPECT_EQ(value("r"), "0.667");
+}
+
+struct FailCase {
+    const char* statement;
+    const char* message;
+};
+const FailCase failcases[] = {
+    {"unset x = 1", "Illegal parameter \"=\"."},
+    {"show =", "Illegal parameter \"=\"."},
+    {"eval = 5", "Missing variable name."},
+    {"set := 5", "Missing variable name."},
+    {"eval x", "Missing \"=\"."},
+    {"eval x = 1+", "Illegal expression \"1+\"."},
+    {"eval x = 50%", "Illegal expression \"50%\"."},
+    {"global x = nothing", "Illegal expression \"nothing\"."},
+    {"set x-y = 1", "Illegal variable name \"x-y\"."},
+};
+
+TEST_F(VarCommands, FailedCommandsChangeNothing) {
+    for (const auto& c : failcases) {
+        restart();
+        set("x", "old");
+        EXPECT_EQ(run(c.statement), std::string("*** ERROR: ") + c.message + "\n") << c.statement;
+        EXPECT_TRUE(msgstate.error);
+        EXPECT_EQ(names(), "x");
+        EXPECT_EQ(value("x"), "old");
+    }
+}
+
+TEST_F(VarCommands, UnsetRemovesTheNewestDefinitionOfMatchingNames) {
+    set("apple", "1");
+    set("avocado", "2");
+    set("banana", "3");
+    set("x", "outer");
+    entermacro({}, {{"x", "inner"}});
+    run("unset x");
+    EXPECT_EQ(value("x"), "outer");
+    leavemacro();
+    run("unset a* q");
+    EXPECT_EQ(names(), "banana x");
+    run("unset");
+    EXPECT_EQ(names(), "banana x");
+}
+
+TEST_F(VarCommands, UnsetReappliesTheSpecialVariables) {
+    set("echo", "full");
+    settings.digits = 12;
+    run("unset");
+    EXPECT_EQ(settings.echo, 3);
+    EXPECT_EQ(settings.digits, 6);
+    run("unset ech*");
+    EXPECT_EQ(settings.echo, 0);
+}
+
+TEST_F(VarCommands, UnsetInsideMacrosKeepsTheLevelsFirstVariables) {
+    set("g1", "1");
+    set("g2", "2");
+    set("g3", "3");
+    entermacro({"a"});
+    entermacro({"b"}, {{"own", "o"}});
+    const int base11 = execstate.varbase[11], base12 = execstate.varbase[12];
+    run("unset g1 g3");
+    EXPECT_EQ(execstate.varbase[11], base11 - 2);
+    EXPECT_EQ(execstate.varbase[12], base12 - 2);
+    EXPECT_EQ(names(), "g2 nparam p1 nparam p1 own");
+    EXPECT_EQ(value("p1"), "b");
+    leavemacro();
+    EXPECT_EQ(value("p1"), "a");
+    leavemacro();
+    EXPECT_EQ(names(), "g2");
+}
+
+TEST_F(VarCommands, ListingsAtTheTopLevel) {
+    EXPECT_EQ(run("set"), "    No variables defined.\n");
+    EXPECT_EQ(run("show"), "    No global variables defined.\n");
+    set("x", "1");
+    set("longer", "'a b'");
+    set("none", "NULL");
+    EXPECT_EQ(run("set"), "    x      = 1\n    longer = 'a b'\n");
+    EXPECT_EQ(run("set n*"), "    none = NULL\n");
+    EXPECT_EQ(run("global"), "    x      = 1\n    longer = 'a b'\n");
+    EXPECT_EQ(run("set zz*"), "    No variables defined.\n");
+    msgstate.screenlevel = 1;
+    EXPECT_EQ(run("set"), "");
+}
+
+TEST_F(VarCommands, ListingsInsideMacros) {
+    set("x", "global");
+    set("y", "why");
+    entermacro({"arg"}, {{"x", "local"}});
+    EXPECT_EQ(run("show"), "    x = global (hidden)\n    y = why\n");
+    EXPECT_EQ(run("external"), "    y = why\n");
+    EXPECT_EQ(run("show y*"), "    y = why\n");
+    EXPECT_EQ(run("set"),
+              "    y      = why\n    nparam = 1\n    p1     = arg\n    x      = local\n");
+    entermacro();
+    EXPECT_EQ(run("set"), "    y      = why\n    x      = local\n    nparam = 0\n");
+    EXPECT_EQ(run("set p*"), "    No variables defined.\n");
+}
+
+}  // namespace

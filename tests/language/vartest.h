@@ -1,0 +1,101 @@
+// The fixture of the variable tests: a store as the executor starts it, the terminal captured, a
+// scratch directory, and macro levels entered and left the way the executor does it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "../foundation/testdir.h"
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/reset.h"
+#include "foundation/units.h"
+#include "language/reset.h"
+#include "language/variables.h"
+#include "language/varstore.h"
+
+class VarTest : public ::testing::Test {
+protected:
+    std::ostringstream screen;
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        restart();
+        dir = freshtestdir();
+    }
+    void TearDown() override {
+        restart();
+        screenout = &std::cout;
+        std::filesystem::remove_all(dir);
+    }
+    // The records as the executor's first call leaves them, the terminal captured.
+    void restart() {
+        resetfoundation();
+        resetexecrecords();
+        resetlanguage();
+        growvars(1, vargrowth);
+        screenout = &screen;
+    }
+
+    std::string path(const char* name) const { return (dir / name).string(); }
+    static std::string readfile(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string takescreen() {
+        auto s = screen.str();
+        screen.str("");
+        return s;
+    }
+
+    // Appends an entry as the executor's own statements do (var, macro arguments).
+    static void addentry(std::string_view name, std::string_view value) {
+        ++varstore.count;
+        growvars(varstore.count, vargrowth);
+        varstore.names[static_cast<std::size_t>(varstore.count - 1)] = name;
+        varstore.values[static_cast<std::size_t>(varstore.count - 1)] = value;
+    }
+    // Enters a macro level with its locals nparam, p1, p2, ... and further locals given as
+    // name=value pairs.
+    static void entermacro(std::initializer_list<const char*> args = {},
+                           std::initializer_list<std::pair<const char*, const char*>> locals = {}) {
+        ++execstate.depth;
+        execstate.varbase[static_cast<std::size_t>(execstate.depth)] = varstore.count + 1;
+        addentry("nparam", std::to_string(args.size()));
+        int n = 0;
+        for (auto* a : args) addentry(std::string(1, 'p').append(std::to_string(++n)), a);
+        for (auto& [name, value] : locals) addentry(name, value);
+    }
+    static void leavemacro() {
+        varstore.count = execstate.varbase[static_cast<std::size_t>(execstate.depth)] - 1;
+        --execstate.depth;
+        applysettings();
+    }
+
+    static std::string value(std::string_view name) {
+        std::string v;
+        getvar(name, v);
+        return v;
+    }
+    // The names of the entries, oldest first.
+    static std::string names() {
+        std::string s;
+        for (int k = 1; k <= varstore.count; ++k) {
+            if (k > 1) s += ' ';
+            s += varstore.names[static_cast<std::size_t>(k - 1)];
+        }
+        return s;
+    }
+    // Sets a variable as a statement would, the error flag cleared first as before every statement.
+    static void set(std::string_view name, std::string_view value, int mode = setanylevel) {
+        msgstate.error = false;
+        setvar(name, value, mode);
+    }
+};

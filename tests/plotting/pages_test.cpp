@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plotting/clip.h"
+#include "plotting/pages.h"
+#include "plotting/plotparams.h"
+#include "plotting/plotstate.h"
+#include "plotting/psfile.h"
+#include "pstest.h"
+
+namespace {
+
+using Pages = PlotTest;
+
+int countof(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Settings that differ from every default of the page setup.
+void changeeverything() {
+    setstrpar("color", "red");
+    setrealpar("linewidth", 2);
+    setstrpar("dash", "dashed");
+    setfill("fill", 3);
+    setstrpar("autoscale", "off");
+    setstrpar("font", "Times");
+    setstrpar("align", "right,top");
+    setrealpar("textsize", 20);
+    setrealpar("marksize", 10);
+    setlogpar("bold", true);
+    setlogpar("italic", true);
+    setlogpar("rotate", true);
+    setlogpar("border", false);
+    for (const char* name : {"x0", "y0", "X0", "Y0"}) setrealpar(name, -100);
+    for (const char* name : {"x1", "y1", "X1", "Y1"}) setrealpar(name, 100);
+    psclip(clipnew, -50, -50, 50, 50);
+    plotlayout.panel = 2;
+}
+
+TEST_F(Pages, KeptPageWritesTheSettingsInForceAgain) {
+    openplot();
+    changeeverything();
+    psfontline("Times-BoldItalic", 20);
+    mark();
+    psnewpage(true);
+    EXPECT_EQ(sincemark(), R"(grestore
+end
+saveobj restore
+showpage
+
+% ------ Page 2 ------
+
+%%Page: 2 2
+/saveobj save def
+1 setlinejoin
+1 0 0 setrgbcolor
+2 setlinewidth
+[ 5 4 ] 0 setdash
+/fillmode { 0.30 paint } def
+vyrdeldict begin
+297.5 421 translate
+)");
+    EXPECT_EQ(plotout.pagecount, 2);
+    EXPECT_TRUE(plotout.fontstale);  // the font line of page 1 was restored away
+    EXPECT_FALSE(plotout.clip);
+    EXPECT_EQ(plotout.cliprect[0], -50);  // kept for clipping on again
+    EXPECT_EQ(plotstyle.linewidth, 2);
+    EXPECT_EQ(plotstyle.textsize, 20);
+    EXPECT_EQ(plotstyle.font, "Times");
+    EXPECT_FALSE(plotstyle.border);
+    EXPECT_EQ(plotcoords.plotx1, 100);
+    EXPECT_EQ(plotlayout.panel, 2);
+    // The fill procedure of the kept page is defined: a filled area draws without error.
+    psputline("-50 -50 50 50 rect area");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(Pages, ResetPageGivesEveryDefaultButRotation) {
+    openplot();
+    changeeverything();
+    psfontline("Times-BoldItalic", 20);
+    mark();
+    psnewpage(false);
+    std::string page = sincemark();
+    EXPECT_EQ(page.substr(0, page.find("%%Page")),
+              "grestore\nend\nsaveobj restore\nshowpage\n\n"
+              "% ------ Page 2 ------\n\n");
+    EXPECT_NE(page.find("%%BeginSetup\n1 setlinejoin\n0 0 0 setrgbcolor\n1 setlinewidth\n"
+                        "[ ] 0 setdash\n/fillmode { } def\n%%EndSetup\n"),
+              std::string::npos);
+    EXPECT_EQ(plotcoords.viewx0, -250);
+    EXPECT_EQ(plotcoords.viewy1, 250);
+    EXPECT_EQ(plotcoords.plotx0, -250);
+    EXPECT_EQ(plotcoords.ploty1, 250);
+    const PlotStyle& s = plotstyle;
+    EXPECT_EQ(s.linewidth, 1);
+    EXPECT_EQ(s.textsize, 12);
+    EXPECT_EQ(s.halfmark, 3);
+    EXPECT_EQ(s.font, "Helvetica");
+    EXPECT_FALSE(s.bold || s.italic);
+    EXPECT_TRUE(s.rotate);
+    EXPECT_EQ(s.halign, 0);
+    EXPECT_EQ(s.valign, 0);
+    EXPECT_EQ(s.dash, "");
+    EXPECT_EQ(s.fillmode, 0);
+    EXPECT_TRUE(s.border && s.autoscalex && s.autoscaley);
+    EXPECT_EQ(s.color, "0 0 0");
+    EXPECT_FALSE(plotout.clip);
+    EXPECT_GT(plotout.cliprect[0], plotout.cliprect[2]);
+    EXPECT_EQ(plotlayout.panel, -1);
+    EXPECT_TRUE(plotout.fontstale);
+    psclose();
+    // The trailer still names the font used before the setup.
+    EXPECT_EQ(splitlines(filetext()).back(), "%%DocumentFonts: Times-BoldItalic ");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(Pages, ThreePagesAreNumberedAndCounted) {
+    openplot();
+    psnewpage(true);
+    psnewpage(false);
+    psclose();
+    std::string text = filetext();
+    for (const char* line : {"\n%%Page: 1 1\n", "\n%%Page: 2 2\n", "\n%%Page: 3 3\n",
+                             "\n% ------ Page 3 ------\n", "\n%%Pages: 3\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(plotout.pagecount, 3);  // kept after the close
+}
+
+// Every page of a landscape output, kept or not, is turned about the centre of the page: a
+// drawing that fills the turned page stays inside the bounding box (checked at the end).
+TEST_F(Pages, LandscapePagesAreTurnedAboutTheCentre) {
+    openplot("landscape");
+    const char* fill = "newpath -400 -280 400 280 rect fill";
+    psputline(fill);
+    mark();
+    psnewpage(true);
+    EXPECT_NE(sincemark().find("vyrdeldict begin\n297.5 421 translate\n90 rotate\n"),
+              std::string::npos);
+    psputline(fill);
+    psnewpage(false);
+    psputline(fill);
+    psclose();
+    std::string text = filetext();
+    EXPECT_EQ(countof(text, "90 rotate"), 3);
+    EXPECT_EQ(countof(text, "\n297.5 421 translate\n90 rotate\n"), 3);
+}
+
+TEST_F(Pages, NewPageWithoutOutputIsRefused) {
+    psnewpage(true);
+    EXPECT_EQ(messages(), "*** ERROR: No plot file open.\n");
+    EXPECT_EQ(plotout.pagecount, 0);
+}
+
+}  // namespace

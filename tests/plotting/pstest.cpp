@@ -1,0 +1,138 @@
+#include "pstest.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/reset.h"
+#include "foundation/units.h"
+#include "plotting/plotstate.h"
+#include "plotting/psfile.h"
+#include "tests/foundation/testdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int offset = 5000;  // points by which each page is moved on the medium
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+std::string readall(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool readbox(const std::string& line, Box& box) {
+    constexpr std::string_view label = "%%BoundingBox:";
+    if (line.compare(0, label.size(), label) != 0) return false;
+    std::istringstream in(line.substr(label.size()));
+    return static_cast<bool>(in >> box.x0 >> box.y0 >> box.x1 >> box.y1);
+}
+
+}  // namespace
+
+std::string gscheck(const fs::path& file) {
+    Box declared;
+    bool found = false;
+    for (const auto& line : splitlines(readall(file)))
+        if (!found && readbox(line, declared)) found = true;
+    if (!found) return file.string() + ": no %%BoundingBox";
+
+    // The bbox device clips at the edges of its page, so the page is moved into the middle of a
+    // large medium: what lies below or left of the page is measured too.
+    std::string cmd = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox -dDEVICEWIDTHPOINTS=" +
+                      std::to_string(2 * offset) +
+                      " -dDEVICEHEIGHTPOINTS=" + std::to_string(2 * offset) +
+                      " -dFIXEDMEDIA -c '<< /BeginPage { pop " + std::to_string(offset) +
+                      " dup translate } >> setpagedevice' -f '" + file.string() + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return "cannot run Ghostscript";
+    std::string out;
+    char buf[4096];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+    int status = pclose(p);
+    if (status != 0) return file.string() + ": Ghostscript failed:\n" + out;
+    int pages = 0;
+    for (const auto& line : splitlines(out)) {
+        Box page;
+        if (!readbox(line, page)) {
+            if (!line.empty() && line.rfind("%%HiResBoundingBox", 0) != 0)
+                return file.string() + ": Ghostscript says: " + line;
+            continue;
+        }
+        ++pages;
+        if (page.x0 == 0 && page.y0 == 0 && page.x1 == 0 && page.y1 == 0) continue;  // empty
+        if (page.x0 - offset < declared.x0 || page.y0 - offset < declared.y0 ||
+            page.x1 - offset > declared.x1 || page.y1 - offset > declared.y1)
+            return file.string() + ": page " + std::to_string(pages) + " draws over " +
+                   std::to_string(page.x0 - offset) + " " + std::to_string(page.y0 - offset) + " " +
+                   std::to_string(page.x1 - offset) + " " + std::to_string(page.y1 - offset) +
+                   ", outside the declared box";
+    }
+    if (pages == 0) return file.string() + ": Ghostscript reported no page";
+    return {};
+}
+
+std::vector<std::string> splitlines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void PlotTest::SetUp() {
+    resetfoundation();
+    resetexecrecords();
+    resetplotting();
+    dir = freshtestdir();
+    screenout = &screen;
+}
+
+void PlotTest::TearDown() {
+    if (!plotout.noplotfile) psclose();
+    screenout = &std::cout;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".ps") continue;
+        EXPECT_EQ(gscheck(entry.path()), "");
+    }
+    resetplotting();
+    resetfoundation();
+    fs::remove_all(dir);
+}
+
+void PlotTest::openplot(const char* orientation, const char* size) {
+    psopen(path("plot.ps"), "ps", orientation, size);
+    ASSERT_FALSE(plotout.noplotfile) << messages();
+    mark();
+}
+
+std::string PlotTest::messages() {
+    std::string text = screen.str();
+    screen.str("");
+    return text;
+}
+
+std::string PlotTest::filetext(const std::string& name) const { return readall(dir / name); }
+
+void PlotTest::mark() {
+    flushunit(psunit);
+    markpos = filetext().size();
+}
+
+std::string PlotTest::sincemark() {
+    flushunit(psunit);
+    std::string text = filetext().substr(markpos);
+    markpos += text.size();
+    return text;
+}
