@@ -95,12 +95,14 @@ TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
         const auto word = [](const std::string& n) {
             return n.find('=') != std::string::npos || n.starts_with('>') ? "file=" + n : n;
         };
-        std::string quoted;
-        for (char c : ps) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        // The report names the PostScript file when the file exists.
+        const auto path = std::filesystem::path(ps);
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "%!\n";
         EXPECT_EQ(run(statements[0] + "\n" + statements[1] + "\n" + statements[3]),
                   "<host> plot [ps] [" + word(ps) + "]\n<host> plot [file] [" + word(file) +
-                      "]\n<host> if [(existfile('" + quoted + "'))] [print] [Plot file " + ps +
-                      " written.]\n");
+                      "]\nPlot file " + ps + " written.\n");
+        std::filesystem::remove(path);
     }
     EXPECT_FALSE(std::filesystem::exists("X"));
 }
