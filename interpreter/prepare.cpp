@@ -110,10 +110,17 @@ bool passover(bool matched) {
 
 // Removes the quotes and escape characters of the statement and builds its quote mask: "E" for
 // an escaped character, "e" for one inside quotes. A single quote stays in the text, a double
-// quote and the escape character go. False (with the error) for an unterminated quote.
+// quote and the escape character go. False (with the error) for an unterminated quote. A
+// statement without any of them stays as it is.
 bool unquote() {
     auto& st = execstate.statement;
     auto& mask = quotemask;
+    const char escape = execstate.escape;
+    if (std::none_of(st.begin(), st.end(),
+                     [escape](char c) { return c == escape || c == '\'' || c == '"'; })) {
+        mask.assign(st.size(), ' ');
+        return true;
+    }
     execstate.workline.swap(st);
     st.clear();
     mask.clear();
