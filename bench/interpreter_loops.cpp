@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
 
+#include "bench/allocations.h"
 #include "bench/rates.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
@@ -31,8 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long passes = 1000000;
-
-long allocations = 0;  // calls of operator new, counted for the whole program
 
 fs::path workdir() {
     auto dir = fs::temp_directory_path() / "interpreter_loops";
@@ -122,23 +120,7 @@ long loopallocations(long n) {
     return made;
 }
 
-// The rate of the benchmark of that name, whatever its run added to the name.
-double rateof(const RateReporter& reporter, const std::string& name) {
-    auto it = reporter.rates.lower_bound(name + "/");
-    return it != reporter.rates.end() && it->first.starts_with(name + "/") ? it->second : 0;
-}
-
 }  // namespace
-
-// The replacement pair counts allocations; the compiler cannot tell that it is a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     fs::current_path(workdir());

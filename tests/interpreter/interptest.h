@@ -103,11 +103,16 @@ protected:
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             restart();
-            macros.clear();
-            for (const auto& [name, lines] : c.macros) macros[name] = lines;
+            givemacros(c.macros);
             EXPECT_EQ(run(c.script), c.output);
             EXPECT_EQ(execstate.depth, topdepth);
         }
+    }
+
+    // The macros of a case: levels the host enters itself.
+    virtual void givemacros(const MacroLines& lines) {
+        macros.clear();
+        for (const auto& [name, text] : lines) macros[name] = text;
     }
 
     // The host's answer to a handed-back word: a test macro runs as a level; any other word is

@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "interpreter/macrofiles.h"
 #include "tests/interpreter/interptest.h"
@@ -14,25 +12,24 @@ namespace {
 
 using interptest::Host;
 
+// The host of plotix; the macros of a case are files in a fresh directory.
 class MacroFiles : public Host {
 protected:
     void SetUp() override {
         Host::SetUp();
         plotixhost = true;
     }
+    void givemacros(const interptest::MacroLines& files) override {
+        std::filesystem::current_path(cwd);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        for (const auto& [name, lines] : files) writefile(name, lines);
+    }
 };
 using MacroFilesDeathTest = MacroFiles;
 
-using Files = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
-struct FileCase {
-    const char* what;
-    Files files;
-    const char* script;
-    const char* output;
-};
-
-const FileCase filecases[] = {
+const interptest::ScriptCase filecases[] = {
     {"path is searched from left to right; a blank before a comma belongs to the entry",
      {{"lib/foo.trv", {"print lib ${fullmacro}"}},
       {"foo.trv", {"print dot ${fullmacro}"}},
@@ -87,19 +84,9 @@ const FileCase filecases[] = {
 };
 
 TEST_F(MacroFiles, FindsAndRunsMacroFiles) {
-    for (const auto& c : filecases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::current_path(cwd);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        restart();
-        for (const auto& [name, lines] : c.files) writefile(name, lines);
-        EXPECT_EQ(run(c.script), c.output);
-        EXPECT_EQ(execstate.depth, topdepth);
-        for (int unit = firstmacrounit; unit <= lastmacrounit; ++unit)
-            EXPECT_FALSE(unitholdsfile(unit)) << unit;
-    }
+    runcases(filecases);
+    for (int unit = firstmacrounit; unit <= lastmacrounit; ++unit)
+        EXPECT_FALSE(unitholdsfile(unit)) << unit;
 }
 
 // Each level counts itself; the call one past the depth limit fails and the error action (exit by
