@@ -107,6 +107,24 @@ bool drawsinlist(Sub s) {
     }
 }
 
+// How the points of a coordinate subcommand are joined.
+int jointype(Sub s) {
+    switch (s) {
+        case Sub::polygon:
+            return joinpolygon;
+        case Sub::curve:
+            return joincurve;
+        case Sub::shape:
+            return joinshape;
+        case Sub::spline:
+            return joinspline;
+        case Sub::longspline:
+            return joinlongspline;
+        default:
+            return joinline;
+    }
+}
+
 void illegalexpression(std::string_view word) {
     errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
 }
@@ -353,22 +371,12 @@ void plotcmd(std::vector<std::string>& words, int& count) {
             setcmd(words, count);
             break;
         case Sub::line:
-            coordcmd(joinline, words, count, args);
-            break;
         case Sub::polygon:
-            coordcmd(joinpolygon, words, count, args);
-            break;
         case Sub::curve:
-            coordcmd(joincurve, words, count, args);
-            break;
         case Sub::shape:
-            coordcmd(joinshape, words, count, args);
-            break;
         case Sub::spline:
-            coordcmd(joinspline, words, count, args);
-            break;
         case Sub::longspline:
-            coordcmd(joinlongspline, words, count, args);
+            coordcmd(jointype(sub), words, count, args);
             break;
         case Sub::rectangle:
             rectcmd(words, count, args);
