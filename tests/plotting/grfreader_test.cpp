@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/units.h"
 #include "plotcmdtest.h"
@@ -276,6 +278,19 @@ TEST_F(Reader, ManyRowsGrowTheTable) {
     EXPECT_EQ(cell(4321, 1), 4321);
     EXPECT_EQ(cell(4321, 2), 4321 % 7);
     EXPECT_EQ(cell(4321, 3), -4321);
+}
+
+using ReaderDeathTest = Reader;
+
+TEST_F(ReaderDeathTest, SafeModeRefusesAPlotFileOutside) {
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            screenout = &std::cout;
+            execstate.safemode = true;
+            grfopen("../data.grf");
+        },
+        ::testing::ExitedWithCode(1), "Restricted filename");
 }
 
 }  // namespace
