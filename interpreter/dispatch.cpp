@@ -20,6 +20,8 @@
 #include "interpreter/road.h"
 #include "language/variables.h"
 #include "language/varstore.h"
+#include "plotting/grfreader.h"
+#include "plotting/plotcmd.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ enum class Keyword {
     variable,  // the variable commands of the language layer
     alias,
     print,  // print and error
+    plot,
     synchronize,
     ifstmt,
     elsestmt,
@@ -56,7 +59,7 @@ struct KeywordName {
 };
 
 // In ascending order of the names.
-constexpr std::array<KeywordName, 27> keywords = {{
+constexpr std::array<KeywordName, 28> keywords = {{
     {"abort", Keyword::abort},
     {"alias", Keyword::alias},
     {"ask", Keyword::ask},
@@ -74,6 +77,7 @@ constexpr std::array<KeywordName, 27> keywords = {{
     {"goto", Keyword::gotostmt},
     {"if", Keyword::ifstmt},
     {"parameter", Keyword::parameter},
+    {"plot", Keyword::plot},
     {"print", Keyword::print},
     {"quit", Keyword::quit},
     {"return", Keyword::returnstmt},
@@ -282,6 +286,10 @@ PassEnd dispatch() {
             break;
         case Keyword::print:
             printcmd(hostline, hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::plot:
+            plotcmd(hostpars, hostnpar);
+            if (!errflag()) grfreader(hostpars, hostnpar);
             break;
         case Keyword::synchronize:
             break;

@@ -41,6 +41,7 @@ const NameCase namecases[] = {
     {"./a.b/x.grf", PlotName::ok, "./a.b/x.grf", "./a.b/x.ps"},
     {"data.", PlotName::ok, "data.", "data.ps"},
     {"data  ", PlotName::ok, "data.grf", "data.ps"},
+    {"  lead", PlotName::ok, "./  lead.grf", "./\\ \\ lead.ps"},
     {"x.ps", PlotName::selfoutput, "x.ps", ""},
     {"dir/x.ps", PlotName::selfoutput, "dir/x.ps", ""},
     {"a\tb", PlotName::control, "", ""},
@@ -71,8 +72,9 @@ TEST(PlotStatements, RefusesANameLongerThanTwoHundredCharacters) {
     EXPECT_EQ(plotstatements(std::string(200, '\''), file, statements), PlotName::toolong);
 }
 
-// Each name goes through the statement road as the plot statements carry it; the words handed
-// to the host must be the name itself.
+// Each name goes through the statement road as the plot statements carry it and must reach the
+// plot command as the name itself: the output is opened under it (or refused under it, where its
+// directory does not exist), and the missing plot file is reported under it.
 TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
     const std::vector<std::string> names = {
         "a;system touch X",
@@ -81,10 +83,10 @@ TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
         "a/*b*/c.grf",
         "k=v.grf",
         ">out.grf",
-        " lead.grf",
         "@at.grf",
         "^x^y^.grf",
         "what?.grf",
+        " lead.grf",
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -92,17 +94,20 @@ TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
         std::vector<std::string> statements;
         ASSERT_EQ(plotstatements(name, file, statements), PlotName::ok);
         const std::string ps = file.substr(0, file.rfind('.') + 1) + "ps";
-        const auto word = [](const std::string& n) {
-            return n.find('=') != std::string::npos || n.starts_with('>') ? "file=" + n : n;
-        };
-        // The report names the PostScript file when the file exists.
-        const auto path = std::filesystem::path(ps);
-        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "%!\n";
+        const std::string opened =
+            std::filesystem::exists(std::filesystem::path(ps).parent_path().empty()
+                                        ? std::filesystem::path(".")
+                                        : std::filesystem::path(ps).parent_path())
+                ? ""
+                : "*** ERROR: Cannot open output plot file \"" + ps + "\".\n";
+        // The report names the PostScript file when its output was opened.
+        const std::string report = opened.empty() ? "Plot file " + ps + " written.\n" : "";
         EXPECT_EQ(run(statements[0] + "\n" + statements[1] + "\n" + statements[3]),
-                  "<host> plot [ps] [" + word(ps) + "]\n<host> plot [file] [" + word(file) +
-                      "]\nPlot file " + ps + " written.\n");
-        std::filesystem::remove(path);
+                  opened + "*** ERROR: Cannot open input plot file \"" + file + "\".\n" + report);
+        if (opened.empty()) {
+            EXPECT_EQ(unitname(psunit), ps);
+        }
+        run(statements[2]);
     }
     EXPECT_FALSE(std::filesystem::exists("X"));
 }
