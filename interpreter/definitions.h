@@ -13,8 +13,9 @@ constexpr int defgrowth = 200;  // headroom of the definition table's growth
 // definitions; with a name either starts recording a definition (only inside a macro).
 void commandcmd();
 
-// Takes a line read while a definition is being recorded: the "end" that matches the definition
-// files it (the newest of its name from then on); any other line is stored unchanged.
+// Takes a line read while a definition is being recorded, its continuation lines joined: the
+// "end" that matches the definition files it (the newest of its name from then on); any other
+// line is stored unchanged, its comment too.
 void recorddef(std::string_view line);
 
 // Runs definition k (from 1) as a new macro level with the parameters in hostpars as its

@@ -193,19 +193,19 @@ void readymessage() {
 
 PassEnd preparestatement() {
     auto& st = execstate.statement;
-    if (execstate.recording) {
-        recorddef(st);
-        return PassEnd::next;
-    }
     for (;;) {
         droptrailing(st);
         setparprefix("");
-        if (st.empty()) return emptystatement();
-        if (st.back() == execstate.escape) {
+        if (!st.empty() && st.back() == execstate.escape) {
             st.back() = ' ';
             if (!readpart(st.size())) return PassEnd::next;
             continue;
         }
+        if (execstate.recording) {
+            recorddef(st);
+            return PassEnd::next;
+        }
+        if (st.empty()) return emptystatement();
         if (st.front() == '#' || execcomment(st)) return emptystatement();
         stripcomment(st);
         if (st.size() <= 1) {
