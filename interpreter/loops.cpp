@@ -103,10 +103,11 @@ bool countedloop(int L, int n) {
 void dostmt() {
     int n = hostnpar;
     int nproc = 1;
+    const int outer = execstate.parlevel;
     if (!takekeywords(n, nproc)) return;
-    const int marked = execstate.parlevel;
+    const bool marked = execstate.parlevel != outer;
     const auto refuse = [marked](std::string_view text) {
-        if (marked != 0) execstate.parlevel = 0;
+        if (marked) execstate.parlevel = 0;
         errormsg(text);
     };
     const int d = execstate.depth;
@@ -127,7 +128,7 @@ void dostmt() {
         return;
     }
     if (!countedloop(L, n)) {
-        if (marked != 0) execstate.parlevel = 0;
+        if (marked) execstate.parlevel = 0;
         return;
     }
     if (execstate.parlevel == L && (loop.count < 2 || nproc < 2)) execstate.parlevel = 0;

@@ -81,6 +81,12 @@ const ScriptCase loopcases[] = {
      "nproc = 4\nm\nprint top\nerract := NULL\nm",
      "*** ERROR: Cannot start subprocess.\ntop\n*** ERROR: Cannot start subprocess.\np 1\np 2\n"
      "*** ERROR: \"break\" is not allowed in a parallel loop.\np 3\n    Ready.\n"},
+    {"a failing do statement inside a parallel loop leaves it parallel",
+     {{"m", {"do i 1 2 parallel", "do j 1", "if ($i == 2) break", "print $i", "end do"}}},
+     "nproc = 4\nerract := NULL\nm",
+     "*** ERROR: Cannot start subprocess.\n*** ERROR: Illegal number of parameters.\n1\n"
+     "*** ERROR: Illegal number of parameters.\n"
+     "*** ERROR: \"break\" is not allowed in a parallel loop.\n2\n    Ready.\n"},
     {"a single pass or a single process is no parallel loop",
      {{"m", {"do i 1 1 parallel", "break", "end do", "print done"}}},
      "nproc = 4\nm",
