@@ -1,14 +1,15 @@
 // A macro loop of a million passes whose body is one assignment, run through the test host
-// vyrdelsh, beside the same loop at the top level of tclsh; both times and their ratio are
-// printed. The start of each program is measured with a loop of no passes and taken off. In the
-// executor's own process the allocations per pass are counted once the loop runs.
+// vyrdelsh, beside the same loop at the top level of tclsh; the medians of both times, in CPU
+// seconds, and their ratio are printed. The start of each program is measured with a loop of no
+// passes and taken off. In the executor's own process the allocations per pass are counted once
+// the loop runs.
 //
 // The body is s = s + sin(real(i))*0.5: sin takes no integer argument in the command language,
 // so the loop variable is made real first.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,14 @@ fs::path workdir() {
     return dir;
 }
 
+// CPU seconds of the child processes that have ended so far.
+double childseconds() {
+    rusage use{};
+    getrusage(RUSAGE_CHILDREN, &use);
+    const auto secs = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return secs(use.ru_utime) + secs(use.ru_stime);
+}
+
 fs::path besideme(const char* program) {
     return fs::read_symlink("/proc/self/exe").parent_path() / program;
 }
@@ -49,17 +58,18 @@ void writeloop(long n) {
                                           << "} {incr i} {set s [expr {$s + sin($i)*0.5}]}\n";
 }
 
-// Seconds of one run of the command in the work directory, its output thrown away; negative
-// when it fails.
+// CPU seconds (user and system) of one run of the command in the work directory, its output
+// thrown away; negative when it fails. CPU time rather than wall-clock time, so that other work
+// on the machine does not enter the comparison.
 double seconds(const std::string& command) {
     std::string line = "cd '";
     line += workdir().string();
     line += "' && ";
     line += command;
     line += " >/dev/null 2>&1";
-    const auto t0 = std::chrono::steady_clock::now();
+    const double before = childseconds();
     if (std::system(line.c_str()) != 0) return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return childseconds() - before;
 }
 
 // The time of the loop's passes alone: a run of the loop less a run without passes.
@@ -96,8 +106,18 @@ void tclsh(benchmark::State& state) {
     looptime(state, "tclsh loop.tcl");
 }
 
-BENCHMARK(vyrdelsh)->Name("loop/vyrdelsh")->UseManualTime()->Iterations(3);
-BENCHMARK(tclsh)->Name("loop/tclsh")->UseManualTime()->Iterations(3);
+BENCHMARK(vyrdelsh)
+    ->Name("loop/vyrdelsh")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(tclsh)
+    ->Name("loop/tclsh")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // Runs the macro loop of n passes in this process and returns the allocations it made.
 long loopallocations(long n) {
