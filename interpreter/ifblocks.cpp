@@ -22,9 +22,33 @@ char& branchtaken(int level) {
     return execstate.ifstack[static_cast<std::size_t>(level)];
 }
 
-// Collects the condition from the parameters: from the first "(" to the ")" that closes it,
-// outside single quotes. Then the words after it become the statement; a rest of the word that
-// holds the ")" counts as a word of its own. False after an error.
+// Makes the words after the condition, which closed at character j of parameter k (from 0),
+// the statement: a rest of that parameter after the ")" counts as a word of its own. False, with
+// the error, when nothing follows the condition.
+bool statementafter(int k, std::size_t j) {
+    const auto at = static_cast<std::size_t>(k);
+    auto& word = hostpars[at];
+    const auto taken = j + 1;
+    if (taken < static_cast<std::size_t>(execstate.parlen[at])) {
+        word.erase(0, taken);
+        execstate.parlen[at] -= static_cast<int>(taken);
+        auto& span = execstate.wordspans[at + 1];
+        span.start += static_cast<int>(taken);
+        span.len -= static_cast<int>(taken);
+        dropleadingwords(k + 1);
+        return true;
+    }
+    if (k + 1 == hostnpar) {
+        errormsg("Illegal number of parameters.");
+        return false;
+    }
+    dropleadingwords(k + 2);
+    return true;
+}
+
+// Collects the condition from the parameters, joined without blanks: from the first "(" to the
+// ")" that closes it, outside single quotes. Then the words after it become the statement.
+// False after an error.
 bool takecondition() {
     condition.clear();
     bool quoted = false;
@@ -40,22 +64,7 @@ bool takecondition() {
             if (open > 0) continue;
             condition.erase(0, 1);
             condition.pop_back();
-            if (j + 1 < word.size()) {
-                auto& rest = hostpars[static_cast<std::size_t>(k)];
-                rest.erase(0, j + 1);
-                execstate.parlen[static_cast<std::size_t>(k)] -= static_cast<int>(j + 1);
-                auto& span = execstate.wordspans[static_cast<std::size_t>(k + 1)];
-                span.start += static_cast<int>(j + 1);
-                span.len -= static_cast<int>(j + 1);
-                dropleadingwords(k + 1);
-                return true;
-            }
-            if (k + 1 == hostnpar) {
-                errormsg("Illegal number of parameters.");
-                return false;
-            }
-            dropleadingwords(k + 2);
-            return true;
+            return statementafter(k, j);
         }
     }
     errormsg("Missing \")\"");

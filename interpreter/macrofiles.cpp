@@ -15,8 +15,14 @@ namespace {
 
 std::string linebuf;  // the line being read from a macro file
 
-// The candidate is a file (a directory of that name is not a macro).
-bool macroat(const std::string& file) {
+// The macro file of the word in the directory (none: the word is a path) when it exists; a
+// directory of that name is no macro file.
+bool candidate(std::string_view dir, std::string_view word, std::string_view ext,
+               std::string& file) {
+    file.assign(dir);
+    if (!dir.empty()) file += '/';
+    file.append(word);
+    file.append(ext);
     std::error_code ec;
     const std::filesystem::path path(file);
     return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
@@ -33,28 +39,20 @@ void cannotopen(std::string_view file) {
 
 bool findmacrofile(std::string_view word, std::string& file) {
     const auto ext = trimright(execstate.macroext);
-    if (word.find_first_of("/]") != std::string_view::npos) {
-        file.assign(word);
-        file.append(ext);
-        return macroat(file);
-    }
+    if (word.find_first_of("/]") != std::string_view::npos) return candidate("", word, ext, file);
     const int k = findvar("path");
     if (k == 0) return false;
     std::string_view rest = varstore.values[static_cast<std::size_t>(k - 1)];
     for (;;) {
         rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
         const auto comma = rest.find(',');
-        const auto entry =
-            comma == std::string_view::npos ? trimright(rest) : rest.substr(0, comma);
-        if (comma == std::string_view::npos && entry.empty()) return false;
-        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-        if (entry.empty()) continue;
-        file.assign(entry);
-        file += '/';
-        file.append(word);
-        file.append(ext);
-        if (macroat(file)) return true;
-        if (comma == std::string_view::npos) return false;
+        if (comma == std::string_view::npos) {
+            const auto last = trimright(rest);
+            return !last.empty() && candidate(last, word, ext, file);
+        }
+        const auto entry = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+        if (!entry.empty() && candidate(entry, word, ext, file)) return true;
     }
 }
 
