@@ -13,12 +13,6 @@ namespace {
 
 using Pages = PlotTest;
 
-int countof(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // Settings that differ from every default of the page setup.
 void changeeverything() {
     setstrpar("color", "red");
