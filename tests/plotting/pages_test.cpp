@@ -55,6 +55,7 @@ showpage
 [ 5 4 ] 0 setdash
 /fillmode { 0.30 paint } def
 vyrdeldict begin
+0.1 0.1 594.9 841.9 rect clip newpath
 297.5 421 translate
 )");
     EXPECT_EQ(plotout.pagecount, 2);
@@ -132,7 +133,8 @@ TEST_F(Pages, LandscapePagesAreTurnedAboutTheCentre) {
     psputline(fill);
     mark();
     psnewpage(true);
-    EXPECT_NE(sincemark().find("vyrdeldict begin\n297.5 421 translate\n90 rotate\n"),
+    EXPECT_NE(sincemark().find("vyrdeldict begin\n0.1 0.1 594.9 841.9 rect clip newpath\n297.5 421 "
+                               "translate\n90 rotate\n"),
               std::string::npos);
     psputline(fill);
     psnewpage(false);

@@ -186,6 +186,20 @@ TEST_F(Text, LongPieceIsEscapedWhole) {
     EXPECT_EQ(lines[3], want);
 }
 
+// A text running off the page is cut at its edge: the file stays inside its bounding box, on
+// kept pages as on set-up ones (checked at the end).
+TEST_F(Text, TextBeyondThePageIsCutAtItsEdge) {
+    openplot("landscape");
+    const std::string wide(200, 'W');
+    pstext(0, 0, wide);
+    psnewpage(true);
+    setstrpar("align", "right");
+    pstext(0, 0, wide);
+    openplot();
+    setrealpar("textsize", 40);
+    pstext(-250, 400, wide);
+}
+
 TEST_F(Text, NothingWithoutOutput) {
     pstext(0, 0, "@Tx");
     EXPECT_EQ(messages(), "*** ERROR: No plot file open.\n");
