@@ -13,13 +13,15 @@
 #include "simulator/simmain.h"
 #include "simulator/state.h"
 
+using namespace sim;
+
 namespace {
 
 constexpr int nparticles = 10000;
 
 // An argon gas at 300 K in a cube of 1 micrometre with fixed walls, heat bath and mixing off.
 void setupgas() {
-    runstate = RunState{};
+    resetsimulator();
     runstate.N = nparticles;
     runstate.NTOTAL = nparticles;
     runstate.SCALE = 1;

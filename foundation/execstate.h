@@ -16,23 +16,81 @@ constexpr int maxpars = 500;  // parameters of one statement
 template <class T>
 using DepthTable = std::array<T, maxdepth + 1>;
 
+// Where a word of the statement stands: its first position (from 0), its length and whether any
+// of its characters was quoted or escaped.
+struct WordSpan {
+    int start = 0;
+    int len = 0;
+    bool quoted = false;
+};
+
 struct ExecState {
-    int depth = topdepth;               // current input depth
-    DepthTable<std::string> macroname;  // name of the macro level running at each depth
-    DepthTable<int> varbase{};          // first variable index of the level at depths 11..30
-    DepthTable<int>
-        unitdepth{};    // output unit in force per depth; negative for a one-statement redirection
-    int parlevel = 0;   // loop level of the active parallel loop, 0 for none
-    int worker = 0;     // worker number in a parallel loop, 0 for the master
-    int irank = 0;      // rank in a parallel loop
-    int workerpid = 0;  // process id reported by getpid when above 0
-    std::string macroext;   // macro file extension (32 characters), set by the host
-    bool safemode = false;  // set by the statement safe, never cleared
-    std::string safedir;    // directory under which restricted names may lie (200 characters)
-    char escape = '\\';     // escape character of the quoting step
+    // Input and macro levels.
+    int depth = topdepth;                 // current input depth; negative only while exit leaves
+    DepthTable<std::string> macroname;    // name of the macro level running at each depth
+    DepthTable<std::string> pending;      // statements waiting at each depth: the rest after a ";"
     std::vector<std::string> macrolines;  // lines of all open macro levels and called definitions
-    int iflevel = 0;                      // if nesting level
-    std::vector<char> ifstack;            // branch state per if level, 1 true, 0 false
+    DepthTable<int> lastline{};     // index (from 1) in macrolines of the last line of each depth;
+                                    // the lines of depth d follow lastline[d-1]; 9 and 10 stay 0
+    DepthTable<int> linecounter{};  // lines of each depth already taken
+    bool initpending = false;       // the initialisation macro is still to be started
+    std::string initmacro;          // its name as the host gave it
+    std::string helpdir;            // the host's help directory
+
+    // A pending ask statement.
+    bool askmode = false;
+    std::vector<std::string> askvars;  // the variables its answer goes to
+    int askcount = 0;
+
+    // Statement preparation.
+    char escape = '\\';                 // escape character of the quoting step
+    std::string statement;              // the statement being prepared; its size is its length
+    std::string workline;               // the line just read; the statement before unquoting
+    int wordlen = 0;                    // length of the command word in hostline
+    bool wordquoted = false;            // the command word holds a quoted or escaped character
+    bool blockcomment = false;          // inside a /* ... */ comment
+    std::array<bool, 256> identchar{};  // characters of a label: digits, letters and "_"
+    bool atstart = false;    // a level was entered and only parameter and var statements ran since
+    bool recording = false;  // a command or subroutine definition is being recorded
+
+    // Control flow.
+    int iflevel = 0;                 // if nesting level
+    int ifskip = 0;                  // open if blocks counted from the one whose branch is skipped
+    std::vector<char> ifstack;       // branch state per if level, 1 true, 0 false
+    DepthTable<int> entryiflevel{};  // iflevel when each depth was entered
+    int looplevel = 0;               // open loops
+    int breakskip = 0;               // loop bodies being passed over
+    DepthTable<int> entrylooplevel{};  // looplevel when each depth was entered
+    int parlevel = 0;                  // loop level of the active parallel loop, 0 for none
+    int worker = 0;                    // worker number in a parallel loop, 0 for the master
+    int irank = 0;                     // rank in a parallel loop
+    int workerpid = 0;                 // process id reported by getpid when above 0
+    bool gotoactive = false;           // a goto is searching its label
+    std::string gotolabel;             // the label it searches (32 characters)
+    int gotonest = 0;  // definition blocks opened since; labels inside them do not count
+
+    // Scoping, output and modes.
+    DepthTable<int> varbase{};  // first variable index of the level at depths 11..30
+    DepthTable<int>
+        unitdepth{};  // output unit in force per depth; negative for a one-statement redirection
+    bool echoback = false;    // echo the statement when its word is handed back
+    int echounit = 0;         // output unit of the echo line
+    bool safemode = false;    // set by the statement safe, never cleared
+    std::string safedir;      // directory under which restricted names may lie (200 characters)
+    std::string macroext;     // macro file extension (32 characters), set by the host
+    int maxpar = 0;           // the parameter limit of the host's first call
+    std::vector<int> parlen;  // length of each parameter in hostpars
+
+    // Guards of the statement road.
+    std::vector<WordSpan> wordspans;  // the words of the statement, the command word first
+    int aliasgen = 0;                 // alias expansions that led to the statement being run
+    DepthTable<int> pendinggen{};     // the same for the pending text of each depth
+    int recoverydepth = 0;            // depth whose error action runs, 0 once a line is read again
+
+    // Clocks.
+    bool firstcall = true;  // the next call below hostmode 1 initialises
+    double cpustart = 0;    // CPU seconds at the first call
+    double cpumark = 0;     // CPU seconds at the last hand-back
 };
 inline ExecState execstate;
 
@@ -85,6 +143,5 @@ int finddef(std::string_view name);
 int hostid();
 
 // Puts every record above back to its state at program start. The records are the executor's;
-// until the executor has its own reset (which is to call this one), the tests of the lower layers
-// reset them through this routine.
+// its reset, resetinterpreter, calls this one, and the tests of the lower layers call it directly.
 void resetexecrecords();

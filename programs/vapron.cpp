@@ -1,4 +1,4 @@
 // vapron: the ideal-gas simulator.
 #include "simulator/simmain.h"
 
-int main(int argc, char** argv) { return vapron(argc, argv); }
+int main(int argc, char** argv) { return sim::vapron(argc, argv); }

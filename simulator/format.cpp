@@ -6,18 +6,20 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace sim {
+
 static std::string rightjustify(std::string_view text, int width) {
     if (static_cast<int>(text.size()) >= width) return std::string(text);
     return std::string(width - text.size(), ' ') + std::string(text);
 }
 
-std::string_view trimright(std::string_view text) {
-    auto end = text.find_last_not_of(' ');
+std::string_view trimright(std::string_view text, std::string_view set) {
+    auto end = text.find_last_not_of(set);
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::string_view trimleft(std::string_view text) {
-    auto start = text.find_first_not_of(' ');
+std::string_view trimleft(std::string_view text, std::string_view set) {
+    auto start = text.find_first_not_of(set);
     return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
@@ -79,6 +81,21 @@ std::string realstr(double x) {
     return rightjustify(text, realwidth);
 }
 
+// realstr writes x rounded to five significant digits, in a form that the rounded value and
+// whether |x| reaches 0.01 choose; the rounding and the choice both follow the order of x. So
+// between two ends of one sign and of exponents of two digits, where no form is shortened
+// further, ends of one text hold only that text between them.
+std::optional<std::string> realstrbetween(double lo, double hi) {
+    if (lo == hi) return realstr(lo);
+    double small = std::min(std::fabs(lo), std::fabs(hi));
+    double big = std::max(std::fabs(lo), std::fabs(hi));
+    bool onesign = lo > 0 || hi < 0;
+    if (!(lo < hi) || !onesign || !(small >= 1e-99) || !(big < 1e99)) return std::nullopt;
+    auto text = realstr(lo);
+    if (text != realstr(hi)) return std::nullopt;
+    return text;
+}
+
 std::string num(double x) { return std::string(trimleft(realstr(x))); }
 
 std::string sci12(double x) {
@@ -91,9 +108,9 @@ std::string sci(double x) { return std::string(trimleft(sci12(x))); }
 
 std::string int12(long long n) { return rightjustify(std::to_string(n), 12); }
 
-std::string int8(long long n) {
+std::string intcell(long long n, std::size_t width) {
     auto text = std::to_string(n);
-    return text.size() > 8 ? std::string(8, '*') : rightjustify(text, 8);
+    return rightjustify(text, static_cast<int>(std::max(width, text.size() + 1)));
 }
 
 std::string intstr(long long n) {
@@ -122,3 +139,5 @@ std::string plotstr(std::string_view unit) {
     if (text.size() > plottextlen) text.resize(plottextlen);
     return std::string(trimright(text));
 }
+
+}  // namespace sim

@@ -1,7 +1,10 @@
 #pragma once
 // Number and text forms of the simulator's report and plot file.
+#include <optional>
 #include <string>
 #include <string_view>
+
+namespace sim {
 
 constexpr int realwidth = 12;    // width of a short real and of an exponent form
 constexpr int intwidth = 10;     // width of the integer text
@@ -15,6 +18,10 @@ std::string shrink(std::string_view text);
 // The short form of x (at most 5 significant digits) right-justified in 12 characters.
 std::string realstr(double x);
 
+// The text realstr gives every x from lo to hi when they all give the same one, found from the
+// two ends alone; none when lo and hi may hold x of different texts.
+std::optional<std::string> realstrbetween(double lo, double hi);
+
 // realstr(x) without its leading blanks.
 std::string num(double x);
 
@@ -27,8 +34,8 @@ std::string sci(double x);
 // n right-justified in 12 characters.
 std::string int12(long long n);
 
-// n right-justified in 8 characters; eight asterisks when it does not fit.
-std::string int8(long long n);
+// n right-justified in width characters, or with one blank before it when it needs more.
+std::string intcell(long long n, std::size_t width);
 
 // n left-justified in 10 characters (blanks after it); ten asterisks when it does not fit.
 std::string intstr(long long n);
@@ -41,8 +48,13 @@ std::string plain(long long n);
 // Returns at most 30 characters without trailing blanks.
 std::string plotstr(std::string_view unit);
 
-// Returns text without trailing blanks.
-std::string_view trimright(std::string_view text);
+constexpr std::string_view blanks = " ";         // what texts are padded with
+constexpr std::string_view linespace = " \t\r";  // what parts the items of a parameter line
 
-// Returns text without leading blanks.
-std::string_view trimleft(std::string_view text);
+// Returns text without the trailing characters that are in the set.
+std::string_view trimright(std::string_view text, std::string_view set = blanks);
+
+// Returns text without the leading characters that are in the set.
+std::string_view trimleft(std::string_view text, std::string_view set = blanks);
+
+}  // namespace sim

@@ -6,6 +6,8 @@
 #include "simulator/randoms.h"
 #include "simulator/state.h"
 
+namespace sim {
+
 // Distance of a position to the nearest face of the box.
 static double walldistance(const Vec3& x) {
     return std::min({x[0], BOX[0] - x[0], x[1], BOX[1] - x[1], x[2], BOX[2] - x[2]});
@@ -44,6 +46,7 @@ void heater() {
             randomdirection(i, enew);
         }
         sum += enew - eold;
+        ++speedchanges;
     }
     r.DHEAT = sum * r.SCALE;
 }
@@ -61,6 +64,7 @@ void mixer(double rate) {
         int j = pick(ran1(runstate.SEED), n);
         if (i == j) continue;
         ++count;
+        ++speedchanges;
         double e = 0.5 * (squared(V[i]) * MASS[i] + squared(V[j]) * MASS[j]);
         for (int k = 0; k < 3; ++k) {
             V[i][k] = gasdev(runstate.SEED);
@@ -75,3 +79,5 @@ void mixer(double rate) {
         }
     }
 }
+
+}  // namespace sim

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace sim {
+
 constexpr int npkeep = 50;  // wall pressures kept for the start pressure of a stage
 
 // The wall step's memory over the whole run.
@@ -22,3 +24,8 @@ void freeflight();
 // PRESSEXT0 (when it is 0 at the first step of a stage). Ends the program when a particle lies
 // more than one box length outside.
 void boxer();
+
+// freeflight() and boxer() in one pass over the particles, with the same results to the bit.
+void flightandwalls();
+
+}  // namespace sim

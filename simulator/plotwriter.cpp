@@ -1,15 +1,14 @@
 #include "simulator/plotwriter.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
-#include "simulator/fatal.h"
+#include "simulator/console.h"
 #include "simulator/format.h"
-#include "simulator/mixer.h"
-#include "simulator/reporter.h"
 #include "simulator/state.h"
+
+namespace sim {
 
 std::string plotquote(std::string_view text) {
     std::string q = "\"";
@@ -32,9 +31,30 @@ std::string shellquote(std::string_view name) {
     return q + "'";
 }
 
-std::string commandbase(std::string_view file) {
-    auto p = file.rfind(".grf");
-    return p == std::string_view::npos ? std::string() : std::string(file.substr(0, p));
+EndFiles endfiles(std::string_view plotfile) {
+    EndFiles files;
+    // The name as plotix sees it; a leading "-" would make it an option.
+    std::string arg(plotfile);
+    if (arg.starts_with('-')) arg.insert(0, "./");
+    auto dot = arg.rfind('.');
+    auto slash = arg.rfind('/');
+    // plotix adds ".grf" to a name without a "." after its last "/", and cuts a long one.
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        files.reason = "no \".\" after the last \"/\" of the plot file's name";
+        return files;
+    }
+    if (arg.size() > plotixnamelen) {
+        files.reason = "the plot file's name is longer than 200 characters";
+        return files;
+    }
+    files.psfile = arg.substr(0, dot + 1) + "ps";
+    files.plotarg = std::move(arg);
+    auto last = files.psfile.rfind('/');
+    std::string_view name = files.psfile;
+    if (last != std::string::npos) name.remove_prefix(last + 1);
+    name.remove_suffix(2);
+    files.pdffile = std::string(name) + "pdf";
+    return files;
 }
 
 // The first free name for a "*" in the plot-file name.
@@ -49,29 +69,98 @@ static std::string freename(std::string_view plotfile) {
     }
 }
 
-void plotopen(std::string_view plotfile) {
+constexpr std::size_t plotlinelen = 1000;    // longest line the plot program reads whole
+constexpr std::string_view cutmark = "...";  // ends a text cut to fit its line
+
+// True when the two names are one file that exists.
+static bool samefile(std::string_view a, std::string_view b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+// True when the two names, which need not exist yet, would be one file: the same name, or names
+// of one existing file.
+static bool wouldbesame(std::string_view a, std::string_view b) {
+    std::error_code ec;
+    auto ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec) return samefile(a, b);
+    auto cb = std::filesystem::weakly_canonical(b, ec);
+    return ec ? samefile(a, b) : ca == cb;
+}
+
+// Refuses a plot file that would replace the parameter file, directly or through the files that
+// the commands run at the end write, and one that those commands would write over.
+static void guardfiles(const std::string& file, std::string_view infile) {
+    if (samefile(file, infile)) fatmsg("Cannot open plotfile \"" + file + "\".");
+    auto ends = endfiles(file);
+    for (const auto& written : {ends.psfile, ends.pdffile}) {
+        if (written.empty()) continue;
+        if (samefile(written, infile))
+            fatmsg("Parameter file " + std::string(infile) + " would be overwritten by " + written +
+                   ".");
+        if (wouldbesame(written, file))
+            fatmsg("Plot file " + file + " would be overwritten by " + written + ".");
+    }
+}
+
+void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title) {
     auto& pw = plotwriter;
     pw.FILE = freename(trimright(plotfile));
+    guardfiles(pw.FILE, infile);
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
     if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
     plotline("# Plot file for ideal gas simulation");
-    plotline("# " + std::string(trimright(TITLE)));
+    plotline("# " + std::string(trimright(title)));
 }
 
-void plotline(std::string_view line) { plotwriter.out << line << '\n'; }
+// A failed write must not pass for a plot file that is whole.
+[[noreturn]] static void writefailure() {
+    fatmsg("Cannot write plotfile \"" + plotwriter.FILE + "\".");
+}
 
-void plotstagestart(int stage) {
-    const auto& rep = report;
-    if (stage == 1) {
-        plotline("");
-        plotline("#" + rep.HEAD.substr(1));
-        plotline("#" + rep.HEADU.substr(1));
+void plotline(std::string_view line) {
+    auto& out = plotwriter.out;
+    out << line << '\n';
+    if (!out) writefailure();
+}
+
+// A header row of the table as a comment: its first character gives way to "#".
+static void commentrow(std::string_view row) {
+    std::string line(row);
+    if (!line.empty()) line[0] = '#';
+    plotline(line);
+}
+
+// The quoted text after prefix as one line that the plot program reads whole: a line break in
+// the text becomes a blank, and a text too long for the line once quoted is cut, whole
+// characters kept, and ends in a mark.
+static void plottext(std::string_view prefix, std::string_view text) {
+    std::string shown(text);
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::string line = std::string(prefix) + plotquote(shown);
+    if (line.size() > plotlinelen) {
+        std::size_t room = plotlinelen - prefix.size() - 2 - cutmark.size();
+        std::size_t keep = 0, quoted = 0;
+        for (; keep < shown.size(); ++keep) {
+            quoted += shown[keep] == '"' || shown[keep] == '\\' ? 2 : 1;
+            if (quoted > room) break;
+        }
+        while (keep > 0 && (static_cast<unsigned char>(shown[keep]) & 0xC0) == 0x80) --keep;
+        shown.resize(keep);
+        line = std::string(prefix) + plotquote(shown + std::string(cutmark));
     }
-    plotline("# Stage " + plain(stage) + ": " + std::string(trimright(TITLE)));
+    plotline(line);
 }
 
-void plotrow(int stage, int step, int nprint) {
-    if (stage == 1 || step % nprint == 0) plotline(report.LINE);
+void plotheader(std::string_view head, std::string_view headu) {
+    plotline("");
+    commentrow(head);
+    commentrow(headu);
+}
+
+void plotstageline(int stage, std::string_view title) {
+    plotline("# Stage " + plain(stage) + ": " + std::string(trimright(title)));
 }
 
 // The list variable of data column j.
@@ -81,162 +170,167 @@ static std::string ycol(int j) {
     return name;
 }
 
-static std::string ptext(int j) { return plotquote(plotstr(report.COL[j - 1])); }
+static std::string ptext(const PlotSummary& s, int j) { return plotquote(plotstr(s.units[j - 1])); }
 
-static bool panelcolumn(int j) {
-    const auto& rep = report;
-    return j >= 2 && !trimright(rep.COL[j - 1]).empty() && j != rep.ec;
+static bool panelcolumn(const PlotSummary& s, int j) {
+    return j >= 2 && !trimright(s.units[j - 1]).empty() && j != s.ec;
 }
 
+static int laststage(const PlotSummary& s) { return static_cast<int>(s.stages.size()) - 1; }
+
+constexpr int titlechars = 100;  // characters of stage titles that fit along the time axis
+
 // A stage title over its part of the time axis, in two lines when it is split at "@/" or,
-// when longer than its share of 100 characters, at its last blank within that share.
-static void stagetitle(int s) {
-    const auto& rep = report;
-    double t0 = rep.TSTAGE[s - 1], t1 = rep.TSTAGE[s];
+// when longer than its share of titlechars, at its last blank within that share.
+static void stagetitle(const PlotSummary& s, int n) {
+    double t0 = s.stages[n - 1].tend, t1 = s.stages[n].tend;
     std::string at = sci12((t0 + t1) / 2);
-    std::string title(trimright(rep.STAGEPAR[s].TITLE));
+    std::string title(trimright(s.stages[n].title));
     size_t p = title.find("@/");
     size_t skip = 2;
     if (p == std::string::npos) {
         skip = 1;
-        int share = nint((t1 - t0) * 100 / rep.TSTAGE[rep.NSTAGE]);
+        int share = nint((t1 - t0) * titlechars / s.stages[laststage(s)].tend);
         if (share > 0 && std::ssize(title) > share) p = title.rfind(' ', share - 1);
     }
     if (p != std::string::npos) {
-        plotline("text " + at + " ploty1+0.15*(ploty1-ploty0) " +
-                 plotquote(trimright(title.substr(0, p))));
+        plottext("text " + at + " ploty1+0.15*(ploty1-ploty0) ", trimright(title.substr(0, p)));
         title = trimleft(title.substr(p + skip));
     }
-    plotline("text " + at + " ploty1+0.05*(ploty1-ploty0) " + plotquote(title));
+    plottext("text " + at + " ploty1+0.05*(ploty1-ploty0) ", title);
 }
 
-static void panelextras(int j) {
-    const auto& rep = report;
-    const std::string& col = rep.COL[j - 1];
-    if (col.rfind("p ", 0) == 0 && rep.ec > 0) {
+static void panelextras(const PlotSummary& s, int j) {
+    const std::string& col = s.units[j - 1];
+    int last = laststage(s);
+    if (col.rfind("p ", 0) == 0 && s.ec > 0) {
         plotline("dash=1,6");
-        plotline("line x " + ycol(rep.ec));
-    } else if (col.rfind("V ", 0) == 0 && rep.ec > 0 && rep.tc > 0) {
+        plotline("line x " + ycol(s.ec));
+    } else if (col.rfind("V ", 0) == 0 && s.ec > 0 && s.tc > 0) {
         plotline("dash=1,6");
-        plotline("line x " + realstr(runstate.NTOTAL * boltzmann) + "*" + ycol(rep.tc) + "/(" +
-                 ycol(rep.ec) + "+1E-20)");
+        plotline("line x " + realstr(s.ntotal * boltzmann) + "*" + ycol(s.tc) + "/(" + ycol(s.ec) +
+                 "+1E-20)");
     } else if (col.rfind("T ", 0) == 0) {
         plotline("mode=normal dash=dotted");
-        for (int s = 1; s <= rep.NSTAGE; ++s) {
-            double th = rep.STAGEPAR[s].TEMPHEATER;
+        for (int n = 1; n <= last; ++n) {
+            double th = s.stages[n].tempheater;
             if (th <= 0) continue;
             plotline("dash=1,6");
-            plotline("line" + sci12(rep.TSTAGE[s - 1]) + sci12(th) + sci12(rep.TSTAGE[s]) +
+            plotline("line" + sci12(s.stages[n - 1].tend) + sci12(th) + sci12(s.stages[n].tend) +
                      sci12(th));
         }
     } else if (col.rfind("pV/NkT ", 0) == 0 || col == "pV/NkT") {
         plotline("mode=normal dash=1,6");
-        plotline("line 0 1" + sci12(rep.TSTAGE[rep.NSTAGE]) + " 1");
+        plotline("line 0 1" + sci12(s.stages[last].tend) + " 1");
     }
 }
 
-static void timepanels() {
-    const auto& rep = report;
+static void timepanels(const PlotSummary& s) {
+    int ncols = static_cast<int>(s.units.size());
+    int nstage = laststage(s);
     int rows = 0, last = 0;
-    for (int j = 2; j <= rep.ncols; ++j)
-        if (panelcolumn(j)) ++rows, last = j;
+    for (int j = 2; j <= ncols; ++j)
+        if (panelcolumn(s, j)) ++rows, last = j;
     plotline(" ");
     if (rows > 0)  // a layout without panels is refused by the plot program
         plotline("layout x0=-325 y0=-350 y1=300 rows=" + plain(rows));
     plotline("textsize=7 autoscale=off");
-    plotline("X0=0.0 X1=" + sci(runstate.TIME));
+    plotline("X0=0.0 X1=" + sci(s.time));
     bool first = true;
     for (int j = 2; j <= last; ++j) {
-        if (!panelcolumn(j)) continue;
-        std::string zero = rep.ZEROLN[j - 1] ? " zero" : "     ";
+        if (!panelcolumn(s, j)) continue;
+        std::string zero = s.zerolines[j - 1] ? " zero" : "     ";
         plotline(" ");
         plotline("scale y " + ycol(j));
         if (j < last)
-            plotline("frame ytext=" + ptext(j) + zero);
+            plotline("frame ytext=" + ptext(s, j) + zero);
         else
-            plotline("frame xtext=" + ptext(1) + " ytext=" + ptext(j) + zero);
+            plotline("frame xtext=" + ptext(s, 1) + " ytext=" + ptext(s, j) + zero);
         plotline("line x " + ycol(j));
-        panelextras(j);
+        panelextras(s, j);
         plotline("mode=normal dash=dotted");
-        for (int s = 1; s < rep.NSTAGE; ++s)
-            plotline("line " + sci12(rep.TSTAGE[s]) + " ploty0 " + sci12(rep.TSTAGE[s]) +
+        for (int n = 1; n < nstage; ++n)
+            plotline("line " + sci12(s.stages[n].tend) + " ploty0 " + sci12(s.stages[n].tend) +
                      " ploty1");
-        if (rep.NSTAGE <= 1) plotline("");
+        if (nstage <= 1) plotline("");
         plotline("mode=list dash=solid");
         if (!first) continue;
         first = false;
         plotline("clip off");
         plotline("align=center textsize=12");
-        plotline("text " + sci12(rep.TSTAGE[rep.NSTAGE] * 0.5) + " ploty1+0.35*(ploty1-ploty0) " +
-                 plotquote(trimright(rep.STAGEPAR[0].TITLE)));
+        plottext("text " + sci12(s.stages[nstage].tend * 0.5) + " ploty1+0.35*(ploty1-ploty0) ",
+                 trimright(s.stages[0].title));
         plotline("textsize=7");
-        for (int s = 1; s <= rep.NSTAGE; ++s) stagetitle(s);
+        for (int n = 1; n <= nstage; ++n) stagetitle(s, n);
         plotline("clip on");
         plotline("align=left");
     }
 }
 
-static void listingpage() {
-    const auto& rep = report;
+static void listingpage(const PlotSummary& s) {
     plotline(" ");
     plotline("newpage");
     plotline("x0=-275 x1=275 y0=-300 y1=320 X0=-275 X1=275 Y0=-620 Y1=0");
     plotline("align=center textsize=12");
-    plotline("text 0 0 " + plotquote(trimright(rep.STAGEPAR[0].TITLE)));
+    plottext("text 0 0 ", trimright(s.stages[0].title));
     plotline(" ");
     plotline("x0=-25 x1=275 y0=-300 y1=300 X0=0 X1=300 Y0=-600 Y1=0");
     plotline("align=left,top textsize=9");
-    plotline("text 0 0 " + plotquote("Input file " + std::string(trimright(INFILE)) + ":"));
+    plottext("text 0 0 ", "Input file " + std::string(trimright(s.infile)) + ":");
     plotline("font=Courier textsize=6");
-    for (int i = 1; i <= std::ssize(FLINE) && FLINE[i - 1] != "-"; ++i)
-        plotline("text 0 " + plain(-7 * i - 10) + " " + plotquote(trimright(FLINE[i - 1])));
+    for (int i = 1; i <= std::ssize(s.flines) && s.flines[i - 1] != "-"; ++i)
+        plottext("text 0 " + plain(-7 * i - 10) + " ", trimright(s.flines[i - 1]));
     plotline(" ");
     plotline("x0=-235 x1=0 y0=-380 y1=-330 X0=0 X1=235 Y0=-50 Y1=0");
     plotline("textsize=7");
-    auto totals = totallines();
-    for (int i = 0; i < std::ssize(totals); ++i) {
+    for (int i = 0; i < std::ssize(s.totals); ++i) {
         if (i == 4)  // the efficiency stands apart
             plotline(" ");
-        plotline("text 0 " + plain(-10 * i) + " " + plotquote(totals[i]));
+        plottext("text 0 " + plain(-10 * i) + " ", s.totals[i]);
     }
     plotline("font=Helvetica");
 }
 
-static void statediagrams() {
-    const auto& rep = report;
-    if (rep.tc == 0 || rep.pc == 0 || rep.vc == 0) return;
+static void statediagrams(const PlotSummary& s) {
+    if (s.tc == 0 || s.pc == 0 || s.vc == 0) return;
     plotline(" ");
     plotline("layout x0=-275 x1=-50 y0=-300 y1=300 xgap=0.25 aspect=1 rows=3 columns=1");
     plotline("textsize=8 autoscale=off");
-    const int pairs[3][2] = {{rep.vc, rep.pc}, {rep.tc, rep.pc}, {rep.tc, rep.vc}};
+    const int pairs[3][2] = {{s.vc, s.pc}, {s.tc, s.pc}, {s.tc, s.vc}};
     for (int i = 0; i < 3; ++i) {
         int a = pairs[i][0], b = pairs[i][1];
         plotline("scale x " + ycol(a));
         plotline("scale y " + ycol(b));
-        plotline("frame xtext=" + ptext(a) + " ytext=" + ptext(b));
+        plotline("frame xtext=" + ptext(s, a) + " ytext=" + ptext(s, b));
         plotline("fill=1 marksize=0.5");
         plotline("dot " + ycol(a) + " " + ycol(b));
         if (i < 2) plotline("fill=0 marksize=5");
     }
 }
 
-void plotfinish() {
-    timepanels();
-    listingpage();
-    statediagrams();
+void plotfinish(const PlotSummary& summary) {
+    timepanels(summary);
+    listingpage(summary);
+    statediagrams(summary);
     plotwriter.out.close();
+    if (!plotwriter.out) writefailure();
 }
 
 // Runs one command line through the shell and waits for it; its exit status is not used.
 static void runcommand(const std::string& command) {
-    std::cout.flush();
-    std::fflush(stdout);
+    flushconsole();
     [[maybe_unused]] int status = std::system(command.c_str());
 }
 
 void plotcommands() {
-    std::string base = commandbase(plotwriter.FILE);
-    if (base.empty()) return;
-    runcommand("plotix " + shellquote(base + ".grf"));
-    runcommand("ps2pdf " + shellquote(base + ".ps"));
+    auto files = endfiles(plotwriter.FILE);
+    if (files.plotarg.empty()) {
+        putline("plotix not run: " + std::string(files.reason) + ".");
+        flushconsole();
+        return;
+    }
+    runcommand("plotix " + shellquote(files.plotarg));
+    runcommand("ps2pdf " + shellquote(files.psfile));
 }
+
+}  // namespace sim

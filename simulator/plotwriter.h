@@ -2,8 +2,12 @@
 #pragma once
 
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace sim {
 
 // The plot file being written; it stays open from the first report to the end of the run.
 struct PlotWriter {
@@ -12,25 +16,64 @@ struct PlotWriter {
 };
 inline PlotWriter plotwriter;
 
-// Names the plot file after plotfile, a "*" replaced by the smallest number that names no
-// existing file, opens it (replacing a file of that name) and writes its two header lines.
-// Ends the program when it cannot be opened.
-void plotopen(std::string_view plotfile);
+// A stage as the time panels mark it.
+struct PlotStage {
+    std::string title;
+    double tempheater = 0;  // heat-bath temperature [K]
+    double tend = 0;        // time at its last step [s]
+};
 
-// Writes one line into the plot file.
+// What the closing plot commands show, handed over by the report.
+struct PlotSummary {
+    std::span<const std::string> units;   // unit text of each column; column 1 is Time
+    std::span<const bool> zerolines;      // per column: its panel gets a zero line
+    int tc = 0, pc = 0, vc = 0, ec = 0;   // columns of Temperature, Pressure, Volume, ExtPressure
+    std::span<const PlotStage> stages;    // entry 0: the run (its title, time 0); then 1..NSTAGE
+    double time = 0;                      // time at the end of the run [s]
+    double ntotal = 0;                    // real particles of the gas
+    std::string_view infile;              // name of the parameter file
+    std::span<const std::string> flines;  // its first lines; an entry "-" ends them
+    std::span<const std::string> totals;  // the totals of the run as the console shows them
+};
+
+// Names the plot file after plotfile, a "*" replaced by the smallest number that names no
+// existing file, and opens it (replacing a file of that name) with its two header lines, the
+// second holding the run's title. Ends the program when the file cannot be opened, when it or a
+// file the end commands write would be the parameter file infile, or when those commands would
+// write over the plot file.
+void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
+
+// Writes one line into the plot file. A failed write ends the program.
 void plotline(std::string_view line);
 
-// Writes the header and the stage line at the first step of stage n, and the row of a
-// printed step when the plot keeps it (nprint is the report interval in steps).
-void plotstagestart(int stage);
-void plotrow(int stage, int step, int nprint);
+// Writes the two header lines of the table (the rows head and headu of the console, whose
+// first character gives way to "#").
+void plotheader(std::string_view head, std::string_view headu);
 
-// Writes the closing plot commands (time panels, listing and totals page, state diagrams)
-// and closes the plot file.
-void plotfinish();
+// Writes the comment line that opens stage n with its title.
+void plotstageline(int stage, std::string_view title);
 
-// Runs plotix on the plot file and then ps2pdf on its PostScript file through the shell,
-// waiting for each; nothing runs when the name gives no base. Flushes stdout before each.
+// Writes the closing plot commands (time panels, listing and totals page, state diagrams) and
+// closes the plot file. A failed write or close ends the program.
+void plotfinish(const PlotSummary& summary);
+
+constexpr std::size_t plotixnamelen = 200;  // longest plot-file name plotix takes whole
+
+// The files of the commands run at the end: plotix reads plotarg and writes psfile (plotarg up
+// to its last ".", then "ps"), ps2pdf reads psfile and writes pdffile in the working directory
+// (the last part of psfile, "pdf" for "ps"). When plotix would read another file under the
+// plot file's name, the names are blank and reason says why no command runs.
+struct EndFiles {
+    std::string plotarg;
+    std::string psfile;
+    std::string pdffile;
+    std::string_view reason;
+};
+EndFiles endfiles(std::string_view plotfile);
+
+// Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
+// through the shell and waited for, after writing out the console. When plotix cannot take the
+// plot file's name, a line on the console says why and nothing runs.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.
@@ -40,5 +83,4 @@ std::string plotquote(std::string_view text);
 // before a name that begins with "-".
 std::string shellquote(std::string_view name);
 
-// Returns the plot file name before its last ".grf"; blank when it holds none.
-std::string commandbase(std::string_view file);
+}  // namespace sim

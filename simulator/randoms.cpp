@@ -1,10 +1,12 @@
-#include "randoms.h"
+#include "simulator/randoms.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "state.h"
+#include "simulator/state.h"
+
+namespace sim {
 
 namespace {
 
@@ -77,11 +79,12 @@ void randomvelocity(double t) {
         for (auto& c : v) c = gasdev(runstate.SEED);
     for (const auto& v : V)
         for (double c : v) sum += c * c;
-    // 1.5 N is formed in single precision, as the report's temperature does.
-    double halfdof = static_cast<double>(1.5f * static_cast<float>(runstate.N));
-    double f = std::sqrt(t * boltzmann * halfdof / sum);
+    double f = std::sqrt(t * boltzmann * halfdof(runstate.N) / sum);
     for (std::size_t i = 0; i < V.size(); ++i) {
         double g = std::sqrt(2 / MASS[i]) * f;
         for (auto& c : V[i]) c *= g;
     }
+    ++speedchanges;
 }
+
+}  // namespace sim

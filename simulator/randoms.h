@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace sim {
+
 constexpr int ntab = 32;  // entries of the shuffle table of ran1
 
 // State of ran1 besides the seed (which is runstate.SEED in the run).
@@ -31,3 +33,5 @@ double gasdev(int& seed);
 // Gives all N particles Gaussian velocities scaled so that their kinetic energy is exactly
 // 3/2 N k t, each particle having the same expected energy whatever its mass. Sets V.
 void randomvelocity(double t);
+
+}  // namespace sim

@@ -1,39 +1,29 @@
-#include "reader.h"
+#include "simulator/reader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
 #include <span>
-#include <system_error>
 
-#include "fatal.h"
-#include "plotwriter.h"
-#include "state.h"
+#include "simulator/console.h"
+#include "simulator/format.h"
+#include "simulator/state.h"
+
+namespace sim {
 
 namespace {
 
 constexpr std::string_view stagemarker = "@*&@";  // the stage text before a line is applied
 
-bool isblankchar(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isblankchar(char c) { return linespace.find(c) != std::string_view::npos; }
 
-std::string_view trimleft(std::string_view s) {
-    while (!s.empty() && isblankchar(s.front())) s.remove_prefix(1);
-    return s;
-}
-
-std::string_view trimright(std::string_view s) {
-    while (!s.empty() && isblankchar(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view trim(std::string_view s) { return trimright(trimleft(s)); }
+std::string_view trim(std::string_view s) { return trimright(trimleft(s, linespace), linespace); }
 
 // A text value as stored: cut to textlen characters, trailing blanks dropped. A file name is
 // kept whole, since a cut name would name another file.
 std::string storedtext(std::string_view s, bool cut) {
-    return std::string(trimright(cut ? s.substr(0, textlen) : s));
+    return std::string(trimright(cut ? s.substr(0, textlen) : s, linespace));
 }
 
 // The line without its comment: from the first "#" on, or when there is none from the first "!".
@@ -419,24 +409,11 @@ void readlines(int& stage) {
     }
 }
 
-// True when the plot file named would be the parameter file itself.
-bool isinputfile(const std::string& plotfile) {
-    if (plotfile.find('*') != std::string::npos) return false;
-    std::error_code ec;
-    return std::filesystem::equivalent(plotfile, INFILE, ec);
-}
-
 // Checks the run set up by the first reading and creates the particle arrays.
 void endfirstreading() {
     auto& rs = runstate;
     if (rs.N < 1) fatmsg("Number of simulated particles must be at least 1.");
     if (!readerstate.in.is_open()) fatmsg("No STAGE item in input file " + INFILE + ".");
-    if (isinputfile(PLOTFILE)) fatmsg("Cannot open plotfile \"" + PLOTFILE + "\".");
-    // The commands run at the end write the PostScript and PDF files of the plot file's base.
-    if (auto base = commandbase(PLOTFILE); !base.empty())
-        for (const char* ext : {".ps", ".pdf"})
-            if (isinputfile(base + ext))
-                fatmsg("Parameter file " + INFILE + " would be overwritten by " + base + ext + ".");
     X.assign(static_cast<std::size_t>(rs.N), Vec3{});
     V.assign(static_cast<std::size_t>(rs.N), Vec3{});
     readerstate.firstdone = true;
@@ -463,12 +440,21 @@ void reader(int& stage) {
         openinput();
     }
     if (rs.PRESSEXT > 0) rs.PRESSEXT0 = rs.PRESSEXT;
+    bool first = !rd.firstdone;
+    Vec3 box = BOX;
     readlines(stage);
-    if (!rd.firstdone) endfirstreading();
+    if (first) endfirstreading();
     if (!(MASS[0] > 0))
         fatmsg(
             "Mass of the first particle must be above 0; MASS must follow the line that sets N.");
     for (std::size_t i = 1; i < MASS.size(); ++i)
         if (MASS[i] <= 0) MASS[i] = MASS[i - 1];
+    // A flat box has no pressure, and a gas of no real particles no ideality or energy share.
+    // (A box the piston has crushed is left to the wall step, which finds its particles out.)
+    for (int k = 0; k < 3 && (first || BOX != box); ++k)
+        if (!(BOX[k] > 0)) fatmsg("Box edge BOX(" + plain(k + 1) + ") must be above 0.");
+    if (!(rs.NTOTAL > 0)) fatmsg("Number of real particles NTOTAL must be above 0.");
     rs.SCALE = rs.NTOTAL / rs.N;
 }
+
+}  // namespace sim

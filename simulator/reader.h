@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sim {
+
 // The reading of the parameter file, which goes on from call to call.
 struct ReaderState {
     std::ifstream in;        // the parameter file while lines of it remain to be read
@@ -26,3 +28,5 @@ void reader(int& stage);
 // The plot file of a parameter file given without one: the name up to the last "." after the
 // last "/", followed by ".grf" (the whole name followed by ".grf" when there is no such ".").
 std::string defaultplotfile(std::string_view infile);
+
+}  // namespace sim

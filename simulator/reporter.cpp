@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <span>
 
-#include "simulator/fatal.h"
+#include "simulator/console.h"
 #include "simulator/format.h"
-#include "simulator/mixer.h"
 #include "simulator/plotwriter.h"
-#include "simulator/simmain.h"
 
-static constexpr double avogadro = 6.02214086e+23;  // particles per mol
-
-static void putline(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-}
+namespace sim {
 
 // Steps in the time t at the current DT (0 when DT is not positive).
 static int timesteps(double t) { return runstate.DT > 0 ? nint(t / runstate.DT) : 0; }
@@ -29,15 +22,30 @@ static double averagemass() {
     return sum / runstate.N;
 }
 
-// Temperature of the simulated particles; 1.5 N is formed in single precision.
-static double temperature() {
+// Temperature of the simulated particles, and the largest squared speed among them into v2max.
+static double kinetictemperature(double& v2max) {
     double sum = 0;
+    double top = 0;
+    const Vec3* v = V.data();
+    const double* m = MASS.data();
     for (int i = 0; i < runstate.N; ++i) {
-        const auto& v = V[i];
-        sum += MASS[i] * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        double v2 = v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2];
+        sum += m[i] * v2;
+        top = std::max(top, v2);
     }
-    double dof = 1.5f * static_cast<float>(runstate.N);
-    return 0.5 * sum / (dof * boltzmann);
+    v2max = top;
+    return 0.5 * sum / (halfdof(runstate.N) * boltzmann);
+}
+
+// The temperature and the largest squared speed of a step, taken again only when a speed has
+// changed since they were last taken: the walls reverse velocities and the free flight moves
+// positions, which leaves every term of the sums as it was. A stage start takes them afresh,
+// as its masses may be new.
+static void temperature(bool fresh) {
+    auto& rep = report;
+    if (!fresh && rep.speedstaken == speedchanges) return;
+    rep.T = kinetictemperature(rep.v2max);
+    rep.speedstaken = speedchanges;
 }
 
 static StageRec currentstage() {
@@ -89,7 +97,7 @@ static void parameterlines(int stage, const StageRec& now) {
     bool dtchanged = now.DT != p.DT;
     if (now.mass != p.mass)
         line("Average particle mass        :",
-             realstr(now.mass) + " kg (" + num(now.mass * 6.02214086e+26) + " g/mol)");
+             realstr(now.mass) + " kg (" + num(now.mass * (avogadro * gramsperkg)) + " g/mol)");
     if (now.BOX != p.BOX)
         line("Box size                     :",
              realstr(BOX[0]) + " m x " + num(BOX[1]) + " m x " + num(BOX[2]) +
@@ -144,131 +152,210 @@ static void stagestart(int stage) {
     if (stage == 1) rep.E0 = runstate.NTOTAL * onehalfk * rep.T;
 }
 
+constexpr std::size_t namelen = 20;  // a name of REPORT is cut to this length to be looked up
+
+// How a column's value cell is made.
+enum class Cell { time, step, average, current, heatshare, balance };
+
+// A reportable column: the step quantity its cell shows and the quantity whose stage sum its sum
+// cell shows (qnone: no sum).
+struct Column {
+    const char* name;
+    const char* unit;
+    Cell cell;
+    QuantityIndex q;
+    QuantityIndex sumq;
+    bool zeroline;
+};
+static constexpr Column columns[] = {
+    {"Time", "t [s]", Cell::time, qnone, qnone, false},
+    {"Step", "", Cell::step, qnone, qnone, false},
+    {"MaxDisp", "", Cell::average, qmaxdisp, qnone, false},
+    {"%Coll", "", Cell::average, qcollisions, qnone, false},
+    {"Temperature", "T [K]", Cell::average, qtemperature, qnone, false},
+    {"Energy", "U [J]", Cell::average, qenergy, qnone, false},
+    {"dEntropy", "dQ/T [J/K]", Cell::average, qentropy, qentropy, true},
+    {"Entropy", "Q/T [J/K]", Cell::average, qrunentropy, qnone, true},
+    {"Pressure", "p [Pa]", Cell::average, qpressure, qnone, false},
+    {"ExtPressure", "p_ext [Pa]", Cell::current, qextpressure, qnone, false},
+    {"vwall", "v_wall [m/s]", Cell::average, qvwall, qnone, false},
+    {"Volume", "V [m^3]", Cell::average, qvolume, qnone, false},
+    {"dHeat", "dQ [J]", Cell::average, qheat, qheat, true},
+    {"Heat", "Q [J]", Cell::average, qrunheat, qnone, true},
+    {"%Heat/E", "dQ/U [%]", Cell::heatshare, qnone, qnone, true},
+    {"dWork", "dW [J]", Cell::average, qwork, qwork, true},
+    {"Work", "W [J]", Cell::average, qrunwork, qnone, true},
+    {"E-E0-H+W", "[J]", Cell::balance, qnone, qnone, false},
+    {"Ideality", "pV/NkT", Cell::average, qideality, qnone, false},
+};
+
+// Calls visit with each name of REPORT as it is looked up: without blanks around it and cut to
+// namelen; blank names are skipped.
+template <class Visit>
+static void eachname(Visit visit) {
+    std::string_view list = REPORT;
+    while (!trimright(list).empty()) {
+        auto comma = list.find(',');
+        auto name = trimleft(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        name = trimright(name.substr(0, std::min(name.size(), namelen)));
+        if (!name.empty()) visit(name);
+    }
+}
+
+// The column of a name of REPORT; none when the name is not in the table.
+static const Column* findcolumn(std::string_view name) {
+    auto found = std::find_if(std::begin(columns), std::end(columns),
+                              [&](const Column& c) { return name == c.name; });
+    return found == std::end(columns) ? nullptr : found;
+}
+
+// The average of quantity j over the first steps of a stage, where the window holds all of them.
+static double stageaverage(QuantityIndex j, int step) {
+    int m = std::min(step, report.NAVE);
+    return m > 0 ? report.QSUM[j] / m : 0;
+}
+
 // Until the window is full its sums are those of the stage, added in the same order, so the
 // steps are kept only when the stage is longer than the window: a long averaging time costs
-// no memory.
+// no memory. Only the quantities whose averages the row shows are kept.
 static void windowsetup() {
     auto& rep = report;
     rep.QSUM.fill(0);
     int nave = std::max(1, timesteps(runstate.DTAVE));
     rep.NAVE = std::max(1, std::min(nave, runstate.NSTEPS));
-    rep.QSAVE.assign(rep.NAVE < runstate.NSTEPS ? rep.NAVE : 0, {});
-    rep.oldest = 0;
+    rep.kept.clear();
+    rep.slot.fill(-1);
+    auto keep = [&rep](QuantityIndex j) {
+        if (rep.slot[j] >= 0) return;
+        rep.slot[j] = static_cast<int>(rep.kept.size());
+        rep.kept.push_back(j);
+    };
+    eachname([&keep](std::string_view name) {
+        const Column* column = findcolumn(name);
+        if (!column) return;
+        if (column->cell == Cell::average) keep(column->q);
+        if (column->cell == Cell::heatshare) keep(qheat), keep(qenergy);
+    });
+    windowstart(rep.window, rep.NAVE, runstate.NSTEPS, static_cast<int>(rep.kept.size()));
     if (runstate.STOREHEAT < 0) rep.Q2 = 0;
     if (runstate.STOREWORK < 0) rep.WTOT = 0;
 }
 
 // The quantities of a step, the run and stage sums, and the window.
-static void takestep(int step) {
+static void takestep() {
     const auto& r = runstate;
     auto& rep = report;
     auto& q = rep.Q;
     double t = rep.T;
-    double vmax2 = 0;
-    for (const auto& v : V) vmax2 = std::max(vmax2, v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     double volume = BOX[0] * BOX[1] * BOX[2];
     rep.SUMHEAT += r.DHEAT;
     rep.SUMWORK += r.DWORK;
-    rep.SUMENTROPY += r.DHEAT / t;
-    q[0] = t;
-    q[1] = r.PRESS;
-    q[2] = r.DHEAT;
-    q[3] = std::sqrt(vmax2) * r.DT;
-    q[4] = r.PRESS * volume / (t * boltzmann * r.NTOTAL);
-    q[5] = volume;
-    q[6] = r.DWORK;
-    q[7] = static_cast<float>(r.NCOLL) * 100.0f / static_cast<float>(r.N);
-    q[8] = t * onehalfk * r.NTOTAL;
-    q[9] = r.DHEAT / t;
-    q[10] = r.PEXT;
-    q[11] = VWALL;
-    q[12] = rep.SUMHEAT;
-    q[13] = rep.SUMWORK;
-    q[14] = rep.SUMENTROPY;
+    // A step without heat changes no entropy, also in a gas at rest (T = 0), and the ideality of
+    // a gas at rest is taken as 0: every value the report writes is a number.
+    double dentropy = r.DHEAT == 0 ? 0 : r.DHEAT / t;
+    rep.SUMENTROPY += dentropy;
+    q[qtemperature] = t;
+    q[qpressure] = r.PRESS;
+    q[qheat] = r.DHEAT;
+    q[qmaxdisp] = std::sqrt(rep.v2max) * r.DT;
+    q[qideality] = t == 0 ? 0 : r.PRESS * volume / (t * boltzmann * r.NTOTAL);
+    q[qvolume] = volume;
+    q[qwork] = r.DWORK;
+    // In single precision, as the share of wall hits has always been computed.
+    q[qcollisions] = static_cast<float>(r.NCOLL) * 100.0f / static_cast<float>(r.N);
+    q[qenergy] = t * onehalfk * r.NTOTAL;
+    q[qentropy] = dentropy;
+    q[qextpressure] = r.PEXT;
+    q[qvwall] = VWALL;
+    q[qrunheat] = rep.SUMHEAT;
+    q[qrunwork] = rep.SUMWORK;
+    q[qrunentropy] = rep.SUMENTROPY;
     if (r.STOREHEAT == 1) rep.Q2 += r.DHEAT;
     if (r.STOREWORK == 1) rep.WTOT += r.DWORK;
     for (int j = 0; j < nquant; ++j) rep.QSUM[j] += q[j];
-    if (rep.QSAVE.empty()) return;
-    if (step > rep.NAVE) {
-        rep.QSAVE[rep.oldest] = q;
-        rep.oldest = (rep.oldest + 1) % rep.NAVE;
-    } else {
-        rep.QSAVE[step - 1] = q;
-    }
+    std::array<double, nquant> kept;
+    for (std::size_t i = 0; i < rep.kept.size(); ++i) kept[i] = q[rep.kept[i]];
+    windowadd(rep.window, std::span(kept).first(rep.kept.size()));
 }
 
-// Averages over the window, oldest step first.
-static void averages(int step) {
-    auto& rep = report;
-    int m = std::min(step, rep.NAVE);
-    if (step <= rep.NAVE || rep.QSAVE.empty()) {
-        for (int j = 0; j < nquant; ++j) rep.QAVE[j] = m > 0 ? rep.QSUM[j] / m : 0;
-        return;
-    }
-    for (int j = 0; j < nquant; ++j) {
-        double sum = 0;
-        for (int row = 0; row < m; ++row) sum += rep.QSAVE[(rep.oldest + row) % rep.NAVE][j];
-        rep.QAVE[j] = m > 0 ? sum / m : 0;
-    }
+// The 12-character text of a value the report writes. A value that is not a number ends the
+// run: the console and the plot file hold numbers only.
+static std::string numbercell(double x, std::string_view name) {
+    if (!std::isfinite(x)) fatmsg("Quantity " + std::string(name) + " is not a finite number.");
+    return realstr(x);
 }
 
-// How a column's value cell is made.
-enum class Cell { time, step, average, current, heatshare, balance };
+// The text of the moving average of quantity j at the step, as adding up its window in order and
+// dividing gives it: from the running sums of the window when they decide the text, else from
+// the window added up.
+static std::string averagecell(QuantityIndex j, int step, std::string_view name) {
+    const auto& w = report.window;
+    if (!windowfull(w)) return numbercell(stageaverage(j, step), name);
+    int k = report.slot[j];
+    auto bounds = windowbounds(w, k);
+    if (auto text = realstrbetween(bounds.lo, bounds.hi)) return *text;
+    return numbercell(windowaverage(w, k), name);
+}
 
-// A reportable quantity: q is the number (from 1) of the step quantity it shows, sumq that of
-// the quantity whose stage sum its sum cell shows (0: no sum).
-struct Quantity {
-    const char* name;
-    const char* unit;
-    Cell cell;
-    int q;
-    int sumq;
-    bool zeroline;
-};
-static constexpr Quantity quantities[] = {
-    {"Time", "t [s]", Cell::time, 0, 0, false},
-    {"Step", "", Cell::step, 0, 0, false},
-    {"MaxDisp", "", Cell::average, 4, 0, false},
-    {"%Coll", "", Cell::average, 8, 0, false},
-    {"Temperature", "T [K]", Cell::average, 1, 0, false},
-    {"Energy", "U [J]", Cell::average, 9, 0, false},
-    {"dEntropy", "dQ/T [J/K]", Cell::average, 10, 10, true},
-    {"Entropy", "Q/T [J/K]", Cell::average, 15, 0, true},
-    {"Pressure", "p [Pa]", Cell::average, 2, 0, false},
-    {"ExtPressure", "p_ext [Pa]", Cell::current, 11, 0, false},
-    {"vwall", "v_wall [m/s]", Cell::average, 12, 0, false},
-    {"Volume", "V [m^3]", Cell::average, 6, 0, false},
-    {"dHeat", "dQ [J]", Cell::average, 3, 3, true},
-    {"Heat", "Q [J]", Cell::average, 13, 0, true},
-    {"%Heat/E", "dQ/U [%]", Cell::heatshare, 0, 0, true},
-    {"dWork", "dW [J]", Cell::average, 7, 7, true},
-    {"Work", "W [J]", Cell::average, 14, 0, true},
-    {"E-E0-H+W", "[J]", Cell::balance, 0, 0, false},
-    {"Ideality", "pV/NkT", Cell::average, 5, 0, false},
-};
+// The heat in percent of the energy of the gas; 0 while the gas is at rest and has none.
+static double heatshare(double heat, double energy) {
+    return energy == 0 ? 0 : 100 * heat / energy;
+}
 
-static std::string valuecell(const Quantity& quantity, int step) {
+// The heat share of the moving averages of heat and energy, made as averagecell makes one
+// average.
+static std::string heatsharecell(int step, std::string_view name) {
+    const auto& w = report.window;
+    if (!windowfull(w))
+        return numbercell(heatshare(stageaverage(qheat, step), stageaverage(qenergy, step)), name);
+    int kh = report.slot[qheat], ke = report.slot[qenergy];
+    auto h = windowbounds(w, kh), e = windowbounds(w, ke);
+    if (e.lo == 0 && e.hi == 0) return realstr(0);
+    // The share follows each average in one direction while the energy keeps its sign, so its
+    // bounds are at the corners.
+    if (e.lo > 0 || e.hi < 0) {
+        double corners[] = {heatshare(h.lo, e.lo), heatshare(h.lo, e.hi), heatshare(h.hi, e.lo),
+                            heatshare(h.hi, e.hi)};
+        auto [lo, hi] = std::minmax_element(std::begin(corners), std::end(corners));
+        if (auto text = realstrbetween(*lo, *hi)) return *text;
+    }
+    return numbercell(heatshare(windowaverage(w, kh), windowaverage(w, ke)), name);
+}
+
+// The width of the Step cells of a stage: 8, or more when its last step needs them, so that a
+// blank always parts the cell from the one before it.
+static std::size_t stepwidth() {
+    return std::max<std::size_t>(8, std::to_string(runstate.NSTEPS).size() + 1);
+}
+
+// The width of a column's cells.
+static std::size_t cellwidth(const Column& column) {
+    return column.cell == Cell::step ? stepwidth() : realwidth;
+}
+
+static std::string valuecell(const Column& column, int step) {
     const auto& rep = report;
-    switch (quantity.cell) {
+    switch (column.cell) {
         case Cell::time:
-            return realstr(runstate.TIME);
+            return numbercell(runstate.TIME, column.name);
         case Cell::step:
-            return int8(step);
+            return intcell(step, stepwidth());
         case Cell::average:
-            return realstr(rep.QAVE[quantity.q - 1]);
+            return averagecell(column.q, step, column.name);
         case Cell::current:
-            return realstr(rep.Q[quantity.q - 1]);
+            return numbercell(rep.Q[column.q], column.name);
         case Cell::heatshare:
-            return realstr(100 * rep.QAVE[2] / rep.QAVE[8]);
+            return heatsharecell(step, column.name);
         case Cell::balance:
             break;
     }
-    return realstr(rep.Q[8] - rep.SUMHEAT + rep.SUMWORK - rep.E0);
+    return numbercell(rep.Q[qenergy] - rep.SUMHEAT + rep.SUMWORK - rep.E0, column.name);
 }
 
-static std::string sumcell(const Quantity& quantity) {
-    if (quantity.cell == Cell::time) return "Total";
-    return quantity.sumq > 0 ? realstr(report.QSUM[quantity.sumq - 1]) : std::string();
+static std::string sumcell(const Column& column) {
+    if (column.cell == Cell::time) return "Total";
+    return column.sumq != qnone ? numbercell(report.QSUM[column.sumq], column.name) : std::string();
 }
 
 static std::string fitcell(std::string_view text, size_t width) {
@@ -276,8 +363,9 @@ static std::string fitcell(std::string_view text, size_t width) {
     return std::string(width - text.size(), ' ') + std::string(text);
 }
 
-// Builds LINE (and HEAD, HEADU in the first step, SUMLINE in the last) from REPORT.
-static void buildrow(int step, bool first, bool last) {
+// Builds LINE (and HEAD, HEADU in the first step, SUMLINE in the last) from REPORT. Without
+// values the cells of LINE are blank: the row only gives the columns to the plot commands.
+static void buildrow(int step, bool first, bool last, bool values) {
     auto& rep = report;
     rep.LINE.clear();
     if (first) {
@@ -287,38 +375,30 @@ static void buildrow(int step, bool first, bool last) {
     if (last) rep.SUMLINE.clear();
     rep.ncols = 0;
     rep.tc = rep.pc = rep.vc = rep.ec = 0;
-    std::string_view list = REPORT;
-    while (!trimright(list).empty()) {
-        auto comma = list.find(',');
-        auto name = trimleft(list.substr(0, comma));
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-        name = trimright(name.substr(0, std::min<size_t>(name.size(), 20)));
-        if (name.empty()) continue;
-        auto found = std::find_if(std::begin(quantities), std::end(quantities),
-                                  [&](const Quantity& q) { return name == q.name; });
-        if (found == std::end(quantities))
-            fatmsg("Unknown quantity for reporting: " + std::string(name));
-        const Quantity& quantity = *found;
-        std::string value = valuecell(quantity, step);
+    eachname([&](std::string_view name) {
+        const Column* found = findcolumn(name);
+        if (!found) fatmsg("Unknown quantity for reporting: " + std::string(name));
+        const Column& column = *found;
+        std::string value = values ? valuecell(column, step) : std::string(cellwidth(column), ' ');
         if (rep.ncols == maxcols || rep.LINE.size() + value.size() > rowlen)
             fatmsg("Too many quantities for reporting.");
         int c = ++rep.ncols;
-        rep.COL[c - 1] = quantity.unit;
-        rep.ZEROLN[c - 1] = quantity.zeroline;
-        std::string_view n = quantity.name;
-        int* slot = n == "Temperature"   ? &rep.tc
+        rep.COL[c - 1] = column.unit;
+        rep.ZEROLN[c - 1] = column.zeroline;
+        std::string_view n = column.name;
+        int* role = n == "Temperature"   ? &rep.tc
                     : n == "Pressure"    ? &rep.pc
                     : n == "ExtPressure" ? &rep.ec
                     : n == "Volume"      ? &rep.vc
                                          : nullptr;
-        if (slot && *slot == 0) *slot = c;
+        if (role && *role == 0) *role = c;
         rep.LINE += value;
         if (first) {
-            rep.HEAD += fitcell(quantity.name, value.size());
-            rep.HEADU += fitcell(quantity.unit, value.size());
+            rep.HEAD += fitcell(column.name, value.size());
+            rep.HEADU += fitcell(column.unit, value.size());
         }
-        if (last) rep.SUMLINE += fitcell(sumcell(quantity), value.size());
-    }
+        if (last) rep.SUMLINE += fitcell(sumcell(column), value.size());
+    });
     if (rep.ncols == 0 || rep.COL[0].rfind("t ", 0) != 0)
         fatmsg("Time must be first column reported.");
 }
@@ -326,24 +406,50 @@ static void buildrow(int step, bool first, bool last) {
 std::vector<std::string> totallines() {
     const auto& rep = report;
     const auto& r = runstate;
+    // A label of 30 characters, the value and its unit.
+    auto line = [](std::string_view label, double x, std::string_view unit) {
+        return std::string(label) + numbercell(x, trimright(label.substr(0, 29))) + " " +
+               std::string(unit);
+    };
     std::vector<std::string> lines = {
-        "Energy-Energy0-Heat+Work     :" +
-            realstr(r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0) + " J",
-        "Total work done by system    :" + realstr(rep.SUMWORK) + " J",
-        "Total heat brought to system :" + realstr(rep.SUMHEAT) + " J",
-        "Total entropy change         :" + realstr(rep.SUMENTROPY) + " J/K",
+        line("Energy-Energy0-Heat+Work     :",
+             r.NTOTAL * onehalfk * rep.T - rep.SUMHEAT + rep.SUMWORK - rep.E0, "J"),
+        line("Total work done by system    :", rep.SUMWORK, "J"),
+        line("Total heat brought to system :", rep.SUMHEAT, "J"),
+        line("Total entropy change         :", rep.SUMENTROPY, "J/K"),
     };
     if (rep.Q2 != 0 && rep.WTOT != 0)
-        lines.push_back("Efficiency = Work/Heat(Thigh):" + realstr(rep.WTOT * 100 / rep.Q2) + " %");
+        lines.push_back(line("Efficiency = Work/Heat(Thigh):", rep.WTOT * 100 / rep.Q2, "%"));
     return lines;
 }
 
+// The stages of the run as the time panels of the plot mark them.
+static std::vector<PlotStage> plotstages() {
+    const auto& rep = report;
+    std::vector<PlotStage> stages;
+    for (int s = 0; s <= rep.NSTAGE; ++s)
+        stages.push_back({rep.STAGEPAR[s].TITLE, rep.STAGEPAR[s].TEMPHEATER, rep.TSTAGE[s]});
+    return stages;
+}
+
 static void endofrun() {
+    const auto& rep = report;
+    auto totals = totallines();
     putline("");
-    for (const auto& line : totallines()) putline(line);
+    for (const auto& line : totals) putline(line);
     putline("");
-    plotfinish();
-    plotcommands();
+    auto stages = plotstages();
+    PlotSummary summary;
+    summary.units = std::span(rep.COL).first(rep.ncols);
+    summary.zerolines = std::span(rep.ZEROLN).first(rep.ncols);
+    summary.tc = rep.tc, summary.pc = rep.pc, summary.vc = rep.vc, summary.ec = rep.ec;
+    summary.stages = stages;
+    summary.time = runstate.TIME;
+    summary.ntotal = runstate.NTOTAL;
+    summary.infile = INFILE;
+    summary.flines = FLINE;
+    summary.totals = totals;
+    plotfinish(summary);
 }
 
 void reporter(int stage, int step, std::string_view plotfile) {
@@ -352,9 +458,12 @@ void reporter(int stage, int step, std::string_view plotfile) {
     if (stage == 0) {
         rep.SUMHEAT = rep.SUMWORK = rep.SUMENTROPY = rep.Q2 = rep.WTOT = 0;
         rep.PREV = StageRec{};
-        plotopen(plotfile);
+        plotopen(plotfile, INFILE, TITLE);
     }
-    rep.T = stage == 0 ? 0 : temperature();
+    if (stage == 0)
+        rep.T = 0;
+    else
+        temperature(step == 0);
     if (step == 0) {
         stagestart(stage);
         return;
@@ -365,11 +474,10 @@ void reporter(int stage, int step, std::string_view plotfile) {
     int nprint = printinterval();
     if (!endcall) {
         if (step == 1) windowsetup();
-        takestep(step);
+        takestep();
         if (step != 1 && step < nsteps && step % nprint != 0) return;
     }
-    averages(step);
-    buildrow(step, step == 1 && !endcall, step == nsteps && !endcall);
+    buildrow(step, step == 1 && !endcall, step == nsteps && !endcall, !endcall);
     if (endcall) {
         endofrun();
         return;
@@ -378,13 +486,17 @@ void reporter(int stage, int step, std::string_view plotfile) {
         putline("");
         putline(rep.HEAD);
         putline(rep.HEADU);
-        plotstagestart(stage);
+        if (stage == 1) plotheader(rep.HEAD, rep.HEADU);
+        plotstageline(stage, TITLE);
     }
     putline(rep.LINE);
-    plotrow(stage, step, nprint);
+    // Stage 1 keeps every printed row in the plot, later stages those of the interval.
+    if (stage == 1 || step % nprint == 0) plotline(rep.LINE);
     if (step == nsteps) {
         putline(trimright(rep.SUMLINE));
         rep.NSTAGE = std::max(rep.NSTAGE, stage);
         rep.TSTAGE[stage] = runstate.TIME;
     }
 }
+
+}  // namespace sim

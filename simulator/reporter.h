@@ -7,11 +7,34 @@
 #include <vector>
 
 #include "simulator/state.h"
+#include "simulator/window.h"
+
+namespace sim {
 
 constexpr int maxstages = 100;  // highest stage number of a run
-constexpr int nquant = 15;      // quantities computed in every step
 constexpr int maxcols = 50;     // columns of the report table
 constexpr int rowlen = 500;     // longest report row
+
+// The quantities of a step by their place in Q and QSUM.
+enum QuantityIndex : int {
+    qnone = -1,
+    qtemperature,  // temperature of the gas [K]
+    qpressure,     // wall pressure [Pa]
+    qheat,         // heat of the step [J]
+    qmaxdisp,      // largest displacement in the step [m]
+    qideality,     // p V / (N k T)
+    qvolume,       // volume of the box [m^3]
+    qwork,         // work of the step [J]
+    qcollisions,   // wall hits in percent of the particles
+    qenergy,       // energy of the gas [J]
+    qentropy,      // entropy change of the step [J/K]
+    qextpressure,  // external pressure [Pa]
+    qvwall,        // velocity of the top face [m/s]
+    qrunheat,      // heat of the run so far [J]
+    qrunwork,      // work of the run so far [J]
+    qrunentropy,   // entropy change of the run so far [J/K]
+    nquant
+};
 
 // The parameters of one stage as they stood at its start.
 struct StageRec {
@@ -37,7 +60,7 @@ struct StageRec {
     std::string TITLE;
 };
 
-// Everything the report keeps over the run; quantity j (from 1) sits at index j-1.
+// Everything the report keeps over the run.
 struct ReportState {
     std::array<StageRec, maxstages + 1> STAGEPAR;     // entry 0: before the first stage
     StageRec PREV;                                    // the stage before, for the change test
@@ -45,15 +68,16 @@ struct ReportState {
     int NSTAGE = 0;                                   // highest stage that completed its last step
     std::array<double, nquant> Q{};                   // quantities of the current step
     std::array<double, nquant> QSUM{};                // their sums over the stage's steps
-    std::array<double, nquant> QAVE{};                // their moving averages
-    std::vector<std::array<double, nquant>> QSAVE;    // the last NAVE steps, a ring; empty when
-                                                      // the stage is no longer than the window
-    int NAVE = 0;                                     // rows of the window
-    int oldest = 0;                                   // row of the oldest step in the full window
+    int NAVE = 0;                                     // steps of the moving averages
+    MovingWindow window;                              // the last NAVE steps of what is averaged
+    std::vector<QuantityIndex> kept;                  // the quantities the window keeps
+    std::array<int, nquant> slot{};                   // place of a quantity among those kept
     double SUMHEAT = 0, SUMWORK = 0, SUMENTROPY = 0;  // over all steps of the run
     double Q2 = 0, WTOT = 0;                          // stored heat and stored work
     double E0 = 0;                                    // energy at the start of stage 1 [J]
     double T = 0;                                     // temperature of the current call [K]
+    double v2max = 0;                                 // largest squared speed in the call
+    long speedstaken = -1;                            // speedchanges when T and v2max were taken
     int ncols = 0;                                    // columns of the row
     std::array<std::string, maxcols> COL;             // unit text of each column
     std::array<bool, maxcols> ZEROLN{};               // the column's panel gets a zero line
@@ -64,10 +88,12 @@ inline ReportState report;
 
 // Reports one call of the run: (0, 0) at the start (opens the plot file, prints the banner),
 // (n, 0) at the start of stage n, (n, s) after step s of stage n, and (-1, NSTEPS + 1) at the
-// end (totals, closing plot commands, the commands run at the end). plotfile is PLOTFILE.
-// Sets NSTEPS at a stage start.
+// end (totals, closing plot commands; the plot file is then closed). plotfile is PLOTFILE. Sets
+// NSTEPS at a stage start. A value of a row or total that is not a number ends the program.
 void reporter(int stage, int step, std::string_view plotfile);
 
 // The totals of the run as the report ends with them: energy balance, work, heat, entropy and,
 // when heat and work were stored, the efficiency.
 std::vector<std::string> totallines();
+
+}  // namespace sim

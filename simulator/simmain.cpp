@@ -1,15 +1,17 @@
-#include "simmain.h"
+#include "simulator/simmain.h"
 
-#include <algorithm>
 #include <new>
 
-#include "fatal.h"
-#include "mixer.h"
-#include "motion.h"
-#include "randoms.h"
-#include "reader.h"
-#include "reporter.h"
-#include "state.h"
+#include "simulator/console.h"
+#include "simulator/mixer.h"
+#include "simulator/motion.h"
+#include "simulator/plotwriter.h"
+#include "simulator/randoms.h"
+#include "simulator/reader.h"
+#include "simulator/reporter.h"
+#include "simulator/state.h"
+
+namespace sim {
 
 namespace {
 
@@ -22,8 +24,7 @@ void runstages() {
             reporter(-1, rs.NSTEPS + 1, PLOTFILE);
             return;
         }
-        reporter(STAGE, 0, PLOTFILE);
-        rs.NSTEPS = stagesteps();
+        reporter(STAGE, 0, PLOTFILE);  // sets NSTEPS
         for (int s = 1; s <= rs.NSTEPS; ++s) {
             rs.ISTEP = s;
             timestep();
@@ -41,6 +42,8 @@ int vapron(int argc, char** argv) {
         initparticles();
         runstate.TIME = 0;
         runstages();
+        flushconsole();
+        plotcommands();
     } catch (const std::bad_alloc&) {
         fatmsg("Not enough memory for this run.");
     }
@@ -53,18 +56,13 @@ void initparticles() {
     randomvelocity(runstate.TEMPINIT);
 }
 
-int stagesteps() {
-    const auto& rs = runstate;
-    if (!(rs.DT > 0)) return 0;
-    return std::clamp(nint(rs.DURATION / rs.DT), 0, maxsteps);
-}
-
 void timestep() {
     auto& rs = runstate;
     rs.TIME = rs.TIME + rs.DT;
-    freeflight();
-    boxer();
+    flightandwalls();
     heater();
     mixer(rs.DT * rs.RMIX);
     reporter(STAGE, rs.ISTEP, PLOTFILE);
 }
+
+}  // namespace sim

@@ -1,20 +1,20 @@
 // The main routine of vapron and the steps of its stage loop.
 #pragma once
 
-constexpr int maxsteps = 2147483646;  // steps of a stage; the end call counts one more
+namespace sim {
 
-// Runs the program on its command line: reads the parameter file, sets up the particles and
-// runs every stage. Returns the exit status (0); failures end the program through fatmsg.
+// Runs the program on its command line: reads the parameter file, sets up the particles, runs
+// every stage and at the end the commands that convert the plot file, once the console has been
+// written out. Returns the exit status (0); failures, a failed write of the console or the plot
+// file among them, end the program through fatmsg.
 int vapron(int argc, char** argv);
 
 // Gives particles 1..N positions drawn uniformly in the box (x, y, z of each particle in turn)
 // and velocities at TEMPINIT. Changes X, V and SEED.
 void initparticles();
 
-// The number of steps of the current stage: nint(DURATION / DT), 0 when DT is not above 0,
-// at most maxsteps.
-int stagesteps();
-
 // Runs time step ISTEP of the current stage: TIME advances by DT, the particles fly, meet the
 // walls, the heat bath and the mixing, and the report takes the step.
 void timestep();
+
+}  // namespace sim

@@ -3,11 +3,14 @@
 // and written directly by every routine of the simulator.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
+
+namespace sim {
 
 struct RunState {
     int N = 0;              // number of simulated particles
@@ -45,8 +48,16 @@ inline RunState runstate;
 constexpr int textlen = 500;    // length of the texts of the run (titles, report list, lines)
 constexpr int maxflines = 100;  // lines of the parameter file kept for the listing page
 
-constexpr double boltzmann = 1.38064852e-23;         // k [J/K]
-constexpr double onehalfk = 2.0709727799999998e-23;  // 1.5 k [J/K], the mean kinetic energy per K
+constexpr double boltzmann = 1.38064852e-23;  // k [J/K]
+constexpr double onehalfk = 1.5 * boltzmann;  // the mean kinetic energy of a particle per K [J/K]
+constexpr double avogadro = 6.02214086e+23;   // particles per mol
+constexpr double gramsperkg = 1000;
+// Runs agree to the last bit with those that wrote these products as numbers.
+static_assert(onehalfk == 2.0709727799999998e-23 && avogadro * gramsperkg == 6.02214086e+26);
+
+// 1.5 N, half the degrees of freedom of n particles, formed in single precision as the
+// temperature of the report and the initial velocities have always formed it.
+inline double halfdof(int n) { return static_cast<double>(1.5f * static_cast<float>(n)); }
 
 // A particle's coordinates or velocity components; element k-1 is coordinate k (x, y, z).
 using Vec3 = std::array<double, 3>;
@@ -55,7 +66,7 @@ using Vec3 = std::array<double, 3>;
 inline double squared(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
 inline std::vector<Vec3> X;       // positions [m] of particles 1..N at index 0..N-1
-inline std::vector<Vec3> V;       // velocities [m/s], same layout
+inline std::vector<Vec3> V;       // velocities [m/s], same layout; see speedchanges
 inline std::vector<double> MASS;  // mass of each simulated particle [kg]
 inline Vec3 BOX{};                // box edges [m]; BOX[2] is the height of the top face
 inline double VWALL = 0;          // velocity of the top face in z [m/s]
@@ -67,6 +78,13 @@ inline std::string REPORT;        // comma-separated names of the reported quant
 inline std::vector<std::string> FLINE(maxflines,
                                       "-");  // first lines of the parameter file; "-" ends
 
+constexpr int maxsteps = 2147483646;  // steps of a stage; the end call counts one more
+
+// Counts the passes that changed the speed of a particle. Every routine that changes a speed
+// (not only a direction, as the fixed walls do) counts itself here, so that the report knows
+// when the kinetic sums it took last still hold to the bit.
+inline long speedchanges = 0;
+
 // Rounds to the nearest integer, halves away from zero. Saturates at the int limits; NaN gives 0.
 inline int nint(double v) {
     if (std::isnan(v)) return 0;
@@ -74,3 +92,18 @@ inline int nint(double v) {
     if (v <= -2147483648.0) return INT_MIN;
     return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
 }
+
+// The number of steps of the current stage: nint(DURATION / DT), 0 when DT is not above 0,
+// at most maxsteps.
+inline int stagesteps() {
+    const auto& rs = runstate;
+    if (!(rs.DT > 0)) return 0;
+    return std::clamp(nint(rs.DURATION / rs.DT), 0, maxsteps);
+}
+
+// Puts every record of the simulator back to its start: the run state and the particles, the
+// records of the reader, the random generators, the walls, the report and the plot writer, and
+// the console. Tests and benchmarks reset through this alone.
+void resetsimulator();
+
+}  // namespace sim

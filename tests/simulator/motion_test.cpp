@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "simtest.h"
+#include "simulator/motion.h"
+#include "simulator/randoms.h"
 #include "simulator/simmain.h"
+
+using namespace sim;
 
 namespace {
 
 // One particle of mass 1 (SCALE 1) in a box of 1 x 2 x 4 with a fixed top face.
 void oneparticle(const Vec3& x, const Vec3& v) {
-    resetrun();
+    resetsimulator();
     runstate.N = 1;
     runstate.SCALE = 1;
     runstate.DT = 0.5;
@@ -25,7 +29,7 @@ void oneparticle(const Vec3& x, const Vec3& v) {
 // A gas of n particles of argon at temperature t in a cube of edge 1e-6 m, positions and
 // velocities drawn as the program draws them.
 void gas(int n, double t) {
-    resetrun();
+    resetsimulator();
     runstate.N = n;
     runstate.NTOTAL = n;
     runstate.SCALE = 1;
@@ -73,6 +77,7 @@ TEST(Walls, ReflectionGeometry) {
         EXPECT_EQ(runstate.NCOLL, c.ncoll);
         EXPECT_EQ(BOX[2], 4);
         EXPECT_EQ(runstate.DWORK, 0);
+        EXPECT_EQ(speedchanges, 0);  // a fixed wall turns a velocity and keeps the speed
     }
 }
 
@@ -172,7 +177,7 @@ TEST(Piston, CollisionOrderFollowsVisit) {
     constexpr int n = 4;
     const double w = 3;
     auto setup = [&] {
-        resetrun();
+        resetsimulator();
         runstate.N = n;
         runstate.SCALE = 1;
         runstate.DT = 1;
@@ -200,6 +205,7 @@ TEST(Piston, CollisionOrderFollowsVisit) {
     boxer();
     for (int p = 0; p < n; ++p) EXPECT_EQ(V[p][2], vexp[p]) << p;
     EXPECT_EQ(runstate.NCOLL, n);
+    EXPECT_EQ(speedchanges, n);  // the report takes its kinetic sums again
 }
 
 // With fixed walls and no heat bath the gas keeps its energy, stays in the box, and its wall
@@ -313,13 +319,13 @@ TEST(Walls, PredictableFlight) {
 // Positions take the first 3 N uniform numbers, x, y and z of each particle in turn, and the
 // velocities the Gaussian numbers after them.
 TEST(Run, OrderOfInitialDraws) {
-    resetrun();
+    resetsimulator();
     int seed = -9;
     std::vector<double> u;
     for (int i = 0; i < 6; ++i) u.push_back(ran1(seed));
     std::vector<double> g;
     for (int i = 0; i < 6; ++i) g.push_back(gasdev(seed));
-    resetrun();
+    resetsimulator();
     runstate.N = 2;
     runstate.SEED = -9;
     runstate.TEMPINIT = 300;

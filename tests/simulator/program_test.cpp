@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 
 #include "simtest.h"
+
+using namespace sim;
 
 // Each failure ends the program with its one fatal line and exit status 1.
 TEST(Program, FatalMessages) {
@@ -30,6 +34,10 @@ TEST(Program, FatalMessages) {
         // A stage on the first line leaves the run without its own lines: nothing set N.
         {"stagefirst.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
         {"toofar.par", "in.par", "in.par", "Particle moved too far out of box."},
+        {"nontotal.par", "in.par", "in.par", "Number of real particles NTOTAL must be above 0."},
+        {"flatbox.par", "in.par", "in.par", "Box edge BOX(2) must be above 0."},
+        {"flatstage.par", "in.par", "in.par", "Box edge BOX(3) must be above 0."},
+        {"hugebox.par", "in.par", "in.par", "Quantity Volume is not a finite number."},
         {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
         {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
         {"tiny.par", "run.par", "run.par 'run.par  '", "Cannot open plotfile \"run.par\"."},
@@ -38,8 +46,22 @@ TEST(Program, FatalMessages) {
         {"tiny.par", "run.ps", "run.ps", "Parameter file run.ps would be overwritten by run.ps."},
         {"tiny.par", "run.pdf", "run.pdf",
          "Parameter file run.pdf would be overwritten by run.pdf."},
+        // ps2pdf writes its PDF into the working directory, whatever the directory of the plot.
         {"tiny.par", "in.pdf", "in.pdf ./in.grf",
-         "Parameter file in.pdf would be overwritten by ./in.pdf."},
+         "Parameter file in.pdf would be overwritten by in.pdf."},
+        {"tiny.par", "in.pdf", "in.pdf /tmp/in.grf",
+         "Parameter file in.pdf would be overwritten by in.pdf."},
+        // The guard sees the name a "*" gives, from the command line or the parameter file.
+        {"tiny.par", "1.ps", "1.ps '*.grf'", "Parameter file 1.ps would be overwritten by 1.ps."},
+        {"tiny.par", "1.pdf", "1.pdf '*.grf'",
+         "Parameter file 1.pdf would be overwritten by 1.pdf."},
+        {"tiny.par", "run1.ps", "run1.ps 'run*.grf'",
+         "Parameter file run1.ps would be overwritten by run1.ps."},
+        {"starplot.par", "1.ps", "1.ps", "Parameter file 1.ps would be overwritten by 1.ps."},
+        // The commands run at the end must not write over the plot file either.
+        {"tiny.par", "in.par", "in.par out.ps", "Plot file out.ps would be overwritten by out.ps."},
+        {"tiny.par", "in.par", "in.par out.pdf",
+         "Plot file out.pdf would be overwritten by out.pdf."},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -55,6 +77,84 @@ TEST(Program, FatalMessages) {
             EXPECT_EQ(readfile(dir.path / c.name), before) << c.name;
         }
     }
+}
+
+// A plot file or a console that cannot be written ends the run with status 1 and a message;
+// when the console itself fails, the message goes to standard error.
+TEST(Program, FailedWritesEndTheRun) {
+    struct Case {
+        const char* args;
+        const char* redirect;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tiny.par /dev/full", "2>&1", "Cannot write plotfile \"/dev/full\"."},
+        {"tiny.par", "2>&1 >/dev/full", "Cannot write standard output."},
+        {"nothere.par", "2>&1 >/dev/full", "Cannot open input file nothere.par."},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
+        auto run = runvapron(dir.path, c.args, c.redirect);
+        EXPECT_EQ(run.status, 1) << c.args << " " << c.redirect;
+        EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;
+    }
+}
+
+// True when the text holds a word that is no number: NaN or infinity in any case.
+bool holdsnonnumber(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+}
+
+// A gas at rest (no initial temperature) has no entropy change, ideality or heat share to
+// divide out: they are written as 0, on the console and in the plot file, until a heat bath
+// gives the gas a temperature; the run and its totals hold numbers only.
+TEST(Program, GasAtRestWritesNumbersOnly) {
+    ScratchDir dir;
+    std::filesystem::copy_file(fixture("cold.par"), dir.path / "cold.par");
+    auto run = runvapron(dir.path, "cold.par");
+    EXPECT_EQ(run.status, 0) << run.out;
+    std::string plot = readfile(dir.path / "cold.grf");
+    EXPECT_FALSE(holdsnonnumber(run.out)) << run.out;
+    EXPECT_FALSE(holdsnonnumber(plot)) << plot;
+    const std::string atrest = "           0           0           0           0           0\n";
+    for (const char* time : {"       1E-10", "       2E-10", "       1E-09"}) {
+        EXPECT_NE(run.out.find(time + atrest), std::string::npos) << time << "\n" << run.out;
+        EXPECT_NE(plot.find(time + atrest), std::string::npos) << time;
+    }
+    EXPECT_NE(run.out.find("Total entropy change         :"), std::string::npos) << run.out;
+}
+
+// Every line of the plot file fits the 1000 characters the plot program reads of a line, also
+// for a parameter file whose path is longer than that and titles of quotes, which double when
+// quoted: a display text too long is cut and ends in "...". The files opened keep their names.
+TEST(Program, PlotLinesFitThePlotProgram) {
+    ScratchDir dir;
+    std::string relative;
+    for (int i = 0; i < 5; ++i) relative += std::string(200, 'd' + static_cast<char>(i)) + "/";
+    std::filesystem::create_directories(dir.path / relative);
+    relative += "run.par";
+    const std::string quotes(500, '"');
+    std::string text = readfile(fixture("tiny.par"));
+    text.replace(text.find("TITLE = 'Tiny run'"), 18, "TITLE = '" + quotes + "'");
+    text.replace(text.find("STAGE = 'Flight'"), 16, "STAGE = '" + quotes + "'");
+    writefile(dir.path / relative, text);
+    ASSERT_GT(relative.size(), 1011u);
+    auto run = runvapron(dir.path, relative + " out.grf");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(readfile(dir.path / relative), text);
+    std::istringstream plot(readfile(dir.path / "out.grf"));
+    int cut = 0;
+    for (std::string line; std::getline(plot, line);) {
+        EXPECT_LE(line.size(), 1000u) << line.substr(0, 40);
+        if (line.starts_with("text ")) {
+            EXPECT_TRUE(line.ends_with("\"")) << line.substr(0, 40);
+        }
+        if (line.ends_with("...\"")) ++cut;
+    }
+    // The path, the run title twice, the title and the listing lines of the two long texts.
+    EXPECT_EQ(cut, 6);
 }
 
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "simtest.h"
+#include "simulator/randoms.h"
+
+using namespace sim;
 
 namespace {
 
@@ -21,7 +24,7 @@ TEST(Random, Ran1PublishedValuesAndEqualStreams) {
     const std::vector<double> published = {0.28538092181901786, 0.2533582094403421,
                                            0.09346853845191327};
     for (int seed : {0, -1}) {
-        resetrun();
+        resetsimulator();
         EXPECT_EQ(draws(seed, 3), published) << seed;
     }
     struct Pair {
@@ -29,9 +32,9 @@ TEST(Random, Ran1PublishedValuesAndEqualStreams) {
         bool same;
     };
     for (auto c : std::vector<Pair>{{0, 1, true}, {5, -5, true}, {5, 6, false}}) {
-        resetrun();
+        resetsimulator();
         auto ua = draws(-std::abs(c.a), 20);
-        resetrun();
+        resetsimulator();
         auto ub = draws(-std::abs(c.b), 20);
         EXPECT_EQ(ua == ub, c.same) << c.a << " " << c.b;
     }
@@ -40,7 +43,7 @@ TEST(Random, Ran1PublishedValuesAndEqualStreams) {
 // Every number lies in (0, 0.99999988], also for the extreme seeds, and the stream is uniform.
 TEST(Random, Ran1RangeAndMean) {
     for (int seed : {-1, -2147483647, INT_MIN}) {
-        resetrun();
+        resetsimulator();
         double sum = 0;
         constexpr int n = 200000;
         for (int i = 0; i < n; ++i) {
@@ -56,7 +59,7 @@ TEST(Random, Ran1RangeAndMean) {
 // A negative seed discards the deviate gasdev keeps and draws from the restarted stream; a
 // positive one returns the kept deviate.
 TEST(Random, GasdevRestartDiscardsKeptDeviate) {
-    resetrun();
+    resetsimulator();
     int seed = -3;
     double first = gasdev(seed);
     double kept = gasdevstate.GSET;
@@ -68,7 +71,7 @@ TEST(Random, GasdevRestartDiscardsKeptDeviate) {
 
 // The deviates are standard normal.
 TEST(Random, GasdevMoments) {
-    resetrun();
+    resetsimulator();
     int seed = -11;
     double s1 = 0, s2 = 0, s4 = 0;
     constexpr int n = 200000;
@@ -86,7 +89,7 @@ TEST(Random, GasdevMoments) {
 // The kinetic energy is exactly 3/2 N k T; light and heavy particles share it equally, and the
 // three directions alike.
 TEST(Random, InitialVelocitiesEquipartition) {
-    resetrun();
+    resetsimulator();
     constexpr int n = 30000;
     constexpr double t = 300;
     const double masses[2] = {6.6e-27, 6.6e-26};

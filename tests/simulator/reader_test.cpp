@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "simtest.h"
+#include "simulator/reader.h"
+
+using namespace sim;
 
 namespace {
 
 // Starts a run on the parameter file with the given command-line arguments after it.
 void startrun(const std::filesystem::path& file, std::vector<std::string> more = {}) {
-    resetrun();
+    resetsimulator();
     cmdargs = {"vapron", file.string()};
     cmdargs.insert(cmdargs.end(), more.begin(), more.end());
 }
@@ -94,7 +97,8 @@ TEST(Reader, StageLinesAndEnd) {
 TEST(Reader, LongLinesReadWhole) {
     ScratchDir dir;
     std::string line = "TEMPINIT = " + std::string(486, ' ') + "123456   # far out";
-    writefile(dir.path / "long.par", "N = 1, MASS = 1e-26\n" + line + "\nSTAGE = 'a'\n");
+    writefile(dir.path / "long.par",
+              "N = 1, MASS = 1e-26, NTOTAL = 1, BOX = 3*1\n" + line + "\nSTAGE = 'a'\n");
     startrun(dir.path / "long.par");
     reader(STAGE);
     EXPECT_EQ(runstate.TEMPINIT, 123456);
@@ -104,7 +108,8 @@ TEST(Reader, LongLinesReadWhole) {
 // A file with CRLF line ends reads like any other, and its listing lines carry no CR.
 TEST(Reader, CrlfLineEnds) {
     ScratchDir dir;
-    writefile(dir.path / "dos.par", "N = 2\r\nMASS = 1e-26\r\nTEMPINIT = 300 \r\nSTAGE = 'a'\r\n");
+    writefile(dir.path / "dos.par",
+              "N = 2\r\nMASS = 1e-26, NTOTAL = 2, BOX = 3*1\r\nTEMPINIT = 300 \r\nSTAGE = 'a'\r\n");
     startrun(dir.path / "dos.par");
     reader(STAGE);
     EXPECT_EQ(runstate.N, 2);
@@ -139,7 +144,7 @@ namespace {
 // Reads the run lines of a file whose one line between fixed run lines and a stage is `line`.
 void readrunline(const ScratchDir& dir, const std::string& line) {
     writefile(dir.path / "one.par",
-              "N = 1\nMASS = 1e-26, DT = 99, BOX = 3*99\n" + line + "\nSTAGE = 'a'\n");
+              "N = 1, NTOTAL = 1\nMASS = 1e-26, DT = 99, BOX = 3*99\n" + line + "\nSTAGE = 'a'\n");
     startrun(dir.path / "one.par");
     reader(STAGE);
 }

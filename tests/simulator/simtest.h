@@ -9,31 +9,33 @@
 #include <fstream>
 #include <string>
 
-#include "simulator/motion.h"
-#include "simulator/randoms.h"
-#include "simulator/reader.h"
+#include "simulator/console.h"
 #include "simulator/state.h"
 
-// Puts every record and program-wide item of the simulator back to its start value.
-inline void resetrun() {
-    runstate = RunState{};
-    readerstate = ReaderState{};
-    ran1state = Ran1State{};
-    gasdevstate = GasdevState{};
-    boxerstate = BoxerState{};
-    X.clear();
-    V.clear();
-    MASS.clear();
-    BOX = Vec3{};
-    VWALL = 0;
-    STAGE = 0;
-    INFILE.clear();
-    PLOTFILE.clear();
-    TITLE.clear();
-    REPORT.clear();
-    FLINE.assign(maxflines, "-");
-    cmdargs.clear();
-}
+namespace sim {
+
+// Points the simulator's console at a file of its own while it lives.
+struct ConsoleCapture {
+    std::FILE* file = std::tmpfile();
+    ConsoleCapture() { simout = file; }
+    ~ConsoleCapture() {
+        simout = stdout;
+        std::fclose(file);
+    }
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    // Everything written to the console so far.
+    std::string text() const {
+        std::fflush(file);
+        std::string out;
+        std::rewind(file);
+        char buf[4096];
+        std::size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, file)) > 0) out.append(buf, got);
+        return out;
+    }
+};
 
 // A fresh directory under the temporary directory, removed with the object.
 struct ScratchDir {
@@ -62,12 +64,14 @@ inline void writefile(const std::filesystem::path& p, const std::string& text) {
 
 struct ProgramRun {
     int status = -1;
-    std::string out;  // standard output and standard error together
+    std::string out;  // standard output and standard error together, unless redirected
 };
 
-// Runs vapron with the arguments in dir. The commands run at the end find do-nothing stand-ins
-// first on PATH, so the run depends on no other program.
-inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args) {
+// Runs vapron with the arguments in dir, its standard output and error going where the
+// redirections send them (into the run's output by default). The commands run at the end find
+// do-nothing stand-ins first on PATH, so the run depends on no other program.
+inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args,
+                            const std::string& redirect = "2>&1") {
     auto bin = dir / "stubbin";
     std::filesystem::create_directories(bin);
     for (const char* name : {"plotix", "ps2pdf"}) {
@@ -75,7 +79,7 @@ inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string&
         std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
     }
     std::string cmd = "cd '" + dir.string() + "' && PATH='" + bin.string() + ":/usr/bin:/bin' '" +
-                      TEST_BIN_DIR + "/vapron' " + args + " 2>&1";
+                      TEST_BIN_DIR + "/vapron' " + args + " " + redirect;
     ProgramRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -95,3 +99,5 @@ inline std::string lastline(const std::string& out) {
     return out.substr(start == std::string::npos ? 0 : start + 1,
                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
+
+}  // namespace sim

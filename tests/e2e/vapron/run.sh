@@ -56,15 +56,18 @@ same "$here/bare.grf.expected" "$work/bare/out2.grf" "bare: plot file (first fre
 printf '%s\n' "plotix [out2.grf]" "ps2pdf [out2.ps]" > "$work/want"
 same "$work/want" "$CALLS" "bare: commands"
 
-# Plot-file names and the command lines built from them: quoted for the shell, the base taken
-# from the last ".grf", no command without a base.
+# Plot-file names and the command lines built from them: quoted for the shell, plotix given the
+# file written whatever its extension and ps2pdf the PostScript file plotix names after it; no
+# command when plotix would read another file under the name.
 names=(
     "my run's.grf|plotix [my run's.grf]|ps2pdf [my run's.ps]"
     "-lead.grf|plotix [./-lead.grf]|ps2pdf [./-lead.ps]"
     'a $(touch pwned) `x`;b.grf|plotix [a $(touch pwned) `x`;b.grf]|ps2pdf [a $(touch pwned) `x`;b.ps]'
     "two.grf.grf|plotix [two.grf.grf]|ps2pdf [two.grf.ps]"
-    "results.dat||"
-    ".grf||"
+    "results.dat|plotix [results.dat]|ps2pdf [results.ps]"
+    "o.grf.txt|plotix [o.grf.txt]|ps2pdf [o.grf.ps]"
+    ".grf|plotix [.grf]|ps2pdf [.ps]"
+    "results||"
 )
 for entry in "${names[@]}"; do
     IFS='|' read -r name want1 want2 <<< "$entry"
@@ -74,6 +77,10 @@ for entry in "${names[@]}"; do
     [ -f "$work/names/$name" ] || fail "plot file [$name] not written"
 done
 [ -e "$work/names/pwned" ] && fail "a plot-file name ran a shell command"
+run names bare.par results
+last=$(tail -n 1 "$work/names/out.txt")
+[ "$last" = 'plotix not run: no "." after the last "/" of the plot file'"'"'s name.' ] ||
+    fail "no note that plotix was not run: [$last]"
 
 # The last lines of the console come after the stand-ins only when stdout is flushed first.
 tail -n 3 "$work/piston/out.txt" > "$work/tail"

@@ -11,6 +11,8 @@
 
 #include "simulator/state.h"
 
+using namespace sim;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,21 +50,36 @@ TEST(PlotCommands, ShellQuotingKeepsTheNameOneWord) {
     }
 }
 
-TEST(PlotCommands, BaseFromTheLastGrf) {
+// plotix reads the plot file under the name it is given when a "." follows the last "/" and
+// the name fits its 200 characters; it writes the name up to its last "." with "ps", and
+// ps2pdf writes the last part of that with "pdf" in the working directory.
+TEST(PlotCommands, EndFilesFollowThePlotProgramsNaming) {
     struct Case {
-        const char* file;
-        const char* base;
+        std::string file, plotarg, ps, pdf;
     };
+    const std::string long196(196, 'a');
     const Case cases[] = {
-        {"run.grf", "run"},
-        {"a.grf.grf", "a.grf"},
-        {"dir.grf/run.grf", "dir.grf/run"},
-        {"my run's.grf", "my run's"},
-        {"results.dat", ""},
-        {"results", ""},
-        {".grf", ""},
+        {"run.grf", "run.grf", "run.ps", "run.pdf"},
+        {"a.grf.grf", "a.grf.grf", "a.grf.ps", "a.grf.pdf"},
+        {"o.grf.txt", "o.grf.txt", "o.grf.ps", "o.grf.pdf"},
+        {"dir.grf/run.grf", "dir.grf/run.grf", "dir.grf/run.ps", "run.pdf"},
+        {"/abs/x.y", "/abs/x.y", "/abs/x.ps", "x.pdf"},
+        {"data.", "data.", "data.ps", "data.pdf"},
+        {".grf", ".grf", ".ps", ".pdf"},
+        {"-lead.grf", "./-lead.grf", "./-lead.ps", "-lead.pdf"},
+        {"my run's.grf", "my run's.grf", "my run's.ps", "my run's.pdf"},
+        {long196 + ".grf", long196 + ".grf", long196 + ".ps", long196 + ".pdf"},
+        {"results", "", "", ""},
+        {"run.2/data", "", "", ""},
+        {long196 + "a.grf", "", "", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(commandbase(c.file), c.base) << c.file;
+    for (const auto& c : cases) {
+        auto files = endfiles(c.file);
+        EXPECT_EQ(files.plotarg, c.plotarg) << c.file;
+        EXPECT_EQ(files.psfile, c.ps) << c.file;
+        EXPECT_EQ(files.pdffile, c.pdf) << c.file;
+        EXPECT_EQ(files.reason.empty(), !c.plotarg.empty()) << c.file;
+    }
 }
 
 // Reads a plot-file word the way the plot program does: a backslash makes the next character
@@ -106,7 +123,6 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     std::ofstream(dir / "run1.grf") << "x";
     std::ofstream(dir / "run2.grf") << "x";
     std::ofstream(dir / "run4.grf") << "x";
-    TITLE = "Title  with blanks   ";
     struct Case {
         const char* pattern;
         const char* file;
@@ -118,7 +134,8 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
         {"plain.grf", "plain.grf"},
     };
     for (const auto& c : cases) {
-        plotopen((dir / c.pattern).string());
+        resetsimulator();
+        plotopen((dir / c.pattern).string(), "in.par", "Title  with blanks   ");
         plotline("row");
         plotwriter.out.close();
         EXPECT_EQ(plotwriter.FILE, (dir / c.file).string());

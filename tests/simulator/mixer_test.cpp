@@ -8,6 +8,8 @@
 #include "simulator/randoms.h"
 #include "simulator/state.h"
 
+using namespace sim;
+
 namespace {
 
 constexpr double mass = 6.6e-26;
@@ -26,9 +28,7 @@ double totalkinetic() {
 // A unit box with the given particles, a fresh random stream, and a heat-bath layer of
 // exactly 0.125 (DT * RHEAT = 0.75 of the volume 1 over the surface 6).
 void setup(const std::vector<Vec3>& x, const std::vector<Vec3>& v) {
-    runstate = RunState{};
-    ran1state = Ran1State{};
-    gasdevstate = GasdevState{};
+    resetsimulator();
     runstate.N = static_cast<int>(x.size());
     runstate.SEED = -7;
     runstate.SCALE = 1000;
@@ -56,6 +56,7 @@ TEST(Heater, OffDrawsNothingAndTouchesNothing) {
         EXPECT_EQ(runstate.DHEAT, 0) << c.temp << " " << c.rheat << " " << c.dt;
         EXPECT_EQ(runstate.SEED, -7);
         EXPECT_EQ(V[0], (Vec3{400, -300, 0}));
+        EXPECT_EQ(speedchanges, 0);
     }
 }
 
@@ -85,6 +86,7 @@ TEST(Heater, ReachesTheLayerKeepsDirectionsAndCountsTheHeat) {
     }
     EXPECT_NEAR(runstate.DHEAT, heat * runstate.SCALE, 1e-9 * std::abs(heat * runstate.SCALE));
     EXPECT_DOUBLE_EQ(runstate.VOLUME, 1.0);
+    EXPECT_EQ(speedchanges, 2);  // the report takes its kinetic sums again
 }
 
 TEST(Heater, ParticleAtRestGetsARandomDirection) {
@@ -133,6 +135,7 @@ TEST(Mixer, PairCountAndFewParticles) {
         int changed = 0;
         for (int i = 0; i < c.n; ++i) changed += V[i] != v[i];
         EXPECT_EQ(changed, c.changed) << c.n << " " << c.rate;
+        EXPECT_EQ(speedchanges, c.changed / 2) << c.n << " " << c.rate;
         if (c.changed == 0) {
             EXPECT_EQ(runstate.SEED, -7) << c.n << " " << c.rate;
         }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+using namespace sim;
+
 namespace {
 
 struct RealCase {
@@ -85,10 +87,10 @@ TEST(SimFormat, ExponentAndIntegerForms) {
     EXPECT_EQ(sci(0.015), "1.5000E-02");
 
     EXPECT_EQ(int12(-42), "         -42");
-    EXPECT_EQ(int8(12345678), "12345678");
-    EXPECT_EQ(int8(-1234567), "-1234567");
-    EXPECT_EQ(int8(123456789), "********");
-    EXPECT_EQ(int8(-12345678), "********");
+    EXPECT_EQ(intcell(1234567, 8), " 1234567");
+    EXPECT_EQ(intcell(12345678, 8), " 12345678");  // a blank parts it from the cell before
+    EXPECT_EQ(intcell(-1234567, 8), " -1234567");
+    EXPECT_EQ(intcell(42, 3), " 42");
     EXPECT_EQ(intstr(42), "42        ");
     EXPECT_EQ(intstr(-123456789), "-123456789");
     EXPECT_EQ(intstr(12345678901LL), "**********");

@@ -11,8 +11,11 @@
 
 #include <unistd.h>
 
+#include "simtest.h"
 #include "simulator/plotwriter.h"
 #include "simulator/state.h"
+
+using namespace sim;
 
 namespace {
 
@@ -26,8 +29,7 @@ struct Printed {
 
 // Two particles at rest in a unit box, DT = 1, a fresh report.
 void setup(const char* columns) {
-    runstate = RunState{};
-    report = ReportState{};
+    resetsimulator();
     auto& r = runstate;
     r.N = 2;
     r.NTOTAL = 2e10;
@@ -50,7 +52,7 @@ std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
     r.DTPRINT = dtprint;
     r.DTAVE = dtave;
     std::string plotfile = (dir / "report.plt").string();  // no ".grf": no command runs
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;
     reporter(0, 0, plotfile);
     reporter(1, 0, plotfile);
     EXPECT_EQ(r.NSTEPS, n);
@@ -62,8 +64,7 @@ std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
         reporter(1, s, plotfile);
     }
     reporter(-1, n + 1, plotfile);
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return console.text();
 }
 
 std::vector<Printed> rows(const std::string& console) {
@@ -105,7 +106,7 @@ TEST(Report, PrintedStepsAndMovingAverages) {
             EXPECT_DOUBLE_EQ(got[i].pressure, c.want[i].pressure) << got[i].step;
             EXPECT_DOUBLE_EQ(got[i].extpressure, c.want[i].extpressure) << got[i].step;
         }
-        EXPECT_EQ(report.QSAVE.size(), c.kept);
+        EXPECT_EQ(report.window.ring.size(), c.kept);  // of the one average shown
     }
     fs::remove_all(dir);
 }
@@ -113,9 +114,8 @@ TEST(Report, PrintedStepsAndMovingAverages) {
 TEST(Report, HeaderCellsAndSumRow) {
     fs::path dir = fs::temp_directory_path() / ("report_head_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    resetsimulator();
     REPORT = "Time,Step,vwall,dHeat";
-    runstate = RunState{};
-    report = ReportState{};
     runstate.N = 1;
     runstate.NTOTAL = 1;
     runstate.SCALE = 1;
@@ -127,7 +127,7 @@ TEST(Report, HeaderCellsAndSumRow) {
     V = {{100, 0, 0}};
     BOX = {1, 1, 1};
     std::string plotfile = (dir / "head.plt").string();
-    testing::internal::CaptureStdout();
+    ConsoleCapture capture;
     reporter(0, 0, plotfile);
     reporter(1, 0, plotfile);
     for (int s = 1; s <= 2; ++s) {
@@ -136,8 +136,7 @@ TEST(Report, HeaderCellsAndSumRow) {
         runstate.DHEAT = 0.25 * s;
         reporter(1, s, plotfile);
     }
-    std::fflush(stdout);
-    std::string console = testing::internal::GetCapturedStdout();
+    std::string console = capture.text();
     plotwriter.out.close();
     // The Step cell is 8 wide; the unit of vwall fills its cell and touches the one before.
     EXPECT_NE(console.find("\n        Time    Step       vwall       dHeat\n"), std::string::npos);
@@ -146,6 +145,64 @@ TEST(Report, HeaderCellsAndSumRow) {
                            "                            0.75\n"),
               std::string::npos)
         << console;
+    fs::remove_all(dir);
+}
+
+// The words of a line, split at blanks.
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// A stage of more steps than eight characters hold widens its Step cells, header and sum row
+// with them, so that a blank parts every cell from the one before it, on the console and in the
+// plot file; shorter stages keep the cells of eight.
+TEST(Report, LongStagesWidenTheStepCells) {
+    struct Case {
+        int nsteps;
+        const char* last;  // the row of the last step
+    };
+    const Case cases[] = {
+        {9999999, "       1E+07 9999999      6.0358"},
+        {10000000, "       1E+07 10000000      6.0358"},
+        {2147483646, "  2.1475E+09 2147483646      6.0358"},
+    };
+    fs::path dir = fs::temp_directory_path() / ("report_steps_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const auto& c : cases) {
+        setup("Time,Step,Temperature");
+        runstate.DURATION = c.nsteps;
+        runstate.DTPRINT = c.nsteps;
+        std::string plotfile = (dir / "steps.plt").string();
+        ConsoleCapture capture;
+        reporter(0, 0, plotfile);
+        reporter(1, 0, plotfile);
+        for (int s : {1, c.nsteps}) {
+            runstate.ISTEP = s;
+            runstate.TIME = s;
+            reporter(1, s, plotfile);
+        }
+        reporter(-1, c.nsteps + 1, plotfile);
+        std::istringstream console(capture.text());
+        std::vector<std::string> table;
+        for (std::string line; std::getline(console, line);)
+            if (line.size() >= 30 && line.size() <= 40 && line.find(':') == std::string::npos)
+                table.push_back(line);
+        ASSERT_EQ(table.size(), 4u) << capture.text();
+        EXPECT_EQ(table[3], c.last);
+        EXPECT_EQ(table[0].size(), table[3].size());  // the header over its cells
+        for (const auto& line : {table[2], table[3]}) EXPECT_EQ(words(line).size(), 3u) << line;
+        std::ifstream plot(dir / "steps.plt");
+        int rows = 0;
+        for (std::string line; std::getline(plot, line);)
+            if (line.starts_with(" ") && line.size() > 30) {
+                ++rows;
+                EXPECT_EQ(words(line).size(), 3u) << line;
+            }
+        EXPECT_EQ(rows, 2);
+    }
     fs::remove_all(dir);
 }
 
@@ -216,13 +273,12 @@ TEST(Report, ParameterLinesOfChangedValues) {
         setup("Time");
         auto& r = runstate;
         r.DURATION = 4, r.TEMPHEATER = 300, r.RHEAT = 0.1, r.RMIX = 0.2, r.DTPRINT = 2, r.DTAVE = 3;
-        testing::internal::CaptureStdout();
+        ConsoleCapture capture;
         reporter(0, 0, plotfile);
         TITLE = "Next";
         c.change();
         reporter(1, 0, plotfile);
-        std::fflush(stdout);
-        std::string console = testing::internal::GetCapturedStdout();
+        std::string console = capture.text();
         plotwriter.out.close();
         EXPECT_EQ(stageonelines(console), c.want) << c.what;
     }
@@ -242,7 +298,7 @@ std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
     fs::create_directories(dir);
     setup("Time,Temperature");
     std::string plotfile = (dir / "stages.plt").string();
-    testing::internal::CaptureStdout();
+    ConsoleCapture capture;
     reporter(0, 0, plotfile);
     int stage = 0;
     for (const auto& plan : stages) {
@@ -256,8 +312,6 @@ std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
         }
     }
     reporter(-1, runstate.NSTEPS + 1, plotfile);
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
     std::ifstream in(dir / "stages.plt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)

@@ -1,0 +1,249 @@
+// The keyword dispatch and the statements the executor runs in line: parameter, var, goto,
+// quit, abort, safe, return, exit, ask and synchronize; the answer of an ask.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+#include "interpreter/aliases.h"
+#include "interpreter/levels.h"
+#include "interpreter/printcmd.h"
+#include "interpreter/road.h"
+#include "language/variables.h"
+#include "language/varstore.h"
+
+namespace {
+
+constexpr std::size_t varnamelen = 32;
+constexpr std::size_t promptlen = 100;
+
+enum class Keyword {
+    none,  // not a keyword or built-in command: a definition or a word for the host
+    parameter,
+    var,
+    go,
+    quit,
+    abort,
+    safe,
+    gotostmt,
+    returnstmt,
+    exitstmt,
+    ask,
+    variable,  // the variable commands of the language layer
+    alias,
+    print,  // print and error
+    synchronize,
+};
+
+struct KeywordName {
+    std::string_view name;
+    Keyword keyword;
+};
+
+// In ascending order of the names.
+constexpr std::array<KeywordName, 20> keywords = {{
+    {"abort", Keyword::abort},
+    {"alias", Keyword::alias},
+    {"ask", Keyword::ask},
+    {"error", Keyword::print},
+    {"eval", Keyword::variable},
+    {"exit", Keyword::exitstmt},
+    {"external", Keyword::variable},
+    {"global", Keyword::variable},
+    {"go", Keyword::go},
+    {"goto", Keyword::gotostmt},
+    {"parameter", Keyword::parameter},
+    {"print", Keyword::print},
+    {"quit", Keyword::quit},
+    {"return", Keyword::returnstmt},
+    {"safe", Keyword::safe},
+    {"set", Keyword::variable},
+    {"show", Keyword::variable},
+    {"synchronize", Keyword::synchronize},
+    {"unset", Keyword::variable},
+    {"var", Keyword::var},
+}};
+
+Keyword findkeyword(std::string_view word) {
+    word = trimright(word);
+    auto it = std::lower_bound(keywords.begin(), keywords.end(), word,
+                               [](const KeywordName& k, std::string_view w) { return k.name < w; });
+    return it != keywords.end() && it->name == word ? it->keyword : Keyword::none;
+}
+
+std::string_view param(int k) { return hostpars[static_cast<std::size_t>(k)]; }
+
+std::string_view cut(std::string_view text, std::size_t len) {
+    return trimright(text.substr(0, len));
+}
+
+// The argument variables p1, p2, ... of the level get the names of the parameters; names beyond
+// the level's arguments are ignored.
+void parameterstmt() {
+    if (!execstate.atstart) {
+        errormsg("Misplaced parameter statement.");
+        return;
+    }
+    if (hostnpar == 0) {
+        errormsg("Missing variable name.");
+        return;
+    }
+    const int base = execstate.varbase[execstate.depth];  // nparam, the arguments after it
+    auto count = trimright(varstore.values[static_cast<std::size_t>(base - 1)]);
+    int nargs = 0;
+    std::from_chars(count.data(), count.data() + count.size(), nargs);
+    const int n = std::min({hostnpar, nargs, varstore.count - base});
+    for (int k = 0; k < n; ++k)
+        varstore.names[static_cast<std::size_t>(base + k)].assign(cut(param(k), varnamelen));
+}
+
+// Local variables of the level, without a value.
+void varstmt() {
+    if (!execstate.atstart) {
+        errormsg("Misplaced local variable declaration.");
+        return;
+    }
+    if (hostnpar == 0) return;
+    growvars(varstore.count + hostnpar, vargrowth);
+    for (int k = 0; k < hostnpar; ++k) {
+        const auto i = static_cast<std::size_t>(varstore.count++);
+        varstore.names[i].assign(cut(param(k), varnamelen));
+        varstore.values[i].assign("NULL");
+    }
+}
+
+// Starts the search for the label from the first line of the level.
+void gotostmt() {
+    if (hostnpar != 1) {
+        errormsg("Illegal number of labels.");
+        return;
+    }
+    const int d = execstate.depth;
+    if (d <= topdepth) {
+        errormsg("Jumps are only allowed in macros.");
+        return;
+    }
+    execstate.gotoactive = true;
+    execstate.gotolabel.assign(cut(param(0), varnamelen));
+    execstate.gotonest = 0;
+    execstate.linecounter[d] = 0;
+    execstate.pending[d].clear();
+    execstate.ifskip = 0;
+    execstate.breakskip = 0;
+    execstate.iflevel = execstate.entryiflevel[d];
+    execstate.looplevel = execstate.entrylooplevel[d];
+    if (execstate.looplevel < execstate.parlevel) execstate.parlevel = 0;
+}
+
+// return leaves the level, exit every macro level; at the top level both end the program.
+void leavestmt(bool all) {
+    if (hostnpar > 0) {
+        std::string text = pushqstr(hostline);
+        text += " must not have parameters.";
+        errormsg(text);
+        return;
+    }
+    if (all) execstate.depth = -execstate.depth;
+    leavemacro();
+}
+
+// The next statement read is the answer: its words go to the variables.
+void askstmt() {
+    if (hostnpar < 2) {
+        errormsg("Illegal number of parameters.");
+        return;
+    }
+    settings.prompt.assign(param(0).substr(0, promptlen));
+    execstate.askvars.resize(static_cast<std::size_t>(hostnpar - 1));
+    for (int k = 1; k < hostnpar; ++k)
+        execstate.askvars[static_cast<std::size_t>(k - 1)].assign(cut(param(k), varnamelen));
+    execstate.askcount = hostnpar - 1;
+    execstate.askmode = true;
+}
+
+// Drops the first parameter ("to" of "go to").
+void dropfirstparam() {
+    std::rotate(hostpars.begin(), hostpars.begin() + 1, hostpars.begin() + hostnpar);
+    std::rotate(execstate.parlen.begin(), execstate.parlen.begin() + 1,
+                execstate.parlen.begin() + hostnpar);
+    --hostnpar;
+}
+
+}  // namespace
+
+void askanswer(int nwords) {
+    if (nwords > execstate.askcount) {
+        errormsg("Too many parameters. Try again.");
+        return;
+    }
+    if (nwords >= 1 && !trimright(hostline).empty())
+        setvar(execstate.askvars[0], hostline, setanylevel);
+    for (int k = 1; k < nwords; ++k)
+        setvar(execstate.askvars[static_cast<std::size_t>(k)], param(k - 1), setanylevel);
+    execstate.askmode = false;
+    execstate.askvars.clear();
+    execstate.askcount = 0;
+}
+
+PassEnd dispatch() {
+    Keyword keyword = findkeyword(hostline);
+    if (keyword == Keyword::parameter) {
+        parameterstmt();
+        return PassEnd::next;
+    }
+    if (keyword == Keyword::var) {
+        varstmt();
+        return PassEnd::next;
+    }
+    execstate.atstart = false;
+    if (keyword == Keyword::go && hostnpar >= 1 && param(0) == "to") {
+        hostline.assign("goto");
+        execstate.wordlen = 4;
+        dropfirstparam();
+        keyword = Keyword::gotostmt;
+    }
+    switch (keyword) {
+        case Keyword::quit:
+            if (hostnpar == 0) return PassEnd::quit;
+            errormsg("Illegal number of parameters.");
+            break;
+        case Keyword::abort:
+            fatalmsg("Program aborted.");
+        case Keyword::safe:
+            execstate.safemode = true;
+            writemsg(2, "Running in safe mode. File access restriced.");
+            break;
+        case Keyword::gotostmt:
+            gotostmt();
+            break;
+        case Keyword::returnstmt:
+        case Keyword::exitstmt:
+            leavestmt(keyword == Keyword::exitstmt);
+            break;
+        case Keyword::ask:
+            askstmt();
+            break;
+        case Keyword::variable:
+            variablecmd(hostline, hostpars, hostnpar);
+            break;
+        case Keyword::alias:
+            aliascmd(hostpars, hostnpar);
+            break;
+        case Keyword::print:
+            printcmd(hostline, hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::synchronize:
+            break;
+        case Keyword::none:
+        case Keyword::go:
+        case Keyword::parameter:
+        case Keyword::var:
+            return PassEnd::handback;
+    }
+    return PassEnd::next;
+}

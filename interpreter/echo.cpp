@@ -1,0 +1,79 @@
+#include "interpreter/echo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/numtext.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+
+namespace {
+
+constexpr std::size_t firstpiece = 79;  // text of the first echo line
+constexpr std::size_t nextpiece = 75;   // text of each continuation line
+
+std::string echotext;
+
+// Appends a word one blank after the last non-blank character so far.
+void appendword(std::string_view word, bool quote) {
+    echotext.resize(trimright(echotext).size());
+    echotext += ' ';
+    if (quote) echotext += '"';
+    echotext.append(word);
+    if (quote) echotext += '"';
+}
+
+void buildtext() {
+    const int d = execstate.depth;
+    echotext.clear();
+    if (d > topdepth) {
+        std::string_view name = trimright(execstate.macroname[d]);
+        if (echomode() == echofull) {
+            echotext.append(name);
+            echotext += '(';
+            NumText num;
+            echotext.append(fmtint(execstate.linecounter[d], num));
+            echotext += ')';
+        } else {
+            auto cut = name.find_last_of("/]");
+            echotext.append(cut == std::string_view::npos ? name : name.substr(cut + 1));
+        }
+        echotext += ": ";
+    }
+    echotext.append(hostline);
+    for (int k = 0; k < hostnpar; ++k) {
+        auto word = trimright(hostpars[static_cast<std::size_t>(k)]);
+        if (word.empty()) continue;
+        appendword(word, word.find(' ') != std::string_view::npos);
+    }
+    if (echotext.size() > static_cast<std::size_t>(linelen)) echotext.resize(linelen);
+}
+
+}  // namespace
+
+int echomode() { return std::abs(settings.echo); }
+
+void echostmt() {
+    buildtext();
+    const int saved = msgstate.outunit;
+    msgstate.outunit = execstate.echounit;
+    const bool large = echomode() == echolarge;
+    if (large) writemsg(11, " ");
+    std::string_view text = trimright(echotext);
+    auto piece = text.substr(0, firstpiece);
+    std::string line = "  - ";
+    line += pushstr(piece);
+    writemsg(11, line);
+    for (text.remove_prefix(piece.size()); !text.empty(); text.remove_prefix(piece.size())) {
+        piece = text.substr(0, nextpiece);
+        line = "    ";
+        line += pushstr(piece);
+        writemsg(2, line);
+    }
+    if (large) writemsg(11, " ");
+    msgstate.outunit = saved;
+    execstate.echounit = saved;
+}

@@ -1,0 +1,125 @@
+#include "interpreter/host.h"
+
+#include <algorithm>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+#include "interpreter/sources.h"
+
+namespace {
+
+constexpr std::string_view hostcmds[] = {"dummy"};  // placeholder: the host has no commands
+constexpr std::size_t hostcmdlen = 20;
+
+// Characters that the statement road would take as more than themselves inside a name.
+bool special(char c) {
+    constexpr std::string_view road = "\\ '\";#!$%{}";
+    return road.find(c) != std::string_view::npos;
+}
+
+// The name written for the statement road: every special character escaped, and "/" before
+// "*" too, so that no block comment can begin; in a quoted text of an expression a single quote
+// is doubled as well.
+std::string escapename(std::string_view name, bool inexpression) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool opencomment = c == '/' && i + 1 < name.size() && name[i + 1] == '*';
+        if (special(c) || opencomment) out += execstate.escape;
+        out += c;
+        if (inexpression && c == '\'') {
+            out += execstate.escape;
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A file parameter of a plot statement: a name that the parameter parser would read as a
+// name=value word or the road as a redirection is given as file=name.
+std::string fileword(std::string_view name) {
+    std::string word = escapename(name, false);
+    if (name.find('=') != std::string_view::npos || name.starts_with('>')) word.insert(0, "file=");
+    return word;
+}
+
+bool hostcommand(std::string_view word) {
+    word = trimright(word);
+    if (word.size() > hostcmdlen) return false;
+    return std::any_of(std::begin(hostcmds), std::end(hostcmds),
+                       [word](std::string_view cmd) { return cmd.starts_with(word); });
+}
+
+}  // namespace
+
+PlotName plotstatements(std::string_view name, std::string& file,
+                        std::vector<std::string>& statements) {
+    statements.clear();
+    file.assign(trimright(name));
+    if (std::any_of(file.begin(), file.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+        return PlotName::control;
+    const auto slash = file.rfind('/');
+    auto dot = file.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        file += ".grf";
+        dot = file.rfind('.');
+    }
+    if (file.size() > plotnamelen) return PlotName::toolong;
+    const std::string ps = file.substr(0, dot + 1) + "ps";
+    if (ps == file) return PlotName::selfoutput;
+    statements = {
+        "plot ps " + fileword(ps),
+        "plot file " + fileword(file),
+        "plot close",
+        "if (existfile('" + escapename(ps, true) + "')) print \"Plot file " +
+            escapename(ps, false) + " written.\"",
+        "quit",
+    };
+    const bool fits = std::all_of(statements.begin(), statements.end(), [](const std::string& s) {
+        return s.size() <= static_cast<std::size_t>(linelen);
+    });
+    if (fits) return PlotName::ok;
+    statements.clear();
+    return PlotName::toolong;
+}
+
+void hostloop(const HostSetup& setup) {
+    for (;;) {
+        executor(setup);
+        if (hostcommand(hostline)) {
+            std::string text = "Cannot call command \"";
+            text += pushstr(hostcmds[0]);
+            text += "\".";
+            fatalmsg(text);
+        }
+        hostmode = hostunknown;
+        if (trimright(hostline) == "quit") stopprog();
+    }
+}
+
+void plotmain(std::span<const char* const> args) {
+    hostmode = hostran;
+    executor(plotixsetup);
+    if (args.size() != 1) fatalmsg("Usage: plotix <file>.grf");
+    std::string file;
+    std::vector<std::string> statements;
+    switch (plotstatements(args[0], file, statements)) {
+        case PlotName::ok:
+            break;
+        case PlotName::toolong:
+            fatalmsg("Plot file name too long (at most 200 characters).");
+        case PlotName::control:
+            fatalmsg("Plot file name with a control character.");
+        case PlotName::selfoutput: {
+            std::string text = "The PostScript file would replace the plot file ";
+            text += pushqstr(file);
+            text += '.';
+            fatalmsg(text);
+        }
+    }
+    for (const auto& s : statements) queueline(s);
+    hostloop(plotixsetup);
+}

@@ -1,0 +1,217 @@
+// Line preparation: continuation, comments and block comments, labels, the goto search, quoting
+// with the escape character and the split at ";".
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/textutil.h"
+#include "interpreter/road.h"
+#include "language/params.h"
+
+namespace {
+
+constexpr std::size_t labellen = 32;
+
+bool startswith(std::string_view text, std::string_view head) {
+    return text.substr(0, head.size()) == head;
+}
+
+bool endswith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+void dropleading(std::string& text) {
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+}
+
+void droptrailing(std::string& text) { text.resize(trimright(text).size()); }
+
+// A statement "exec ..." (the word exec alone too) is a comment.
+bool execcomment(std::string_view text) {
+    auto pos = text.find_first_not_of(' ');
+    if (pos == std::string_view::npos) return false;
+    text.remove_prefix(pos);
+    return text == "exec" || startswith(text, "exec ");
+}
+
+// Blanks the statement from its first unescaped "#" on and turns control characters before it
+// into blanks; then takes leading and trailing blanks off.
+void stripcomment(std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '#' && (i == 0 || text[i - 1] != execstate.escape)) {
+            text.resize(i);
+            break;
+        }
+        if (c < ' ') text[i] = ' ';
+    }
+    droptrailing(text);
+    dropleading(text);
+}
+
+// The statements a goto passes over on its way to the label still open and close blocks, so
+// that the if and loop levels are right when the label is found.
+void countnesting(std::string_view text) {
+    if ((startswith(text, "if ") || startswith(text, "if(")) && endswith(text, " then")) {
+        ++execstate.iflevel;
+    } else if (startswith(text, "do ") || text == "do") {
+        ++execstate.looplevel;
+    } else if (startswith(text, "end ") || text == "end") {
+        if (text == "end")
+            --execstate.gotonest;
+        else if (endswith(text, "if"))
+            --execstate.iflevel;
+        else if (endswith(text, "do"))
+            --execstate.looplevel;
+    } else if (startswith(text, "subroutine") || startswith(text, "command")) {
+        ++execstate.gotonest;
+    }
+}
+
+// Takes a leading label off the statement. False when the pass is over: a label without a
+// name, or a label alone on its line. matched tells whether it is the label a goto searches.
+bool takelabel(bool& matched) {
+    auto& st = execstate.statement;
+    std::size_t i = 0;
+    while (i < st.size() && execstate.identchar[static_cast<unsigned char>(st[i])]) ++i;
+    if (i == st.size() || st[i] != ':' || (i + 1 < st.size() && st[i + 1] == '=')) return true;
+    if (i == 0) {
+        errormsg("Missing label.");
+        return false;
+    }
+    if (execstate.gotoactive && execstate.gotonest <= 0)
+        matched =
+            sametext(std::string_view(st).substr(0, std::min(i, labellen)), execstate.gotolabel);
+    st.erase(0, i + 1);
+    dropleading(st);
+    if (!st.empty()) return true;
+    if (matched) execstate.gotoactive = false;
+    return false;
+}
+
+// Statements a goto passes over on its way to its label; true when the statement is passed over.
+bool passover(bool matched) {
+    if (!execstate.gotoactive) return false;
+    if (matched) {
+        execstate.gotoactive = false;
+        return false;
+    }
+    countnesting(execstate.statement);
+    return true;
+}
+
+// Removes the quotes and escape characters of the statement and builds its quote mask: "E" for
+// an escaped character, "e" for one inside quotes. A single quote stays in the text, a double
+// quote and the escape character go. False (with the error) for an unterminated quote.
+bool unquote() {
+    auto& st = execstate.statement;
+    auto& mask = quotemask;
+    execstate.workline.swap(st);
+    st.clear();
+    mask.clear();
+    bool quoted = false;
+    char next = ' ';  // the mask of the next position written
+    for (char c : execstate.workline) {
+        if (c == execstate.escape && next != 'E') {
+            next = 'E';
+        } else if (c == '\'' && next == ' ') {
+            quoted = !quoted;
+            st += c;
+            mask += quoted ? 'e' : ' ';
+        } else if (c == '"' && next == ' ') {
+            quoted = !quoted;
+            if (quoted) next = 'e';
+        } else {
+            st += c;
+            mask += next == 'E' ? 'E' : (quoted ? 'e' : next);
+            next = ' ';
+        }
+    }
+    if (!quoted) return true;
+    errormsg("Missing ' or \".");
+    return false;
+}
+
+// Splits the statement at its first unquoted ";": the rest waits in the pending text of the
+// depth, before what was already waiting. False when nothing stands before the ";".
+bool splitstatement() {
+    auto& st = execstate.statement;
+    std::size_t i = 0;
+    while (i < st.size() && !(st[i] == ';' && quotemask[i] == ' ')) ++i;
+    if (i == st.size()) return true;
+    const int d = execstate.depth;
+    auto& pending = execstate.pending[d];
+    auto rest = std::string_view(st).substr(i + 1);
+    if (trimright(pending).empty()) {
+        pending.assign(rest);
+        execstate.pendinggen[d] = execstate.aliasgen;
+    } else {
+        droptrailing(pending);
+        pending.insert(0, "; ");
+        pending.insert(0, rest);
+        execstate.pendinggen[d] = std::max(execstate.pendinggen[d], execstate.aliasgen);
+    }
+    if (pending.size() > static_cast<std::size_t>(linelen)) pending.resize(linelen);
+    st.resize(i);
+    quotemask.resize(i);
+    return i > 0;
+}
+
+PassEnd quoteandrun() {
+    if (!unquote() || !splitstatement()) return PassEnd::next;
+    return runwords();
+}
+
+// An empty statement: the answer of a waiting ask, else "Ready." at the top level.
+PassEnd emptystatement() {
+    execstate.statement.clear();
+    if (execstate.askmode) return quoteandrun();
+    readymessage();
+    return PassEnd::next;
+}
+
+}  // namespace
+
+void readymessage() {
+    if (execstate.depth <= topdepth && trimright(settings.prompt).empty()) writemsg(2, "Ready.");
+}
+
+PassEnd preparestatement() {
+    auto& st = execstate.statement;
+    for (;;) {
+        droptrailing(st);
+        setparprefix("");
+        if (st.empty()) return emptystatement();
+        if (st.back() == execstate.escape) {
+            st.back() = ' ';
+            if (!readpart(st.size())) return PassEnd::next;
+            continue;
+        }
+        if (st.front() == '#' || execcomment(st)) return emptystatement();
+        stripcomment(st);
+        if (st.size() <= 1) {
+            if (execstate.askmode) return quoteandrun();
+            if (st.empty() || execstate.blockcomment) return emptystatement();
+        } else if (startswith(st, "/*")) {
+            execstate.blockcomment = true;
+            return emptystatement();
+        } else if (execstate.blockcomment) {
+            if (endswith(st, "*/")) {
+                execstate.blockcomment = false;
+                return emptystatement();
+            }
+            if (execstate.askmode) return quoteandrun();
+            return emptystatement();
+        }
+        if (!execstate.askmode) {
+            bool matched = false;
+            if (!takelabel(matched)) return PassEnd::next;
+            if (passover(matched)) return PassEnd::next;
+        }
+        if (!unquote() || !splitstatement()) return PassEnd::next;
+        const PassEnd end = runwords();
+        if (end != PassEnd::prepareagain) return end;
+    }
+}

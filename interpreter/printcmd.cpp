@@ -1,0 +1,81 @@
+#include "interpreter/printcmd.h"
+
+#include <algorithm>
+
+#include "foundation/execstate.h"
+#include "foundation/infolevels.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/safenames.h"
+#include "foundation/textutil.h"
+#include "foundation/units.h"
+#include "language/params.h"
+
+namespace {
+
+constexpr std::string_view levelspec = "** level*=minimal|normal|full|debug=minimal";
+constexpr std::string_view filespec = "** file*=*=";
+
+std::vector<std::string> lastword(1);
+std::string text;
+std::string fileline;
+
+// The message level of the level= word: the information level raised by 10 (no indent).
+int messagelevel() { return parint("level") + 1 + 10; }
+
+void printfile(std::string_view name, int level) {
+    safename(name);
+    const int unit = execstate.depth + 1;
+    if (!openfile(unit, trimright(name), UnitMode::read)) {
+        std::string msg = "Cannot read file ";
+        msg += pushqstr(name);
+        msg += '.';
+        errormsg(msg);
+        return;
+    }
+    while (readunitline(unit, fileline)) {
+        if (fileline.size() > static_cast<std::size_t>(linelen)) fileline.resize(linelen);
+        auto line = trimright(fileline);
+        writemsg(level, pushstr(line.empty() ? std::string_view(" ") : line));
+    }
+    closeunit(unit);
+}
+
+}  // namespace
+
+void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
+              std::vector<int>& lens) {
+    const bool isprint = word == "print";
+    int level = infominimal + 10;
+    if (isprint && n >= 1) {
+        lastword[0].assign(params[static_cast<std::size_t>(n - 1)]);
+        int count = 1;
+        parsepars(lastword, count, levelspec);
+        if (msgstate.error) return;
+        n = n - 1 + count;
+        level = messagelevel();
+    }
+    if (isprint && n == 1) {
+        parsepars(params, n, filespec);
+        if (msgstate.error) return;
+        if (pargiven("file")) {
+            printfile(partext("file"), level);
+            return;
+        }
+    }
+    text.clear();
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) text += ' ';
+        const auto& p = params[static_cast<std::size_t>(k)];
+        const auto len = static_cast<std::size_t>(
+            std::clamp(lens[static_cast<std::size_t>(k)], 0, static_cast<int>(p.size())));
+        text.append(p, 0, len);
+    }
+    if (text.empty()) text.push_back(' ');
+    if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);
+    const auto placeholder = pushstr(text);
+    if (isprint)
+        writemsg(level, placeholder);
+    else
+        errormsg(placeholder);
+}

@@ -1,0 +1,11 @@
+#include "interpreter/reset.h"
+
+#include <iostream>
+
+#include "foundation/execstate.h"
+#include "interpreter/road.h"
+
+void resetinterpreter() {
+    resetexecrecords();
+    stmtin = &std::cin;
+}

@@ -1,0 +1,17 @@
+// vyrdelsh: the test host of the command language. It starts the executor as plotix does but
+// queues nothing, so every statement comes from standard input; "quit" ends it. An argument
+// names another help directory.
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "interpreter/host.h"
+
+int main(int argc, char** argv) {
+    installallochandler("vyrdelsh");
+    HostSetup setup = plotixsetup;
+    if (argc == 2) setup.helpdir = argv[1];
+    hostmode = hostran;
+    executor(setup);
+    if (argc > 2) fatalmsg("Usage: vyrdelsh [<help directory>]");
+    hostloop(setup);
+}

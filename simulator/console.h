@@ -1,0 +1,23 @@
+// The console of vapron: the lines of its report and its one failure path.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+namespace sim {
+
+// Where the report goes: standard output. Tests point it at a file of their own.
+inline std::FILE* simout = stdout;
+
+// Writes the text and a line end to the console.
+void putline(std::string_view line);
+
+// Writes "*** FATAL ERROR: " and the text without trailing blanks as one line on the console and
+// ends the program with exit status 1. When the console cannot take the line, it goes to
+// standard error as well.
+[[noreturn]] void fatmsg(std::string_view text);
+
+// Writes out what the console holds; a failed write of it is fatal.
+void flushconsole();
+
+}  // namespace sim

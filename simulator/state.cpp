@@ -1,0 +1,36 @@
+#include "simulator/state.h"
+
+#include "simulator/console.h"
+#include "simulator/motion.h"
+#include "simulator/plotwriter.h"
+#include "simulator/randoms.h"
+#include "simulator/reader.h"
+#include "simulator/reporter.h"
+
+namespace sim {
+
+void resetsimulator() {
+    runstate = RunState{};
+    X.clear();
+    V.clear();
+    MASS.clear();
+    BOX = Vec3{};
+    VWALL = 0;
+    STAGE = 0;
+    INFILE.clear();
+    PLOTFILE.clear();
+    TITLE.clear();
+    REPORT.clear();
+    FLINE.assign(maxflines, "-");
+    speedchanges = 0;
+    readerstate = ReaderState{};
+    cmdargs.clear();
+    ran1state = Ran1State{};
+    gasdevstate = GasdevState{};
+    boxerstate = BoxerState{};
+    report = ReportState{};
+    plotwriter = PlotWriter{};
+    simout = stdout;
+}
+
+}  // namespace sim

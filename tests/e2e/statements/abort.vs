@@ -1,0 +1,3 @@
+print before
+abort with words
+print never

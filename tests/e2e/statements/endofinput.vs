@@ -1,0 +1,1 @@
+print the input ends without quit

@@ -1,0 +1,2 @@
+unknown word
+du

@@ -1,0 +1,105 @@
+// The executor's calls: the first call, the answers of the host, the hand-back and the timing
+// line.
+
+#include <fstream>
+#include <string>
+
+#include "language/results.h"
+#include "tests/interpreter/interptest.h"
+
+namespace {
+
+using interptest::Host;
+using Executor = Host;
+using ExecutorDeathTest = Host;
+
+TEST_F(Executor, FirstCallOnlyInitialises) {
+    interptest::resetall();
+    screenout = &screen;
+    queueline("print not yet");
+    hostmode = hostran;
+    executor(setup);
+    EXPECT_EQ(screen.str(), "");
+    EXPECT_EQ(hostqueue.size(), 1u);
+    EXPECT_EQ(execstate.depth, topdepth);
+    EXPECT_EQ(hostpars.size(), static_cast<std::size_t>(maxpars));
+    EXPECT_EQ(execstate.macroext, ".trv");
+}
+
+TEST_F(Executor, HandsBackWithAClearErrorFlagAndNoResults) {
+    queueline("error before; foo a b");
+    setresint("r", 1);
+    executor(setup);
+    EXPECT_EQ(hostline, "foo");
+    ASSERT_EQ(hostnpar, 2);
+    EXPECT_EQ(hostpars[1], "b");
+    EXPECT_FALSE(msgstate.error);
+    EXPECT_EQ(results.count, 0);
+}
+
+TEST_F(Executor, QuitLeavesTheResults) {
+    setresint("r", 1);
+    queueline("quit");
+    executor(setup);
+    EXPECT_EQ(hostline, "quit");
+    EXPECT_EQ(hostnpar, 0);
+    EXPECT_EQ(results.count, 1);
+}
+
+TEST_F(Executor, ReportsAWordTheHostDoesNotKnow) {
+    queueline("foo x");
+    executor(setup);
+    ASSERT_EQ(hostline, "foo");
+    hostmode = hostunknown;
+    queueline("quit");
+    executor(setup);
+    EXPECT_EQ(hostmode, hostran);
+    EXPECT_EQ(screen.str(), "*** ERROR: Illegal command \"foo\".\n");
+}
+
+TEST_F(Executor, GivesAWordBackUnchangedWhenTheHostAsks) {
+    queueline("foo x; print later");
+    executor(setup);
+    hostmode = hostask;
+    msgstate.error = true;
+    executor(setup);
+    EXPECT_EQ(hostmode, hostask);
+    EXPECT_EQ(hostline, "foo");
+    EXPECT_FALSE(msgstate.error);
+    EXPECT_EQ(screen.str(), "");
+    hostmode = hostran;
+    EXPECT_EQ(run(""), "later\n");
+}
+
+TEST_F(Executor, WritesTheTimingLineAboveTheThreshold) {
+    EXPECT_EQ(run("foo"), "<host> foo\n");
+    settings.timing = -1.0;
+    std::istringstream out(run("foo"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "<host> foo");
+    for (const auto& line : {lines[0], lines[2]}) {
+        EXPECT_TRUE(line.starts_with("    (Times: CPU ")) << line;
+        EXPECT_NE(line.find(" s, total CPU "), std::string::npos) << line;
+        EXPECT_NE(line.find(" s, wallclock "), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with(" s)")) << line;
+    }
+}
+
+TEST_F(ExecutorDeathTest, EndsTheProgramWhenTheParameterLimitChanges) {
+    setup.maxpar = 10;
+    EXPECT_EXIT(run("foo"), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(Executor, StartsTheInitialisationMacroFirst) {
+    std::ofstream("start.trv") << "print hi\n";
+    setup.initmacro = "start";
+    restart();
+    EXPECT_EQ(run("print then"), "<host> start\nthen\n");
+    setup.initmacro = "missing";
+    restart();
+    EXPECT_EQ(screen.str(), "*** WARNING: Initialization macro not found.\n");
+}
+
+}  // namespace

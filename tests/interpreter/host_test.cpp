@@ -1,0 +1,108 @@
+// The start-up of plotix: the statements it queues for a plot file name, and that every name
+// reaches the plot statements as exactly that name.
+
+#include <string>
+#include <vector>
+
+#include "interpreter/host.h"
+#include "tests/interpreter/interptest.h"
+
+namespace {
+
+using interptest::Host;
+using PlotStart = Host;
+
+TEST(PlotStatements, QueuesTheFiveStatements) {
+    std::string file;
+    std::vector<std::string> statements;
+    ASSERT_EQ(plotstatements("run/data", file, statements), PlotName::ok);
+    EXPECT_EQ(file, "run/data.grf");
+    const std::vector<std::string> want = {
+        "plot ps run/data.ps",
+        "plot file run/data.grf",
+        "plot close",
+        "if (existfile('run/data.ps')) print \"Plot file run/data.ps written.\"",
+        "quit",
+    };
+    EXPECT_EQ(statements, want);
+}
+
+struct NameCase {
+    const char* name;
+    PlotName result;
+    const char* file;
+    const char* ps;
+};
+
+const NameCase namecases[] = {
+    {"data", PlotName::ok, "data.grf", "data.ps"},
+    {"data.grf", PlotName::ok, "data.grf", "data.ps"},
+    {"run.2/data", PlotName::ok, "run.2/data.grf", "run.2/data.ps"},
+    {"./a.b/x.grf", PlotName::ok, "./a.b/x.grf", "./a.b/x.ps"},
+    {"data.", PlotName::ok, "data.", "data.ps"},
+    {"data  ", PlotName::ok, "data.grf", "data.ps"},
+    {"x.ps", PlotName::selfoutput, "x.ps", ""},
+    {"dir/x.ps", PlotName::selfoutput, "dir/x.ps", ""},
+    {"a\tb", PlotName::control, "", ""},
+};
+
+TEST(PlotStatements, AddsTheExtensionAndRefusesWhatCannotBePlotted) {
+    for (const auto& c : namecases) {
+        SCOPED_TRACE(c.name);
+        std::string file;
+        std::vector<std::string> statements;
+        ASSERT_EQ(plotstatements(c.name, file, statements), c.result);
+        if (c.result == PlotName::control) continue;
+        EXPECT_EQ(file, c.file);
+        if (c.result != PlotName::ok) {
+            EXPECT_TRUE(statements.empty());
+            continue;
+        }
+        EXPECT_EQ(statements[0], std::string("plot ps ") + c.ps);
+    }
+}
+
+TEST(PlotStatements, RefusesANameLongerThanTwoHundredCharacters) {
+    std::string file;
+    std::vector<std::string> statements;
+    EXPECT_EQ(plotstatements(std::string(196, 'a') + ".grf", file, statements), PlotName::ok);
+    EXPECT_EQ(plotstatements(std::string(197, 'a') + ".grf", file, statements), PlotName::toolong);
+    EXPECT_EQ(plotstatements(std::string(197, 'a'), file, statements), PlotName::toolong);
+    EXPECT_EQ(plotstatements(std::string(200, '\''), file, statements), PlotName::toolong);
+}
+
+// Each name goes through the statement road as the plot statements carry it; the words handed
+// to the host must be the name itself.
+TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
+    const std::vector<std::string> names = {
+        "a;system touch X",
+        "my run's \"best\".grf",
+        "x #1 !2 $3 %4 {5} \\6.grf",
+        "a/*b*/c.grf",
+        "k=v.grf",
+        ">out.grf",
+        " lead.grf",
+        "@at.grf",
+        "^x^y^.grf",
+        "what?.grf",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        std::string file;
+        std::vector<std::string> statements;
+        ASSERT_EQ(plotstatements(name, file, statements), PlotName::ok);
+        const std::string ps = file.substr(0, file.rfind('.') + 1) + "ps";
+        const auto word = [](const std::string& n) {
+            return n.find('=') != std::string::npos || n.starts_with('>') ? "file=" + n : n;
+        };
+        std::string quoted;
+        for (char c : ps) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        EXPECT_EQ(run(statements[0] + "\n" + statements[1] + "\n" + statements[3]),
+                  "<host> plot [ps] [" + word(ps) + "]\n<host> plot [file] [" + word(file) +
+                      "]\n<host> if [(existfile('" + quoted + "'))] [print] [Plot file " + ps +
+                      " written.]\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists("X"));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+// A test host for the executor: statements come from a string, messages go to a string, and
+// the words handed back are written into the same string as "<host> word [param] ...". Words
+// named in macros run the given lines as a macro level, as a macro file would.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/redirect.h"
+#include "foundation/reset.h"
+#include "foundation/units.h"
+#include "interpreter/executor.h"
+#include "interpreter/levels.h"
+#include "interpreter/reset.h"
+#include "interpreter/road.h"
+#include "interpreter/sources.h"
+#include "language/reset.h"
+#include "plotting/plotstate.h"
+#include "tests/foundation/testdir.h"
+
+namespace interptest {
+
+// The program's records back to their start; the terminal goes back to standard output.
+inline void resetall() {
+    resetfoundation();
+    resetlanguage();
+    resetplotting();
+    resetinterpreter();
+}
+
+class Host : public ::testing::Test {
+protected:
+    std::ostringstream screen;
+    std::istringstream input;
+    std::map<std::string, std::vector<std::string>> macros;
+    std::filesystem::path dir;
+    std::filesystem::path cwd;
+    HostSetup setup = plotixsetup;
+
+    void SetUp() override {
+        dir = freshtestdir();
+        cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        restart();
+    }
+
+    // Every record back to its start, and the executor's first call with the setup.
+    void restart() {
+        resetall();
+        screenout = &screen;
+        stmtin = &input;
+        hostmode = hostran;
+        executor(setup);
+    }
+    void TearDown() override {
+        resetall();
+        std::filesystem::current_path(cwd);
+        std::filesystem::remove_all(dir);
+    }
+
+    // Runs the lines of the script, then "quit", from the host queue (so no prompt is written)
+    // and returns what was written.
+    std::string run(const std::string& script) {
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);) queueline(line);
+        queueline("quit");
+        for (;;) {
+            executor(setup);
+            if (hostline == "quit") break;
+            hostmode = answer();
+        }
+        auto out = screen.str();
+        screen.str("");
+        return out;
+    }
+
+    // The host's answer to a handed-back word: a test macro runs as a level; any other word is
+    // recorded.
+    int answer() {
+        auto it = macros.find(hostline);
+        if (it == macros.end()) {
+            screen << "<host> " << hostline;
+            for (int k = 0; k < hostnpar; ++k) screen << " [" << hostpars[k] << "]";
+            screen << "\n";
+            return hostran;
+        }
+        if (!entermacro(hostpars, hostnpar, execstate.parlen)) return hostran;
+        execstate.macroname[execstate.depth] = "lib/" + it->first;
+        for (const auto& line : it->second) addlevelline(line);
+        return hostran;
+    }
+
+    static std::string readfile(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+}  // namespace interptest
