@@ -16,6 +16,8 @@
 #include "interpreter/road.h"
 #include "language/variables.h"
 #include "language/varstore.h"
+#include "plotting/grfreader.h"
+#include "plotting/plotcmd.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ enum class Keyword {
     variable,  // the variable commands of the language layer
     alias,
     print,  // print and error
+    plot,
     synchronize,
 };
 
@@ -46,7 +49,7 @@ struct KeywordName {
 };
 
 // In ascending order of the names.
-constexpr std::array<KeywordName, 20> keywords = {{
+constexpr std::array<KeywordName, 21> keywords = {{
     {"abort", Keyword::abort},
     {"alias", Keyword::alias},
     {"ask", Keyword::ask},
@@ -58,6 +61,7 @@ constexpr std::array<KeywordName, 20> keywords = {{
     {"go", Keyword::go},
     {"goto", Keyword::gotostmt},
     {"parameter", Keyword::parameter},
+    {"plot", Keyword::plot},
     {"print", Keyword::print},
     {"quit", Keyword::quit},
     {"return", Keyword::returnstmt},
@@ -236,6 +240,10 @@ PassEnd dispatch() {
             break;
         case Keyword::print:
             printcmd(hostline, hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::plot:
+            plotcmd(hostpars, hostnpar);
+            if (!errflag()) grfreader(hostpars, hostnpar);
             break;
         case Keyword::synchronize:
             break;
