@@ -133,13 +133,8 @@ int main(int argc, char** argv) {
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    // The rate of the benchmark whose name begins with the given one (gnuplot's carry suffixes).
-    auto rate = [&](const std::string& name) {
-        auto it = reporter.rates.lower_bound(name);
-        return it != reporter.rates.end() && it->first.starts_with(name) ? it->second : 0.0;
-    };
     auto ratio = [&](const char* ours, const char* theirs) {
-        double a = rate(ours), b = rate(theirs);
+        double a = rateof(reporter, ours), b = rateof(reporter, theirs);
         if (a > 0 && b > 0)
             std::printf("%-26s %.3g points/s, %-20s %.3g points/s, ratio %.2f\n", ours, a, theirs,
                         b, a / b);
