@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <new>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "bench/allocations.h"
 #include "bench/rates.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
@@ -28,8 +28,6 @@
 #include "plotting/plotstate.h"
 
 namespace {
-
-long allocations = 0;  // calls of operator new, counted for the whole program
 
 constexpr int batch = 1000;  // statements of one executor call, ended by quit
 
@@ -175,16 +173,6 @@ BENCHMARK_CAPTURE(tcl, alias, "set x 0; proc inc {} {global x; set x [expr {$x +
     ->Iterations(3);
 
 }  // namespace
-
-// The replacement pair counts allocations; the compiler cannot tell that it is a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

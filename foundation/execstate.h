@@ -115,16 +115,20 @@ struct AliasTable {
 };
 inline AliasTable aliastable;
 
-// User-defined commands and subroutines; definition k sits at index k-1.
+// User-defined commands and subroutines; definition k sits at index k-1. All commands come
+// first, then the subroutines in the order of their depths, so that leaving a level drops the
+// subroutines it made from the end.
 struct DefTable {
     int count = 0;                   // number of definitions
     std::vector<std::string> names;  // the command word of each definition
-    std::vector<int>
-        starts;  // first line of each definition in lines; element count+1 is the next free line
-    std::vector<int> kinds;              // a further integer per definition, kept by the executor
-    std::vector<std::string> sources;    // name of the macro that defined each one
-    std::vector<std::string> lines;      // the definition lines
-    std::vector<std::string> recording;  // lines of the definition being recorded
+    std::vector<int> starts;         // line (from 1) of lines where each definition begins; element
+                                     // count+1 is the next free line
+    std::vector<int> kinds;  // depth at which each was made: 10 (topdepth) for a command, which
+                             // stays, the depth of the defining macro level for a subroutine
+    std::vector<std::string> sources;  // name of the macro that defined each one
+    std::vector<std::string> lines;    // the lines of each definition: a header "parameter ..."
+                                       // when it names its arguments, then its body
+    int nlines = 0;  // lines of the definition being recorded, which follow the last one
 };
 inline DefTable deftable;
 

@@ -1,5 +1,6 @@
 // The keyword dispatch and the statements the executor runs in line: parameter, var, goto,
-// quit, abort, safe, return, exit, ask and synchronize; the answer of an ask.
+// quit, abort, safe, return, exit, ask and synchronize; the answer of an ask; the calls of
+// user-defined commands and subroutines.
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,10 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/aliases.h"
+#include "interpreter/definitions.h"
+#include "interpreter/ifblocks.h"
 #include "interpreter/levels.h"
+#include "interpreter/loops.h"
 #include "interpreter/printcmd.h"
 #include "interpreter/road.h"
 #include "language/variables.h"
@@ -41,6 +45,12 @@ enum class Keyword {
     print,  // print and error
     plot,
     synchronize,
+    ifstmt,
+    elsestmt,
+    end,  // end if, end do
+    dostmt,
+    breakstmt,
+    command,  // command and subroutine
 };
 
 struct KeywordName {
@@ -49,10 +59,15 @@ struct KeywordName {
 };
 
 // In ascending order of the names.
-constexpr std::array<KeywordName, 21> keywords = {{
+constexpr std::array<KeywordName, 28> keywords = {{
     {"abort", Keyword::abort},
     {"alias", Keyword::alias},
     {"ask", Keyword::ask},
+    {"break", Keyword::breakstmt},
+    {"command", Keyword::command},
+    {"do", Keyword::dostmt},
+    {"else", Keyword::elsestmt},
+    {"end", Keyword::end},
     {"error", Keyword::print},
     {"eval", Keyword::variable},
     {"exit", Keyword::exitstmt},
@@ -60,6 +75,7 @@ constexpr std::array<KeywordName, 21> keywords = {{
     {"global", Keyword::variable},
     {"go", Keyword::go},
     {"goto", Keyword::gotostmt},
+    {"if", Keyword::ifstmt},
     {"parameter", Keyword::parameter},
     {"plot", Keyword::plot},
     {"print", Keyword::print},
@@ -68,6 +84,7 @@ constexpr std::array<KeywordName, 21> keywords = {{
     {"safe", Keyword::safe},
     {"set", Keyword::variable},
     {"show", Keyword::variable},
+    {"subroutine", Keyword::command},
     {"synchronize", Keyword::synchronize},
     {"unset", Keyword::variable},
     {"var", Keyword::var},
@@ -79,8 +96,6 @@ Keyword findkeyword(std::string_view word) {
                                [](const KeywordName& k, std::string_view w) { return k.name < w; });
     return it != keywords.end() && it->name == word ? it->keyword : Keyword::none;
 }
-
-std::string_view param(int k) { return hostpars[static_cast<std::size_t>(k)]; }
 
 std::string_view cut(std::string_view text, std::size_t len) {
     return trimright(text.substr(0, len));
@@ -205,6 +220,25 @@ PassEnd dispatch() {
         return PassEnd::next;
     }
     execstate.atstart = false;
+    if (keyword == Keyword::end && hostnpar == 1) {
+        const auto what = trimright(param(0));
+        if (what == "if") {
+            endifstmt();
+            return PassEnd::next;
+        }
+        if (what == "do") {
+            enddostmt();
+            return PassEnd::next;
+        }
+    }
+    bool elseif = false;
+    if (keyword == Keyword::elsestmt) {
+        if (!elsestmt()) return PassEnd::next;
+        keyword = Keyword::ifstmt;
+        elseif = true;
+    } else if (execstate.ifskip > 0 || execstate.breakskip > 0) {
+        return PassEnd::next;
+    }
     if (keyword == Keyword::go && hostnpar >= 1 && param(0) == "to") {
         hostline.assign("goto");
         execstate.wordlen = 4;
@@ -222,8 +256,17 @@ PassEnd dispatch() {
             execstate.safemode = true;
             writemsg(2, "Running in safe mode. File access restriced.");
             break;
+        case Keyword::ifstmt:
+            if (ifstmt(elseif)) return PassEnd::dispatchagain;
+            break;
+        case Keyword::dostmt:
+            dostmt();
+            break;
         case Keyword::gotostmt:
             gotostmt();
+            break;
+        case Keyword::breakstmt:
+            breakstmt();
             break;
         case Keyword::returnstmt:
         case Keyword::exitstmt:
@@ -234,6 +277,9 @@ PassEnd dispatch() {
             break;
         case Keyword::variable:
             variablecmd(hostline, hostpars, hostnpar);
+            break;
+        case Keyword::command:
+            commandcmd();
             break;
         case Keyword::alias:
             aliascmd(hostpars, hostnpar);
@@ -249,8 +295,14 @@ PassEnd dispatch() {
             break;
         case Keyword::none:
         case Keyword::go:
+        case Keyword::end:
+        case Keyword::elsestmt:
         case Keyword::parameter:
         case Keyword::var:
+            if (const int k = finddef(hostline); k > 0) {
+                calldef(k);
+                break;
+            }
             return PassEnd::handback;
     }
     return PassEnd::next;

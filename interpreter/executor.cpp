@@ -15,6 +15,7 @@
 #include "foundation/units.h"
 #include "interpreter/aliases.h"
 #include "interpreter/echo.h"
+#include "interpreter/macrofiles.h"
 #include "interpreter/road.h"
 #include "language/params.h"
 #include "language/randoms.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr std::size_t macroextlen = 32;
 constexpr std::size_t libdirlen = 200;
+
+std::string macrofile;  // the macro file of a word the host does not know
 
 void buildidentchar() {
     auto& ident = execstate.identchar;
@@ -112,15 +115,22 @@ void timingline() {
     writemsg(2, text);
 }
 
-// The host did not know the word it was given. With hostunknown the word is reported as an
-// illegal command and the statement loop goes on; with hostask the host decides itself (false).
-// This is where a macro file of that name would be looked for first.
+// The host did not know the word it was given: a macro file of that name runs as a new level.
+// Without one, hostunknown reports the word as an illegal command and the statement loop goes
+// on; hostask leaves the word to the host (false).
 bool hostword() {
-    if (hostmode == hostask) return false;
-    hostmode = hostran;
+    const bool ask = hostmode == hostask;
+    if (!ask) hostmode = hostran;
+    auto word = std::string_view(hostline).substr(
+        0, static_cast<std::size_t>(std::max(execstate.wordlen, 0)));
+    if (findmacrofile(word, macrofile)) {
+        hostmode = hostran;
+        runmacrofile(macrofile);
+        return true;
+    }
+    if (ask) return false;
     std::string text = "Illegal command ";
-    text += pushqstr(std::string_view(hostline).substr(
-        0, static_cast<std::size_t>(std::max(execstate.wordlen, 0))));
+    text += pushqstr(word);
     text += '.';
     errormsg(text);
     return true;

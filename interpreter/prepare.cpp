@@ -7,6 +7,9 @@
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
+#include "interpreter/definitions.h"
+#include "interpreter/ifblocks.h"
+#include "interpreter/loops.h"
 #include "interpreter/road.h"
 #include "language/params.h"
 
@@ -16,10 +19,6 @@ constexpr std::size_t labellen = 32;
 
 bool startswith(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
-}
-
-bool endswith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 void dropleading(std::string& text) {
@@ -52,22 +51,25 @@ void stripcomment(std::string& text) {
 }
 
 // The statements a goto passes over on its way to the label still open and close blocks, so
-// that the if and loop levels are right when the label is found.
-void countnesting(std::string_view text) {
-    if ((startswith(text, "if ") || startswith(text, "if(")) && endswith(text, " then")) {
-        ++execstate.iflevel;
-    } else if (startswith(text, "do ") || text == "do") {
-        ++execstate.looplevel;
-    } else if (startswith(text, "end ") || text == "end") {
+// that the if and loop levels are right when the label is found. Blocks opened before the
+// level was entered are out of reach. False when a loop is nested too deep.
+bool countnesting(std::string_view text) {
+    const int d = execstate.depth;
+    if (opensblock(text)) {
+        openpassedblock();
+    } else if (beginsword(text, "do")) {
+        return openpassedloop(text == "do");
+    } else if (beginsword(text, "end")) {
         if (text == "end")
             --execstate.gotonest;
-        else if (endswith(text, "if"))
+        else if (text.ends_with("if") && execstate.iflevel > execstate.entryiflevel[d])
             --execstate.iflevel;
-        else if (endswith(text, "do"))
+        else if (text.ends_with("do") && execstate.looplevel > execstate.entrylooplevel[d])
             --execstate.looplevel;
     } else if (startswith(text, "subroutine") || startswith(text, "command")) {
         ++execstate.gotonest;
     }
+    return true;
 }
 
 // Takes a leading label off the statement. False when the pass is over: a label without a
@@ -91,23 +93,34 @@ bool takelabel(bool& matched) {
     return false;
 }
 
-// Statements a goto passes over on its way to its label; true when the statement is passed over.
+// Statements passed over: those of an if branch not taken, of a loop body left or not run, and
+// those a goto passes over on its way to its label. True when the statement is passed over.
 bool passover(bool matched) {
+    const auto& st = execstate.statement;
+    if (execstate.ifskip > 0 && passoverbranch(st)) return true;
+    if (execstate.breakskip > 0 && passoverbody(st)) return true;
     if (!execstate.gotoactive) return false;
     if (matched) {
         execstate.gotoactive = false;
         return false;
     }
-    countnesting(execstate.statement);
+    if (!countnesting(st)) execstate.gotoactive = false;
     return true;
 }
 
 // Removes the quotes and escape characters of the statement and builds its quote mask: "E" for
 // an escaped character, "e" for one inside quotes. A single quote stays in the text, a double
-// quote and the escape character go. False (with the error) for an unterminated quote.
+// quote and the escape character go. False (with the error) for an unterminated quote. A
+// statement without any of them stays as it is.
 bool unquote() {
     auto& st = execstate.statement;
     auto& mask = quotemask;
+    const char escape = execstate.escape;
+    if (std::none_of(st.begin(), st.end(),
+                     [escape](char c) { return c == escape || c == '\'' || c == '"'; })) {
+        mask.assign(st.size(), ' ');
+        return true;
+    }
     execstate.workline.swap(st);
     st.clear();
     mask.clear();
@@ -183,12 +196,16 @@ PassEnd preparestatement() {
     for (;;) {
         droptrailing(st);
         setparprefix("");
-        if (st.empty()) return emptystatement();
-        if (st.back() == execstate.escape) {
+        if (!st.empty() && st.back() == execstate.escape) {
             st.back() = ' ';
             if (!readpart(st.size())) return PassEnd::next;
             continue;
         }
+        if (execstate.recording) {
+            recorddef(st);
+            return PassEnd::next;
+        }
+        if (st.empty()) return emptystatement();
         if (st.front() == '#' || execcomment(st)) return emptystatement();
         stripcomment(st);
         if (st.size() <= 1) {
@@ -198,7 +215,7 @@ PassEnd preparestatement() {
             execstate.blockcomment = true;
             return emptystatement();
         } else if (execstate.blockcomment) {
-            if (endswith(st, "*/")) {
+            if (st.ends_with("*/")) {
                 execstate.blockcomment = false;
                 return emptystatement();
             }

@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "foundation/execstate.h"
+#include "interpreter/loops.h"
 #include "interpreter/road.h"
 
 void resetinterpreter() {
     resetexecrecords();
+    looptable = {};
     stmtin = &std::cin;
 }

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <iostream>
 #include <istream>
+#include <string_view>
+
+#include "foundation/execstate.h"
 
 // How a step of the road ends the pass.
 enum class PassEnd {
@@ -51,6 +54,9 @@ void askanswer(int nwords);
 
 // Writes "Ready." when an empty statement is met at the top level with a blank prompt.
 void readymessage();
+
+// Parameter k (from 0) of the statement being run.
+inline std::string_view param(int k) { return hostpars[static_cast<std::size_t>(k)]; }
 
 // Makes parameter n (from 1) the command word and the parameters after it its parameters; the
 // words before it are dropped, and the positions of the words in the statement go with them,

@@ -16,6 +16,7 @@
 #include "interpreter/road.h"
 #include "language/params.h"
 #include "language/variables.h"
+#include "language/varstore.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr int maxaliasgen = 100;  // alias expansions that may lead to one state
 
 std::string aliased;   // the statement an alias makes
 std::string infotext;  // the value of info=
+std::string infovar;   // the variable that would give a command's info=
+constexpr std::size_t varnamelen = 32;
 
 bool separator(std::size_t i) {
     return static_cast<unsigned char>(execstate.statement[i]) <= ' ' && quotemask[i] == ' ';
@@ -120,9 +123,23 @@ PassEnd expandalias(int k) {
     return PassEnd::prepareagain;
 }
 
+// The option can only be given as a parameter written "info=..." (the name cannot be shortened)
+// or by a variable named after the command (print_info for print); for every other statement
+// the parse would hand all parameters back as they stand, so it is left out.
+bool infopossible() {
+    for (int k = 0; k < hostnpar; ++k)
+        if (hostpars[static_cast<std::size_t>(k)].starts_with("info=")) return true;
+    auto prefix = trimright(partable.prefix);
+    if (prefix.empty() || prefix.size() + 4 > varnamelen) return false;
+    infovar.assign(prefix);
+    infovar += "info";
+    return findvar(infovar) > 0;
+}
+
 // Takes the option info= out of the parameters and sets the information levels for this
 // statement. False after an error.
 bool takeinfo() {
+    if (!infopossible()) return true;
     int n = hostnpar;
     parsepars(hostpars, n, infospec);
     if (msgstate.error) return false;

@@ -9,15 +9,9 @@
 namespace {
 
 using interptest::Host;
+using interptest::ScriptCase;
 using Dispatch = Host;
 using DispatchDeathTest = Host;
-
-struct ScriptCase {
-    const char* what;
-    std::vector<std::pair<std::string, std::vector<std::string>>> macros;
-    const char* script;
-    const char* output;
-};
 
 const ScriptCase cases[] = {
     {"goto forwards",
@@ -116,16 +110,7 @@ const ScriptCase cases[] = {
      "    Running in safe mode. File access restriced.\n"},
 };
 
-TEST_F(Dispatch, RunsTheInlineStatements) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        restart();
-        macros.clear();
-        for (const auto& [name, lines] : c.macros) macros[name] = lines;
-        EXPECT_EQ(run(c.script), c.output);
-        EXPECT_EQ(execstate.depth, topdepth);
-    }
-}
+TEST_F(Dispatch, RunsTheInlineStatements) { runcases(cases); }
 
 TEST_F(Dispatch, LeavingALevelDropsItsVariables) {
     macros["m"] = {"var local", "print $nparam $p1 $p2"};

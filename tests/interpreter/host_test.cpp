@@ -100,12 +100,10 @@ TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
                                         : std::filesystem::path(ps).parent_path())
                 ? ""
                 : "*** ERROR: Cannot open output plot file \"" + ps + "\".\n";
-        std::string quoted;
-        for (char c : ps) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        // The report names the PostScript file when its output was opened.
+        const std::string report = opened.empty() ? "Plot file " + ps + " written.\n" : "";
         EXPECT_EQ(run(statements[0] + "\n" + statements[1] + "\n" + statements[3]),
-                  opened + "*** ERROR: Cannot open input plot file \"" + file +
-                      "\".\n<host> if [(existfile('" + quoted + "'))] [print] [Plot file " + ps +
-                      " written.]\n");
+                  opened + "*** ERROR: Cannot open input plot file \"" + file + "\".\n" + report);
         if (opened.empty()) {
             EXPECT_EQ(unitname(psunit), ps);
         }

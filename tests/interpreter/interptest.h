@@ -1,15 +1,19 @@
 #pragma once
 // A test host for the executor: statements come from a string, messages go to a string, and
 // the words handed back are written into the same string as "<host> word [param] ...". Words
-// named in macros run the given lines as a macro level, as a macro file would.
+// named in macros run the given lines as a macro level, as a macro file would. With plotixhost
+// set, the host answers every other word as plotix does: unknown, so that the executor runs the
+// macro file of that name or reports the word.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/execstate.h"
@@ -37,6 +41,16 @@ inline void resetall() {
     resetinterpreter();
 }
 
+using MacroLines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// A script run from a fresh start with the given macro levels, and what it writes.
+struct ScriptCase {
+    const char* what;
+    MacroLines macros;
+    const char* script;
+    const char* output;
+};
+
 class Host : public ::testing::Test {
 protected:
     std::ostringstream screen;
@@ -45,6 +59,7 @@ protected:
     std::filesystem::path dir;
     std::filesystem::path cwd;
     HostSetup setup = plotixsetup;
+    bool plotixhost = false;
 
     void SetUp() override {
         dir = freshtestdir();
@@ -83,10 +98,28 @@ protected:
         return out;
     }
 
+    // Runs every case from a fresh start; each ends at the top level.
+    void runcases(std::span<const ScriptCase> cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            restart();
+            givemacros(c.macros);
+            EXPECT_EQ(run(c.script), c.output);
+            EXPECT_EQ(execstate.depth, topdepth);
+        }
+    }
+
+    // The macros of a case: levels the host enters itself.
+    virtual void givemacros(const MacroLines& lines) {
+        macros.clear();
+        for (const auto& [name, text] : lines) macros[name] = text;
+    }
+
     // The host's answer to a handed-back word: a test macro runs as a level; any other word is
     // recorded.
     int answer() {
         auto it = macros.find(hostline);
+        if (it == macros.end() && plotixhost) return hostunknown;
         if (it == macros.end()) {
             screen << "<host> " << hostline;
             for (int k = 0; k < hostnpar; ++k) screen << " [" << hostpars[k] << "]";
@@ -97,6 +130,14 @@ protected:
         execstate.macroname[execstate.depth] = "lib/" + it->first;
         for (const auto& line : it->second) addlevelline(line);
         return hostran;
+    }
+
+    // Writes the lines into the file (its directories made first).
+    static void writefile(const std::filesystem::path& file,
+                          const std::vector<std::string>& lines) {
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file);
+        for (const auto& line : lines) out << line << "\n";
     }
 
     static std::string readfile(const std::filesystem::path& file) {

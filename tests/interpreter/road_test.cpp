@@ -95,4 +95,12 @@ TEST_F(Road, WritesReadyOnlyAtTheTopLevelWithABlankPrompt) {
     EXPECT_EQ(run("\nm\n\n"), "    Ready.\nin m\n    Ready.\n    Ready.\n");
 }
 
+// The option info= of one statement, written as a parameter or given by a variable named after
+// the command; any other parameter stays.
+TEST_F(Road, TakesTheInfoOptionFromTheStatementOrAVariable) {
+    EXPECT_EQ(run("print a info=none\nprint_info := none\nprint hidden\nunset print_info\n"
+                  "print shown\nprint x info=none info=full\nfoo info=full x information=1"),
+              "shown\n*** ERROR: Duplicate parameter \"info\".\n<host> foo [x] [information=1]\n");
+}
+
 }  // namespace

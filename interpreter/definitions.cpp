@@ -1,0 +1,142 @@
+#include "interpreter/definitions.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/arrays.h"
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+#include "interpreter/levels.h"
+#include "interpreter/road.h"
+
+namespace {
+
+bool subroutineline(std::string_view test) {
+    return test.starts_with("subroutine") || test.starts_with("command");
+}
+
+// The line as recording tests it: without leading blanks and without its comment.
+std::string_view testcopy(std::string_view line) {
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    return trimright(line.substr(0, line.find('#')));
+}
+
+std::size_t at(int k) { return static_cast<std::size_t>(k); }
+
+// Stores a line after the lines of the last definition.
+void storeline(std::string_view line) {
+    auto& defs = deftable;
+    const int next = defs.starts[at(defs.count)] + defs.nlines;
+    resizelines(defs.lines, next, defgrowth);
+    defs.lines[at(next - 1)].assign(line.substr(0, linelen));
+    ++defs.nlines;
+}
+
+// The recorded definition becomes definition count + 1; a command goes before the first
+// subroutine, so that leaving a level drops subroutines from the end.
+void filedef() {
+    auto& defs = deftable;
+    const int c = defs.count;
+    const int n = defs.nlines;
+    resizeint(defs.starts, c + 2, defgrowth);
+    defs.starts[at(c + 1)] = defs.starts[at(c)] + n;
+    defs.count = c + 1;
+    execstate.recording = false;
+    if (defs.kinds[at(c)] > topdepth) return;
+    int i = 0;
+    while (i < c && defs.kinds[at(i)] <= topdepth) ++i;
+    if (i == c) return;
+    const auto first = defs.lines.begin() + defs.starts[at(i)] - 1;
+    const auto recorded = defs.lines.begin() + defs.starts[at(c)] - 1;
+    std::rotate(first, recorded, recorded + n);
+    for (auto* table : {&defs.names, &defs.sources})
+        std::rotate(table->begin() + i, table->begin() + c, table->begin() + c + 1);
+    std::rotate(defs.kinds.begin() + i, defs.kinds.begin() + c, defs.kinds.begin() + c + 1);
+    for (int j = c; j > i; --j) defs.starts[at(j)] = defs.starts[at(j - 1)] + n;
+}
+
+// "command" alone: every definition that no newer one of its name hides, with the macro that
+// made it.
+void listdefs() {
+    const auto& defs = deftable;
+    if (defs.count == 0) {
+        writemsg(2, "No user-defined commands.");
+        return;
+    }
+    writemsg(2, "User-defined commands:");
+    int width = 0;
+    for (int k = 1; k <= defs.count; ++k)
+        if (finddef(defs.names[at(k - 1)]) == k)
+            width = std::max(width, static_cast<int>(trimright(defs.names[at(k - 1)]).size()));
+    for (int k = 1; k <= defs.count; ++k) {
+        if (finddef(defs.names[at(k - 1)]) != k) continue;
+        std::string text = pushstrw(trimright(defs.names[at(k - 1)]), width);
+        text += " from macro ";
+        text += pushqstr(trimright(defs.sources[at(k - 1)]));
+        writemsg(2, text);
+    }
+}
+
+}  // namespace
+
+void commandcmd() {
+    const bool subroutine = trimright(hostline) == "subroutine";
+    const int d = execstate.depth;
+    if (!subroutine && hostnpar == 0) {
+        listdefs();
+        return;
+    }
+    if (d <= topdepth) {
+        errormsg("Subroutines are only allowed in macros.");
+        return;
+    }
+    if (hostnpar == 0) {
+        errormsg("Illegal number of parameters.");
+        return;
+    }
+    auto& defs = deftable;
+    const int c = defs.count;
+    resizelines(defs.names, c + 1, defgrowth);
+    resizelines(defs.sources, c + 1, defgrowth);
+    resizeint(defs.kinds, c + 1, defgrowth);
+    defs.names[at(c)].assign(param(0).substr(0, at(execstate.parlen[0])));
+    defs.kinds[at(c)] = subroutine ? d : topdepth;
+    defs.sources[at(c)].assign(trimright(execstate.macroname[at(d)]));
+    defs.nlines = 0;
+    if (hostnpar >= 2) {
+        std::string header = "parameter";
+        for (int k = 1; k < hostnpar; ++k) {
+            header += ' ';
+            header += param(k).substr(0, at(execstate.parlen[at(k)]));
+        }
+        storeline(header);
+    }
+    execstate.recording = true;
+    execstate.gotonest = 0;
+}
+
+void recorddef(std::string_view line) {
+    auto test = testcopy(line);
+    if (execstate.gotonest < 1 && test == "end") {
+        filedef();
+        return;
+    }
+    storeline(line);
+    if (subroutineline(test))
+        ++execstate.gotonest;
+    else if (test == "end" && execstate.gotonest > 0)
+        --execstate.gotonest;
+}
+
+void calldef(int k) {
+    if (!entermacro(hostpars, hostnpar, execstate.parlen)) return;
+    const auto& defs = deftable;
+    auto& name = execstate.macroname[at(execstate.depth)];
+    name.assign(trimright(defs.sources[at(k - 1)]));
+    name += ':';
+    name.append(trimright(hostline));
+    for (int line = defs.starts[at(k - 1)]; line < defs.starts[at(k)]; ++line)
+        addlevelline(defs.lines[at(line - 1)]);
+}

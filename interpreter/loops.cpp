@@ -1,0 +1,217 @@
+#include "interpreter/loops.h"
+
+#include <charconv>
+#include <string>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+#include "interpreter/ifblocks.h"
+#include "interpreter/road.h"
+#include "language/evaluator.h"
+#include "language/variables.h"
+#include "language/varstore.h"
+
+namespace {
+
+constexpr std::size_t varnamelen = 32;
+constexpr int maxprocs = 1000000;  // processes a parallel loop may ask for
+
+// The loops of the running macro level; loops of the levels that called it are out of reach.
+bool looplevelopen() { return execstate.looplevel > execstate.entrylooplevel[execstate.depth]; }
+
+// The loop variable gets the decimal text of the value, which may lie one step beyond the
+// integer range after the last pass.
+void setloopvar(const LoopLevel& loop) {
+    std::array<char, 24> buf;
+    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), loop.value).ptr;
+    setvar(loop.var, std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())),
+           setanylevel);
+}
+
+void illegalexpression(std::string_view text) {
+    std::string msg = "Illegal expression ";
+    msg += pushqstr(text);
+    msg += '.';
+    errormsg(msg);
+}
+
+// The number of processes of a parallel loop: the variable nproc, else 1; 0 after the error.
+int processes() {
+    const int k = findvar("nproc");
+    if (k == 0) return 1;
+    int status = 0;
+    const auto n = evalint(varstore.values[static_cast<std::size_t>(k - 1)], status);
+    if (status == 0 && n >= 1 && n <= maxprocs) return n;
+    errormsg("Illegal number of processors.");
+    return 0;
+}
+
+// Takes the keywords "parallel" and "continue" off the end of the parameters (only the count
+// shrinks). False after an error.
+bool takekeywords(int& n, int& nproc) {
+    if (hostnpar <= 3) return true;
+    bool parallel = false;
+    for (int k = hostnpar; k >= 4; --k) {
+        auto word = trimright(param(k - 1));
+        if (word == "parallel" && execstate.parlevel == 0 && !parallel) {
+            nproc = processes();
+            if (nproc == 0) return false;
+            parallel = true;
+            --n;
+            execstate.parlevel = execstate.looplevel + 1;
+        } else if (word == "continue") {
+            --n;
+        }
+    }
+    return true;
+}
+
+// Evaluates parameter k (from 0) of the do statement to an integer; false after the error.
+bool loopbound(int k, std::int32_t& value) {
+    int status = 0;
+    value = evalint(param(k), status);
+    if (status == 0) return true;
+    illegalexpression(param(k));
+    return false;
+}
+
+// Opens the counted loop L; false after an error.
+bool countedloop(int L, int n) {
+    auto& loop = looptable[static_cast<std::size_t>(L)];
+    std::int32_t first = 0, last = 0, step = 1;
+    if (!loopbound(1, first) || !loopbound(2, last)) return false;
+    if (n == 4) {
+        if (!loopbound(3, step)) return false;
+        if (step == 0) {
+            illegalexpression(param(3));
+            return false;
+        }
+    }
+    loop.var.assign(trimright(param(0).substr(0, varnamelen)));
+    loop.step = step;
+    loop.value = first;
+    setloopvar(loop);
+    if (msgstate.error) return false;
+    loop.count = (std::int64_t{last} - first + step) / step;
+    return true;
+}
+
+}  // namespace
+
+void dostmt() {
+    int n = hostnpar;
+    int nproc = 1;
+    const int outer = execstate.parlevel;
+    if (!takekeywords(n, nproc)) return;
+    const bool marked = execstate.parlevel != outer;
+    const auto refuse = [marked](std::string_view text) {
+        if (marked) execstate.parlevel = 0;
+        errormsg(text);
+    };
+    const int d = execstate.depth;
+    if (d <= topdepth) return refuse("Loops are only allowed in macros.");
+    if (execstate.looplevel >= maxloops) return refuse("Too many nested loops.");
+    if (n != 0 && n != 3 && n != 4) return refuse("Illegal number of parameters.");
+    const int L = execstate.looplevel + 1;
+    auto& loop = looptable[static_cast<std::size_t>(L)];
+    loop.line = execstate.linecounter[d];
+    loop.iflevel = execstate.iflevel;
+    loop.ifskip = execstate.ifskip;
+    if (n == 0) {
+        loop.var.clear();
+        loop.value = 0;
+        loop.count = 1;
+        loop.step = 0;
+        execstate.looplevel = L;
+        return;
+    }
+    if (!countedloop(L, n)) {
+        if (marked) execstate.parlevel = 0;
+        return;
+    }
+    if (execstate.parlevel == L && (loop.count < 2 || nproc < 2)) execstate.parlevel = 0;
+    if (loop.count < 1) {
+        execstate.breakskip = 1;
+        return;
+    }
+    execstate.looplevel = L;
+    if (execstate.parlevel == L) {
+        screenout->flush();
+        errormsg("Cannot start subprocess.");
+    }
+}
+
+void enddostmt() {
+    if (!looplevelopen()) {
+        if (execstate.breakskip >= 1)
+            --execstate.breakskip;
+        else
+            errormsg("\"end do\" out of place.");
+        return;
+    }
+    if (execstate.breakskip >= 1) {
+        --execstate.breakskip;
+        return;
+    }
+    const int L = execstate.looplevel;
+    auto& loop = looptable[static_cast<std::size_t>(L)];
+    if (loop.step != 0) {
+        --loop.count;
+        loop.value += loop.step;
+        setloopvar(loop);
+    }
+    if (loop.count > 0) {
+        execstate.linecounter[execstate.depth] = loop.line;
+        return;
+    }
+    if (L == execstate.parlevel) execstate.parlevel = 0;
+    execstate.looplevel = L - 1;
+}
+
+void breakstmt() {
+    if (hostnpar > 0) {
+        errormsg("\"break\" must not have parameters.");
+        return;
+    }
+    if (!looplevelopen()) {
+        errormsg("\"break\" can only stand within a loop.");
+        return;
+    }
+    const int L = execstate.looplevel;
+    if (L == execstate.parlevel) {
+        errormsg("\"break\" is not allowed in a parallel loop.");
+        return;
+    }
+    const auto& loop = looptable[static_cast<std::size_t>(L)];
+    execstate.breakskip = 1;
+    execstate.iflevel = loop.iflevel;
+    execstate.ifskip = loop.ifskip;
+    execstate.looplevel = L - 1;
+}
+
+bool passoverbody(std::string_view text) {
+    if (beginsword(text, "do")) {
+        ++execstate.breakskip;
+        return true;
+    }
+    return !(beginsword(text, "end") && text.ends_with("do"));
+}
+
+bool openpassedloop(bool bare) {
+    if (execstate.looplevel >= maxloops) {
+        errormsg("Too many nested loops.");
+        return false;
+    }
+    const int L = ++execstate.looplevel;
+    auto& loop = looptable[static_cast<std::size_t>(L)];
+    loop.var.clear();
+    loop.value = 0;
+    loop.count = bare ? 1 : 0;
+    loop.step = 0;
+    loop.line = execstate.linecounter[execstate.depth];
+    loop.iflevel = execstate.iflevel;
+    loop.ifskip = 0;
+    return true;
+}

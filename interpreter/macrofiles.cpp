@@ -1,0 +1,82 @@
+#include "interpreter/macrofiles.h"
+
+#include <filesystem>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/safenames.h"
+#include "foundation/textutil.h"
+#include "foundation/units.h"
+#include "interpreter/levels.h"
+#include "language/varstore.h"
+
+namespace {
+
+std::string linebuf;  // the line being read from a macro file
+
+// The macro file of the word in the directory (none: the word is a path) when it exists; a
+// directory of that name is no macro file.
+bool candidate(std::string_view dir, std::string_view word, std::string_view ext,
+               std::string& file) {
+    file.assign(dir);
+    if (!dir.empty()) file += '/';
+    file.append(word);
+    file.append(ext);
+    std::error_code ec;
+    const std::filesystem::path path(file);
+    return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
+}
+
+void cannotopen(std::string_view file) {
+    std::string text = "Macro file ";
+    text += pushqstr(file);
+    text += " cannot be opened.";
+    errormsg(text);
+}
+
+}  // namespace
+
+bool findmacrofile(std::string_view word, std::string& file) {
+    const auto ext = trimright(execstate.macroext);
+    if (word.find_first_of("/]") != std::string_view::npos) return candidate("", word, ext, file);
+    const int k = findvar("path");
+    if (k == 0) return false;
+    std::string_view rest = varstore.values[static_cast<std::size_t>(k - 1)];
+    for (;;) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        const auto comma = rest.find(',');
+        if (comma == std::string_view::npos) {
+            const auto last = trimright(rest);
+            return !last.empty() && candidate(last, word, ext, file);
+        }
+        const auto entry = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+        if (!entry.empty() && candidate(entry, word, ext, file)) return true;
+    }
+}
+
+void runmacrofile(const std::string& file) {
+    if (execstate.depth >= maxdepth) {
+        entermacro(hostpars, 0, execstate.parlen);
+        return;
+    }
+    safename(file);
+    const int unit = execstate.depth + 1;
+    if (!openfile(unit, file, UnitMode::read)) {
+        cannotopen(file);
+        return;
+    }
+    entermacro(hostpars, hostnpar, execstate.parlen);
+    auto name = trimright(file);
+    name.remove_suffix(std::min(name.size(), trimright(execstate.macroext).size()));
+    execstate.macroname[static_cast<std::size_t>(execstate.depth)].assign(name);
+    const bool complete = readlevellines(*unitinput(unit));
+    closeunit(unit);
+    if (!complete) cannotopen(file);
+}
+
+bool readlevellines(std::istream& in) {
+    while (std::getline(in, linebuf)) addlevelline(linebuf);
+    return !in.bad();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Macro files: a command word that nothing else knows runs the file named after it with the macro
+// extension, as a new macro level with the statement's parameters as its arguments. The file is
+// looked for in the directories of the variable path, or taken as a path when the word holds a
+// "/" or a "]"; it is read whole and closed before its first line runs.
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+// Looks for the macro file of the word; true with its name in file when one exists.
+bool findmacrofile(std::string_view word, std::string& file);
+
+// Runs the file as a new level with the parameters in hostpars as its arguments, named after the
+// file without its extension. Reports "Too many open macro files." at the depth limit and
+// 'Macro file "name" cannot be opened.' when it cannot be opened or read; in safe mode a name
+// that is not a restricted name ends the program.
+void runmacrofile(const std::string& file);
+
+// Appends the lines of the stream (each cut to linelen) to the level entered last; false when
+// a read fails, the lines read before it staying the level's lines.
+bool readlevellines(std::istream& in);

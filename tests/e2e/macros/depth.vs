@@ -1,0 +1,8 @@
+path := lib
+level = 0
+deep
+print reached $level
+erract := NULL
+level = 0
+deep
+quit

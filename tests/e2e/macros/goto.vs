@@ -1,0 +1,4 @@
+path := lib
+jumps
+print top
+quit

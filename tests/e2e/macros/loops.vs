@@ -1,0 +1,4 @@
+path := lib
+loops
+do i 1 2
+quit
