@@ -43,10 +43,7 @@ for grf in "$here"/*.grf; do
     mkdir -p "$dir"
     cp "$grf" "$dir/"
     (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
-    # The start-up's last statement reports the file written through an if statement, which
-    # the executor does not run yet: its refusal is no message of the plot file.
-    grep -E '^(\*\*\*| {11}| {13})' "$dir/out.txt" |
-        grep -vx '\*\*\* ERROR: Illegal command "if"\.' > "$dir/messages" || true
+    grep -E '^(\*\*\*| {11}| {13})' "$dir/out.txt" > "$dir/messages" || true
     section "$here/$name.expected" messages 1 > "$dir/want"
     diff -u "$dir/want" "$dir/messages" > "$dir/diff" || { fail "$name: messages"; cat "$dir/diff"; }
     if [ -f "$dir/$name.ps" ]; then
@@ -78,7 +75,7 @@ for golden in "$here"/../vapron/*.grf.expected; do
     mkdir -p "$dir"
     cp "$golden" "$dir/$name.grf"
     (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
-    grep -v 'Illegal command "if"' "$dir/out.txt" | grep -q '^\*\*\*' &&
+    grep -q '^\*\*\*' "$dir/out.txt" &&
         fail "golden $name: $(cat "$dir/out.txt")"
     if [ -f "$dir/$name.ps" ]; then
         gscheck "$dir/$name.ps" || fail "golden $name: Ghostscript check"
