@@ -1,5 +1,5 @@
-// Line preparation: continuation, comments and block comments, labels, the goto search, quoting
-// with the escape character and the split at ";".
+// Line preparation: continuation, comments and block comments, labels, the goto search, the
+// history of the top level, quoting with the escape character and the split at ";".
 
 #include <algorithm>
 #include <string>
@@ -7,6 +7,7 @@
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
+#include "interpreter/history.h"
 #include "interpreter/road.h"
 #include "language/params.h"
 
@@ -209,6 +210,7 @@ PassEnd preparestatement() {
             bool matched = false;
             if (!takelabel(matched)) return PassEnd::next;
             if (passover(matched)) return PassEnd::next;
+            if (execstate.depth <= topdepth && !recallstmt()) return PassEnd::next;
         }
         if (!unquote() || !splitstatement()) return PassEnd::next;
         const PassEnd end = runwords();

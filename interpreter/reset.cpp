@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "foundation/execstate.h"
+#include "interpreter/history.h"
 #include "interpreter/road.h"
 
 void resetinterpreter() {
     resetexecrecords();
     stmtin = &std::cin;
+    history = History{};
 }
