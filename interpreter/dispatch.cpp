@@ -1,5 +1,6 @@
 // The keyword dispatch and the statements the executor runs in line: parameter, var, goto,
-// quit, abort, safe, return, exit, ask and synchronize; the answer of an ask.
+// quit, abort, safe, return, exit, ask and synchronize; the answer of an ask. The built-in
+// commands run in handlers of their own; system and chdir are refused here in safe mode.
 
 #include <algorithm>
 #include <array>
@@ -11,9 +12,13 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/aliases.h"
+#include "interpreter/filecmds.h"
+#include "interpreter/helpcmd.h"
 #include "interpreter/levels.h"
 #include "interpreter/printcmd.h"
+#include "interpreter/readline.h"
 #include "interpreter/road.h"
+#include "interpreter/syntaxcmd.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 
@@ -38,6 +43,14 @@ enum class Keyword {
     alias,
     print,  // print and error
     synchronize,
+    syntax,
+    help,
+    type,
+    readline,
+    remove,
+    system,
+    sleep,
+    chdir,  // chdir and cd
 };
 
 struct KeywordName {
@@ -46,10 +59,12 @@ struct KeywordName {
 };
 
 // In ascending order of the names.
-constexpr std::array<KeywordName, 20> keywords = {{
+constexpr std::array<KeywordName, 29> keywords = {{
     {"abort", Keyword::abort},
     {"alias", Keyword::alias},
     {"ask", Keyword::ask},
+    {"cd", Keyword::chdir},
+    {"chdir", Keyword::chdir},
     {"error", Keyword::print},
     {"eval", Keyword::variable},
     {"exit", Keyword::exitstmt},
@@ -57,17 +72,29 @@ constexpr std::array<KeywordName, 20> keywords = {{
     {"global", Keyword::variable},
     {"go", Keyword::go},
     {"goto", Keyword::gotostmt},
+    {"help", Keyword::help},
     {"parameter", Keyword::parameter},
     {"print", Keyword::print},
     {"quit", Keyword::quit},
+    {"readline", Keyword::readline},
+    {"remove", Keyword::remove},
     {"return", Keyword::returnstmt},
     {"safe", Keyword::safe},
     {"set", Keyword::variable},
     {"show", Keyword::variable},
+    {"sleep", Keyword::sleep},
     {"synchronize", Keyword::synchronize},
+    {"syntax", Keyword::syntax},
+    {"system", Keyword::system},
+    {"type", Keyword::type},
     {"unset", Keyword::variable},
     {"var", Keyword::var},
 }};
+static_assert(std::is_sorted(keywords.begin(), keywords.end(),
+                             [](const KeywordName& a, const KeywordName& b) {
+                                 return a.name < b.name;
+                             }),
+              "the lookup bisects the keywords");
 
 Keyword findkeyword(std::string_view word) {
     word = trimright(word);
@@ -238,6 +265,32 @@ PassEnd dispatch() {
             printcmd(hostline, hostpars, hostnpar, execstate.parlen);
             break;
         case Keyword::synchronize:
+            break;
+        case Keyword::syntax:
+            syntaxcmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::help:
+            helpcmd(hostpars, hostnpar, execstate.parlen, execstate.helpdir);
+            break;
+        case Keyword::type:
+            typecmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::readline:
+            readlinecmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::remove:
+            removecmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::system:
+            if (execstate.safemode) fatalmsg("Illegal system call in restriced mode.");
+            systemcmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::sleep:
+            sleepcmd(hostpars, hostnpar);
+            break;
+        case Keyword::chdir:
+            if (execstate.safemode) fatalmsg("Illegal directory change in restriced mode.");
+            chdircmd(hostpars, hostnpar);
             break;
         case Keyword::none:
         case Keyword::go:
