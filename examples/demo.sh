@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
-# Runs the main job on a bundled example, in a scratch copy of examples/.
+# Runs the main jobs on the bundled examples, in a scratch copy of examples/: vapron simulates
+# demo.par (and plots it), plotix plots oscillation.grf, and ps2pdf turns that PostScript into
+# PDF.
 set -eu
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-if [ ! -x "$bin/vapron" ]; then
-    echo "demo: vapron is not built yet; nothing to run."
-    exit 0
-fi
-if [ ! -x "$bin/plotix" ]; then
-    echo "demo: plotix is not built yet: the report and the plot file are written, the PostScript and PDF steps fail."
-fi
 out=$(mktemp -d)
-cp "$here"/*.par "$out"/
+cp "$here"/*.par "$here"/*.grf "$out"/
 cd "$out"
-PATH="$bin:$PATH" "$bin/vapron" demo.par
+
+if [ -x "$bin/vapron" ]; then
+    if [ ! -x "$bin/plotix" ]; then
+        echo "demo: plotix is not built yet: the report and the plot file are written, the PostScript and PDF steps fail."
+    fi
+    PATH="$bin:$PATH" "$bin/vapron" demo.par
+else
+    echo "demo: vapron is not built yet; the simulation is left out."
+fi
+
+if [ -x "$bin/plotix" ]; then
+    echo
+    echo "demo: plotix oscillation.grf"
+    "$bin/plotix" oscillation.grf || echo "demo: plotix ended with status $?"
+    if [ -f oscillation.ps ] && command -v ps2pdf > /dev/null; then
+        ps2pdf oscillation.ps oscillation.pdf || echo "demo: ps2pdf failed on oscillation.ps"
+    fi
+else
+    echo "demo: plotix is not built yet; oscillation.grf is not plotted."
+fi
+
 echo "demo: output in $out"
 ls -l "$out"

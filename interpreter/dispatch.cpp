@@ -21,6 +21,8 @@
 #include "interpreter/syntaxcmd.h"
 #include "language/variables.h"
 #include "language/varstore.h"
+#include "plotting/grfreader.h"
+#include "plotting/plotcmd.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ enum class Keyword {
     variable,  // the variable commands of the language layer
     alias,
     print,  // print and error
+    plot,
     synchronize,
     syntax,
     help,
@@ -59,7 +62,7 @@ struct KeywordName {
 };
 
 // In ascending order of the names.
-constexpr std::array<KeywordName, 29> keywords = {{
+constexpr std::array<KeywordName, 30> keywords = {{
     {"abort", Keyword::abort},
     {"alias", Keyword::alias},
     {"ask", Keyword::ask},
@@ -74,6 +77,7 @@ constexpr std::array<KeywordName, 29> keywords = {{
     {"goto", Keyword::gotostmt},
     {"help", Keyword::help},
     {"parameter", Keyword::parameter},
+    {"plot", Keyword::plot},
     {"print", Keyword::print},
     {"quit", Keyword::quit},
     {"readline", Keyword::readline},
@@ -263,6 +267,10 @@ PassEnd dispatch() {
             break;
         case Keyword::print:
             printcmd(hostline, hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::plot:
+            plotcmd(hostpars, hostnpar);
+            if (!errflag()) grfreader(hostpars, hostnpar);
             break;
         case Keyword::synchronize:
             break;

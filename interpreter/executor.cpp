@@ -165,6 +165,8 @@ bool recover() {
 
 PassEnd pass() {
     execstate.statement.clear();
+    // Arguments pushed for a message that the last statement never wrote must not pile up.
+    printargs.count = 0;
     msgstate.screenlevel = msgstate.savedscreen;
     msgstate.protolevel = msgstate.savedproto;
     const int inforce = std::abs(execstate.unitdepth[execstate.depth]);

@@ -1,6 +1,7 @@
 #include "plotting/plotstate.h"
 
 #include "foundation/units.h"
+#include "plotting/grfreader.h"
 
 void resetplotting() {
     closeunit(psunit);
@@ -10,4 +11,7 @@ void resetplotting() {
     plotlayout = PlotLayout{};
     textfont = TextFont{};
     fitresult = FitResult{};
+    closeunit(grfunit);
+    grfinput = 0;
+    listdata = ListData{};
 }

@@ -82,6 +82,7 @@ struct TextFont {
 };
 inline TextFont textfont;
 
-// Puts every record above, plotcoords and fitresult back to their start and closes the output
-// file without completing it. Tests call only this.
+// Puts every record above, plotcoords, fitresult and the reader's records (listdata, grfinput)
+// back to their start, closes the output file without completing it and the plot file being
+// read. Tests call only this.
 void resetplotting();

@@ -53,7 +53,7 @@ const ExpansionCase expansions[] = {
     {"alias pp \"print * end\"\npp a b", "a b end\n"},
     {"alias pp \"print * end\"\npp", "end\n"},
     {"alias pp \"print * end\"\n@pp x", "x end\n"},
-    {"alias pl \"plot line\"\npl x y1", "<host> plot [line] [x] [y1]\n"},
+    {"alias dl \"draw line\"\ndl x y1", "<host> draw [line] [x] [y1]\n"},
     {"alias pl \"plot line\"\n\"pl\" x", "<host> pl [x]\n"},
     {"alias two \"print one; print\"\ntwo more", "one\nmore\n"},
     {"alias a b\nalias b \"print b text\"\na x", "b text x\n"},

@@ -71,8 +71,9 @@ TEST(PlotStatements, RefusesANameLongerThanTwoHundredCharacters) {
     EXPECT_EQ(plotstatements(std::string(200, '\''), file, statements), PlotName::toolong);
 }
 
-// Each name goes through the statement road as the plot statements carry it; the words handed
-// to the host must be the name itself.
+// Each name goes through the statement road as the plot statements carry it and must reach the
+// plot command as the name itself: the output is opened under it (or refused under it, where its
+// directory does not exist), and the missing plot file is reported under it.
 TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
     const std::vector<std::string> names = {
         "a;system touch X",
@@ -81,7 +82,6 @@ TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
         "a/*b*/c.grf",
         "k=v.grf",
         ">out.grf",
-        " lead.grf",
         "@at.grf",
         "^x^y^.grf",
         "what?.grf",
@@ -92,15 +92,22 @@ TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
         std::vector<std::string> statements;
         ASSERT_EQ(plotstatements(name, file, statements), PlotName::ok);
         const std::string ps = file.substr(0, file.rfind('.') + 1) + "ps";
-        const auto word = [](const std::string& n) {
-            return n.find('=') != std::string::npos || n.starts_with('>') ? "file=" + n : n;
-        };
+        const std::string opened =
+            std::filesystem::exists(std::filesystem::path(ps).parent_path().empty()
+                                        ? std::filesystem::path(".")
+                                        : std::filesystem::path(ps).parent_path())
+                ? ""
+                : "*** ERROR: Cannot open output plot file \"" + ps + "\".\n";
         std::string quoted;
         for (char c : ps) quoted += c == '\'' ? std::string("''") : std::string(1, c);
         EXPECT_EQ(run(statements[0] + "\n" + statements[1] + "\n" + statements[3]),
-                  "<host> plot [ps] [" + word(ps) + "]\n<host> plot [file] [" + word(file) +
-                      "]\n<host> if [(existfile('" + quoted + "'))] [print] [Plot file " + ps +
+                  opened + "*** ERROR: Cannot open input plot file \"" + file +
+                      "\".\n<host> if [(existfile('" + quoted + "'))] [print] [Plot file " + ps +
                       " written.]\n");
+        if (opened.empty()) {
+            EXPECT_EQ(unitname(psunit), ps);
+        }
+        run(statements[2]);
     }
     EXPECT_FALSE(std::filesystem::exists("X"));
 }

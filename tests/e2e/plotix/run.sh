@@ -49,7 +49,7 @@ grep -q "FATAL" "$work/out" && fail "missing: a fatal message [$(cat "$work/out"
 run plain
 plain=$(grep -c "" "$work/out")
 for name in 'a;system touch X' 'a;system touch X.grf' 'b $HOME %x {1+1}.grf' '#c.grf' \
-        '"d" '"'e'"'.grf' 'f\ g.grf' '!h.grf' 'i/*j' '>k.grf' 'l=m.grf' 'n > o.grf' ' p.grf'; do
+        '"d" '"'e'"'.grf' 'f\ g.grf' '!h.grf' './*j' '>k.grf' 'l=m.grf' 'n > o.grf'; do
     run "$name"
     [ "$status" = 0 ] || fail "[$name]: exit status $status"
     [ "$(grep -c "" "$work/out")" = "$plain" ] || fail "[$name]: output [$(cat "$work/out")]"

@@ -1,0 +1,301 @@
+#include "plotting/grfreader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/safenames.h"
+#include "foundation/textutil.h"
+#include "foundation/units.h"
+#include "plotting/autoscale.h"
+#include "plotting/plotcmd.h"
+#include "plotting/plotstate.h"
+#include "plotting/psfile.h"
+
+namespace {
+
+constexpr std::string_view rowstarts = "0123456789.+-";  // first characters of a data row
+
+// One line of the plot file after escapes, quotes and the comment: its characters, a flag per
+// character for those from inside double quotes, and the words as ranges of the characters.
+struct GrfLine {
+    std::array<char, linelen> text{};
+    std::array<bool, linelen> quoted{};
+    int len = 0;
+    std::array<int, maxpars + 1> wordstart{};
+    std::array<int, maxpars + 1> wordend{};
+    int nwords = 0;
+
+    std::string_view word(int k) const {
+        const auto i = static_cast<std::size_t>(k);
+        return {text.data() + wordstart[i], static_cast<std::size_t>(wordend[i] - wordstart[i])};
+    }
+};
+GrfLine grfline;
+
+// Steps of the line format: escapes and quotes, the comment, the words.
+void scanline(std::string_view raw, GrfLine& g) {
+    raw = trimright(raw);
+    g.len = 0;
+    g.nwords = 0;
+    bool inquotes = false, escaped = false;
+    for (char c : raw) {
+        if (!escaped && c == '\\') {
+            escaped = true;
+            continue;
+        }
+        if (!escaped && c == '"') {
+            inquotes = !inquotes;
+            continue;
+        }
+        escaped = false;
+        if (g.len == linelen) break;
+        const auto i = static_cast<std::size_t>(g.len++);
+        g.text[i] = c;
+        g.quoted[i] = inquotes;
+    }
+    for (int i = 0; i < g.len; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (g.text[k] == '#' && !g.quoted[k]) {
+            g.len = i;
+            break;
+        }
+    }
+    int i = 0;
+    auto inword = [&g](int at) {
+        const auto k = static_cast<std::size_t>(at);
+        return g.quoted[k] || static_cast<unsigned char>(g.text[k]) > ' ';
+    };
+    while (i < g.len && g.nwords < maxpars) {
+        while (i < g.len && !inword(i)) ++i;
+        if (i == g.len) break;
+        const auto w = static_cast<std::size_t>(g.nwords++);
+        g.wordstart[w] = i;
+        while (i < g.len && inword(i)) ++i;
+        g.wordend[w] = i;
+    }
+}
+
+// A word that spells an infinite value or no number the way a formatted write does (INF, -Inf,
+// NAN, +nan, Infinity): a line beginning with one is a data row that cannot be read.
+bool nonfinitespelling(std::string_view word) {
+    if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
+    auto spells = [word](std::string_view lower) {
+        return word.size() == lower.size() &&
+               std::equal(word.begin(), word.end(), lower.begin(),
+                          [](char a, char b) { return (a | 0x20) == b; });
+    };
+    return spells("inf") || spells("infinity") || spells("nan");
+}
+
+bool isdatarow(const GrfLine& g) {
+    return rowstarts.find(g.text[static_cast<std::size_t>(g.wordstart[0])]) !=
+               std::string_view::npos ||
+           nonfinitespelling(g.word(0));
+}
+
+// What one grfreader call keeps from line to line.
+struct ReadState {
+    std::string name;  // the plot file's name, for the messages
+    int lineno = 0;
+    bool block = false;        // data rows read and no command line since
+    int blockcols = 0;         // words of every row of the block
+    bool firstcommand = true;  // no command line handled yet
+    bool ownoutput = false;    // the reader opened the output
+};
+
+// The list table made exactly rows by columns in place: the columns are moved together and the
+// storage kept, so that no second copy of a large block is ever made.
+void shapetable(int rows, int cols) {
+    Array2<double>& t = listdata.table;
+    const int ld = t.ext[0];
+    if (ld != rows) {
+        for (int c = 1; c < std::min(cols, t.ext[1]); ++c) {
+            auto from = t.elems.begin() + static_cast<std::ptrdiff_t>(c) * ld;
+            std::copy(from, from + rows, t.elems.begin() + static_cast<std::ptrdiff_t>(c) * rows);
+        }
+    }
+    t.elems.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    t.ext = {rows, cols};
+    t.allocated = true;
+}
+
+void endblock(ReadState& st) {
+    st.block = false;
+    shapetable(listdata.rows, std::max(st.blockcols, 2));
+    listdata.ycols = std::max(st.blockcols - 1, 1);
+    const int rows = listdata.rows;
+    if (rows < 1) return;
+    const auto& values = listdata.table.elems;
+    if (plotstyle.autoscalex)
+        scalerange(values, rows, rows, 1, plotcoords.plotx0, plotcoords.plotx1, false);
+    if (plotstyle.autoscaley)
+        scalerange(std::span<const double>(values).subspan(static_cast<std::size_t>(rows)), rows,
+                   rows, listdata.ycols, plotcoords.ploty0, plotcoords.ploty1, false);
+}
+
+void lineerror(std::string_view what, const ReadState& st) {
+    std::string text(what);
+    text += " in line ";
+    text += pushint(st.lineno);
+    text += " of plot file ";
+    text += pushqstr(st.name);
+    text += '.';
+    errormsg(text);
+}
+
+// A data row into the list table; false after an error.
+bool datarow(ReadState& st, const GrfLine& g) {
+    if (!st.block) {
+        listdata.rows = 0;
+        st.block = true;
+        st.blockcols = g.nwords;
+    }
+    if (g.nwords != st.blockcols) {
+        lineerror("Different number of columns", st);
+        return false;
+    }
+    const int row = ++listdata.rows;
+    const int cols = std::max(st.blockcols, 2);
+    resizedbl2(listdata.table, row, cols, row, 0);
+    Array2<double>& t = listdata.table;
+    for (int c = 0; c < g.nwords; ++c) {
+        double value = 0;
+        if (!readnumber(g.word(c), value)) {
+            std::string text = "Illegal number ";
+            text += pushqstr(g.word(c));
+            lineerror(text, st);
+            --listdata.rows;
+            return false;
+        }
+        t(row - 1, c) = value;
+    }
+    if (g.nwords == 1) {
+        t(row - 1, 1) = t(row - 1, 0);
+        t(row - 1, 0) = row;
+    }
+    listdata.mode = true;
+    return true;
+}
+
+// A command line to the plot command; false after an error.
+bool commandline(ReadState& st, const GrfLine& g, std::vector<std::string>& words, int& count) {
+    const std::string_view first = g.word(0);
+    if (st.firstcommand && plotout.noplotfile && first != "ps" && first != "postscript" &&
+        first != "mif") {
+        psopen(autoplotname(st.name), "ps", "portrait", "a4");
+        st.ownoutput = true;
+    }
+    if (st.block) endblock(st);
+    if (findsubcommand(first) == filesubcommand) {
+        lineerror("Illegal nested plot file", st);
+        return false;
+    }
+    if (words.size() < static_cast<std::size_t>(g.nwords)) resizelines(words, g.nwords, 0);
+    for (int k = 0; k < g.nwords; ++k) words[static_cast<std::size_t>(k)].assign(g.word(k));
+    count = g.nwords;
+    plotcmd(words, count);
+    if (errflag()) return false;
+    st.firstcommand = false;
+    return true;
+}
+
+}  // namespace
+
+void grfopen(std::string_view file) {
+    file = trimright(file);
+    safename(file);
+    if (!openfile(grfunit, file, UnitMode::read)) {
+        errormsg("Cannot open input plot file " + pushqstr(file) + ".");
+        return;
+    }
+    grfinput = grfunit;
+}
+
+void grfreader(std::vector<std::string>& words, int& count) {
+    if (grfinput == 0) return;
+    ReadState st;
+    st.name = unitname(grfinput);
+    listdata.ycols = 0;
+    std::string raw;
+    GrfLine& g = grfline;
+    while (readunitline(grfinput, raw)) {
+        ++st.lineno;
+        if (trimright(raw).size() > static_cast<std::size_t>(linelen)) {
+            lineerror("Line too long", st);
+            break;
+        }
+        scanline(raw, g);
+        if (g.nwords == 0) continue;
+        if (!(isdatarow(g) ? datarow(st, g) : commandline(st, g, words, count))) break;
+    }
+    closeunit(grfinput);
+    grfinput = 0;
+    if (st.block) endblock(st);
+    if (st.ownoutput && !plotout.noplotfile) psclose();
+}
+
+std::string autoplotname(std::string_view grfname) {
+    grfname = trimright(grfname);
+    const auto slash = grfname.rfind('/');
+    const auto dot = grfname.rfind(".grf");
+    std::string name(grfname);
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
+        name.resize(dot);
+    name += ".ps";
+    return name;
+}
+
+int splitgrfline(std::string_view line, std::vector<std::string>& words) {
+    GrfLine g;
+    scanline(line.substr(0, std::min(line.size(), static_cast<std::size_t>(linelen))), g);
+    if (words.size() < static_cast<std::size_t>(g.nwords))
+        words.resize(static_cast<std::size_t>(g.nwords));
+    for (int k = 0; k < g.nwords; ++k) words[static_cast<std::size_t>(k)].assign(g.word(k));
+    return g.nwords;
+}
+
+bool readnumber(std::string_view word, double& value) {
+    word = trimright(word);
+    if (word.empty() || word.size() > static_cast<std::size_t>(maxnumberlen)) return false;
+    std::array<char, maxnumberlen + 2> buf{};  // room for an "e" put in and the end mark
+    std::size_t n = 0, i = 0;
+    const auto isdigit = [&word](std::size_t k) {
+        return k < word.size() && word[k] >= '0' && word[k] <= '9';
+    };
+    if (word[0] == '+' || word[0] == '-') {
+        if (word[0] == '-') buf[n++] = '-';
+        ++i;
+    }
+    std::size_t digits = 0;
+    for (; isdigit(i); ++i, ++digits) buf[n++] = word[i];
+    if (i < word.size() && word[i] == '.') {
+        buf[n++] = word[i++];
+        for (; isdigit(i); ++i, ++digits) buf[n++] = word[i];
+    }
+    if (digits == 0) return false;
+    if (i < word.size()) {
+        const char c = word[i];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
+            ++i;
+        else if (c != '+' && c != '-')
+            return false;
+        buf[n++] = 'e';
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) buf[n++] = word[i++];
+        std::size_t expdigits = 0;
+        for (; isdigit(i); ++i, ++expdigits) buf[n++] = word[i];
+        if (expdigits == 0 || i != word.size()) return false;
+    }
+    auto [end, ec] = std::from_chars(buf.data(), buf.data() + n, value);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large is refused; too small is a zero or a subnormal value, as strtod gives it.
+        value = std::strtod(buf.data(), nullptr);
+        return std::isfinite(value);
+    }
+    return ec == std::errc{} && end == buf.data() + n;
+}

@@ -1,0 +1,43 @@
+// The routines of the plot writer that are not written yet. Each reports that its work is not
+// available, so that a plot file using it fails visibly instead of leaving a blank. A routine's
+// own source file replaces its entry here.
+
+#include <span>
+#include <string_view>
+
+#include "foundation/messages.h"
+#include "plotting/drawing.h"
+#include "plotting/fit.h"
+#include "plotting/frames.h"
+#include "plotting/layout.h"
+#include "plotting/text.h"
+
+void pspolyline(std::span<const double> x, std::span<const double> y, int) {
+    if (x.size() >= 2 && y.size() >= 2) errormsg("Lines and curves are not available yet.");
+}
+
+void psrect(double, double, double, double) { errormsg("Rectangles are not available yet."); }
+
+void psarc(double, double, double, double, double, double) {
+    errormsg("Arcs are not available yet.");
+}
+
+void psmark(double, double, std::string_view) { errormsg("Marks are not available yet."); }
+
+void pserrorbar(double, double, double) { errormsg("Error bars are not available yet."); }
+
+void pstext(double, double, std::string_view) { errormsg("Texts are not available yet."); }
+
+void pslabel(int, double, std::string_view) { errormsg("Axis labels are not available yet."); }
+
+void psframe(std::string_view, std::string_view, bool, bool, bool, bool, double, int, bool, bool) {
+    errormsg("Frames are not available yet.");
+}
+
+void pslayout(int, int, int, double, double, double, double, double, double, double) {
+    errormsg("Panel layouts are not available yet.");
+}
+
+void fitcmd(std::span<const std::span<const double>>, int, int) {
+    errormsg("Fits are not available yet.");
+}

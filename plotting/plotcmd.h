@@ -1,0 +1,20 @@
+#pragma once
+// The plot command: one statement's words name a subcommand (set when none is named), are
+// echoed into the output as a comment, are evaluated over the list data for the drawing
+// subcommands in list mode, and go to the routine that does the work.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Runs the plot statement whose words (after the word plot) are the first count of words. The
+// parses compact the words and rewrite count. Failures are reported (msgstate.error).
+void plotcmd(std::vector<std::string>& words, int& count);
+
+// The number (from 1, in the order of the command's choice list) of the subcommand that the
+// word names in full or by a unique beginning, as the command's parse would choose it; 0 for
+// none, -1 when the word begins several names and none of them is the word itself.
+int findsubcommand(std::string_view word);
+
+// The number of the subcommand file, as findsubcommand gives it.
+constexpr int filesubcommand = 4;

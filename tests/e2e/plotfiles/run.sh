@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Plot files through plotix: every <name>.grf runs in a fresh directory; the error and warning
+# lines it prints must be the [messages] section of <name>.expected, each [ps] section must stand
+# as a run of whole lines in the PostScript file written, and every PostScript file must pass the
+# Ghostscript check. Then the reader's automatic output through the test host, and vapron's
+# golden plot file as far as the plot writer's subcommands are built.
+set -u
+bin=$(cd "$1" && pwd)
+here=$(pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$here/../gscheck.sh"
+
+if [ ! -x "$bin/plotix" ] || [ ! -x "$bin/vyrdelsh" ]; then
+    echo "plotix or vyrdelsh is not built yet; no plot file run."
+    exit 0
+fi
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# section <expected file> <name> <n>: the n-th section of that name (from 1), without its head.
+section() {
+    awk -v want="[$2]" -v n="$3" '
+        /^\[[a-z]+\]$/ { k += ($0 == want); on = ($0 == want && k == n); next }
+        on' "$1"
+}
+
+# checkps <ps file> <expected file>: every [ps] section stands in the file.
+checkps() {
+    local ps=$1 expected=$2 n fragment text
+    text=$(cat "$ps")
+    for n in $(seq 1 "$(grep -c '^\[ps\]$' "$expected")"); do
+        fragment=$(section "$expected" ps "$n")
+        [[ $'\n'"$text"$'\n' == *$'\n'"$fragment"$'\n'* ]] ||
+            fail "$(basename "$expected" .expected): PostScript fragment $n not found:"$'\n'"$fragment"
+    done
+}
+
+for grf in "$here"/*.grf; do
+    name=$(basename "$grf" .grf)
+    dir="$work/$name"
+    mkdir -p "$dir"
+    cp "$grf" "$dir/"
+    (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
+    # The start-up's last statement reports the file written through an if statement, which
+    # the executor does not run yet: its refusal is no message of the plot file.
+    grep -E '^(\*\*\*| {11}| {13})' "$dir/out.txt" |
+        grep -vx '\*\*\* ERROR: Illegal command "if"\.' > "$dir/messages" || true
+    section "$here/$name.expected" messages 1 > "$dir/want"
+    diff -u "$dir/want" "$dir/messages" > "$dir/diff" || { fail "$name: messages"; cat "$dir/diff"; }
+    if [ -f "$dir/$name.ps" ]; then
+        checkps "$dir/$name.ps" "$here/$name.expected"
+        gscheck "$dir/$name.ps" || fail "$name: Ghostscript check"
+    else
+        fail "$name: no PostScript file written"
+    fi
+done
+
+# The reader opens the output of the plot file's name itself when no output is open, and looks
+# for ".grf" only in the last part of the name.
+mkdir -p "$work/auto/runs.grf.d"
+printf '1 2\n2 3\ncomment first command\n' > "$work/auto/runs.grf.d/plot.grf"
+(cd "$work/auto" && printf 'plot file runs.grf.d/plot\nquit\n' | "$bin/vyrdelsh" > out.txt 2>&1)
+if [ -f "$work/auto/runs.grf.d/plot.ps" ]; then
+    grep -q '^% first command$' "$work/auto/runs.grf.d/plot.ps" || fail "auto: no comment line"
+    grep -q '^%%Trailer$' "$work/auto/runs.grf.d/plot.ps" || fail "auto: output not completed"
+    gscheck "$work/auto/runs.grf.d/plot.ps" || fail "auto: Ghostscript check"
+else
+    fail "auto: runs.grf.d/plot.ps not written: $(cat "$work/auto/out.txt")"
+fi
+grep -q '^\*\*\*' "$work/auto/out.txt" && fail "auto: messages [$(cat "$work/auto/out.txt")]"
+
+# vapron's golden plot file: every row and every built subcommand is read without an error; the
+# first subcommand whose work is not built yet says so.
+golden="$here/../vapron/piston.grf.expected"
+mkdir -p "$work/golden"
+cp "$golden" "$work/golden/piston.grf"
+(cd "$work/golden" && "$bin/plotix" piston.grf > out.txt 2>&1)
+first=$(grep -m1 '^\*\*\*' "$work/golden/out.txt")
+[[ "$first" == *"not available yet."* ]] || fail "golden: first message [$first]"
+unbuilt='^ *(layout|frame|line|text|label|clip|dot|square|caro|plus|cross|triangle|rectangle|arc|errorbar|spline|longspline|polygon|curve|shape|function|fit)( |$)'
+grep -Ev "$unbuilt" "$golden" > "$work/golden/built.grf"
+(cd "$work/golden" && "$bin/plotix" built.grf > out.txt 2>&1)
+grep -v 'Illegal command "if"' "$work/golden/out.txt" | grep -q '^\*\*\*' && fail "golden, built subcommands: $(cat "$work/golden/out.txt")"
+grep -q '^% scale y y2$' "$work/golden/built.ps" || fail "golden: no echo of scale y y2"
+gscheck "$work/golden/built.ps" || fail "golden: Ghostscript check"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all plot files as expected"
