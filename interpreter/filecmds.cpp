@@ -15,6 +15,7 @@
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/readline.h"
+#include "interpreter/road.h"
 #include "language/evaluator.h"
 #include "language/variables.h"
 #include "plotting/psfile.h"
@@ -24,12 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string command;  // the shell command line
-
-std::string_view word(std::span<const std::string> params, std::span<const int> lens, int k) {
-    const auto i = static_cast<std::size_t>(k);
-    const auto len = std::clamp(lens[i], 0, static_cast<int>(params[i].size()));
-    return std::string_view(params[i]).substr(0, static_cast<std::size_t>(len));
-}
 
 void reportname(std::string_view head, std::string_view name) {
     std::string text(head);
@@ -81,7 +76,7 @@ void removecmd(std::span<const std::string> params, int n, std::span<const int> 
         return;
     }
     for (int k = 0; k < n; ++k) {
-        const auto name = trimright(word(params, lens, k));
+        const auto name = trimright(recordedword(params, lens, k));
         if (removefile(name)) continue;
         reportname("Cannot remove file ", name);
         return;
@@ -95,10 +90,10 @@ void systemcmd(std::span<const std::string> params, int n, std::span<const int> 
         command.assign("exec ");
         command.append(name.empty() ? std::string_view("sh") : name);
     } else {
-        command.assign(word(params, lens, 0));
+        command.assign(recordedword(params, lens, 0));
         for (int k = 1; k < n && command.size() < static_cast<std::size_t>(linelen); ++k) {
             command += ' ';
-            command.append(word(params, lens, k));
+            command.append(recordedword(params, lens, k));
         }
     }
     if (command.size() > static_cast<std::size_t>(linelen)) command.resize(linelen);

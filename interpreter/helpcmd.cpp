@@ -10,6 +10,7 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+#include "interpreter/road.h"
 #include "language/varstore.h"
 
 namespace {
@@ -47,13 +48,6 @@ std::string_view dropleading(std::string_view text) {
 }
 
 std::string_view trimmed(std::string_view text) { return dropleading(trimright(text)); }
-
-// The word (cut to its recorded length) of the statement.
-std::string_view word(std::span<const std::string> params, std::span<const int> lens, int k) {
-    const auto i = static_cast<std::size_t>(k);
-    const auto len = std::clamp(lens[i], 0, static_cast<int>(params[i].size()));
-    return std::string_view(params[i]).substr(0, static_cast<std::size_t>(len));
-}
 
 // The position of the ":" that ends a section name: the first ":" when it stands before the
 // first " - "; npos otherwise.
@@ -213,7 +207,8 @@ Lookup lookup(std::string_view wanted, std::string_view helpdir) {
 bool holdsall(std::string_view text, std::span<const std::string> params, int n,
               std::span<const int> lens) {
     for (int k = 0; k < n; ++k)
-        if (text.find(trimright(word(params, lens, k))) == std::string_view::npos) return false;
+        if (text.find(trimright(recordedword(params, lens, k))) == std::string_view::npos)
+            return false;
     return true;
 }
 
@@ -333,7 +328,7 @@ void helpcmd(std::span<const std::string> params, int n, std::span<const int> le
     }
     for (int k = 0; k < n; ++k) {
         if (k > 0) topic.append("_");
-        topic.append(trimright(word(params, lens, k)));
+        topic.append(trimright(recordedword(params, lens, k)));
     }
     if (topic.size() > static_cast<std::size_t>(linelen)) topic.resize(linelen);
     if (lookup(topic, helpdir) == Lookup::failed) listing(params, n, lens, helpdir);
@@ -344,7 +339,7 @@ void typecmd(std::span<const std::string> params, int n, std::span<const int> le
         errormsg("Illegal number of parameters.");
         return;
     }
-    const auto name = trimright(word(params, lens, 0));
+    const auto name = trimright(recordedword(params, lens, 0));
     if (const int k = finddef(name); k > 0) {
         showdefinition(k, name);
         return;

@@ -9,6 +9,7 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+#include "interpreter/road.h"
 #include "language/variables.h"
 
 namespace {
@@ -17,12 +18,6 @@ constexpr std::string_view endoffile = "EOF";
 
 std::string line;   // the line read
 std::string value;  // the line as the quoted text the variable receives
-
-std::string_view word(std::span<const std::string> params, std::span<const int> lens, int k) {
-    const auto i = static_cast<std::size_t>(k);
-    const auto len = std::clamp(lens[i], 0, static_cast<int>(params[i].size()));
-    return std::string_view(params[i]).substr(0, static_cast<std::size_t>(len));
-}
 
 // The readline unit that holds the file of that name; 0 when none does.
 int readunitof(std::string_view name) {
@@ -90,11 +85,11 @@ void readlinecmd(std::span<const std::string> params, int n, std::span<const int
         errormsg("Illegal number of parameters.");
         return;
     }
-    if (n == 3 && word(params, lens, 2) != "close") {
-        reportfile("Illegal parameter ", word(params, lens, 2), ".");
+    if (n == 3 && recordedword(params, lens, 2) != "close") {
+        reportfile("Illegal parameter ", recordedword(params, lens, 2), ".");
         return;
     }
-    auto name = word(params, lens, 0);
+    auto name = recordedword(params, lens, 0);
     if (name.empty()) name = " ";
     int u = readunitof(name);
     if (u == 0) u = openreadfile(name);
@@ -104,6 +99,6 @@ void readlinecmd(std::span<const std::string> params, int n, std::span<const int
         reportfile("File ", name, " cannot be read.");
         return;
     }
-    if (n >= 2) storeline(word(params, lens, 1));
+    if (n >= 2) storeline(recordedword(params, lens, 1));
     if (atend || n == 3) closereadfile(u);
 }

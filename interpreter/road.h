@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <iostream>
 #include <istream>
+#include <span>
+#include <string>
+#include <string_view>
 
 // How a step of the road ends the pass.
 enum class PassEnd {
@@ -51,6 +54,10 @@ void askanswer(int nwords);
 
 // Writes "Ready." when an empty statement is met at the top level with a blank prompt.
 void readymessage();
+
+// Parameter k (from 0) of a statement cut to its recorded length in lens.
+std::string_view recordedword(std::span<const std::string> params, std::span<const int> lens,
+                              int k);
 
 // Makes parameter n (from 1) the command word and the parameters after it its parameters; the
 // words before it are dropped, and the positions of the words in the statement go with them,

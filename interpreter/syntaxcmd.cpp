@@ -10,6 +10,7 @@
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "interpreter/road.h"
 #include "language/params.h"
 #include "language/values.h"
 #include "language/varstore.h"
@@ -72,11 +73,7 @@ void syntaxcmd(std::span<const std::string> params, int n, std::span<const int> 
         return;
     }
     spec.clear();
-    for (int k = 0; k < n; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        const auto len = std::clamp(lens[i], 0, static_cast<int>(params[i].size()));
-        appendspecword(std::string_view(params[i]).substr(0, static_cast<std::size_t>(len)));
-    }
+    for (int k = 0; k < n; ++k) appendspecword(recordedword(params, lens, k));
     if (spec.size() > static_cast<std::size_t>(linelen)) {
         errormsg("Parameter specification too long.");
         return;
