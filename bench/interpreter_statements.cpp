@@ -174,20 +174,6 @@ BENCHMARK_CAPTURE(tcl, alias, "set x 0; proc inc {} {global x; set x [expr {$x +
     ->UseManualTime()
     ->Iterations(3);
 
-// The rate of the run whose name begins with the given name and a "/": the median when the runs
-// were repeated, else the one run.
-double rateof(const RateReporter& reporter, const std::string& name) {
-    double single = 0;
-    for (auto it = reporter.rates.lower_bound(name + "/");
-         it != reporter.rates.end() && it->first.starts_with(name + "/"); ++it) {
-        if (it->first.ends_with("_median")) return it->second;
-        const bool aggregate = it->first.ends_with("_mean") || it->first.ends_with("_stddev") ||
-                               it->first.ends_with("_cv");
-        if (!aggregate && single == 0) single = it->second;
-    }
-    return single;
-}
-
 }  // namespace
 
 // The replacement pair counts allocations; the compiler cannot tell that it is a pair.

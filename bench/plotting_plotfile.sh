@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The main job on a large plot file: 1 000 000 rows of two columns and one line command, plotted
-# by plotix, and the same numbers plotted by gnuplot (EPS, with lines) when it is installed.
-# Prints the wall time and peak memory of each and their ratios. Usage:
-#   bash bench/plotting_plotfile.sh [bindir] [rows] [line command]
+# The main job on a large plot file: 1 000 000 rows of two columns and one drawing command,
+# plotted by plotix, and the same numbers plotted by gnuplot (EPS) when it is installed: "line"
+# beside gnuplot "with lines", a mark command ("dot") beside "with points". Prints the wall time
+# and peak memory of each and their ratios. Usage:
+#   bash bench/plotting_plotfile.sh [bindir] [rows] ["commands"]   (default "line dot")
 set -eu
 bin=$(cd "${1:-build/bin}" && pwd)
 rows=${2:-1000000}
-command=${3:-line}
+commands=${3:-line dot}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -20,7 +21,6 @@ fi
 # them (exponent form, 12 characters).
 awk -v n="$rows" 'BEGIN { for (i = 0; i < n; i++) { x = i * 0.001;
     printf "%12.4E%12.4E\n", x, exp(-x / 300) * sin(x) } }' > data.dat
-{ echo "# $rows rows of two columns"; cat data.dat; echo "$command"; } > bench.grf
 bytes=$((rows * 2 * 8))
 
 # measure <label> <command...>: wall seconds and peak resident kilobytes into $wall and $peak.
@@ -32,22 +32,29 @@ measure() {
     peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt)
 }
 
-echo "plot file: $rows rows of two columns ($(du -h bench.grf | cut -f1) of text," \
-    "$((bytes / 1000000)) MB as binary doubles) and the command \"$command\""
-measure plotix "$bin/plotix" bench.grf
-pwall=$wall
-ppeak=$peak
-awk -v w="$pwall" -v p="$ppeak" -v b="$bytes" 'BEGIN {
-    printf "%-8s wall %6.2f s   peak %7.1f MB   (%.2f x the binary data)\n", "plotix", w,
-        p / 1024, p * 1024 / b }'
-grep '^\*\*\*' plotix.out | sed 's/^/         plotix says: /' || true
+echo "plot file: $rows rows of two columns ($(du -h data.dat | cut -f1) of text," \
+    "$((bytes / 1000000)) MB as binary doubles)"
+for command in $commands; do
+    { echo "# $rows rows of two columns"; cat data.dat; echo "$command"; } > bench.grf
+    style=lines
+    case $command in dot* | square* | caro* | plus* | cross* | triangle*) style=points ;; esac
+    echo
+    echo "command \"$command\" beside gnuplot with $style"
+    measure plotix "$bin/plotix" bench.grf
+    pwall=$wall
+    ppeak=$peak
+    awk -v w="$pwall" -v p="$ppeak" -v b="$bytes" 'BEGIN {
+        printf "%-8s wall %6.2f s   peak %7.1f MB   (%.2f x the binary data)\n", "plotix", w,
+            p / 1024, p * 1024 / b }'
+    grep '^\*\*\*' plotix.out | sed 's/^/         plotix says: /' || true
 
-if ! command -v gnuplot > /dev/null; then
-    echo "gnuplot  not installed (Debian package gnuplot-nox): no comparison."
-    exit 0
-fi
-measure gnuplot gnuplot -e "set terminal postscript eps; set output 'gnuplot.eps'; \
-plot 'data.dat' using 1:2 with lines"
-awk -v w="$wall" -v p="$peak" -v pw="$pwall" -v pp="$ppeak" 'BEGIN {
-    printf "%-8s wall %6.2f s   peak %7.1f MB\n", "gnuplot", w, p / 1024
-    printf "ratio    wall %.3f   peak %.3f   (plotix / gnuplot)\n", pw / w, pp / p }'
+    if ! command -v gnuplot > /dev/null; then
+        echo "gnuplot  not installed (Debian package gnuplot-nox): no comparison."
+        continue
+    fi
+    measure gnuplot gnuplot -e "set terminal postscript eps; set output 'gnuplot.eps'; \
+plot 'data.dat' using 1:2 with $style"
+    awk -v w="$wall" -v p="$peak" -v pw="$pwall" -v pp="$ppeak" 'BEGIN {
+        printf "%-8s wall %6.2f s   peak %7.1f MB\n", "gnuplot", w, p / 1024
+        printf "ratio    wall %.3f   peak %.3f   (plotix / gnuplot)\n", pw / w, pp / p }'
+done

@@ -9,27 +9,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
-#include <new>
 #include <vector>
 
+#include "bench/allocations.h"
 #include "bench/rates.h"
 #include "plotting/coords.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
-
-namespace {
-long allocations = 0;
-}
-
-// Counts every allocation; kept out of line, so that the compiler pairs no inlined free with a
-// new it did not see.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -61,6 +61,8 @@ PlotName plotstatements(std::string_view name, std::string& file,
     if (std::any_of(file.begin(), file.end(),
                     [](char c) { return static_cast<unsigned char>(c) < ' '; }))
         return PlotName::control;
+    // The plot command's file names drop leading blanks, which would name another file.
+    if (!file.empty() && file.front() == ' ') file.insert(0, "./");
     const auto slash = file.rfind('/');
     auto dot = file.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {

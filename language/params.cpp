@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
@@ -531,7 +532,8 @@ Verdict testvalue(SpecEntry& e, int k) {
         case ParType::realvalue: {
             int status = 0;
             const double r = known ? e.defreal : evalreal(text, status);
-            if (status != 0 || !inbounds(e, r, r, e.reallower, e.realupper))
+            // An overflow to infinity is no value a command can use.
+            if (status != 0 || !std::isfinite(r) || !inbounds(e, r, r, e.reallower, e.realupper))
                 return Verdict::illegal;
             reals[0] = r;
             value.assign(known ? defaulttext(e) : fmtreal(r, settings.digits, work.num));

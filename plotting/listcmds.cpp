@@ -12,10 +12,12 @@
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/params.h"
-#include "plotting/drawing.h"
 #include "plotting/grfreader.h"
+#include "plotting/lines.h"
+#include "plotting/marks.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
+#include "plotting/shapes.h"
 #include "plotting/subcmds.h"
 
 namespace {

@@ -6,25 +6,10 @@
 #include <string_view>
 
 #include "foundation/messages.h"
-#include "plotting/drawing.h"
 #include "plotting/fit.h"
 #include "plotting/frames.h"
 #include "plotting/layout.h"
 #include "plotting/text.h"
-
-void pspolyline(std::span<const double> x, std::span<const double> y, int) {
-    if (x.size() >= 2 && y.size() >= 2) errormsg("Lines and curves are not available yet.");
-}
-
-void psrect(double, double, double, double) { errormsg("Rectangles are not available yet."); }
-
-void psarc(double, double, double, double, double, double) {
-    errormsg("Arcs are not available yet.");
-}
-
-void psmark(double, double, std::string_view) { errormsg("Marks are not available yet."); }
-
-void pserrorbar(double, double, double) { errormsg("Error bars are not available yet."); }
 
 void pstext(double, double, std::string_view) { errormsg("Texts are not available yet."); }
 

@@ -41,6 +41,7 @@ const NameCase namecases[] = {
     {"./a.b/x.grf", PlotName::ok, "./a.b/x.grf", "./a.b/x.ps"},
     {"data.", PlotName::ok, "data.", "data.ps"},
     {"data  ", PlotName::ok, "data.grf", "data.ps"},
+    {"  lead", PlotName::ok, "./  lead.grf", "./\\ \\ lead.ps"},
     {"x.ps", PlotName::selfoutput, "x.ps", ""},
     {"dir/x.ps", PlotName::selfoutput, "dir/x.ps", ""},
     {"a\tb", PlotName::control, "", ""},
@@ -85,6 +86,7 @@ TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
         "@at.grf",
         "^x^y^.grf",
         "what?.grf",
+        " lead.grf",
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);

@@ -204,6 +204,7 @@ const std::vector<ParseCase> typecases = {
     {"xgap=0.0<@r<1.0=0.2", {"0.0"}, "*** ERROR: Illegal value \"0.0\" for parameter \"xgap\"."},
     {"x=-1e3<=@r", {"-1000"}, "", {}, {{"x", "-1000.0", true}}},
     {"x=@r", {"abc"}, "*** ERROR: Illegal value \"abc\" for parameter \"x\"."},
+    {"x=@r", {"-1e308*10"}, "*** ERROR: Illegal value \"-1e308*10\" for parameter \"x\"."},
     {"range=@ii", {"3..5"}, "", {}, {{"range", "3,5", true}}},
     {"range=@ii", {"3-5"}, "", {}, {{"range", "3,5", true}}},
     {"range=@ii", {"-3"}, "", {}, {{"range", "-3,-3", true}}},

@@ -43,22 +43,23 @@ TEST_F(PlotCommand, EchoAndDispatch) {
         {"write %!raw   line", "\n% write %!raw line\n%!raw line\n", ""},
         {"linewidth=2", "\n% set linewidth=2\n2 setlinewidth\n", ""},
         {"set dash=1,6", "\n% set dash=1,6\n[ 1 6 ] 0 setdash\n", ""},
-        {"rect 0 0 2*50 50", "\n% rectangle 0 0 2*50 50\n",
-         "*** ERROR: Rectangles are not available yet.\n"},
+        {"rect 0 0 2*50 50", "\n% rectangle 0 0 2*50 50\n0 0 100 50 rect borderarea\n", ""},
         {"line 0 0 100", "\n% line 0 0 100\n", "*** ERROR: Odd number of coordinates.\n"},
         {"line 0 0 100 foo(", "\n% line 0 0 100 foo(\n",
          "*** ERROR: Illegal expression \"foo(\".\n"},
         {"line 0 0 1e999 0", "\n% line 0 0 1e999 0\n",
          "*** ERROR: Illegal expression \"1e999\".\n"},
-        {"line 0 0 100 100", "\n% line 0 0 100 100\n",
-         "*** ERROR: Lines and curves are not available yet.\n"},
+        {"line 0 0 100 100", "\n% line 0 0 100 100\n0 0 newpath moveto\n100 100 lineto\nstroke\n",
+         ""},
         {"line", "\n% line\n", ""},
-        {"dot 1 2", "\n% dot 1 2\n", "*** ERROR: Marks are not available yet.\n"},
-        {"arc 0 0 5", "\n% arc 0 0 5\n", "*** ERROR: Arcs are not available yet.\n"},
+        {"dot 1 2", "\n% dot 1 2\n1 2 3 3 0 360 arcpath borderarea\n", ""},
+        {"arc 0 0 5", "\n% arc 0 0 5\n0 0 5 5 0 360 arcpath borderarea\n", ""},
         {"errorbar 1 2", "\n% errorbar 1 2\n",
          "*** ERROR: Illegal number of parameters for an errorbar.\n"},
-        {"errorbar 1 2 3", "\n% errorbar 1 2 3\n",
-         "*** ERROR: Error bars are not available yet.\n"},
+        {"errorbar 1 2 3",
+         "\n% errorbar 1 2 3\n-2 2 newpath moveto\n4 2 lineto\nstroke\n-2 3 newpath moveto\n"
+         "4 3 lineto\nstroke\n1 2 newpath moveto\n1 3 lineto\nstroke\n",
+         ""},
         {"text 0 0", "\n% text 0 0\n", ""},
         {"text 0 0 Hello  world", "\n% text 0 0 Hello world\n",
          "*** ERROR: Texts are not available yet.\n"},
@@ -69,8 +70,6 @@ TEST_F(PlotCommand, EchoAndDispatch) {
          "*** ERROR: Frames are not available yet.\n"},
         {"fit x y1 0 1", "\n% fit x y1 0 1\n", "*** ERROR: Fits are not available yet.\n"},
         {"function y1", "\n% function y1\n", "*** ERROR: Illegal expression \"y1\".\n"},
-        {"function sin(x)", "\n% function sin(x)\n",
-         "*** ERROR: Lines and curves are not available yet.\n"},
         {"scale x", "\n% scale x\n", "*** ERROR: Missing list data for scaling.\n"},
     };
     openplot();
@@ -80,6 +79,14 @@ TEST_F(PlotCommand, EchoAndDispatch) {
         EXPECT_EQ(messages(), c.messages) << c.statement;
         EXPECT_EQ(msgstate.error, *c.messages != 0) << c.statement;
     }
+    // A function is drawn as a line of 200 points over the user x range.
+    plot("function x/2");
+    const auto lines = splitlines(sincemark());
+    ASSERT_EQ(lines.size(), 203u);  // an empty line, the echo, 200 points and the stroke
+    EXPECT_EQ(lines[2], "-250 -125 newpath moveto");
+    EXPECT_EQ(lines[201], "250 125 lineto");
+    EXPECT_EQ(lines[202], "stroke");
+    EXPECT_EQ(messages(), "");
 }
 
 TEST_F(PlotCommand, ParseErrorsComeBeforeTheEcho) {
@@ -198,17 +205,18 @@ TEST_F(PlotCommand, ScaleOverTheRowsOfTheListData) {
 
 TEST_F(PlotCommand, ListModeArgumentsAreEvaluatedBeforeTheDrawing) {
     openplot();
+    plot("autoscale=off");
     readplot("1 2\n2 4\n");
     for (const char* statement : {"line x y1*2 foo(", "dot x foo(", "errorbar x y1 1/0"}) {
         plot(statement);
         EXPECT_EQ(messages().find("*** ERROR: Illegal expression"), 0u) << statement;
     }
+    mark();
     plot("line x y1*2");
-    EXPECT_EQ(messages(), "*** ERROR: Lines and curves are not available yet.\n");
+    EXPECT_EQ(sincemark(), "\n% line x y1*2\n1 4 newpath moveto\n2 8 lineto\nstroke\n");
     plot("arc x y1");
     EXPECT_EQ(messages(), "*** ERROR: Illegal number of parameters.\n");
-    plot("rectangle");
-    EXPECT_EQ(messages(), "*** ERROR: Rectangles are not available yet.\n");
+    EXPECT_EQ(sincemark(), "\n% arc x y1\n");
 }
 
 TEST_F(PlotCommand, ClipAndNewpage) {

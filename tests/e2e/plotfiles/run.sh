@@ -79,8 +79,11 @@ cp "$golden" "$work/golden/piston.grf"
 (cd "$work/golden" && "$bin/plotix" piston.grf > out.txt 2>&1)
 first=$(grep -m1 '^\*\*\*' "$work/golden/out.txt")
 [[ "$first" == *"not available yet."* ]] || fail "golden: first message [$first]"
-unbuilt='^ *(layout|frame|line|text|label|clip|dot|square|caro|plus|cross|triangle|rectangle|arc|errorbar|spline|longspline|polygon|curve|shape|function|fit)( |$)'
-grep -Ev "$unbuilt" "$golden" > "$work/golden/built.grf"
+# Without the frames' clipping the curves run off the page: a clip to the page stands in for it.
+unbuilt='^ *(layout|frame|text|label|clip|fit)( |$)'
+grep -Ev "$unbuilt" "$golden" |
+    awk 'NR == 1 { print "clip -290 -400 290 400" } { print } /^newpage/ { print "clip on" }' \
+        > "$work/golden/built.grf"
 (cd "$work/golden" && "$bin/plotix" built.grf > out.txt 2>&1)
 grep -v 'Illegal command "if"' "$work/golden/out.txt" | grep -q '^\*\*\*' && fail "golden, built subcommands: $(cat "$work/golden/out.txt")"
 grep -q '^% scale y y2$' "$work/golden/built.ps" || fail "golden: no echo of scale y y2"
