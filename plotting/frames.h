@@ -1,6 +1,8 @@
 #pragma once
-// Frames of the plot writer: the box of a panel with tick marks, number labels and axis texts.
+// Frames of the plot writer: the box of a panel with tick marks, number labels, axis texts, grid
+// and zero lines, and single labels at an edge of the plot area.
 
+#include <string>
 #include <string_view>
 
 // Axis codes of pslabel.
@@ -9,11 +11,28 @@ constexpr int labelleft = 2;
 constexpr int labeltop = -1;
 constexpr int labelright = -2;
 
-// Writes the text as a label of the axis (labelbottom .. labelright) at the position along it.
+// Draws a tick mark at the position (a user coordinate along the edge) on the edge that the axis
+// code names, and the label beside it, outside the plot area; another code draws nothing. Only
+// the first labellen characters of the text count. The text may hold one number code, replaced
+// by the position: "@n" fixed-point, "@e" exponent form with the exponent raised, or
+// "@(" format ")" with the format F or E, a width w of 1 to 32 and optionally "." and decimals
+// d below w ("@(F8.3)", "@(E10.2)", letters in either case, blanks ignored): fixed-point or one
+// digit before the point and an exponent of at least two digits, w asterisks when the number
+// does not fit into w characters. Any other format is the error 'Illegal label format "%As".',
+// and nothing is drawn. A blank label gets a shorter tick. Leaves every setting as it was.
 void pslabel(int axis, double position, std::string_view text);
 
-// Draws the frame of a panel (0: the next panel) with the axis texts, tick marks and number
-// labels on the axes that the flags select, the grid and the zero lines when asked for; ygap
-// moves the y axis text.
+// The label of pslabel with its number code replaced by the number text of the position, cut to
+// labellen characters. Returns false when the code is "@(" with a format that is refused.
+bool labeltext(std::string_view text, double position, std::string& label);
+
+// Draws the frame of the viewport, first selecting the panel (0: the next one) when a layout is
+// in force: ticks along the bottom and left edges where ticsx and ticsy say, numbers at every
+// second tick where labelsx and labelsy say, the axis texts below and turned left of the plot
+// (ygap: the distance of the y text from the frame in points, 0 chooses it from the widest
+// number), the grid lines at the numbered ticks and the lines through 0 when asked for, the box,
+// and clipping to the plot area. An axis whose user range is empty, not finite or too narrow for
+// its tick numbers gets no ticks, and one without a usable range is framed along its viewport.
+// Leaves every setting as it was.
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
              bool labelsy, double ygap, int panel, bool grid, bool zero);

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr double clipinset = 0.1;  // points by which the page's clip lies inside the page
+
 void addint(std::string& line, int value) {
     NumText buf;
     line += fmtint(value, buf);
@@ -71,6 +73,15 @@ void psnewpage(bool keep) {
         pagesetup();
     plotout.fontstale = true;
     psemit("vyrdeldict begin");
+    // Nothing drawn leaves the page that the bounding box declares: a text longer than the page
+    // is wide is cut at its edge. The clip keeps a tenth of a point inside, so that no device
+    // pixel it touches lies outside.
+    std::string& pageclip = psbuffer();
+    addpair(pageclip, clipinset, clipinset);
+    pageclip += ' ';
+    addpair(pageclip, plotout.pagewidth - clipinset, plotout.pageheight - clipinset);
+    pageclip += " rect clip newpath";
+    psemit(pageclip);
     std::string& centre = psbuffer();
     addpair(centre, plotout.pagewidth / 2, plotout.pageheight / 2);
     centre += " translate";

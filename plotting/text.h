@@ -1,8 +1,16 @@
 #pragma once
-// Text of the plot writer, with its embedded text commands.
+// Text of the plot writer, with its embedded text commands: "@" followed by T, H, C or S selects
+// the family Times, Helvetica, Courier or Symbol, b and i bold and italic, ^ and v a superscript
+// and a subscript, N the settings at the start of the text.
 
 #include <string_view>
 
 // Writes the text at the point (x, y) in user coordinates, in the font, size, alignment and
-// rotation of plotstyle.
+// rotation of plotstyle, cut into pieces at its commands. A font line is written before a piece
+// whose font is not the one in force in the output; the font joins the fonts of the document.
+// Leaves plotstyle as it found it and textfont describing the last font line. Without an output
+// it reports "No plot file open." and writes nothing.
 void pstext(double x, double y, std::string_view text);
+
+// The PostScript name of a font family with bold and italic ("Times-BoldItalic").
+std::string_view psfontname(std::string_view family, bool bold, bool italic);

@@ -13,12 +13,6 @@ namespace {
 
 using Pages = PlotTest;
 
-int countof(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // Settings that differ from every default of the page setup.
 void changeeverything() {
     setstrpar("color", "red");
@@ -61,6 +55,7 @@ showpage
 [ 5 4 ] 0 setdash
 /fillmode { 0.30 paint } def
 vyrdeldict begin
+0.1 0.1 594.9 841.9 rect clip newpath
 297.5 421 translate
 )");
     EXPECT_EQ(plotout.pagecount, 2);
@@ -138,7 +133,8 @@ TEST_F(Pages, LandscapePagesAreTurnedAboutTheCentre) {
     psputline(fill);
     mark();
     psnewpage(true);
-    EXPECT_NE(sincemark().find("vyrdeldict begin\n297.5 421 translate\n90 rotate\n"),
+    EXPECT_NE(sincemark().find("vyrdeldict begin\n0.1 0.1 594.9 841.9 rect clip newpath\n297.5 421 "
+                               "translate\n90 rotate\n"),
               std::string::npos);
     psputline(fill);
     psnewpage(false);

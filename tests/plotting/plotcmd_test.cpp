@@ -61,14 +61,18 @@ TEST_F(PlotCommand, EchoAndDispatch) {
          "4 3 lineto\nstroke\n1 2 newpath moveto\n1 3 lineto\nstroke\n",
          ""},
         {"text 0 0", "\n% text 0 0\n", ""},
-        {"text 0 0 Hello  world", "\n% text 0 0 Hello world\n",
-         "*** ERROR: Texts are not available yet.\n"},
-        {"label top 5", "\n% label top 5\n", "*** ERROR: Axis labels are not available yet.\n"},
-        {"layout rows=2", "\n% layout rows=2\n",
-         "*** ERROR: Panel layouts are not available yet.\n"},
-        {"frame ytext=\"T [K]\" zero", "\n% frame ytext=T [K] zero\n",
-         "*** ERROR: Frames are not available yet.\n"},
-        {"fit x y1 0 1", "\n% fit x y1 0 1\n", "*** ERROR: Fits are not available yet.\n"},
+        {"text 0 0 Hello  world",
+         "\n% text 0 0 Hello world\n\n0 0 moveto\n/Helvetica 12 font\n(Hello world) show\n", ""},
+        {"label top 5", "\n% label top 5\n5 251.6 newpath moveto\n5 255.2 lineto\nstroke\n", ""},
+        {"layout rows=2", "\n% layout rows=2\n1 setlinewidth\n", ""},
+        {"frame ytext=\"T [K]\" tics=off",
+         "\n% frame ytext=T [K] tics=off\n-161 195 moveto 90 rotate\n/text {\n(T [K]) process\n"
+         "} def\n/process { stringwidth pop add } def\ngsave 0 text grestore -0.5 mul 0 rmoveto\n"
+         "/process { show } def text\n-90 rotate\n/fillmode { } def\n"
+         "-150.5 64.5 250.5 325.5 rect borderarea\n"
+         "gsave -150 65 250 325 rect gsave area grestore clip\n/fillmode { } def\n",
+         ""},
+        {"fit x y1 0 1", "\n% fit x y1 0 1\n", "*** ERROR: Missing list data for fitting.\n"},
         {"function y1", "\n% function y1\n", "*** ERROR: Illegal expression \"y1\".\n"},
         {"scale x", "\n% scale x\n", "*** ERROR: Missing list data for scaling.\n"},
     };
@@ -80,6 +84,8 @@ TEST_F(PlotCommand, EchoAndDispatch) {
         EXPECT_EQ(msgstate.error, *c.messages != 0) << c.statement;
     }
     // A function is drawn as a line of 200 points over the user x range.
+    plot("set x0=-250 x1=250 y0=-250 y1=250");
+    sincemark();
     plot("function x/2");
     const auto lines = splitlines(sincemark());
     ASSERT_EQ(lines.size(), 203u);  // an empty line, the echo, 200 points and the stroke

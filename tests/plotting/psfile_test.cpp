@@ -70,6 +70,7 @@ constexpr const char* firstpage = R"(
 /fillmode { } def
 %%EndSetup
 vyrdeldict begin
+0.1 0.1 594.9 841.9 rect clip newpath
 297.5 421 translate
 )";
 

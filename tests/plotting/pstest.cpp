@@ -91,6 +91,12 @@ std::vector<std::string> splitlines(const std::string& text) {
     return lines;
 }
 
+int countof(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 void PlotTest::SetUp() {
     resetfoundation();
     resetexecrecords();

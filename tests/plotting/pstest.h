@@ -43,3 +43,6 @@ private:
 
 // The text split into lines without their line ends.
 std::vector<std::string> splitlines(const std::string& text);
+
+// How often the part stands in the text, overlapping places counted.
+int countof(const std::string& text, const std::string& part);

@@ -3,7 +3,7 @@
 # lines it prints must be the [messages] section of <name>.expected, each [ps] section must stand
 # as a run of whole lines in the PostScript file written, and every PostScript file must pass the
 # Ghostscript check. Then the reader's automatic output through the test host, and vapron's
-# golden plot file as far as the plot writer's subcommands are built.
+# golden plot files.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
@@ -71,23 +71,21 @@ else
 fi
 grep -q '^\*\*\*' "$work/auto/out.txt" && fail "auto: messages [$(cat "$work/auto/out.txt")]"
 
-# vapron's golden plot file: every row and every built subcommand is read without an error; the
-# first subcommand whose work is not built yet says so.
-golden="$here/../vapron/piston.grf.expected"
-mkdir -p "$work/golden"
-cp "$golden" "$work/golden/piston.grf"
-(cd "$work/golden" && "$bin/plotix" piston.grf > out.txt 2>&1)
-first=$(grep -m1 '^\*\*\*' "$work/golden/out.txt")
-[[ "$first" == *"not available yet."* ]] || fail "golden: first message [$first]"
-# Without the frames' clipping the curves run off the page: a clip to the page stands in for it.
-unbuilt='^ *(layout|frame|text|label|clip|fit)( |$)'
-grep -Ev "$unbuilt" "$golden" |
-    awk 'NR == 1 { print "clip -290 -400 290 400" } { print } /^newpage/ { print "clip on" }' \
-        > "$work/golden/built.grf"
-(cd "$work/golden" && "$bin/plotix" built.grf > out.txt 2>&1)
-grep -v 'Illegal command "if"' "$work/golden/out.txt" | grep -q '^\*\*\*' && fail "golden, built subcommands: $(cat "$work/golden/out.txt")"
-grep -q '^% scale y y2$' "$work/golden/built.ps" || fail "golden: no echo of scale y y2"
-gscheck "$work/golden/built.ps" || fail "golden: Ghostscript check"
+# vapron's golden plot files turn into PostScript without a message, inside the bounding box.
+for golden in "$here"/../vapron/*.grf.expected; do
+    name=$(basename "$golden" .grf.expected)
+    dir="$work/golden-$name"
+    mkdir -p "$dir"
+    cp "$golden" "$dir/$name.grf"
+    (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
+    grep -v 'Illegal command "if"' "$dir/out.txt" | grep -q '^\*\*\*' &&
+        fail "golden $name: $(cat "$dir/out.txt")"
+    if [ -f "$dir/$name.ps" ]; then
+        gscheck "$dir/$name.ps" || fail "golden $name: Ghostscript check"
+    else
+        fail "golden $name: no PostScript file written"
+    fi
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"

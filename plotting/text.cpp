@@ -1,0 +1,182 @@
+#include "plotting/text.h"
+
+#include <array>
+#include <string>
+
+#include "foundation/textutil.h"
+#include "plotting/coords.h"
+#include "plotting/plotstate.h"
+#include "plotting/psfile.h"
+
+namespace {
+
+// The commands' letters after "@".
+constexpr char cmdtimes = 'T';
+constexpr char cmdhelvetica = 'H';
+constexpr char cmdcourier = 'C';
+constexpr char cmdsymbol = 'S';
+constexpr char cmdbold = 'b';
+constexpr char cmditalic = 'i';
+constexpr char cmdsuper = '^';
+constexpr char cmdsub = 'v';
+constexpr char cmdnormal = 'N';
+constexpr std::string_view cmdletters = "THCSbiN^v";
+
+// Base-line offsets and sizes in units of the base size; single-precision constants as they
+// always were, so that the written moves keep their values.
+constexpr double superrise = 0.4f;
+constexpr double subdrop = -0.25;
+constexpr double scriptsize = 0.8f;
+constexpr double alignstep = 0.35f;  // part of the size the base line moves per valign step
+
+struct FontRow {
+    std::string_view family;
+    std::array<std::string_view, 4> names;  // plain, bold, italic, bold and italic
+};
+constexpr std::array<FontRow, 4> fonttable = {{
+    {"Times", {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"}},
+    {"Helvetica", {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
+    {"Courier", {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}},
+    {"Symbol", {"Symbol", "Symbol", "Symbol", "Symbol"}},
+}};
+
+// The style at the start of a text, which "@N" and the end of the text bring back.
+struct BaseStyle {
+    std::string font;
+    double size;
+    bool bold;
+    bool italic;
+};
+
+void restorestyle(const BaseStyle& base) {
+    plotstyle.font = base.font;
+    plotstyle.textsize = base.size;
+    plotstyle.bold = base.bold;
+    plotstyle.italic = base.italic;
+}
+
+void writemove(double amount) {
+    std::string& line = psbuffer("0 ");
+    addcoord(line, amount);
+    line += " rmoveto";
+    psemit(line);
+}
+
+// Writes one piece in the font of plotstyle, its font line first when that font is not the one
+// in force. The piece is escaped whole, whatever its length.
+void writepiece(std::string_view piece, bool aligned) {
+    const PlotStyle& s = plotstyle;
+    TextFont& f = textfont;
+    if (plotout.fontstale || s.textsize != f.size || s.font != f.family || s.bold != f.bold ||
+        s.italic != f.italic)
+        psfontline(psfontname(s.font, s.bold, s.italic), s.textsize);
+    f.family = s.font;
+    f.size = s.textsize;
+    f.bold = s.bold;
+    f.italic = s.italic;
+    std::string& line = psbuffer("(");
+    for (char c : piece) {
+        if (c == '\\' || c == '(' || c == ')') line += '\\';
+        line += c;
+    }
+    line += aligned ? ") process" : ") show";
+    psemit(line);
+}
+
+}  // namespace
+
+std::string_view psfontname(std::string_view family, bool bold, bool italic) {
+    const FontRow* row = &fonttable[1];
+    for (const FontRow& r : fonttable)
+        if (r.family == family) row = &r;
+    return row->names[(bold ? 1 : 0) + (italic ? 2 : 0)];
+}
+
+void pstext(double x, double y, std::string_view text) {
+    if (!psready()) return;
+    const bool aligned = plotstyle.halign != 0;
+    const bool rotated = plotstyle.rotate;
+    const double d =
+        static_cast<double>(static_cast<float>(plotstyle.valign) * static_cast<float>(alignstep)) *
+        plotstyle.textsize;
+    if (rotated) {
+        std::string& line = psbuffer();
+        addpair(line, devx(x) + d, devy(y));
+        line += " moveto 90 rotate";
+        psemit(line);
+    } else {
+        psemit("");
+        std::string& line = psbuffer();
+        addpair(line, devx(x), devy(y) - d);
+        line += " moveto";
+        psemit(line);
+    }
+    if (aligned) psemit("/text {");
+
+    const BaseStyle base{plotstyle.font, plotstyle.textsize, plotstyle.bold, plotstyle.italic};
+    double dy = 0;  // base-line offset in units of the base size
+    text = trimright(text);
+    std::size_t start = 0;  // first character of the piece being collected
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        const bool atend = i == text.size();
+        const bool command = !atend && i + 1 < text.size() && text[i] == '@' &&
+                             cmdletters.find(text[i + 1]) != std::string_view::npos;
+        if (!atend && !command) {
+            ++i;
+            continue;
+        }
+        if (i > start) writepiece(text.substr(start, i - start), aligned);
+        if (atend) break;
+        switch (text[i + 1]) {
+            case cmdtimes:
+                plotstyle.font = "Times";
+                break;
+            case cmdhelvetica:
+                plotstyle.font = "Helvetica";
+                break;
+            case cmdcourier:
+                plotstyle.font = "Courier";
+                break;
+            case cmdsymbol:
+                plotstyle.font = "Symbol";
+                break;
+            case cmdbold:
+                plotstyle.bold = true;
+                break;
+            case cmditalic:
+                plotstyle.italic = true;
+                break;
+            case cmdsuper:
+                writemove((superrise - dy) * base.size);
+                plotstyle.textsize = scriptsize * base.size;
+                dy = superrise;
+                break;
+            case cmdsub:
+                writemove((subdrop - dy) * base.size);
+                plotstyle.textsize = scriptsize * base.size;
+                dy = subdrop;
+                break;
+            case cmdnormal:
+                restorestyle(base);
+                if (dy != 0) writemove(-dy * base.size);
+                dy = 0;
+                break;
+        }
+        i += 2;
+        start = i;
+    }
+
+    if (aligned) {
+        psemit("} def");
+        psemit("/process { stringwidth pop add } def");
+        std::string& line = psbuffer("gsave 0 text grestore ");
+        addcoord(line, plotstyle.halign * -0.5);
+        line += " mul 0 rmoveto";
+        psemit(line);
+        psemit("/process { show } def text");
+    }
+    if (dy != 0) writemove(-dy * base.size);
+    if (rotated) psemit("-90 rotate");
+    restorestyle(base);
+}
