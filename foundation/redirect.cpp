@@ -73,3 +73,15 @@ void redirectout(std::string_view word) {
     redirect.unitname[u] = name;
     msgstate.outunit = u;
 }
+
+void closeredirection(int unit) {
+    if (unit < firstredirunit || unit > lastredirunit) return;
+    closeunit(unit);
+    redirect.unitname[static_cast<std::size_t>(unit)].clear();
+    for (auto& inforce : execstate.unitdepth)
+        if (std::abs(inforce) == unit) inforce = 0;
+    if (msgstate.outunit == unit) {
+        msgstate.outunit = 0;
+        redirect.once = false;
+    }
+}

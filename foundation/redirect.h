@@ -26,3 +26,8 @@ inline Redirect redirect;
 // in safe mode a name that is not a restricted name ends the program, also when its file is
 // already open.
 void redirectout(std::string_view word);
+
+// Closes the redirection file on the unit (41..59) before its file goes away: its name is
+// forgotten, and every depth that had it in force, and the statement now running, write to the
+// terminal instead, so no later output reaches the unit after another file has taken it.
+void closeredirection(int unit);

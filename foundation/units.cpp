@@ -147,6 +147,11 @@ const std::string& unitname(int unit) {
     return f ? f->name : none;
 }
 
+std::string unitpath(int unit) {
+    UnitFile* f = entryof(unit);
+    return f ? f->path.string() : std::string();
+}
+
 int freeunit(int first, int last) {
     for (int unit = first; unit <= last; ++unit)
         if (validunit(unit) && !unitholdsfile(unit)) return unit;

@@ -48,6 +48,10 @@ bool unitholdsfile(int unit);
 // The name under which the unit's file was opened; empty when the unit holds none.
 const std::string& unitname(int unit);
 
+// The unit's file as an absolute path, fixed when it was opened, so that it still names the same
+// file after a change of directory; empty when the unit holds none.
+std::string unitpath(int unit);
+
 // The first unit of first..last on which no file is open; 0 when all are in use.
 int freeunit(int first, int last);
 

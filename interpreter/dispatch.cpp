@@ -1,6 +1,7 @@
 // The keyword dispatch and the statements the executor runs in line: parameter, var, goto,
 // quit, abort, safe, return, exit, ask and synchronize; the answer of an ask; the calls of
-// user-defined commands and subroutines.
+// user-defined commands and subroutines. The built-in commands run in handlers of their own;
+// system and chdir are refused here in safe mode.
 
 #include <algorithm>
 #include <array>
@@ -13,11 +14,15 @@
 #include "foundation/textutil.h"
 #include "interpreter/aliases.h"
 #include "interpreter/definitions.h"
+#include "interpreter/filecmds.h"
+#include "interpreter/helpcmd.h"
 #include "interpreter/ifblocks.h"
 #include "interpreter/levels.h"
 #include "interpreter/loops.h"
 #include "interpreter/printcmd.h"
+#include "interpreter/readline.h"
 #include "interpreter/road.h"
+#include "interpreter/syntaxcmd.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 #include "plotting/grfreader.h"
@@ -51,6 +56,14 @@ enum class Keyword {
     dostmt,
     breakstmt,
     command,  // command and subroutine
+    syntax,
+    help,
+    type,
+    readline,
+    remove,
+    system,
+    sleep,
+    chdir,  // chdir and cd
 };
 
 struct KeywordName {
@@ -59,11 +72,13 @@ struct KeywordName {
 };
 
 // In ascending order of the names.
-constexpr std::array<KeywordName, 28> keywords = {{
+constexpr std::array<KeywordName, 37> keywords = {{
     {"abort", Keyword::abort},
     {"alias", Keyword::alias},
     {"ask", Keyword::ask},
     {"break", Keyword::breakstmt},
+    {"cd", Keyword::chdir},
+    {"chdir", Keyword::chdir},
     {"command", Keyword::command},
     {"do", Keyword::dostmt},
     {"else", Keyword::elsestmt},
@@ -75,20 +90,32 @@ constexpr std::array<KeywordName, 28> keywords = {{
     {"global", Keyword::variable},
     {"go", Keyword::go},
     {"goto", Keyword::gotostmt},
+    {"help", Keyword::help},
     {"if", Keyword::ifstmt},
     {"parameter", Keyword::parameter},
     {"plot", Keyword::plot},
     {"print", Keyword::print},
     {"quit", Keyword::quit},
+    {"readline", Keyword::readline},
+    {"remove", Keyword::remove},
     {"return", Keyword::returnstmt},
     {"safe", Keyword::safe},
     {"set", Keyword::variable},
     {"show", Keyword::variable},
+    {"sleep", Keyword::sleep},
     {"subroutine", Keyword::command},
     {"synchronize", Keyword::synchronize},
+    {"syntax", Keyword::syntax},
+    {"system", Keyword::system},
+    {"type", Keyword::type},
     {"unset", Keyword::variable},
     {"var", Keyword::var},
 }};
+static_assert(std::is_sorted(keywords.begin(), keywords.end(),
+                             [](const KeywordName& a, const KeywordName& b) {
+                                 return a.name < b.name;
+                             }),
+              "the lookup bisects the keywords");
 
 Keyword findkeyword(std::string_view word) {
     word = trimright(word);
@@ -292,6 +319,32 @@ PassEnd dispatch() {
             if (!errflag()) grfreader(hostpars, hostnpar);
             break;
         case Keyword::synchronize:
+            break;
+        case Keyword::syntax:
+            syntaxcmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::help:
+            helpcmd(hostpars, hostnpar, execstate.parlen, execstate.helpdir);
+            break;
+        case Keyword::type:
+            typecmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::readline:
+            readlinecmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::remove:
+            removecmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::system:
+            if (execstate.safemode) fatalmsg("Illegal system call in restriced mode.");
+            systemcmd(hostpars, hostnpar, execstate.parlen);
+            break;
+        case Keyword::sleep:
+            sleepcmd(hostpars, hostnpar);
+            break;
+        case Keyword::chdir:
+            if (execstate.safemode) fatalmsg("Illegal directory change in restriced mode.");
+            chdircmd(hostpars, hostnpar);
             break;
         case Keyword::none:
         case Keyword::go:

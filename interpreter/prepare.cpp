@@ -1,5 +1,5 @@
-// Line preparation: continuation, comments and block comments, labels, the goto search, quoting
-// with the escape character and the split at ";".
+// Line preparation: continuation, comments and block comments, labels, the goto search, the
+// history of the top level, quoting with the escape character and the split at ";".
 
 #include <algorithm>
 #include <string>
@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
 #include "interpreter/definitions.h"
+#include "interpreter/history.h"
 #include "interpreter/ifblocks.h"
 #include "interpreter/loops.h"
 #include "interpreter/road.h"
@@ -226,6 +227,7 @@ PassEnd preparestatement() {
             bool matched = false;
             if (!takelabel(matched)) return PassEnd::next;
             if (passover(matched)) return PassEnd::next;
+            if (execstate.depth <= topdepth && !recallstmt()) return PassEnd::next;
         }
         if (!unquote() || !splitstatement()) return PassEnd::next;
         const PassEnd end = runwords();

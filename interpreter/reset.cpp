@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "foundation/execstate.h"
+#include "interpreter/history.h"
 #include "interpreter/loops.h"
 #include "interpreter/road.h"
 
@@ -10,4 +11,5 @@ void resetinterpreter() {
     resetexecrecords();
     looptable = {};
     stmtin = &std::cin;
+    history = History{};
 }

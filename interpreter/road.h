@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <iostream>
 #include <istream>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "foundation/execstate.h"
@@ -57,6 +59,10 @@ void readymessage();
 
 // Parameter k (from 0) of the statement being run.
 inline std::string_view param(int k) { return hostpars[static_cast<std::size_t>(k)]; }
+
+// Parameter k (from 0) of a statement cut to its recorded length in lens.
+std::string_view recordedword(std::span<const std::string> params, std::span<const int> lens,
+                              int k);
 
 // Makes parameter n (from 1) the command word and the parameters after it its parameters; the
 // words before it are dropped, and the positions of the words in the statement go with them,

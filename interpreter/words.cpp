@@ -225,6 +225,13 @@ PassEnd runcommand() {
     return dispatch();
 }
 
+std::string_view recordedword(std::span<const std::string> params, std::span<const int> lens,
+                              int k) {
+    const auto i = static_cast<std::size_t>(k);
+    const auto len = std::clamp(lens[i], 0, static_cast<int>(params[i].size()));
+    return std::string_view(params[i]).substr(0, static_cast<std::size_t>(len));
+}
+
 void dropleadingwords(int n) {
     const auto k = static_cast<std::size_t>(n - 1);
     hostline.assign(hostpars[k], 0, static_cast<std::size_t>(execstate.parlen[k]));

@@ -123,6 +123,8 @@ void applyinfo(std::string* value) {
 
 }  // namespace
 
+void closeprotocol() { closeunit(protounit); }
+
 // An error that was pending before the call must not stop the setting from being applied; the
 // flag is raised again afterwards.
 void applysetting(std::string_view name) {

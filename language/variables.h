@@ -27,6 +27,11 @@ void setvar(std::string_view name, std::string_view value, int mode);
 // was (a refused protocol file leaves the previous one open). echo and info may rewrite the value.
 void applysetting(std::string_view name);
 
+// Closes the protocol file, before its file goes away. No protocol is written until the variable
+// protocol is applied again (set, or a macro level that shadowed it ends), which opens the file
+// anew.
+void closeprotocol();
+
 // Applies all six special variables in their order.
 void applysettings();
 

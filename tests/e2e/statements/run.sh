@@ -2,6 +2,8 @@
 # Statement scripts through the test host: every <name>.vs runs as standard input of vyrdelsh in a
 # fresh directory holding the files of files/. Its standard output, its exit status and every file
 # it wrote are compared with <name>.expected. With UPDATE=1 the expected files are written instead.
+# A file <name>.args holds words for the run: NAME=value puts a variable into the environment,
+# any other word is an argument of vyrdelsh (a help directory).
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
@@ -14,7 +16,14 @@ for script in "$here"/*.vs; do
     dir="$work/$name"
     mkdir -p "$dir"
     cp -r "$here"/files/. "$dir"/
-    (cd "$dir" && "$bin/vyrdelsh" < "$script" > "$work/$name.out" 2>&1; echo "[exit $?]" >> "$work/$name.out")
+    envs=()
+    args=()
+    if [ -f "$here/$name.args" ]; then
+        for w in $(cat "$here/$name.args"); do
+            if [[ $w =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; then envs+=("$w"); else args+=("$w"); fi
+        done
+    fi
+    (cd "$dir" && env "${envs[@]}" "$bin/vyrdelsh" "${args[@]}" < "$script" > "$work/$name.out" 2>&1; echo "[exit $?]" >> "$work/$name.out")
     for f in $(cd "$dir" && find . -type f | sort); do
         [ -e "$here/files/$f" ] && cmp -s "$here/files/$f" "$dir/$f" && continue
         { echo "[file ${f#./}]"; cat "$dir/$f"; } >> "$work/$name.out"

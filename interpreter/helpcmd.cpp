@@ -1,0 +1,365 @@
+#include "interpreter/helpcmd.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/safenames.h"
+#include "foundation/textutil.h"
+#include "foundation/units.h"
+#include "interpreter/road.h"
+#include "language/varstore.h"
+
+namespace {
+
+constexpr std::string_view dirchars = "/]";   // a name holding one of them is a path
+constexpr std::string_view namedash = " - ";  // ends the topic names of a topics line
+constexpr std::size_t namecolumn = 11;        // the listing starts descriptions after it
+constexpr std::string_view helpmark = "## ";  // begins a help line of a macro file
+
+std::string topic;     // the words joined with "_"
+std::string line;      // the line just read
+std::string filename;  // the file to read
+std::string entry;     // a line of the listing
+std::string firstentry;
+std::string section;  // section of the listing line
+std::string previoussection;
+std::string firstsection;
+std::string listedtopic;  // the topic of the first line listed
+
+enum class Lookup {
+    shown,   // the help was written
+    failed,  // no help found
+    ended,   // an error ended the command
+};
+
+int fileunit() { return execstate.depth + 1; }
+
+void emptyline() { writemsg(2, " "); }
+
+void showline(std::string_view text) { writemsg(2, pushstr(trimright(text))); }
+
+std::string_view dropleading(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    return text;
+}
+
+std::string_view trimmed(std::string_view text) { return dropleading(trimright(text)); }
+
+// The position of the ":" that ends a section name: the first ":" when it stands before the
+// first " - "; npos otherwise.
+std::size_t sectionend(std::string_view text) {
+    const auto colon = text.find(':');
+    const auto dash = text.find(namedash);
+    return colon < dash && dash != std::string_view::npos ? colon : std::string_view::npos;
+}
+
+// The text without its section name, when it has one.
+std::string_view aftersection(std::string_view text) {
+    const auto colon = sectionend(text);
+    return colon == std::string_view::npos ? text : dropleading(text.substr(colon + 1));
+}
+
+// A topic name as lookups compare it: blanks and control characters turned into "_".
+void asname(std::string_view text, std::string& out) {
+    out.assign(trimmed(text));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) <= ' ') c = '_';
+}
+
+// True when the name part of a topics line (before its last "|") names the topic; several
+// names are separated by ",".
+bool namestopic(std::string_view names, std::string_view wanted) {
+    const auto dash = names.find(namedash);
+    if (dash == std::string_view::npos) return false;
+    const auto colon = sectionend(names);
+    names = names.substr(0, dash);
+    if (colon != std::string_view::npos) names.remove_prefix(colon + 1);
+    std::string name;
+    for (;;) {
+        const auto comma = names.find(',');
+        asname(names.substr(0, comma), name);
+        if (!name.empty() && name == wanted) return true;
+        if (comma == std::string_view::npos) return false;
+        names.remove_prefix(comma + 1);
+    }
+}
+
+// True when the file part of a topics line names a macro file rather than a help file.
+bool namesmacro(std::string_view file) {
+    std::string padded(trimright(file));
+    padded += ' ';
+    std::string tail(trimright(execstate.macroext));
+    tail += ' ';
+    return padded.find(tail) != std::string::npos;
+}
+
+bool isfile(const std::string& name) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(name, ec);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+// Finds the macro file of the name: the name itself when it is a path, else the first directory
+// of the variable path that holds it. In safe mode every name is checked before it is looked
+// for, so that the search tells nothing about files outside the restricted names.
+bool findmacrofile(std::string_view name, std::string& file) {
+    const auto ext = trimright(execstate.macroext);
+    if (name.find_first_of(dirchars) != std::string_view::npos) {
+        file.assign(name);
+        file.append(ext);
+        safename(file);
+        return isfile(file);
+    }
+    const int k = findvar("path");
+    if (k == 0) return false;
+    std::string_view rest = varstore.values[static_cast<std::size_t>(k - 1)];
+    for (;;) {
+        rest = dropleading(rest);
+        const auto comma = rest.find(',');
+        const auto dir = comma == std::string_view::npos ? trimright(rest) : rest.substr(0, comma);
+        if (comma == std::string_view::npos && dir.empty()) return false;
+        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+        if (dir.empty()) continue;
+        file.assign(dir);
+        file += '/';
+        file.append(name);
+        file.append(ext);
+        safename(file);
+        if (isfile(file)) return true;
+    }
+}
+
+bool nextline(int unit) {
+    if (!readunitline(unit, line)) return false;
+    if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
+    return true;
+}
+
+// Shows a help file whole, between empty lines; the first line (every line for the topic
+// "topics") without its section name.
+bool showhelpfile(const std::string& file, bool everyline) {
+    const int unit = fileunit();
+    if (!openfile(unit, file, UnitMode::read)) return false;
+    emptyline();
+    for (bool first = true; nextline(unit); first = false)
+        showline(first || everyline ? aftersection(line) : std::string_view(line));
+    closeunit(unit);
+    emptyline();
+    return true;
+}
+
+bool helpline(std::string_view text) {
+    return text.starts_with(helpmark) || trimright(text) == trimright(helpmark);
+}
+
+// Shows the help lines of a macro file, between empty lines; false when it has none.
+bool showhelplines(const std::string& file) {
+    const int unit = fileunit();
+    if (!openfile(unit, file, UnitMode::read)) return false;
+    bool first = true;
+    while (nextline(unit)) {
+        if (!helpline(line)) continue;
+        const auto text = std::string_view(line).substr(std::min(line.size(), helpmark.size()));
+        if (first) emptyline();
+        showline(first ? aftersection(text) : text);
+        first = false;
+    }
+    closeunit(unit);
+    if (first) return false;
+    emptyline();
+    return true;
+}
+
+// The help of a topic: a path names a macro file; otherwise the topics list names the help file,
+// or the topic's macro file is found along the variable path.
+Lookup lookup(std::string_view wanted, std::string_view helpdir) {
+    if (wanted.find_first_of(dirchars) != std::string_view::npos)
+        return findmacrofile(wanted, filename) && showhelplines(filename) ? Lookup::shown
+                                                                          : Lookup::failed;
+    const int unit = fileunit();
+    filename.assign(helpdir);
+    filename += "/topics";
+    if (!openfile(unit, filename, UnitMode::read)) {
+        errormsg("Help topics list cannot be opened.");
+        return Lookup::ended;
+    }
+    while (nextline(unit)) {
+        const auto bar = line.rfind('|');
+        if (bar == std::string::npos) continue;
+        const auto file = trimright(std::string_view(line).substr(bar + 1));
+        if (namesmacro(file) || !namestopic(std::string_view(line).substr(0, bar), wanted))
+            continue;
+        filename.assign(helpdir);
+        filename += '/';
+        filename.append(file);
+        closeunit(unit);
+        return showhelpfile(filename, wanted == "topics") ? Lookup::shown : Lookup::failed;
+    }
+    closeunit(unit);
+    return findmacrofile(wanted, filename) && showhelplines(filename) ? Lookup::shown
+                                                                      : Lookup::failed;
+}
+
+bool holdsall(std::string_view text, std::span<const std::string> params, int n,
+              std::span<const int> lens) {
+    for (int k = 0; k < n; ++k)
+        if (text.find(trimright(recordedword(params, lens, k))) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+// Takes the section name off the listing line: the letters from the first to the last before
+// the ":".
+void takesection() {
+    previoussection.swap(section);
+    section.clear();
+    const auto colon = sectionend(entry);
+    if (colon == std::string::npos) return;
+    const std::string_view head = std::string_view(entry).substr(0, colon);
+    auto isletter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto first = std::find_if(head.begin(), head.end(), isletter);
+    if (first != head.end()) {
+        const auto last = std::find_if(head.rbegin(), head.rend(), isletter).base();
+        section.assign(first, last);
+    }
+    entry.assign(dropleading(std::string_view(entry).substr(colon + 1)));
+}
+
+// Descriptions of short names start in the same column.
+void aligndescription() {
+    const auto dash = entry.find(namedash);
+    if (dash < namecolumn) entry.insert(dash, namecolumn - dash, ' ');
+}
+
+// The first name of the listing line; none when the line has no " - ".
+void takelistedtopic() {
+    const auto dash = entry.find(namedash);
+    auto name = std::string_view(entry).substr(0, dash == std::string::npos ? 0 : dash);
+    asname(name.substr(0, name.find(',')), listedtopic);
+}
+
+void writesection(std::string_view name) {
+    emptyline();
+    if (!name.empty()) showline(name);
+}
+
+// Lists the topics whose lines hold all the words, grouped by their sections; a single line
+// found shows that topic's help instead.
+void listing(std::span<const std::string> params, int n, std::span<const int> lens,
+             std::string_view helpdir) {
+    const int unit = fileunit();
+    filename.assign(helpdir);
+    filename += "/topics";
+    if (!openfile(unit, filename, UnitMode::read)) {
+        errormsg("Help topics list cannot be opened.");
+        return;
+    }
+    section.clear();
+    int k = 0;
+    while (nextline(unit)) {
+        const auto bar = line.rfind('|');
+        entry.assign(
+            trimright(std::string_view(line).substr(0, bar == std::string::npos ? 0 : bar)));
+        if (!holdsall(entry, params, n, lens)) continue;
+        takesection();
+        aligndescription();
+        if (++k == 1) {
+            firstentry = entry;
+            firstsection = section;
+            takelistedtopic();
+            continue;
+        }
+        if (k == 2) {
+            showline("Help topics:");
+            if (!firstsection.empty()) writesection(firstsection);
+            showline(firstentry);
+        }
+        if (section != previoussection) writesection(section);
+        showline(entry);
+    }
+    closeunit(unit);
+    if (k == 0) {
+        std::string text = "No help about the topic ";
+        text += pushqstr(topic);
+        text += '.';
+        errormsg(text);
+    } else if (k == 1 && lookup(listedtopic, helpdir) == Lookup::failed) {
+        errormsg("Help topics list is not up to date.");
+    }
+}
+
+void cannotopen(std::string_view file) {
+    std::string text = "Macro file ";
+    text += pushqstr(file);
+    text += " cannot be opened.";
+    errormsg(text);
+}
+
+// Shows definition k: its kind and name, its lines and "end".
+void showdefinition(int k, std::string_view name) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    std::string head = deftable.kinds[i] <= topdepth ? "command " : "subroutine ";
+    head += pushstr(name);
+    writemsg(2, head);
+    const auto& lines = deftable.lines;
+    const int last = std::min(deftable.starts[i + 1] - 1, static_cast<int>(lines.size()));
+    for (int j = deftable.starts[i] + 1; j <= last; ++j)
+        showline(lines[static_cast<std::size_t>(j - 1)]);
+    writemsg(2, "end");
+}
+
+}  // namespace
+
+void helpcmd(std::span<const std::string> params, int n, std::span<const int> lens,
+             std::string_view helpdir) {
+    if (execstate.depth >= maxdepth) {
+        errormsg("Too many open files.");
+        return;
+    }
+    helpdir = trimright(helpdir);
+    topic.clear();
+    if (n == 0) {
+        listing(params, 0, lens, helpdir);
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) topic.append("_");
+        topic.append(trimright(recordedword(params, lens, k)));
+    }
+    if (topic.size() > static_cast<std::size_t>(linelen)) topic.resize(linelen);
+    if (lookup(topic, helpdir) == Lookup::failed) listing(params, n, lens, helpdir);
+}
+
+void typecmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+    if (n != 1) {
+        errormsg("Illegal number of parameters.");
+        return;
+    }
+    const auto name = trimright(recordedword(params, lens, 0));
+    if (const int k = finddef(name); k > 0) {
+        showdefinition(k, name);
+        return;
+    }
+    if (!findmacrofile(name, filename)) {
+        if (name.find_first_of(dirchars) == std::string_view::npos)
+            errormsg("No such macro or subroutine.");
+        else
+            cannotopen(filename);
+        return;
+    }
+    if (execstate.depth >= maxdepth) {
+        errormsg("Too many open macro files.");
+        return;
+    }
+    const int unit = fileunit();
+    if (!openfile(unit, filename, UnitMode::read)) {
+        cannotopen(filename);
+        return;
+    }
+    while (nextline(unit)) showline(line);
+    closeunit(unit);
+}

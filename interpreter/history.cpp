@@ -1,0 +1,91 @@
+#include "interpreter/history.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+
+namespace {
+
+std::string edited;  // the statement a correction makes
+
+std::string& entry(int j) { return history.lines[static_cast<std::size_t>(j % historylen)]; }
+
+void store(std::string_view stmt) {
+    entry(history.count).assign(trimright(stmt));
+    ++history.count;
+}
+
+// The statement becomes text: shown, stored, then run.
+void replace(std::string_view text) {
+    auto& st = execstate.statement;
+    st.assign(trimright(text.substr(0, linelen)));
+    writemsg(2, pushstr(st));
+    store(st);
+}
+
+// "^old^new^": the newest statement with the first occurrence of old replaced by new. Without
+// a closing "^" the new text is what follows the second "^", trailing blanks removed.
+bool correct() {
+    const std::string_view t = std::string_view(execstate.statement).substr(1);
+    const auto p = t.find('^');
+    if (p == std::string_view::npos || p == 0 || history.count == 0) {
+        errormsg("Modifier failed.");
+        return false;
+    }
+    const auto old = t.substr(0, p);
+    auto u = t.substr(p + 1);
+    const auto close = u.find('^');
+    const auto replacement = close == std::string_view::npos ? trimright(u) : u.substr(0, close);
+    const std::string_view prev = entry(history.count - 1);
+    const auto at = prev.find(old);
+    if (at == std::string_view::npos) {
+        errormsg("Modifier failed.");
+        return false;
+    }
+    edited.assign(prev.substr(0, at));
+    edited.append(replacement);
+    edited.append(prev.substr(at + old.size()));
+    replace(edited);
+    return true;
+}
+
+// "!text": the newest kept statement that begins with text; "!!" the newest of all.
+bool recall() {
+    auto& st = execstate.statement;
+    if (trimright(st) == "!!" && history.count > 0) {
+        st.resize(1);
+        st.append(entry(history.count - 1));
+    }
+    const std::string_view text = trimright(std::string_view(st).substr(1));
+    if (text.empty()) {
+        errormsg("Illegal statement recall.");
+        return false;
+    }
+    for (int j = history.count - 1; j >= std::max(history.count - historylen, 0); --j) {
+        const std::string& kept = entry(j);
+        if (!kept.starts_with(text)) continue;
+        edited.assign(kept);
+        replace(edited);
+        return true;
+    }
+    errormsg("No matching statement found.");
+    return false;
+}
+
+}  // namespace
+
+bool recallstmt() {
+    if (history.count < 0) {
+        for (auto& line : history.lines) line.clear();
+        history.count = 0;
+    }
+    const auto& st = execstate.statement;
+    if (st.starts_with('^')) return correct();
+    if (st.starts_with('!')) return recall();
+    store(st);
+    return true;
+}

@@ -1,0 +1,104 @@
+#include "interpreter/readline.h"
+
+#include <algorithm>
+#include <istream>
+#include <string_view>
+
+#include "foundation/messages.h"
+#include "foundation/printargs.h"
+#include "foundation/safenames.h"
+#include "foundation/textutil.h"
+#include "foundation/units.h"
+#include "interpreter/road.h"
+#include "language/variables.h"
+
+namespace {
+
+constexpr std::string_view endoffile = "EOF";
+
+std::string line;   // the line read
+std::string value;  // the line as the quoted text the variable receives
+
+// The readline unit that holds the file of that name; 0 when none does.
+int readunitof(std::string_view name) {
+    for (int u = firstreadunit; u <= lastreadunit; ++u)
+        if (unitholdsfile(u) && sametext(unitname(u), name)) return u;
+    return 0;
+}
+
+void reportfile(std::string_view head, std::string_view name, std::string_view tail) {
+    std::string text(head);
+    text += pushqstr(name);
+    text += tail;
+    errormsg(text);
+}
+
+// Opens the file on the lowest free readline unit; 0 after an error.
+int openreadfile(std::string_view name) {
+    const int u = freeunit(firstreadunit, lastreadunit);
+    if (u == 0) {
+        errormsg("Too many open files.");
+        return 0;
+    }
+    safename(name);
+    if (!openfile(u, name, UnitMode::read)) {
+        reportfile("File ", name, " cannot be opened.");
+        return 0;
+    }
+    return u;
+}
+
+// Reads the next line into line; "EOF" at the end of the file (at). False after a read error.
+bool nextfileline(int u, bool& at) {
+    std::istream& in = *unitinput(u);
+    at = false;
+    if (std::getline(in, line)) {
+        if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
+        return true;
+    }
+    if (in.bad()) return false;
+    line.assign(endoffile);
+    at = true;
+    return true;
+}
+
+// The variable gets the line as a text constant; a line too long for the value loses its end,
+// so that the closing quote stays.
+void storeline(std::string_view name) {
+    auto text = trimright(line);
+    if (text.empty()) text = " ";
+    value.clear();
+    value += '\'';
+    value.append(text.substr(0, static_cast<std::size_t>(linelen - 2)));
+    value += '\'';
+    setvar(name, value, setanylevel);
+}
+
+}  // namespace
+
+void closereadfile(int unit) {
+    if (unit >= firstreadunit && unit <= lastreadunit) closeunit(unit);
+}
+
+void readlinecmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+    if (n < 1 || n > 3) {
+        errormsg("Illegal number of parameters.");
+        return;
+    }
+    if (n == 3 && recordedword(params, lens, 2) != "close") {
+        reportfile("Illegal parameter ", recordedword(params, lens, 2), ".");
+        return;
+    }
+    auto name = recordedword(params, lens, 0);
+    if (name.empty()) name = " ";
+    int u = readunitof(name);
+    if (u == 0) u = openreadfile(name);
+    if (u == 0) return;
+    bool atend = false;
+    if (!nextfileline(u, atend)) {
+        reportfile("File ", name, " cannot be read.");
+        return;
+    }
+    if (n >= 2) storeline(recordedword(params, lens, 1));
+    if (atend || n == 3) closereadfile(u);
+}

@@ -1,0 +1,109 @@
+#include "interpreter/syntaxcmd.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include "foundation/execstate.h"
+#include "foundation/messages.h"
+#include "foundation/numtext.h"
+#include "foundation/printargs.h"
+#include "foundation/textutil.h"
+#include "interpreter/road.h"
+#include "language/params.h"
+#include "language/values.h"
+#include "language/varstore.h"
+
+namespace {
+
+constexpr std::size_t countfield = 20;  // characters of nparam read as the count
+
+std::string spec;                // the specification the words make
+std::vector<std::string> words;  // the arguments, then what the parser hands back
+
+// Appends a word of the statement with its blanks written "@_".
+void appendspecword(std::string_view word) {
+    if (!spec.empty()) spec += ' ';
+    for (char c : word) {
+        if (c == ' ')
+            spec += "@_";
+        else
+            spec += c;
+    }
+}
+
+// The index (from 1) of the level's variable nparam and the count of arguments after it; 0
+// after an error.
+int findarguments(int& n) {
+    const int first = execstate.varbase[execstate.depth];
+    int b = varstore.count;
+    while (b >= first && trimright(varstore.names[static_cast<std::size_t>(b - 1)]) != "nparam")
+        --b;
+    if (b < first) {
+        errormsg("Missing variable \"nparam\" of the macro.");
+        return 0;
+    }
+    const auto& value = varstore.values[static_cast<std::size_t>(b - 1)];
+    auto field = trimright(std::string_view(value).substr(0, countfield));
+    field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), n);
+    if (ec != std::errc() || end != field.data() + field.size() || n < 0 ||
+        n > varstore.count - b) {
+        std::string text = "Illegal value ";
+        text += pushqstr(value);
+        text += " for the variable \"nparam\".";
+        errormsg(text);
+        return 0;
+    }
+    return b;
+}
+
+void setentry(int k, std::string_view name, std::string_view value) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    varstore.names[i].assign(trimright(name.substr(0, static_cast<std::size_t>(namelen))));
+    varstore.values[i].assign(trimright(value.substr(0, linelen)));
+}
+
+}  // namespace
+
+void syntaxcmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+    if (execstate.depth <= topdepth) {
+        errormsg("The \"syntax\" command is allowed only in macros.");
+        return;
+    }
+    spec.clear();
+    for (int k = 0; k < n; ++k) appendspecword(recordedword(params, lens, k));
+    if (spec.size() > static_cast<std::size_t>(linelen)) {
+        errormsg("Parameter specification too long.");
+        return;
+    }
+    int nargs = 0;
+    const int b = findarguments(nargs);
+    if (b == 0) return;
+    words.resize(static_cast<std::size_t>(std::max(nargs, 1)));
+    for (int k = 0; k < nargs; ++k)
+        words[static_cast<std::size_t>(k)] = varstore.values[static_cast<std::size_t>(b + k)];
+    int m = nargs;
+    parsepars(words, m, spec);
+    if (msgstate.error) return;
+
+    for (int k = 1; k <= m; ++k) {
+        const auto i = static_cast<std::size_t>(b + k - 1);
+        varstore.values[i].assign(trimright(words[static_cast<std::size_t>(k - 1)]));
+    }
+    NumText num;
+    varstore.values[static_cast<std::size_t>(b - 1)].assign(fmtint(m, num));
+    for (int e = 1; e <= partable.nentries; ++e) {
+        int k = b + m + e;
+        if (m + e > nargs) {
+            growvars(varstore.count + 1, vargrowth);
+            k = ++varstore.count;
+        }
+        const auto i = static_cast<std::size_t>(e - 1);
+        const std::string_view value = e <= partable.nvalued
+                                           ? std::string_view(partable.values[i])
+                                           : std::string_view(partable.given[i] ? "1" : "0");
+        setentry(k, partable.names[i], value);
+    }
+}

@@ -1,0 +1,95 @@
+// The command readline: files read line by line into variables on the readline units.
+
+#include <fstream>
+#include <string>
+
+#include "interpreter/readline.h"
+#include "language/varstore.h"
+#include "tests/interpreter/interptest.h"
+
+namespace {
+
+using interptest::Host;
+using ReadLine = Host;
+
+void writetext(const std::string& name, const std::string& text) {
+    std::ofstream out(name, std::ios::binary);
+    out << text;
+}
+
+int openreadunits() {
+    int n = 0;
+    for (int u = firstreadunit; u <= lastreadunit; ++u) n += unitholdsfile(u) ? 1 : 0;
+    return n;
+}
+
+TEST_F(ReadLine, ReadsToTheEndOfTheFileAndStartsAgain) {
+    writetext("data.txt", "one\n\nthree   \n");
+    std::string script;
+    for (int k = 0; k < 5; ++k) script += "readline data.txt line\nshow line\n";
+    EXPECT_EQ(run(script),
+              "    line = 'one'\n    line = ' '\n    line = 'three'\n    line = 'EOF'\n"
+              "    line = 'one'\n");
+    EXPECT_EQ(unitname(firstreadunit), "data.txt");
+}
+
+TEST_F(ReadLine, ClosesOnRequestAndReadsWithoutAVariable) {
+    writetext("data.txt", "one\ntwo\n");
+    EXPECT_EQ(run("readline data.txt\nreadline data.txt x close\nshow x"), "    x = 'two'\n");
+    EXPECT_EQ(openreadunits(), 0);
+    EXPECT_EQ(run("readline data.txt x\nshow x\nreadline data.txt\nreadline data.txt\n"
+                  "readline data.txt x\nshow x"),
+              "    x = 'one'\n    x = 'one'\n");
+}
+
+TEST_F(ReadLine, SetsTheNewestVariableOfTheNameAtAnyLevel) {
+    writetext("data.txt", "inner\n");
+    macros["m"] = {"var x", "readline data.txt x", "print $x"};
+    EXPECT_EQ(run("x := outer\nm\nshow x"), "inner\n    Ready.\n    x = outer\n");
+}
+
+TEST_F(ReadLine, KeepsEightFilesOpenAndReusesTheLowestFreeUnit) {
+    std::string script;
+    for (int k = 1; k <= 9; ++k) {
+        std::string name = "f";
+        name += std::to_string(k);
+        writetext(name, "line\n");
+        script.append("readline ").append(name).append("\n");
+    }
+    EXPECT_EQ(run(script), "*** ERROR: Too many open files.\n");
+    EXPECT_EQ(openreadunits(), 8);
+    EXPECT_EQ(run("readline f1\nreadline f9"), "");  // f1 meets its end and gives its unit up
+    EXPECT_EQ(unitname(firstreadunit), "f9");
+}
+
+// A file written through a redirection is not read on the redirection's unit.
+TEST_F(ReadLine, LooksNamesUpAmongItsOwnUnitsOnly) {
+    EXPECT_EQ(run("print first > out.txt\nprint second >> out.txt\nreadline out.txt x\nshow x"),
+              "    x = 'first'\n");
+    EXPECT_EQ(unitname(firstreadunit), "out.txt");
+}
+
+TEST_F(ReadLine, CutsALineTheValueCannotHold) {
+    writetext("long.txt", std::string(1200, 'a') + "\n");
+    run("readline long.txt x");
+    const int k = findvar("x");
+    ASSERT_GT(k, 0);
+    std::string quoted(1, '\'');
+    quoted.append(998, 'a').append(1, '\'');
+    EXPECT_EQ(varstore.values[static_cast<std::size_t>(k - 1)], quoted);
+}
+
+TEST_F(ReadLine, ReportsWrongUse) {
+    writetext("data.txt", "one\n");
+    EXPECT_EQ(run("readline\nreadline a b c d\nreadline data.txt x bogus\nreadline missing.txt x\n"
+                  "readline . x\nprint $x"),
+              "*** ERROR: Illegal number of parameters.\n"
+              "*** ERROR: Illegal number of parameters.\n"
+              "*** ERROR: Illegal parameter \"bogus\".\n"
+              "*** ERROR: File \"missing.txt\" cannot be opened.\n"
+              "*** ERROR: File \".\" cannot be opened.\n"
+              "*** ERROR: Illegal variable or function call \"x\".\n");
+    EXPECT_EQ(openreadunits(), 0);
+}
+
+}  // namespace
