@@ -10,6 +10,7 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+#include "interpreter/macrofiles.h"
 #include "interpreter/road.h"
 #include "language/varstore.h"
 
@@ -97,42 +98,6 @@ bool namesmacro(std::string_view file) {
     return padded.find(tail) != std::string::npos;
 }
 
-bool isfile(const std::string& name) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(name, ec);
-    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
-// Finds the macro file of the name: the name itself when it is a path, else the first directory
-// of the variable path that holds it. In safe mode every name is checked before it is looked
-// for, so that the search tells nothing about files outside the restricted names.
-bool findmacrofile(std::string_view name, std::string& file) {
-    const auto ext = trimright(execstate.macroext);
-    if (name.find_first_of(dirchars) != std::string_view::npos) {
-        file.assign(name);
-        file.append(ext);
-        safename(file);
-        return isfile(file);
-    }
-    const int k = findvar("path");
-    if (k == 0) return false;
-    std::string_view rest = varstore.values[static_cast<std::size_t>(k - 1)];
-    for (;;) {
-        rest = dropleading(rest);
-        const auto comma = rest.find(',');
-        const auto dir = comma == std::string_view::npos ? trimright(rest) : rest.substr(0, comma);
-        if (comma == std::string_view::npos && dir.empty()) return false;
-        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-        if (dir.empty()) continue;
-        file.assign(dir);
-        file += '/';
-        file.append(name);
-        file.append(ext);
-        safename(file);
-        if (isfile(file)) return true;
-    }
-}
-
 bool nextline(int unit) {
     if (!readunitline(unit, line)) return false;
     if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
@@ -178,8 +143,8 @@ bool showhelplines(const std::string& file) {
 // or the topic's macro file is found along the variable path.
 Lookup lookup(std::string_view wanted, std::string_view helpdir) {
     if (wanted.find_first_of(dirchars) != std::string_view::npos)
-        return findmacrofile(wanted, filename) && showhelplines(filename) ? Lookup::shown
-                                                                          : Lookup::failed;
+        return findmacrofile(wanted, filename, true) && showhelplines(filename) ? Lookup::shown
+                                                                                : Lookup::failed;
     const int unit = fileunit();
     filename.assign(helpdir);
     filename += "/topics";
@@ -200,8 +165,8 @@ Lookup lookup(std::string_view wanted, std::string_view helpdir) {
         return showhelpfile(filename, wanted == "topics") ? Lookup::shown : Lookup::failed;
     }
     closeunit(unit);
-    return findmacrofile(wanted, filename) && showhelplines(filename) ? Lookup::shown
-                                                                      : Lookup::failed;
+    return findmacrofile(wanted, filename, true) && showhelplines(filename) ? Lookup::shown
+                                                                            : Lookup::failed;
 }
 
 bool holdsall(std::string_view text, std::span<const std::string> params, int n,
@@ -344,7 +309,7 @@ void typecmd(std::span<const std::string> params, int n, std::span<const int> le
         showdefinition(k, name);
         return;
     }
-    if (!findmacrofile(name, filename)) {
+    if (!findmacrofile(name, filename, true)) {
         if (name.find_first_of(dirchars) == std::string_view::npos)
             errormsg("No such macro or subroutine.");
         else

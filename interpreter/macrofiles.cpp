@@ -17,12 +17,13 @@ std::string linebuf;  // the line being read from a macro file
 
 // The macro file of the word in the directory (none: the word is a path) when it exists; a
 // directory of that name is no macro file.
-bool candidate(std::string_view dir, std::string_view word, std::string_view ext,
+bool candidate(std::string_view dir, std::string_view word, std::string_view ext, bool checkname,
                std::string& file) {
     file.assign(dir);
     if (!dir.empty()) file += '/';
     file.append(word);
     file.append(ext);
+    if (checkname) safename(file);
     std::error_code ec;
     const std::filesystem::path path(file);
     return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
@@ -37,9 +38,10 @@ void cannotopen(std::string_view file) {
 
 }  // namespace
 
-bool findmacrofile(std::string_view word, std::string& file) {
+bool findmacrofile(std::string_view word, std::string& file, bool checknames) {
     const auto ext = trimright(execstate.macroext);
-    if (word.find_first_of("/]") != std::string_view::npos) return candidate("", word, ext, file);
+    if (word.find_first_of("/]") != std::string_view::npos)
+        return candidate("", word, ext, checknames, file);
     const int k = findvar("path");
     if (k == 0) return false;
     std::string_view rest = varstore.values[static_cast<std::size_t>(k - 1)];
@@ -48,11 +50,11 @@ bool findmacrofile(std::string_view word, std::string& file) {
         const auto comma = rest.find(',');
         if (comma == std::string_view::npos) {
             const auto last = trimright(rest);
-            return !last.empty() && candidate(last, word, ext, file);
+            return !last.empty() && candidate(last, word, ext, checknames, file);
         }
         const auto entry = rest.substr(0, comma);
         rest.remove_prefix(comma + 1);
-        if (!entry.empty() && candidate(entry, word, ext, file)) return true;
+        if (!entry.empty() && candidate(entry, word, ext, checknames, file)) return true;
     }
 }
 

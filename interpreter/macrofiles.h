@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
-// Looks for the macro file of the word; true with its name in file when one exists.
-bool findmacrofile(std::string_view word, std::string& file);
+// Looks for the macro file of the word; true with its name in file when one exists. With
+// checknames, every name tried passes the restricted-name check before its existence is tested,
+// so that in safe mode the search tells nothing about files outside the restricted names.
+bool findmacrofile(std::string_view word, std::string& file, bool checknames = false);
 
 // Runs the file as a new level with the parameters in hostpars as its arguments, named after the
 // file without its extension. Reports "Too many open macro files." at the depth limit and
