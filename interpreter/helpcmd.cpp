@@ -264,7 +264,8 @@ void cannotopen(std::string_view file) {
     errormsg(text);
 }
 
-// Shows definition k: its kind and name, its lines and "end".
+// Shows definition k: its kind and name, its stored lines (the line "parameter ..." that names
+// its arguments first, when it has one) and "end".
 void showdefinition(int k, std::string_view name) {
     const auto i = static_cast<std::size_t>(k - 1);
     std::string head = deftable.kinds[i] <= topdepth ? "command " : "subroutine ";
@@ -272,7 +273,7 @@ void showdefinition(int k, std::string_view name) {
     writemsg(2, head);
     const auto& lines = deftable.lines;
     const int last = std::min(deftable.starts[i + 1] - 1, static_cast<int>(lines.size()));
-    for (int j = deftable.starts[i] + 1; j <= last; ++j)
+    for (int j = deftable.starts[i]; j <= last; ++j)
         showline(lines[static_cast<std::size_t>(j - 1)]);
     writemsg(2, "end");
 }

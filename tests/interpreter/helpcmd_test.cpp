@@ -150,6 +150,21 @@ TEST_F(Type, ShowsAMacroFile) {
               "*** ERROR: Macro file \"./nothere.trv\" cannot be opened.\n");
 }
 
+// Every stored line of a definition is shown, the line naming its arguments first; the newest
+// definition of the name is the one shown, and a subroutine is gone with its level.
+TEST_F(Type, ShowsTheNewestDefinition) {
+    macros["m"] = {"command greet who", "print hello $who", "end",          "subroutine local",
+                   "print first",       "print second",     "end",          "type local",
+                   "type greet",        "subroutine greet", "print shadow", "end",
+                   "type greet"};
+    EXPECT_EQ(run("m\ntype greet\ntype local"),
+              "    subroutine local\n    print first\n    print second\n    end\n"
+              "    command greet\n    parameter who\n    print hello $who\n    end\n"
+              "    subroutine greet\n    print shadow\n    end\n    Ready.\n"
+              "    command greet\n    parameter who\n    print hello $who\n    end\n"
+              "*** ERROR: No such macro or subroutine.\n");
+}
+
 TEST_F(TypeDeathTest, ChecksTheNameBeforeLookingForTheFileInSafeMode) {
     EXPECT_EXIT(run("safe\ntype ./mydir/nothere"), ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(run("path := macros\nsafe\ntype nothere"), ::testing::ExitedWithCode(1), "");

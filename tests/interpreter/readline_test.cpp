@@ -9,8 +9,10 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using interptest::Host;
 using ReadLine = Host;
+using ReadLineDeathTest = Host;
 
 void writetext(const std::string& name, const std::string& text) {
     std::ofstream out(name, std::ios::binary);
@@ -77,6 +79,17 @@ TEST_F(ReadLine, CutsALineTheValueCannotHold) {
     std::string quoted(1, '\'');
     quoted.append(998, 'a').append(1, '\'');
     EXPECT_EQ(varstore.values[static_cast<std::size_t>(k - 1)], quoted);
+}
+
+// In safe mode a name is checked before the file is opened, whether it exists or not.
+TEST_F(ReadLineDeathTest, ReadsOnlyRestrictedNamesInSafeMode) {
+    writetext("data.txt", "one\n");
+    fs::create_directory("sub");
+    writetext("sub/data.txt", "secret\n");
+    EXPECT_EQ(run("safe\nreadline ./data.txt x\nprint $x"),
+              "    Running in safe mode. File access restriced.\none\n");
+    EXPECT_EXIT(run("safe\nreadline sub/data.txt x"), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(run("safe\nreadline ../nothere.txt x"), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(ReadLine, ReportsWrongUse) {

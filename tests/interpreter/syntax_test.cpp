@@ -52,8 +52,8 @@ const SyntaxCase cases[] = {
      "*** ERROR: The \"syntax\" command is allowed only in macros.\n"},
     {"the arguments of the calling level are never touched",
      {"n", "print $nparam $p1 $p2"},
-     "m a b",
-     "  - m: n\n*** ERROR: Missing variable \"nparam\" of the macro.\n"},
+     "erract := NULL\nm a b",
+     "  - m: n\n*** ERROR: Missing variable \"nparam\" of the macro.\n2 a b\n    Ready.\n"},
 };
 
 TEST_F(Syntax, ParsesTheArgumentsIntoVariables) {
