@@ -181,6 +181,9 @@ void pscomment(std::string_view text) {
     }
     std::string& line = psbuffer("% ");
     line += text;
+    // A carriage return ends a comment as a line feed does: what followed would run as code.
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     psemit(line);
 }
 
