@@ -249,6 +249,23 @@ TEST_F(Reader, AFileThatOpensItsOutputKeepsItOpen) {
     EXPECT_FALSE(std::filesystem::exists(path("opens.ps")));
 }
 
+// An output named like the plot file being read would replace it while it is read: refused,
+// under another spelling of the name too, and the output in force stays open.
+TEST_F(Reader, AnOutputThatWouldReplaceThePlotFileIsRefused) {
+    openplot();
+    const std::string text = "1 2\nps file=" + path("self.grf") + "\nline\n";
+    readplot(text, "self.grf");
+    EXPECT_EQ(messages(), "*** ERROR: The PostScript file would replace the plot file \"" +
+                              path("self.grf") + "\".\n");
+    EXPECT_EQ(filetext("self.grf"), text);
+    EXPECT_FALSE(plotout.noplotfile);
+    EXPECT_EQ(unitname(psunit), path("plot.ps"));
+    const std::string dotted = "ps file=" + (dir / "." / "dotted.grf").string() + "\n";
+    readplot(dotted, "dotted.grf");
+    EXPECT_EQ(filetext("dotted.grf"), dotted);
+    EXPECT_NE(messages(), "");
+}
+
 TEST_F(Reader, AnOutputOpenBeforeIsLeftOpen) {
     openplot();
     readplot("comment inside\n");
