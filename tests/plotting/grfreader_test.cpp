@@ -205,6 +205,11 @@ TEST_F(Reader, TrailingBlanksBeyondTheLimitAreNoText) {
     readplot("1 2" + std::string(2000, ' ') + "\n3 4\n");
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(listdata.rows, 2);
+    // Nor is the carriage return of a line that ends in one, as lines written elsewhere do.
+    const std::string longest = "1 2 #" + std::string(995, 'c');  // 1000 characters
+    readplot(longest + "\r\n" + longest + "\r\n");
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(listdata.rows, 2);
 }
 
 TEST_F(Reader, AFailingCommandEndsTheReading) {
