@@ -226,6 +226,7 @@ void grfreader(std::vector<std::string>& words, int& count) {
     GrfLine& g = grfline;
     while (readunitline(grfinput, raw)) {
         ++st.lineno;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // a line that ends in CR LF
         if (trimright(raw).size() > static_cast<std::size_t>(linelen)) {
             lineerror("Line too long", st);
             break;

@@ -2,7 +2,7 @@
 // The plot-file reader. A plot file mixes plot commands, one to a line without the word plot,
 // and rows of numbers; the rows of a block (rows that no command line interrupts) become the
 // list data, the other lines go to plotcmd. Comments run from "#", double quotes group words,
-// "\" makes the next character ordinary.
+// "\" makes the next character ordinary; a line may end in CR LF.
 
 #include <string>
 #include <string_view>

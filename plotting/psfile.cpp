@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
@@ -12,6 +14,7 @@
 #include "foundation/units.h"
 #include "plotting/clip.h"
 #include "plotting/coords.h"
+#include "plotting/grfreader.h"
 #include "plotting/pages.h"
 #include "plotting/plotstate.h"
 
@@ -97,6 +100,13 @@ void writetrailer() {
     psemit(fontline);
 }
 
+// True when the name, however spelt, is the plot file being read.
+bool readingfile(std::string_view file) {
+    if (grfinput == 0) return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(std::string(file), unitname(grfinput), ec);
+}
+
 }  // namespace
 
 std::string& psbuffer(std::string_view start) {
@@ -125,6 +135,10 @@ void psopen(std::string_view file, std::string_view format, std::string_view ori
     orientation = trimright(orientation);
     if (orientation != "portrait" && orientation != "landscape") {
         errormsg("Illegal plot orientation " + pushqstr(orientation) + ".");
+        return;
+    }
+    if (readingfile(file)) {
+        errormsg("The PostScript file would replace the plot file " + pushqstr(file) + ".");
         return;
     }
     plotout.portrait = orientation == "portrait";
@@ -181,6 +195,9 @@ void pscomment(std::string_view text) {
     }
     std::string& line = psbuffer("% ");
     line += text;
+    // A carriage return ends a comment as a line feed does: what followed would run as code.
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     psemit(line);
 }
 

@@ -9,8 +9,8 @@
 // Closes an open output with its trailer, then opens the file (format "ps"; orientation
 // "portrait" or "landscape"; size "a4" or "letter", another size keeps the one in force; texts
 // compared without trailing blanks), writes the header and the prolog and begins page 1.
-// Errors (format, orientation, a file that cannot be opened) are reported through errormsg; a
-// name that safe mode forbids is fatal.
+// Errors (format, orientation, the plot file being read, a file that cannot be opened) are
+// reported through errormsg; a name that safe mode forbids is fatal.
 void psopen(std::string_view file, std::string_view format, std::string_view orientation,
             std::string_view size);
 
@@ -22,7 +22,8 @@ void psclose();
 // Writes the text without its trailing blanks as one raw line.
 void psputline(std::string_view text);
 
-// Writes "% " and the text without its trailing blanks; a blank text gives an empty line.
+// Writes "% " and the text without its trailing blanks, a line end inside it written as a
+// blank; a blank text gives an empty line.
 void pscomment(std::string_view text);
 
 // Marks the output as not open.

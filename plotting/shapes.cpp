@@ -40,6 +40,10 @@ void psarc(double x, double y, double a, double b, double t1, double t2) {
     const double rb = b > 0 ? devy(y + b) - cy : ra;
     // The prolog's arcpath divides by both radii as written.
     if (writtenzero(ra) || writtenzero(rb)) return;
+    // Like every point, the arc stays within the clamp: interpreters refuse arcs reaching far
+    // beyond it.
+    if (!(std::abs(cx) + std::abs(ra) <= coordlimit && std::abs(cy) + std::abs(rb) <= coordlimit))
+        return;
     std::string& line = psbuffer();
     addpair(line, cx, cy);
     line += ' ';

@@ -9,5 +9,6 @@ void psrect(double x1, double y1, double x2, double y2);
 // The arc about (x, y) with the radius a along x in user x units and b along y in user y units,
 // or, for b 0 or less, a circle on the page of radius a measured along x; from angle t1 to t2 in
 // degrees, counter-clockwise, closed when t2 - t1 is 359.9 or more. An arc whose radius on the
-// page is written as 0 draws nothing (the prolog cannot scale by it).
+// page is written as 0 draws nothing (the prolog cannot scale by it), nor does one reaching
+// beyond coordlimit points from the page centre.
 void psarc(double x, double y, double a, double b, double t1, double t2);

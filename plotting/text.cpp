@@ -63,9 +63,12 @@ void writemove(double amount) {
 }
 
 // Writes one piece in the font of plotstyle, its font line first when that font is not the one
-// in force. The piece is escaped whole, whatever its length.
+// in force. The piece is escaped whole, whatever its length. A piece whose size is written as 0
+// is left out.
 void writepiece(std::string_view piece, bool aligned) {
     const PlotStyle& s = plotstyle;
+    NumText size;
+    if (coordstr(s.textsize, size) == "0") return;  // a font of no size can't be shown or measured
     TextFont& f = textfont;
     if (plotout.fontstale || s.textsize != f.size || s.font != f.family || s.bold != f.bold ||
         s.italic != f.italic)

@@ -205,6 +205,11 @@ TEST_F(Reader, TrailingBlanksBeyondTheLimitAreNoText) {
     readplot("1 2" + std::string(2000, ' ') + "\n3 4\n");
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(listdata.rows, 2);
+    // Nor is the carriage return of a line that ends in one, as lines written elsewhere do.
+    const std::string longest = "1 2 #" + std::string(995, 'c');  // 1000 characters
+    readplot(longest + "\r\n" + longest + "\r\n");
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(listdata.rows, 2);
 }
 
 TEST_F(Reader, AFailingCommandEndsTheReading) {
@@ -247,6 +252,23 @@ TEST_F(Reader, AFileThatOpensItsOutputKeepsItOpen) {
     EXPECT_FALSE(plotout.noplotfile);
     EXPECT_EQ(unitname(psunit), path("mine.ps"));
     EXPECT_FALSE(std::filesystem::exists(path("opens.ps")));
+}
+
+// An output named like the plot file being read would replace it while it is read: refused,
+// under another spelling of the name too, and the output in force stays open.
+TEST_F(Reader, AnOutputThatWouldReplaceThePlotFileIsRefused) {
+    openplot();
+    const std::string text = "1 2\nps file=" + path("self.grf") + "\nline\n";
+    readplot(text, "self.grf");
+    EXPECT_EQ(messages(), "*** ERROR: The PostScript file would replace the plot file \"" +
+                              path("self.grf") + "\".\n");
+    EXPECT_EQ(filetext("self.grf"), text);
+    EXPECT_FALSE(plotout.noplotfile);
+    EXPECT_EQ(unitname(psunit), path("plot.ps"));
+    const std::string dotted = "ps file=" + (dir / "." / "dotted.grf").string() + "\n";
+    readplot(dotted, "dotted.grf");
+    EXPECT_EQ(filetext("dotted.grf"), dotted);
+    EXPECT_NE(messages(), "");
 }
 
 TEST_F(Reader, AnOutputOpenBeforeIsLeftOpen) {

@@ -186,6 +186,14 @@ TEST_F(PsFile, RawLinesAndComments) {
               "  0 0 moveto\n\n%   indented note\n\n% " + std::string(1000, 'c') + "\n");
 }
 
+// PostScript ends a comment at a carriage return as at a line feed: what follows one would run
+// as code (a quoted word of a plot file can hold one, and the echo comments every statement).
+TEST_F(PsFile, ACommentStaysOneCommentLine) {
+    openplot();
+    pscomment("text 0 0 a\rb) show\nc");
+    EXPECT_EQ(sincemark(), "% text 0 0 a b) show c\n");
+}
+
 TEST_F(PsFile, TrailerListsEveryFontOfTheDocumentOnce) {
     openplot();
     psfontline("Helvetica", 12);

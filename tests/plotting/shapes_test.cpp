@@ -60,8 +60,22 @@ TEST_F(Shapes, LongCoordinatesAreWrittenWhole) {
     mark();
     psrect(12345.67, -12345.66, -12345.67, 12345.66);
     EXPECT_EQ(sincemark(), "-12345.7 -12345.7 12345.7 12345.7 rect area\n");
-    psarc(1e9, -1e9, 10, 10, 1e6, -12345.67);
-    EXPECT_EQ(sincemark(), "99999 -99999 10 10 99999 -12345.7 arcpath area\n");
+    psarc(12345.67, -12345.67, 10, 10, 1e6, -12345.67);
+    EXPECT_EQ(sincemark(), "12345.7 -12345.7 10 10 99999 -12345.7 arcpath area\n");
+}
+
+// Ghostscript refuses an arc that reaches far beyond the numbers the writer clamps to (a centre
+// and a radius near the limit): an arc must stay within the limit as every point does.
+TEST_F(Shapes, ArcsReachingBeyondTheCoordinateLimitAreLeftOut) {
+    openplot();
+    psarc(1e9, 1e9, 1e9, 1e9, 0, 360);
+    psarc(0, -1e5, 99990, 0, 0, 360);
+    psarc(90000, 0, 20000, 1, 0, 90);
+    psarc(0, 1e9, 10, 10, 0, 360);
+    EXPECT_EQ(sincemark(), "");
+    psarc(0, -90000, 10, 9999, 0, 360);
+    EXPECT_EQ(sincemark(), "0 -90000 10 9999 0 360 arcpath borderarea\n");
+    EXPECT_EQ(messages(), "");
 }
 
 // An arc whose radius is written as 0 would make the prolog divide by it.

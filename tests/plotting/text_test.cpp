@@ -200,6 +200,27 @@ TEST_F(Text, TextBeyondThePageIsCutAtItsEdge) {
     pstext(-250, 400, wide);
 }
 
+// A font scaled to a size written as 0 can be neither shown nor measured: such pieces, whole
+// texts of size 0 and scripts that shrink to it, are left out (Ghostscript checks the file).
+TEST_F(Text, PiecesOfASizeWrittenAsZeroAreLeftOut) {
+    openplot();
+    setrealpar("textsize", 0);
+    pstext(0, 0, "ab");
+    EXPECT_EQ(sincemark(), "\n0 0 moveto\n");
+    setstrpar("align", "center");
+    pstext(0, 0, "ab");
+    EXPECT_EQ(sincemark(),
+              "\n0 0 moveto\n/text {\n} def\n/process { stringwidth pop add } def\n"
+              "gsave 0 text grestore -0.5 mul 0 rmoveto\n/process { show } def text\n");
+    setrealpar("textsize", 0.06);
+    pstext(0, 0, "m@^2");
+    EXPECT_EQ(sincemark(),
+              "\n0 0 moveto\n/text {\n/Helvetica 0.1 font\n(m) process\n0 0 rmoveto\n} def\n"
+              "/process { stringwidth pop add } def\ngsave 0 text grestore -0.5 mul 0 rmoveto\n"
+              "/process { show } def text\n0 0 rmoveto\n");
+    EXPECT_EQ(messages(), "");
+}
+
 TEST_F(Text, NothingWithoutOutput) {
     pstext(0, 0, "@Tx");
     EXPECT_EQ(messages(), "*** ERROR: No plot file open.\n");

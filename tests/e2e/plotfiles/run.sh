@@ -2,8 +2,8 @@
 # Plot files through plotix: every <name>.grf runs in a fresh directory; the error and warning
 # lines it prints must be the [messages] section of <name>.expected, each [ps] section must stand
 # as a run of whole lines in the PostScript file written, and every PostScript file must pass the
-# Ghostscript check. Then the reader's automatic output through the test host, and vapron's
-# golden plot files.
+# Ghostscript check. Then the reader's automatic output through the test host, vapron's golden
+# plot files and the bundled examples.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
@@ -81,6 +81,21 @@ for golden in "$here"/../vapron/*.grf.expected; do
         gscheck "$dir/$name.ps" || fail "golden $name: Ghostscript check"
     else
         fail "golden $name: no PostScript file written"
+    fi
+done
+
+# The bundled examples turn into PostScript without a message, inside the bounding box.
+for example in "$here"/../../../examples/*.grf; do
+    name=$(basename "$example" .grf)
+    dir="$work/example-$name"
+    mkdir -p "$dir"
+    cp "$example" "$dir/"
+    (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
+    grep -q '^\*\*\*' "$dir/out.txt" && fail "example $name: $(cat "$dir/out.txt")"
+    if [ -f "$dir/$name.ps" ]; then
+        gscheck "$dir/$name.ps" || fail "example $name: Ghostscript check"
+    else
+        fail "example $name: no PostScript file written"
     fi
 done
 
