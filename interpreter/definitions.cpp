@@ -17,10 +17,16 @@ bool subroutineline(std::string_view test) {
     return test.starts_with("subroutine") || test.starts_with("command");
 }
 
-// The line as recording tests it: without leading blanks and without its comment.
+// Tabs and other control characters count as blanks here, as they do in every statement that
+// runs, so that an "end" indented with a tab, or a line end of a carriage return, closes.
+bool blankchar(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The line as recording tests it: without leading and trailing blanks and without its comment.
 std::string_view testcopy(std::string_view line) {
-    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
-    return trimright(line.substr(0, line.find('#')));
+    line = line.substr(0, line.find('#'));
+    while (!line.empty() && blankchar(line.front())) line.remove_prefix(1);
+    while (!line.empty() && blankchar(line.back())) line.remove_suffix(1);
+    return line;
 }
 
 std::size_t at(int k) { return static_cast<std::size_t>(k); }

@@ -130,8 +130,11 @@ private:
     std::string text;
 };
 
+// The level holds the whole lines read before the failure; the longer level that ran at the same
+// depth before it leaves no line behind.
 TEST_F(MacroFiles, KeepsTheLinesReadBeforeAReadFails) {
-    macros["m"] = {};
+    macros["long"] = {"print a", "print b", "print c", "print stale"};
+    EXPECT_EQ(run("long"), "a\nb\nc\nstale\n    Ready.\n");
     queueline("m");
     executor(setup);
     ASSERT_TRUE(entermacro(hostpars, 0, execstate.parlen));
@@ -142,6 +145,20 @@ TEST_F(MacroFiles, KeepsTheLinesReadBeforeAReadFails) {
     EXPECT_EQ(execstate.lastline[d] - execstate.lastline[d - 1], 2);
     hostmode = hostran;
     EXPECT_EQ(run(""), "one\ntwo\n    Ready.\n");
+}
+
+// A file that opens but cannot be read: the error, its unit closed, and a level without lines,
+// so that nothing of the longer level that ran at its depth before runs again.
+TEST_F(MacroFiles, ReportsAMacroFileThatCannotBeRead) {
+    std::filesystem::create_symlink("/proc/self/mem", "bad.trv");
+    writefile("long.trv", {"print long 1", "print long 2", "print long 3"});
+    writefile("m.trv", {"long", "bad", "print m goes on"});
+    EXPECT_EQ(run("path := .\nbad\nprint top\nerract := NULL\nm"),
+              "*** ERROR: Macro file \"./bad.trv\" cannot be opened.\ntop\n  - m: long\n"
+              "long 1\nlong 2\nlong 3\n  - m: bad\n"
+              "*** ERROR: Macro file \"./bad.trv\" cannot be opened.\nm goes on\n    Ready.\n");
+    for (int unit = firstmacrounit; unit <= lastmacrounit; ++unit)
+        EXPECT_FALSE(unitholdsfile(unit)) << unit;
 }
 
 TEST_F(MacroFilesDeathTest, RefusesAMacroOutsideTheSafeDirectoryInSafeMode) {
