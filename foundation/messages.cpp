@@ -117,7 +117,7 @@ void writemsg(int level, std::string_view text) {
         auto n = std::max<std::size_t>(trimright(rest).size(), 1);
         auto mark = rest.substr(0, n).find("@/");
         auto line = rest.substr(0, std::min(mark, n));
-        if (first && level == errorlevel) msgstate.error = true;
+        if (first && level == errorlevel) msgstate.error = msgstate.anyerror = true;
         route(routing, withprefix(prefix(level, first), line));
         if (mark == std::string_view::npos) return;
         rest.remove_prefix(mark + 2);
@@ -152,8 +152,10 @@ void finishoutput() {
 
 void stopprog() {
     finishoutput();
-    std::exit(0);
+    std::exit(msgstate.errorstatus && msgstate.anyerror ? 1 : 0);
 }
+
+void failonerrors() { msgstate.errorstatus = true; }
 
 void seterrflag() { msgstate.error = true; }
 

@@ -23,8 +23,10 @@ struct MsgState {
     int savedproto = 3;
     int screenlock = 0;  // 0 unlocked, 5 locked
     int protolock = 0;
-    int outunit = 0;    // redirection unit in force; not above 0 means none
-    bool flush = true;  // flush each line written to the redirection and protocol files
+    int outunit = 0;           // redirection unit in force; not above 0 means none
+    bool flush = true;         // flush each line written to the redirection and protocol files
+    bool anyerror = false;     // an error message was written since the program started
+    bool errorstatus = false;  // stopprog ends with status 1 once an error was written
 };
 inline MsgState msgstate;
 
@@ -52,8 +54,13 @@ void plainmsg(int level, std::string_view text);
 // it, or stopprog, as its last step.
 void finishoutput();
 
-// Ends the process normally (status 0) after finishoutput, writing nothing more.
+// Ends the process after finishoutput, writing nothing more: with status 0, or 1 when the
+// program asked for it through failonerrors and an error message was written.
 [[noreturn]] void stopprog();
+
+// Makes the normal end of the program report through its exit status whether any error
+// message was written (plotix: a plot file with errors must not look like a success).
+void failonerrors();
 
 // Sets and reads the error flag.
 void seterrflag();

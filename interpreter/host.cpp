@@ -123,5 +123,6 @@ void plotmain(std::span<const char* const> args) {
         }
     }
     for (const auto& s : statements) queueline(s);
+    failonerrors();
     hostloop(plotixsetup);
 }

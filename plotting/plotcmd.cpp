@@ -7,6 +7,7 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "foundation/units.h"
 #include "language/params.h"
 #include "language/values.h"
 #include "language/vector.h"
@@ -174,9 +175,11 @@ void outputcmd(Sub sub, std::vector<std::string>& words, int& count) {
     listdata.mode = false;
 }
 
+// Closing when no output is open does nothing: plotix closes the output after every plot file,
+// also after one that closed it itself.
 void closecmd(std::vector<std::string>& words, int& count) {
     parsepars(words, count, " ");
-    if (!errflag()) psclose();
+    if (!errflag() && unitholdsfile(psunit)) psclose();
 }
 
 void filecmd(std::vector<std::string>& words, int& count) {

@@ -112,11 +112,10 @@ TEST_F(PlotCommand, EverySubcommandButTheFourNeedsAnOutput) {
     plot("linewidth=3");
     EXPECT_EQ(messages(), "*** ERROR: No plot file open.\n");
     EXPECT_NE(plotstyle.linewidth, 3);
+    // Closing with no output open does nothing, quietly.
     plot("close");
-    EXPECT_EQ(messages(),
-              "*** ERROR: No plot file open.\n"
-              "*** ERROR: No plot file open.\n"
-              "*** ERROR: No plot file open.\n");
+    EXPECT_EQ(messages(), "");
+    EXPECT_FALSE(msgstate.error);
     plot("mif file=" + path("a"));
     EXPECT_EQ(messages(), "*** ERROR: Illegal plot format \"mif\".\n");
     EXPECT_FALSE(std::filesystem::exists(path("a.mif")));

@@ -39,10 +39,31 @@ status=$?
     fail "x.ps: output [$(cat "$work/out")]"
 [ "$(cat "$work/dir/x.ps")" = "keep me" ] || fail "x.ps was changed"
 
-# A missing plot file is reported by the statements; the program still ends normally.
+# A missing plot file is reported by the statements, not as a fatal error, and the exit status
+# says that the run failed.
 run missing
-[ "$status" = 0 ] || fail "missing: exit status $status"
+[ "$status" = 1 ] || fail "missing: exit status $status"
 grep -q "FATAL" "$work/out" && fail "missing: a fatal message [$(cat "$work/out")]"
+grep -q '^\*\*\* ERROR: Cannot open input plot file "missing.grf"\.$' "$work/out" ||
+    fail "missing: output [$(cat "$work/out")]"
+
+# exitstatus <expected status> <plot file text>: a plot file read without an error ends with 0,
+# one with an error (which stops the reading) with 1; the output is completed either way.
+exitstatus() {
+    rm -rf "$work/dir" && mkdir "$work/dir" && printf '%b' "$2" > "$work/dir/p.grf"
+    (cd "$work/dir" && "$bin/plotix" p.grf > "$work/out" 2>&1)
+    status=$?
+    [ "$status" = "$1" ] || fail "[$2]: exit status $status [$(cat "$work/out")]"
+    grep -q '^%%Trailer$' "$work/dir/p.ps" || fail "[$2]: output not completed"
+}
+exitstatus 0 '1 2\n2 3\nline x y1\n'
+exitstatus 0 '1 2\n2 3\nline x y1\nclose\n'
+exitstatus 1 '1 2\n2 3\nline x y7\n'
+exitstatus 1 '1 2\n2 3 4\n'
+exitstatus 1 'nosuchcommand\n'
+# A plot file that closes its output itself: the program's own close afterwards says nothing.
+exitstatus 0 'close\n'
+grep -q 'ERROR' "$work/out" && fail "close: output [$(cat "$work/out")]"
 
 # Special characters: each name gives as many messages as a plain name does (one per queued
 # statement that fails), so no statement was split or redirected, and nothing else ran.
@@ -51,7 +72,7 @@ plain=$(grep -c "" "$work/out")
 for name in 'a;system touch X' 'a;system touch X.grf' 'b $HOME %x {1+1}.grf' '#c.grf' \
         '"d" '"'e'"'.grf' 'f\ g.grf' '!h.grf' './*j' '>k.grf' 'l=m.grf' 'n > o.grf'; do
     run "$name"
-    [ "$status" = 0 ] || fail "[$name]: exit status $status"
+    [ "$status" = 1 ] || fail "[$name]: exit status $status"
     [ "$(grep -c "" "$work/out")" = "$plain" ] || fail "[$name]: output [$(cat "$work/out")]"
     [ -e "$work/dir/X" ] || [ -e "$work/dir/X.grf" ] && fail "[$name]: a command ran"
     [ -n "$(ls -A "$work/dir")" ] && [ ! -e "$work/dir/${name%.grf}.ps" ] &&

@@ -15,5 +15,5 @@ print ${existfile('out.txt')}
 plot ps pic.ps
 remove pic.ps
 print ${existfile('pic.ps')}
-plot close
+plot comment after
 quit
