@@ -104,8 +104,9 @@ Selected selectentries(VarCommand cmd, const std::vector<std::string>& words, in
         const auto& name = varstore.names[static_cast<std::size_t>(k - 1)];
         s.shadowed[static_cast<std::size_t>(k - 1)] = findvar(name) != k;
         bool qualifies = count == 0 && !nullvalue(varstore.values[static_cast<std::size_t>(k - 1)]);
+        // A word is cut like every name that is stored or looked up.
         for (int w = 0; w < count && !qualifies; ++w)
-            qualifies = wildmatch(name, words[static_cast<std::size_t>(w)]);
+            qualifies = wildmatch(name, varname(words[static_cast<std::size_t>(w)]));
         s.qualifying[static_cast<std::size_t>(k - 1)] = qualifies;
     }
     return s;

@@ -140,6 +140,16 @@ TEST_F(VarCommands, UnsetRemovesTheNewestDefinitionOfMatchingNames) {
     EXPECT_EQ(names(), "banana x");
 }
 
+// A name longer than a variable name is cut to its length by unset and the listings as well, so
+// that they find the variable that set made under it.
+TEST_F(VarCommands, LongNamesAreCutForListingAndRemoval) {
+    const std::string name = "abcdefghijklmnopqrstuvwxyz0123456789";
+    run("set " + name + " = 5");
+    EXPECT_EQ(run("set " + name), "    abcdefghijklmnopqrstuvwxyz012345 = 5\n");
+    run("unset " + name);
+    EXPECT_EQ(varstore.count, 0);
+}
+
 TEST_F(VarCommands, UnsetReappliesTheSpecialVariables) {
     set("echo", "full");
     settings.digits = 12;
