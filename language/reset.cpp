@@ -6,6 +6,7 @@
 #include "language/plotstate.h"
 #include "language/randoms.h"
 #include "language/results.h"
+#include "language/variables.h"
 #include "language/varstore.h"
 #include "language/vector.h"
 
@@ -15,6 +16,7 @@ void resetlanguage() {
     savedpars = SavedPars{};
     speccache = SpecCache{};
     results = Results{};
+    protocolstate = ProtocolState{};
     randstate = RandState{};
     gausscache = GaussCache{};
     clockbase = ClockBase{};

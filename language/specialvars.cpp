@@ -94,14 +94,14 @@ void applyprompt(const std::string* value) {
 }
 
 // The file that was open keeps its protocol when the new one cannot be opened. A name that stays
-// the same is not checked again in safe mode: it was accepted when it was first opened, perhaps
-// before safe mode began.
+// the same, or the file that was open when safe mode began, is not checked again in safe mode: it
+// was accepted when it was first opened.
 void applyprotocol(const std::string* value) {
     const std::string previous = unitname(protounit);
     closeunit(protounit);
     if (!value || trimright(*value).empty()) return;
     const auto file = trimright(*value);
-    if (previous.empty() || file != previous) safename(file);
+    if ((previous.empty() || file != previous) && file != protocolstate.beforesafe) safename(file);
     if (openfile(protounit, file, UnitMode::append)) return;
     if (!previous.empty()) openfile(protounit, previous, UnitMode::append);
     refuse(*value, "protocol");
@@ -135,7 +135,10 @@ void applysetting(std::string_view name) {
     if (name == "timing") applytiming(definition(name));
     if (name == "digits") applydigits(definition(name));
     if (name == "prompt") applyprompt(definition(name));
-    if (name == "protocol") applyprotocol(definition(name));
+    if (name == "protocol") {
+        applyprotocol(definition(name));
+        if (!execstate.safemode) protocolstate.beforesafe.assign(trimright(unitname(protounit)));
+    }
     if (name == "info") applyinfo(definition(name));
     msgstate.error = msgstate.error || pending;
 }

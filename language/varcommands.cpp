@@ -38,6 +38,18 @@ int setmodeof(VarCommand cmd) {
     return setanylevel;
 }
 
+// A quoted text longer than a value is cut inside its quotes, never between the two quotes that
+// stand for one, so that the value still reads back as a text.
+void fitquoted(std::string& quoted) {
+    if (quoted.size() <= static_cast<std::size_t>(linelen)) return;
+    quoted.resize(static_cast<std::size_t>(linelen) - 1);
+    const std::string_view inside = std::string_view(quoted).substr(1);
+    const auto kept = inside.find_last_not_of('\'');
+    const auto quotes = inside.size() - (kept == std::string_view::npos ? 0 : kept + 1);
+    if (quotes % 2 == 1) quoted.pop_back();
+    quoted += '\'';
+}
+
 // name = expression, or name := text. An evaluated value is stored in the text form of its type.
 void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
     if (cmd == VarCommand::unset || cmd == VarCommand::show) {
@@ -72,6 +84,7 @@ void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
     }
     storedtext.clear();
     appendvaluetext(storedtext, type, i, r, c, evaltext, settings.digits);
+    if (type == typetext) fitquoted(storedtext);
     setvar(name, storedtext, setmodeof(cmd));
 }
 
@@ -91,8 +104,9 @@ Selected selectentries(VarCommand cmd, const std::vector<std::string>& words, in
         const auto& name = varstore.names[static_cast<std::size_t>(k - 1)];
         s.shadowed[static_cast<std::size_t>(k - 1)] = findvar(name) != k;
         bool qualifies = count == 0 && !nullvalue(varstore.values[static_cast<std::size_t>(k - 1)]);
+        // A word is cut like every name that is stored or looked up.
         for (int w = 0; w < count && !qualifies; ++w)
-            qualifies = wildmatch(name, words[static_cast<std::size_t>(w)]);
+            qualifies = wildmatch(name, varname(words[static_cast<std::size_t>(w)]));
         s.qualifying[static_cast<std::size_t>(k - 1)] = qualifies;
     }
     return s;

@@ -27,6 +27,13 @@ void setvar(std::string_view name, std::string_view value, int mode);
 // was (a refused protocol file leaves the previous one open). echo and info may rewrite the value.
 void applysetting(std::string_view name);
 
+// The protocol file that was open when safe mode began: a later statement may give it back (a
+// macro level that had its own protocol ends) without it counting as a new name.
+struct ProtocolState {
+    std::string beforesafe;  // its name, empty when none was open
+};
+inline ProtocolState protocolstate;
+
 // Closes the protocol file, before its file goes away. No protocol is written until the variable
 // protocol is applied again (set, or a macro level that shadowed it ends), which opens the file
 // anew.

@@ -178,6 +178,20 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
     EXPECT_EQ(readfile(file), "    kept\n");
 }
 
+// A macro level that closed the protocol for itself gives the file opened before safe mode back
+// when it ends: no new name, so it is not refused.
+TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeComesBackAfterAMacro) {
+    const auto file = path("proto.txt");
+    set("protocol", file);
+    execstate.safemode = true;
+    entermacro({}, {{"protocol", "NULL"}});
+    set("protocol", "");
+    writemsg(1, "not kept");
+    leavemacro();
+    writemsg(1, "kept");
+    EXPECT_EQ(readfile(file), "    kept\n");
+}
+
 TEST_F(SpecialVarsDeathTest, ChangedProtocolNameIsCheckedInSafeMode) {
     set("protocol", path("proto.txt"));
     execstate.safemode = true;

@@ -66,6 +66,32 @@ TEST_F(VarCommands, StoredTextsReadBackUnchanged) {
     EXPECT_EQ(statement, "print it's, a 'test'|'it''s, a ''test'''|'it''s, a ''test'''");
 }
 
+// A text result whose quoted form is longer than a value is cut inside its quotes, never through
+// a doubled quote, so that the stored value still reads back as a text.
+struct LongTextCase {
+    const char* expression;  // over a, 500 letters x, and q, 250 quotes
+    int length;              // of the text read back
+};
+const LongTextCase longtextcases[] = {
+    {"a//a", 998},
+    {"q//q", 499},
+    {"'x'//q//q", 499},
+};
+
+TEST_F(VarCommands, LongTextsAreCutInsideTheirQuotes) {
+    for (const auto& c : longtextcases) {
+        restart();
+        set("a", "'" + std::string(500, 'x') + "'");
+        set("q", "'" + std::string(500, '\'') + "'");
+        run(std::string("eval t = ") + c.expression);
+        EXPECT_FALSE(msgstate.error) << c.expression;
+        EXPECT_LE(value("t").size(), std::size_t{1000}) << c.expression;
+        run("eval n = len(t)");
+        EXPECT_FALSE(msgstate.error) << c.expression;
+        EXPECT_EQ(value("n"), std::to_string(c.length)) << c.expression;
+    }
+}
+
 TEST_F(VarCommands, EvaluatedRealsFollowDigits) {
     set("digits", "3");
     run("eval r = 2.0/3");
@@ -112,6 +138,16 @@ TEST_F(VarCommands, UnsetRemovesTheNewestDefinitionOfMatchingNames) {
     EXPECT_EQ(names(), "banana x");
     run("unset");
     EXPECT_EQ(names(), "banana x");
+}
+
+// A name longer than a variable name is cut to its length by unset and the listings as well, so
+// that they find the variable that set made under it.
+TEST_F(VarCommands, LongNamesAreCutForListingAndRemoval) {
+    const std::string name = "abcdefghijklmnopqrstuvwxyz0123456789";
+    run("set " + name + " = 5");
+    EXPECT_EQ(run("set " + name), "    abcdefghijklmnopqrstuvwxyz012345 = 5\n");
+    run("unset " + name);
+    EXPECT_EQ(varstore.count, 0);
 }
 
 TEST_F(VarCommands, UnsetReappliesTheSpecialVariables) {
