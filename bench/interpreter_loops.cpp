@@ -21,6 +21,7 @@
 #include "bench/rates.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
+#include "foundation/textutil.h"
 #include "interpreter/executor.h"
 #include "interpreter/reset.h"
 #include "interpreter/road.h"
@@ -133,7 +134,10 @@ long loopallocations(long n) {
     hostmode = hostran;
     executor(plotixsetup);
     const long before = allocations;
-    executor(plotixsetup);
+    // The word "loop" comes back as one the host does not know, which runs the macro file; the
+    // executor returns with "quit".
+    for (executor(plotixsetup); trimright(hostline) != "quit"; executor(plotixsetup))
+        hostmode = hostunknown;
     const long made = allocations - before;
     screenout = &std::cout;
     stmtin = &std::cin;
