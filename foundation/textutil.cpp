@@ -10,11 +10,6 @@ bool isseparator(char c) { return byte(c) <= 32; }
 
 }  // namespace
 
-std::string_view trimright(std::string_view text) {
-    auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 int comparetext(std::string_view a, std::string_view b) {
     const std::size_t n = std::max(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
