@@ -77,7 +77,13 @@ constexpr Pair relpairs[] = {{"==", '0'}, {"!=", '1'}, {"<=", '3'}, {"<", '2'}, 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool small(char c) { return c >= 'a' && c <= 'z'; }
 bool letter(char c) { return (c >= 'A' && c <= 'Z') || small(c) || c == '_'; }
-bool oneof(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+// A plain loop: the sets are short literals, which the compiler unrolls; a library search would
+// be a call for every character of an expression.
+bool oneof(char c, std::string_view set) {
+    for (char member : set)
+        if (member == c) return true;
+    return false;
+}
 
 // The token reader's state over one expression.
 class Reader {
