@@ -474,8 +474,7 @@ char intrinsictoken(std::string_view name, bool numeric) {
     int low = 0, high = intrinsiccount - 1;
     while (low <= high) {
         int middle = (low + high) / 2;
-        auto entry = intrinsicnames[middle];
-        entry = entry.substr(0, entry.find(' '));
+        auto entry = trimright(intrinsicnames[middle]);
         if (name == entry) {
             char token = intrinsictokens[static_cast<std::size_t>(middle)];
             bool textual = token == '"' || token == '!' || token == '%' || token == '$';
