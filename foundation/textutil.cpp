@@ -118,6 +118,12 @@ bool isinttext(std::string_view text) {
 
 std::string joinwords(std::span<const std::string> words, int count, std::size_t len) {
     std::string out;
+    joinwords(words, count, len, out);
+    return out;
+}
+
+void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out) {
+    out.clear();
     const int n =
         static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
     for (int i = 0; i < n && out.size() < len; ++i) {
@@ -125,5 +131,4 @@ std::string joinwords(std::span<const std::string> words, int count, std::size_t
         out += trimright(words[i]);
     }
     if (out.size() > len) out.resize(len);
-    return out;
 }

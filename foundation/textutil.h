@@ -64,3 +64,5 @@ bool isinttext(std::string_view text);
 // row) and cuts the result to len characters. A count below 1 gives a blank text.
 std::string joinwords(std::span<const std::string> words, int count,
                       std::size_t len = std::string::npos);
+// The same into out, which keeps its storage from call to call.
+void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out);
