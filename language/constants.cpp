@@ -168,7 +168,11 @@ ValType parseconst(std::string_view value, std::int32_t& intresult, double& real
         cplxresult = {re, im};
         return typecplx;
     }
-    if (v.find_first_of(".eEdD") != std::string_view::npos) {
+    // A test per character, not a library search of the five letters for each character.
+    const auto realmark = [](char c) {
+        return c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D';
+    };
+    if (std::any_of(v.begin(), v.end(), realmark)) {
         double re = 0.0;
         if (!readreal(v, re)) return typefail;
         realresult = re;
