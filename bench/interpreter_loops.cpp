@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
                     tcl / ours);
     if (ours > 0 && tcl <= 0) std::printf(" (tclsh not installed: no comparison)");
     std::printf("\n");
+    // A first run grows the tables that later runs find grown already.
+    loopallocations(1000);
     const long small = loopallocations(1000), large = loopallocations(11000);
     std::printf("allocations per pass once the loop runs: %.3f\n", double(large - small) / 10000.0);
     fs::current_path(fs::temp_directory_path());
