@@ -21,6 +21,7 @@
 #include "bench/rates.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
+#include "foundation/textutil.h"
 #include "interpreter/executor.h"
 #include "interpreter/reset.h"
 #include "interpreter/road.h"
@@ -133,7 +134,10 @@ long loopallocations(long n) {
     hostmode = hostran;
     executor(plotixsetup);
     const long before = allocations;
-    executor(plotixsetup);
+    // The word "loop" comes back as one the host does not know, which runs the macro file; the
+    // executor returns with "quit".
+    for (executor(plotixsetup); trimright(hostline) != "quit"; executor(plotixsetup))
+        hostmode = hostunknown;
     const long made = allocations - before;
     screenout = &std::cout;
     stmtin = &std::cin;
@@ -157,6 +161,8 @@ int main(int argc, char** argv) {
                     tcl / ours);
     if (ours > 0 && tcl <= 0) std::printf(" (tclsh not installed: no comparison)");
     std::printf("\n");
+    // A first run grows the tables that later runs find grown already.
+    loopallocations(1000);
     const long small = loopallocations(1000), large = loopallocations(11000);
     std::printf("allocations per pass once the loop runs: %.3f\n", double(large - small) / 10000.0);
     fs::current_path(fs::temp_directory_path());

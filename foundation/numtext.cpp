@@ -53,6 +53,20 @@ Scientific scientific(double value, int decimals) {
     return s;
 }
 
+// The exponent of the value in scientific notation with 12 decimals, as scientific gives it. A
+// value well inside its decade is placed by its logarithm: no rounding to 13 digits can carry it
+// into the next decade. Near a power of ten, and for zero and the extremes, the full conversion
+// decides.
+int decimalexponent(double value) {
+    const double a = std::fabs(value);
+    if (a >= 1e-300 && a <= 1e300) {
+        const int e = static_cast<int>(std::floor(std::log10(a)));
+        const double low = std::pow(10.0, e);
+        if (a > low * (1 + 1e-9) && a < low * 10 * (1 - 1e-9)) return e;
+    }
+    return scientific(value, 12).exponent;
+}
+
 // Appends the exponent: "E" and a sign before one or two digits (keeping two when
 // twodigits is set), a sign and three digits without the letter beyond 99.
 void appendexponent(char* out, int& n, int exponent, bool twodigits) {
@@ -115,7 +129,7 @@ std::string_view fmtreal(double value, int digits, NumText& buf) {
     if (auto s = special(value); !s.empty()) return put(buf, s);
     // A count below -2 always gives the exponent form, so the lower bound changes nothing either.
     int w = std::clamp(digits, -maxrealdigits, maxrealdigits);
-    int e = scientific(value, 12).exponent;
+    int e = decimalexponent(value);
     int dd = std::max(w - e - 1, 1);
     if (dd + 3 <= w + 6 && e < 10) {
         auto text = fixedfield(value, dd, buf);

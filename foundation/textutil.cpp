@@ -10,11 +10,6 @@ bool isseparator(char c) { return byte(c) <= 32; }
 
 }  // namespace
 
-std::string_view trimright(std::string_view text) {
-    auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 int comparetext(std::string_view a, std::string_view b) {
     const std::size_t n = std::max(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -123,6 +118,12 @@ bool isinttext(std::string_view text) {
 
 std::string joinwords(std::span<const std::string> words, int count, std::size_t len) {
     std::string out;
+    joinwords(words, count, len, out);
+    return out;
+}
+
+void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out) {
+    out.clear();
     const int n =
         static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
     for (int i = 0; i < n && out.size() < len; ++i) {
@@ -130,5 +131,4 @@ std::string joinwords(std::span<const std::string> words, int count, std::size_t
         out += trimright(words[i]);
     }
     if (out.size() > len) out.resize(len);
-    return out;
 }

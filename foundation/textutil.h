@@ -10,8 +10,13 @@
 #include <string_view>
 #include <vector>
 
-// Returns the text without its trailing blanks.
-std::string_view trimright(std::string_view text);
+// Returns the text without its trailing blanks. Inline: the statement road and the evaluators
+// call it on every word and name.
+inline std::string_view trimright(std::string_view text) {
+    auto n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return std::string_view(text.data(), n);
+}
 
 // Compares two texts as if the shorter were padded with blanks, bytes as unsigned values.
 // Returns a negative value, 0 or a positive value.
@@ -59,3 +64,5 @@ bool isinttext(std::string_view text);
 // row) and cuts the result to len characters. A count below 1 gives a blank text.
 std::string joinwords(std::span<const std::string> words, int count,
                       std::size_t len = std::string::npos);
+// The same into out, which keeps its storage from call to call.
+void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out);

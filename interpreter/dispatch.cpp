@@ -119,8 +119,13 @@ static_assert(std::is_sorted(keywords.begin(), keywords.end(),
 
 Keyword findkeyword(std::string_view word) {
     word = trimright(word);
-    auto it = std::lower_bound(keywords.begin(), keywords.end(), word,
-                               [](const KeywordName& k, std::string_view w) { return k.name < w; });
+    // The first characters decide most steps of the bisection without comparing whole names.
+    auto before = [](const KeywordName& k, std::string_view w) {
+        if (w.empty()) return false;
+        const auto a = static_cast<unsigned char>(k.name[0]), b = static_cast<unsigned char>(w[0]);
+        return a != b ? a < b : k.name < w;
+    };
+    auto it = std::lower_bound(keywords.begin(), keywords.end(), word, before);
     return it != keywords.end() && it->name == word ? it->keyword : Keyword::none;
 }
 

@@ -100,7 +100,37 @@ bool readint(std::string_view text, std::int32_t& value) {
     return true;
 }
 
+namespace {
+
+// A plain decimal: an optional minus, digits and at most one point, at least one digit. The
+// library reads it as the full syntax would; only a value out of range needs the full check.
+bool plaindecimal(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    bool point = false, digit = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (isdigit(c)) {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+}  // namespace
+
 bool readreal(std::string_view text, double& value) {
+    if (plaindecimal(text)) {
+        double result = 0.0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result,
+                                         std::chars_format::general);
+        if (ec == std::errc() && end == text.data() + text.size()) {
+            value = result;
+            return true;
+        }
+    }
     NumberChars chars(text);
     auto s = chars.view();
     long magnitude = 0;
@@ -168,7 +198,11 @@ ValType parseconst(std::string_view value, std::int32_t& intresult, double& real
         cplxresult = {re, im};
         return typecplx;
     }
-    if (v.find_first_of(".eEdD") != std::string_view::npos) {
+    // A test per character, not a library search of the five letters for each character.
+    const auto realmark = [](char c) {
+        return c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D';
+    };
+    if (std::any_of(v.begin(), v.end(), realmark)) {
         double re = 0.0;
         if (!readreal(v, re)) return typefail;
         realresult = re;

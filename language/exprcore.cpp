@@ -77,7 +77,13 @@ constexpr Pair relpairs[] = {{"==", '0'}, {"!=", '1'}, {"<=", '3'}, {"<", '2'}, 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool small(char c) { return c >= 'a' && c <= 'z'; }
 bool letter(char c) { return (c >= 'A' && c <= 'Z') || small(c) || c == '_'; }
-bool oneof(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+// A plain loop: the sets are short literals, which the compiler unrolls; a library search would
+// be a call for every character of an expression.
+bool oneof(char c, std::string_view set) {
+    for (char member : set)
+        if (member == c) return true;
+    return false;
+}
 
 // The token reader's state over one expression.
 class Reader {
@@ -315,7 +321,16 @@ void collapse(ExprWork& w, int p, int count, int keep) {
 // Removes the token at p.
 void droptoken(ExprWork& w, int p) { collapse(w, p, 2, p + 1); }
 
-void buildclasses(ExprWork& w) {
+// The marks of the class string that the bracket rules look for: a rule whose pattern holds a
+// mark the string lacks cannot apply.
+struct Marks {
+    bool open = false;
+    bool comma = false;
+    bool colon = false;
+};
+
+Marks buildclasses(ExprWork& w) {
+    Marks marks;
     for (int k = 0; k < w.ntokens; ++k) {
         char c = tokenat(w, k);
         char cls = c;
@@ -323,8 +338,12 @@ void buildclasses(ExprWork& w) {
             cls = 'A';
         else if (functab[static_cast<unsigned char>(c)])
             cls = 'a';
+        marks.open = marks.open || cls == '(';
+        marks.comma = marks.comma || cls == ',';
+        marks.colon = marks.colon || cls == ':';
         w.classes[static_cast<std::size_t>(k)] = cls;
     }
+    return marks;
 }
 
 // Only the operators inside the innermost brackets anywhere in the string stay active, as their
@@ -509,16 +528,20 @@ Step negation(ExprWork& w, ReduceMode& m) {
 
 // One pass: the first rule that finds its pattern.
 Step reduceonce(ExprWork& w, ReduceMode& m, bool substrings) {
-    buildclasses(w);
-    // Rules 1 to 7 all need a bracket.
-    if (find(w, "(") >= 0) {
-        for (auto rule : {complexconstant, listselection}) {
-            if (auto step = rule(w, m); step != Step::next) return step;
-        }
-        if (substrings)
+    const Marks marks = buildclasses(w);
+    // Rules 1 to 7 all need a bracket; those of complex constants and calls of two or more
+    // arguments a comma, those of substrings a colon.
+    if (marks.open) {
+        if (marks.comma)
+            if (auto step = complexconstant(w, m); step != Step::next) return step;
+        if (auto step = listselection(w, m); step != Step::next) return step;
+        if (substrings && marks.colon)
             if (auto step = substringselection(w, m); step != Step::next) return step;
-        for (auto rule : {onearg, twoargs, manyargs}) {
-            if (auto step = rule(w, m); step != Step::next) return step;
+        if (auto step = onearg(w, m); step != Step::next) return step;
+        if (marks.comma) {
+            for (auto rule : {twoargs, manyargs}) {
+                if (auto step = rule(w, m); step != Step::next) return step;
+            }
         }
         if (auto step = brackets(w); step != Step::next) return step;
     }

@@ -474,14 +474,13 @@ char intrinsictoken(std::string_view name, bool numeric) {
     int low = 0, high = intrinsiccount - 1;
     while (low <= high) {
         int middle = (low + high) / 2;
-        auto entry = intrinsicnames[middle];
-        entry = entry.substr(0, entry.find(' '));
-        if (name == entry) {
+        const int order = name.compare(trimright(intrinsicnames[middle]));
+        if (order == 0) {
             char token = intrinsictokens[static_cast<std::size_t>(middle)];
             bool textual = token == '"' || token == '!' || token == '%' || token == '$';
             return numeric && textual ? 0 : token;
         }
-        if (name < entry)
+        if (order < 0)
             high = middle - 1;
         else
             low = middle + 1;

@@ -16,7 +16,8 @@
 
 namespace {
 
-// Work texts of eval; they keep their storage from statement to statement.
+// Work texts of the variable commands; they keep their storage from statement to statement.
+std::string wordstext;
 std::string evaltext;
 std::string storedtext;
 
@@ -191,7 +192,8 @@ void variablecmd(std::string_view command, const std::vector<std::string>& words
     const VarCommand cmd = commandof(command);
     if (cmd == VarCommand::none) return;
     count = std::clamp(count, 0, static_cast<int>(words.size()));
-    std::string text = joinwords(words, count, linelen);
+    std::string& text = wordstext;
+    joinwords(words, count, linelen, text);
     text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
 
     const auto equals = text.find('=');

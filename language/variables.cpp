@@ -205,12 +205,14 @@ void setvar(std::string_view name, std::string_view value, int mode) {
     newvalue.assign(value.substr(0, linelen));
 
     int k = findvar(base, searchlimit(mode));
-    if (k == 0) {
-        k = addglobal(varname(base));
-        oldvalue = "NULL";
-    } else {
-        oldvalue = varstore.values[static_cast<std::size_t>(k - 1)];
-    }
+    const bool added = k == 0;
+    if (added) k = addglobal(varname(base));
+    // The old value can only come back after an error: one pending already, or one that applying
+    // a special variable reports.
+    const bool special = specialname(varstore.names[static_cast<std::size_t>(k - 1)]);
+    if (msgstate.error || special)
+        oldvalue = added ? std::string_view("NULL")
+                         : std::string_view(varstore.values[static_cast<std::size_t>(k - 1)]);
     std::string& stored = varstore.values[static_cast<std::size_t>(k - 1)];
     if (sel.item > 0)
         setitem(stored, newvalue, sel.item);
@@ -221,7 +223,7 @@ void setvar(std::string_view name, std::string_view value, int mode) {
     trimvalue(stored);
 
     const auto& storedname = varstore.names[static_cast<std::size_t>(k - 1)];
-    if (!msgstate.error && specialname(storedname)) applysetting(storedname);
+    if (!msgstate.error && special) applysetting(storedname);
     if (msgstate.error) varstore.values[static_cast<std::size_t>(k - 1)] = oldvalue;
 }
 

@@ -56,6 +56,11 @@ const RealCase realcases[] = {
     {99999.95, 3, "99999.9"},
     {0.99999999, 6, "1.0"},
     {-123.4, 1, "-123.4"},
+    // next to a power of ten: rounded to 13 digits, the value may reach the next decade
+    {9.99999999999951, 15, "9.9999999999995"},
+    {0.0999999999999996, 6, "0.1"},
+    {99999.9999999999, 12, "100000.0"},
+    {-9.99999999999951e-5, 6, "-0.0001"},
     // counts of no digits or fewer still choose the form by the same rule
     {0.00678, 0, "0.01"},
     {0.00678, -1, "0.0"},

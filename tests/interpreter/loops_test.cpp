@@ -168,6 +168,30 @@ const ScriptCase gotocases[] = {
 
 TEST_F(Loops, FollowAGotoIntoAndOutOfBlocks) { runcases(gotocases); }
 
+// A body line is read again on every pass: a name defined, redefined with another type, shadowed
+// by a local variable of a called macro, or removed between passes is looked up anew.
+const ScriptCase passcases[] = {
+    {"a variable that takes an intrinsic's name makes the call a selection until it is unset",
+     {{"m",
+       {"do i 1 3", "y = abs(2)", "print $i $y", "if ($i == 1) abs := 7,8",
+        "if ($i == 2) unset abs", "end do"}}},
+     "m",
+     "1 2\n2 8\n3 2\n    Ready.\n"},
+    {"a value of another type, then no variable at all",
+     {{"m",
+       {"x = 1", "do i 1 4", "t = x + 1", "print $t", "if ($i == 1) x = 2.5",
+        "if ($i == 2) x := (1,2)", "if ($i == 3) unset x", "end do"}}},
+     "m",
+     "2\n3.5\n(2.0,2.0)\n*** ERROR: Illegal expression \"x + 1\".\n"},
+    {"the same line in a called macro reads that macro's local variable",
+     {{"m", {"x = 2", "do i 1 2", "t = x*10", "print m $t", "n", "end do", "print after $t $x"}},
+      {"n", {"var x", "x = 0.5", "t = x*10", "print n $t"}}},
+     "m",
+     "m 20\n  - m: n\nn 5.0\nm 20\n  - m: n\nn 5.0\nafter 5.0 2\n    Ready.\n"},
+};
+
+TEST_F(Loops, LookUpNamesAnewOnEveryPass) { runcases(passcases); }
+
 TEST_F(Loops, LeaveNoLoopOpen) {
     macros["m"] = {"do i 1 2", "do", "break", "end do", "end do", "do i 1 0", "end do"};
     EXPECT_EQ(run("m"), "    Ready.\n");
