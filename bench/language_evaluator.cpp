@@ -4,33 +4,18 @@
 // while evaluating is counted: the evaluator should make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocations.h"
 #include "bench/rates.h"
 #include "language/evaluator.h"
 #include "language/reset.h"
 #include "language/varstore.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -1,17 +1,18 @@
 // Parsing the words of a statement against parameter specifications: the common-option parse
 // that every statement goes through, the five parses of a plot set statement and the layout of
 // a plot, each beside a plain C++ loop that does the same work for these fixed texts only. The
-// counter allocs is the number of allocations per parse, counted by the operator new below.
+// counter allocs is the number of allocations per parse, counted by the operator new of
+// bench/allocations.h.
 
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/allocations.h"
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
@@ -19,21 +20,6 @@
 #include "language/parspec.h"
 #include "language/reset.h"
 #include "language/varstore.h"
-
-namespace {
-
-long allocations = 0;
-
-}  // namespace
-
-// Out of line, so that the compiler never sees a new expression meet free().
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -3,14 +3,13 @@
 // substituting is counted: a statement whose references fit the work texts should make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocations.h"
 #include "bench/rates.h"
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
@@ -18,20 +17,6 @@
 #include "language/reset.h"
 #include "language/variables.h"
 #include "language/varstore.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
