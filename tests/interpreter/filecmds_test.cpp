@@ -15,13 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using interptest::Host;
+using interptest::writetext;
 using FileCommands = Host;
 using FileCommandsDeathTest = Host;
-
-void writetext(const std::string& name, const std::string& text) {
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
 
 // Sets an environment variable for the life of the guard.
 class EnvGuard {

@@ -10,12 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using interptest::Host;
-
-void writetext(const fs::path& name, const std::string& text) {
-    fs::create_directories(name.parent_path());
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
+using interptest::writetext;
 
 class Help : public Host {
 protected:

@@ -51,6 +51,13 @@ struct ScriptCase {
     const char* output;
 };
 
+// Writes the text into the file as it stands (its directories made first).
+inline void writetext(const std::filesystem::path& file, const std::string& text) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
 class Host : public ::testing::Test {
 protected:
     std::ostringstream screen;

@@ -11,13 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using interptest::Host;
+using interptest::writetext;
 using ReadLine = Host;
 using ReadLineDeathTest = Host;
-
-void writetext(const std::string& name, const std::string& text) {
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
 
 int openreadunits() {
     int n = 0;
