@@ -257,13 +257,6 @@ void listing(std::span<const std::string> params, int n, std::span<const int> le
     }
 }
 
-void cannotopen(std::string_view file) {
-    std::string text = "Macro file ";
-    text += pushqstr(file);
-    text += " cannot be opened.";
-    errormsg(text);
-}
-
 // Shows definition k: its kind and name, its stored lines (the line "parameter ..." that names
 // its arguments first, when it has one) and "end".
 void showdefinition(int k, std::string_view name) {
@@ -314,7 +307,7 @@ void typecmd(std::span<const std::string> params, int n, std::span<const int> le
         if (name.find_first_of(dirchars) == std::string_view::npos)
             errormsg("No such macro or subroutine.");
         else
-            cannotopen(filename);
+            macrofilefailed(filename);
         return;
     }
     if (execstate.depth >= maxdepth) {
@@ -323,7 +316,7 @@ void typecmd(std::span<const std::string> params, int n, std::span<const int> le
     }
     const int unit = fileunit();
     if (!openfile(unit, filename, UnitMode::read)) {
-        cannotopen(filename);
+        macrofilefailed(filename);
         return;
     }
     while (nextline(unit)) showline(line);

@@ -29,14 +29,14 @@ bool candidate(std::string_view dir, std::string_view word, std::string_view ext
     return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
 }
 
-void cannotopen(std::string_view file) {
+}  // namespace
+
+void macrofilefailed(std::string_view file) {
     std::string text = "Macro file ";
     text += pushqstr(file);
     text += " cannot be opened.";
     errormsg(text);
 }
-
-}  // namespace
 
 bool findmacrofile(std::string_view word, std::string& file, bool checknames) {
     const auto ext = trimright(execstate.macroext);
@@ -66,7 +66,7 @@ void runmacrofile(const std::string& file) {
     safename(file);
     const int unit = execstate.depth + 1;
     if (!openfile(unit, file, UnitMode::read)) {
-        cannotopen(file);
+        macrofilefailed(file);
         return;
     }
     entermacro(hostpars, hostnpar, execstate.parlen);
@@ -75,7 +75,7 @@ void runmacrofile(const std::string& file) {
     execstate.macroname[static_cast<std::size_t>(execstate.depth)].assign(name);
     const bool complete = readlevellines(*unitinput(unit));
     closeunit(unit);
-    if (!complete) cannotopen(file);
+    if (!complete) macrofilefailed(file);
 }
 
 bool readlevellines(std::istream& in) {

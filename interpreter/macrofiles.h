@@ -13,6 +13,9 @@
 // so that in safe mode the search tells nothing about files outside the restricted names.
 bool findmacrofile(std::string_view word, std::string& file, bool checknames = false);
 
+// Reports 'Macro file "name" cannot be opened.' (error).
+void macrofilefailed(std::string_view file);
+
 // Runs the file as a new level with the parameters in hostpars as its arguments, named after the
 // file without its extension. Reports "Too many open macro files." at the depth limit and
 // 'Macro file "name" cannot be opened.' when it cannot be opened or read; in safe mode a name
