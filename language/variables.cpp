@@ -209,7 +209,8 @@ void setvar(std::string_view name, std::string_view value, int mode) {
     if (added) k = addglobal(varname(base));
     // The old value can only come back after an error: one pending already, or one that applying
     // a special variable reports.
-    const bool special = specialname(varstore.names[static_cast<std::size_t>(k - 1)]);
+    const auto& storedname = varstore.names[static_cast<std::size_t>(k - 1)];
+    const bool special = specialname(storedname);
     if (msgstate.error || special)
         oldvalue = added ? std::string_view("NULL")
                          : std::string_view(varstore.values[static_cast<std::size_t>(k - 1)]);
@@ -222,7 +223,6 @@ void setvar(std::string_view name, std::string_view value, int mode) {
         setpositions(stored, newvalue, sel.first, sel.last);
     trimvalue(stored);
 
-    const auto& storedname = varstore.names[static_cast<std::size_t>(k - 1)];
     if (!msgstate.error && special) applysetting(storedname);
     if (msgstate.error) varstore.values[static_cast<std::size_t>(k - 1)] = oldvalue;
 }
