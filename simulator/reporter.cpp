@@ -29,7 +29,7 @@ static double kinetictemperature(double& v2max) {
     const Vec3* v = V.data();
     const double* m = MASS.data();
     for (int i = 0; i < runstate.N; ++i) {
-        double v2 = v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2];
+        double v2 = squared(v[i]);
         sum += m[i] * v2;
         top = std::max(top, v2);
     }
