@@ -4,10 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/rates.h"
 #include "simulator/mixer.h"
 #include "simulator/motion.h"
 #include "simulator/simmain.h"
@@ -80,19 +79,6 @@ void plainloop(benchmark::State& state) {
 BENCHMARK(programstep)->Name("simulator_step/program");
 BENCHMARK(plainloop)->Name("simulator_step/plain_loop");
 
-// Keeps the rates of the runs so that main can compare them.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> rates;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,8 +86,8 @@ int main(int argc, char** argv) {
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    double program = reporter.rates["simulator_step/program"];
-    double plain = reporter.rates["simulator_step/plain_loop"];
+    double program = rateof(reporter, "simulator_step/program");
+    double plain = rateof(reporter, "simulator_step/plain_loop");
     if (program > 0 && plain > 0)
         std::printf(
             "particle-steps per second: program %.3g, plain loop %.3g, ratio %.2f "

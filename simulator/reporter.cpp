@@ -29,7 +29,7 @@ static double kinetictemperature(double& v2max) {
     const Vec3* v = V.data();
     const double* m = MASS.data();
     for (int i = 0; i < runstate.N; ++i) {
-        double v2 = v[i][0] * v[i][0] + v[i][1] * v[i][1] + v[i][2] * v[i][2];
+        double v2 = squared(v[i]);
         sum += m[i] * v2;
         top = std::max(top, v2);
     }
@@ -212,7 +212,7 @@ static const Column* findcolumn(std::string_view name) {
 
 // The average of quantity j over the first steps of a stage, where the window holds all of them.
 static double stageaverage(QuantityIndex j, int step) {
-    int m = std::min(step, report.NAVE);
+    int m = std::min(step, report.window.length);
     return m > 0 ? report.QSUM[j] / m : 0;
 }
 
@@ -222,8 +222,7 @@ static double stageaverage(QuantityIndex j, int step) {
 static void windowsetup() {
     auto& rep = report;
     rep.QSUM.fill(0);
-    int nave = std::max(1, timesteps(runstate.DTAVE));
-    rep.NAVE = std::max(1, std::min(nave, runstate.NSTEPS));
+    int nave = std::max(1, std::min(timesteps(runstate.DTAVE), runstate.NSTEPS));
     rep.kept.clear();
     rep.slot.fill(-1);
     auto keep = [&rep](QuantityIndex j) {
@@ -237,7 +236,7 @@ static void windowsetup() {
         if (column->cell == Cell::average) keep(column->q);
         if (column->cell == Cell::heatshare) keep(qheat), keep(qenergy);
     });
-    windowstart(rep.window, rep.NAVE, runstate.NSTEPS, static_cast<int>(rep.kept.size()));
+    windowstart(rep.window, nave, runstate.NSTEPS, static_cast<int>(rep.kept.size()));
     if (runstate.STOREHEAT < 0) rep.Q2 = 0;
     if (runstate.STOREWORK < 0) rep.WTOT = 0;
 }

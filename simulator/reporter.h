@@ -68,8 +68,7 @@ struct ReportState {
     int NSTAGE = 0;                                   // highest stage that completed its last step
     std::array<double, nquant> Q{};                   // quantities of the current step
     std::array<double, nquant> QSUM{};                // their sums over the stage's steps
-    int NAVE = 0;                                     // steps of the moving averages
-    MovingWindow window;                              // the last NAVE steps of what is averaged
+    MovingWindow window;                              // the steps of the moving averages
     std::vector<QuantityIndex> kept;                  // the quantities the window keeps
     std::array<int, nquant> slot{};                   // place of a quantity among those kept
     double SUMHEAT = 0, SUMWORK = 0, SUMENTROPY = 0;  // over all steps of the run
