@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "foundation/messages.h"
-#include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/params.h"
@@ -111,7 +110,7 @@ void coordcmd(int jointype, std::vector<std::string>& words, int count, const Ar
         int status = 0;
         const double v = evalreal(trimright(word), status);
         if (status != 0 || !std::isfinite(v)) {
-            errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
+            illegalexpression(word);
             return;
         }
         (i % 2 == 0 ? xs : ys)[static_cast<std::size_t>(i / 2)] = v;

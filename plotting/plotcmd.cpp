@@ -126,10 +126,6 @@ int jointype(Sub s) {
     }
 }
 
-void illegalexpression(std::string_view word) {
-    errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
-}
-
 // Evaluates every word over the rows of the list data into the argument table; a word that
 // names a list variable uses that column as it stands, so only the other words take storage.
 // False after the error of the first word that fails.
@@ -300,6 +296,10 @@ bool echo(Sub sub, const std::vector<std::string>& words, int count) {
 }
 
 }  // namespace
+
+void illegalexpression(std::string_view word) {
+    errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
+}
 
 std::string jointext(std::span<const std::string> words, int count, std::string_view first) {
     std::string text(trimright(first));

@@ -31,6 +31,9 @@ void rectcmd(std::vector<std::string>& words, int count, const ArgTable& args);
 void arccmd(std::vector<std::string>& words, int count, const ArgTable& args);
 void errorbarcmd(std::vector<std::string>& words, int count, const ArgTable& args);
 
+// The error 'Illegal expression "word".' of a word without its trailing blanks.
+void illegalexpression(std::string_view word);
+
 // The text of the words, each one blank after the last non-blank character of the text before
 // it (trailing blanks of a word dropped), cut to linelen; blank when there are none.
 std::string jointext(std::span<const std::string> words, int count, std::string_view first = {});
