@@ -23,6 +23,7 @@
 #include "interpreter/readline.h"
 #include "interpreter/road.h"
 #include "interpreter/syntaxcmd.h"
+#include "language/values.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 #include "plotting/grfreader.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr std::size_t varnamelen = 32;
 constexpr std::size_t promptlen = 100;
 
 enum class Keyword {
@@ -129,8 +129,9 @@ Keyword findkeyword(std::string_view word) {
     return it != keywords.end() && it->name == word ? it->keyword : Keyword::none;
 }
 
-std::string_view cut(std::string_view text, std::size_t len) {
-    return trimright(text.substr(0, len));
+// The name cut to the length of a variable name, without trailing blanks.
+std::string_view cutname(std::string_view text) {
+    return trimright(text.substr(0, static_cast<std::size_t>(namelen)));
 }
 
 // The argument variables p1, p2, ... of the level get the names of the parameters; names beyond
@@ -150,7 +151,7 @@ void parameterstmt() {
     std::from_chars(count.data(), count.data() + count.size(), nargs);
     const int n = std::min({hostnpar, nargs, varstore.count - base});
     for (int k = 0; k < n; ++k)
-        varstore.names[static_cast<std::size_t>(base + k)].assign(cut(param(k), varnamelen));
+        varstore.names[static_cast<std::size_t>(base + k)].assign(cutname(param(k)));
 }
 
 // Local variables of the level, without a value.
@@ -163,7 +164,7 @@ void varstmt() {
     growvars(varstore.count + hostnpar, vargrowth);
     for (int k = 0; k < hostnpar; ++k) {
         const auto i = static_cast<std::size_t>(varstore.count++);
-        varstore.names[i].assign(cut(param(k), varnamelen));
+        varstore.names[i].assign(cutname(param(k)));
         varstore.values[i].assign("NULL");
     }
 }
@@ -180,7 +181,7 @@ void gotostmt() {
         return;
     }
     execstate.gotoactive = true;
-    execstate.gotolabel.assign(cut(param(0), varnamelen));
+    execstate.gotolabel.assign(cutname(param(0)));
     execstate.gotonest = 0;
     execstate.linecounter[d] = 0;
     execstate.pending[d].clear();
@@ -212,7 +213,7 @@ void askstmt() {
     settings.prompt.assign(param(0).substr(0, promptlen));
     execstate.askvars.resize(static_cast<std::size_t>(hostnpar - 1));
     for (int k = 1; k < hostnpar; ++k)
-        execstate.askvars[static_cast<std::size_t>(k - 1)].assign(cut(param(k), varnamelen));
+        execstate.askvars[static_cast<std::size_t>(k - 1)].assign(cutname(param(k)));
     execstate.askcount = hostnpar - 1;
     execstate.askmode = true;
 }

@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/redirect.h"
+#include "interpreter/road.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 
@@ -52,9 +53,7 @@ bool entermacro(std::span<const std::string> params, int n, std::span<const int>
     for (int i = 0; i < n; ++i) {
         name.resize(1);
         name.append(fmtint(i + 1, num));
-        const auto k = static_cast<std::size_t>(i);
-        const int len = std::clamp(lens[k], 0, static_cast<int>(params[k].size()));
-        appendvar(name, std::string_view(params[k]).substr(0, static_cast<std::size_t>(len)));
+        appendvar(name, recordedword(params, lens, i));
     }
     return true;
 }

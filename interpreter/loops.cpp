@@ -10,12 +10,12 @@
 #include "interpreter/ifblocks.h"
 #include "interpreter/road.h"
 #include "language/evaluator.h"
+#include "language/values.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 
 namespace {
 
-constexpr std::size_t varnamelen = 32;
 constexpr int maxprocs = 1000000;  // processes a parallel loop may ask for
 
 // The loops of the running macro level; loops of the levels that called it are out of reach.
@@ -89,7 +89,7 @@ bool countedloop(int L, int n) {
             return false;
         }
     }
-    loop.var.assign(trimright(param(0).substr(0, varnamelen)));
+    loop.var.assign(trimright(param(0).substr(0, static_cast<std::size_t>(namelen))));
     loop.step = step;
     loop.value = first;
     setloopvar(loop);

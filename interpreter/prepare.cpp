@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::size_t labellen = 32;
 
-bool startswith(std::string_view text, std::string_view head) {
-    return text.substr(0, head.size()) == head;
-}
-
 void dropleading(std::string& text) {
     text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
 }
@@ -33,7 +29,7 @@ bool execcomment(std::string_view text) {
     auto pos = text.find_first_not_of(' ');
     if (pos == std::string_view::npos) return false;
     text.remove_prefix(pos);
-    return text == "exec" || startswith(text, "exec ");
+    return text == "exec" || text.starts_with("exec ");
 }
 
 // Blanks the statement from its first unescaped "#" on and turns control characters before it
@@ -67,7 +63,7 @@ bool countnesting(std::string_view text) {
             --execstate.iflevel;
         else if (text.ends_with("do") && execstate.looplevel > execstate.entrylooplevel[d])
             --execstate.looplevel;
-    } else if (startswith(text, "subroutine") || startswith(text, "command")) {
+    } else if (text.starts_with("subroutine") || text.starts_with("command")) {
         ++execstate.gotonest;
     }
     return true;
@@ -212,7 +208,7 @@ PassEnd preparestatement() {
         if (st.size() <= 1) {
             if (execstate.askmode) return quoteandrun();
             if (st.empty() || execstate.blockcomment) return emptystatement();
-        } else if (startswith(st, "/*")) {
+        } else if (st.starts_with("/*")) {
             execstate.blockcomment = true;
             return emptystatement();
         } else if (execstate.blockcomment) {

@@ -9,6 +9,7 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+#include "interpreter/road.h"
 #include "language/params.h"
 
 namespace {
@@ -66,10 +67,7 @@ void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
     text.clear();
     for (int k = 0; k < n; ++k) {
         if (k > 0) text += ' ';
-        const auto& p = params[static_cast<std::size_t>(k)];
-        const auto len = static_cast<std::size_t>(
-            std::clamp(lens[static_cast<std::size_t>(k)], 0, static_cast<int>(p.size())));
-        text.append(p, 0, len);
+        text.append(recordedword(params, lens, k));
     }
     if (text.empty()) text.push_back(' ');
     if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);

@@ -15,6 +15,7 @@
 #include "interpreter/echo.h"
 #include "interpreter/road.h"
 #include "language/params.h"
+#include "language/values.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 
@@ -26,7 +27,6 @@ constexpr int maxaliasgen = 100;  // alias expansions that may lead to one state
 std::string aliased;   // the statement an alias makes
 std::string infotext;  // the value of info=
 std::string infovar;   // the variable that would give a command's info=
-constexpr std::size_t varnamelen = 32;
 
 bool separator(std::size_t i) {
     return static_cast<unsigned char>(execstate.statement[i]) <= ' ' && quotemask[i] == ' ';
@@ -130,7 +130,7 @@ bool infopossible() {
     for (int k = 0; k < hostnpar; ++k)
         if (hostpars[static_cast<std::size_t>(k)].starts_with("info=")) return true;
     auto prefix = trimright(partable.prefix);
-    if (prefix.empty() || prefix.size() + 4 > varnamelen) return false;
+    if (prefix.empty() || prefix.size() + 4 > static_cast<std::size_t>(namelen)) return false;
     infovar.assign(prefix);
     infovar += "info";
     return findvar(infovar) > 0;
