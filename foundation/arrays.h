@@ -131,13 +131,15 @@ struct NoNewHandler {
     ~NoNewHandler() { std::set_new_handler(saved); }
 };
 
-// Gives the vector exactly count elements, keeping the leading ones.
+// Gives the vector exactly count elements, keeping the leading ones. The storage behind them
+// grows at least to twice its size, so that a table grown step by step (the variables, by 20
+// at a time) copies each element a bounded number of times however large it gets.
 template <class T, class A>
 void setsize(std::vector<T, A>& v, long long count, int line) {
     const std::size_t n = checkedcount<T>(count, line);
     try {
         NoNewHandler guard;
-        if (n > v.capacity()) v.reserve(n);
+        if (n > v.capacity()) v.reserve(std::max(n, std::min(2 * v.capacity(), v.max_size())));
         v.resize(n);
     } catch (const std::bad_alloc&) {
         failed(line);
@@ -264,8 +266,22 @@ void resizestrs(StrArray& a, int n, int headroom, int lengthcontrol);
 
 // Grows a pair of parallel tables (names and values) together, deciding on the names. Unlike
 // the other members, an exact resize to 0 or fewer elements leaves both without storage.
-void growpair(std::vector<std::string>& names, std::vector<std::string>& values, int n,
-              int headroom);
+template <class Name, class Value>
+void growpair(std::vector<Name>& names, std::vector<Value>& values, int n, int headroom) {
+    if (!names.empty()) {
+        const auto extent = static_cast<long long>(names.size());
+        if (headroom == 0 ? extent == n : extent >= n) return;
+    }
+    const long long e = headroom > 0 ? static_cast<long long>(n) + headroom : n;
+    if (e <= 0) {
+        // Released and left without storage; the next call obtains both afresh.
+        std::vector<Name>().swap(names);
+        std::vector<Value>().swap(values);
+        return;
+    }
+    growdetail::setsize(names, e, __LINE__);
+    growdetail::setsize(values, e, __LINE__);
+}
 
 // growpair bound to the alias table (names and texts). The variable store binds it the same way
 // where the store is declared.

@@ -1,21 +1,151 @@
 #include "language/varstore.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "foundation/arrays.h"
 #include "foundation/execstate.h"
 #include "foundation/textutil.h"
-#include "language/values.h"
+#include "language/constants.h"
 
-void growvars(int n, int headroom) { growpair(varstore.names, varstore.values, n, headroom); }
+namespace {
+
+// Names the index has seen beyond its entries (kept with no entry, so that a name coming back,
+// such as a macro level's nparam, finds its place without an allocation) before it starts afresh.
+constexpr std::size_t maxidlenames = 4096;
+
+// Counts the writes of names of the store. It only ever grows, also across a reset of the store,
+// so that a reading taken before the reset never matches one taken after it.
+std::uint64_t namegen = 0;
+
+std::string_view key(int k) { return trimright(varstore.names[static_cast<std::size_t>(k - 1)]); }
+
+// Forgets the entries from k + 1 up. Their names are still those indexed: a write of a name
+// makes the index forget that entry before the name changes.
+void forgetabove(int k) {
+    auto& x = varstore.index;
+    for (; x.covered > k; --x.covered) {
+        auto it = x.newest.find(key(x.covered));
+        if (it != x.newest.end()) it->second = x.older[static_cast<std::size_t>(x.covered - 1)];
+    }
+}
+
+void startafresh() {
+    auto& x = varstore.index;
+    x.newest.clear();
+    x.covered = 0;
+}
+
+// Brings the index to entries 1..count.
+void syncindex() {
+    auto& x = varstore.index;
+    const int count = std::min(varstore.count, static_cast<int>(varstore.names.size()));
+    if (x.covered > count) forgetabove(count);
+    if (x.covered == count) return;
+    if (x.newest.size() > maxidlenames + 2 * static_cast<std::size_t>(count)) startafresh();
+    if (x.older.size() < static_cast<std::size_t>(count)) x.older.resize(varstore.names.size());
+    for (; x.covered < count; ++x.covered) {
+        const int k = x.covered + 1;
+        auto name = key(k);
+        auto it = x.newest.find(name);
+        if (it == x.newest.end()) it = x.newest.emplace(name, 0).first;
+        if (it->second >= k) {  // an entry written unseen: index the store anew
+            startafresh();
+            syncindex();
+            return;
+        }
+        x.older[static_cast<std::size_t>(k - 1)] = it->second;
+        it->second = k;
+    }
+}
+
+// Called before a name is written: an entry of the store from which the index holds names
+// makes the index forget it and the entries above it.
+void notewrite(const VarName* at) {
+    const auto& names = varstore.names;
+    const std::less<const VarName*> before;
+    if (names.empty() || before(at, names.data()) || !before(at, names.data() + names.size()))
+        return;
+    auto& x = varstore.index;
+    ++namegen;
+    const int k = static_cast<int>(at - names.data());
+    if (k < x.covered) forgetabove(k);
+}
+
+}  // namespace
+
+void VarName::assign(std::string_view name) {
+    notewrite(this);
+    text.assign(name);
+}
+
+void growvars(int n, int headroom) {
+    auto& s = varstore;
+    growpair(s.names, s.values, n, headroom);
+    s.numbers.resize(s.names.size());
+    // A store left without storage, or shrunk below the index, is indexed afresh.
+    if (s.names.size() < static_cast<std::size_t>(s.index.covered)) startafresh();
+}
 
 std::string_view varname(std::string_view name) { return trimright(name.substr(0, namelen)); }
 
 int findvar(std::string_view name, int last) {
-    return findname(varname(name), varstore.names, std::min(last, varstore.count));
+    if (varstore.index.covered != varstore.count) syncindex();
+    const auto& x = varstore.index;
+    auto it = x.newest.find(varname(name));
+    if (it == x.newest.end()) return 0;
+    last = std::min(last, varstore.count);
+    int k = it->second;
+    while (k > 0 && k > last) k = x.older[static_cast<std::size_t>(k - 1)];
+    return k;
 }
 
 int findvar(std::string_view name) { return findvar(name, varstore.count); }
+
+std::uint64_t namegeneration() { return namegen; }
+
+int findname(std::string_view name, const std::vector<VarName>& names, int count) {
+    if (&names == &varstore.names && count >= varstore.count) return findvar(name);
+    const int n = std::min(count, static_cast<int>(names.size()));
+    auto wanted = trimright(name);
+    for (int k = n; k >= 1; --k)
+        if (trimright(names[static_cast<std::size_t>(k - 1)]) == wanted) return k;
+    return 0;
+}
+
+ValType readvariable(int k, std::int32_t& intresult, double& realresult,
+                     std::complex<double>& cplxresult, std::span<char> textresult) {
+    auto& s = varstore;
+    const auto at = static_cast<std::size_t>(k - 1);
+    std::string_view value;
+    if (k >= 1 && at < s.values.size()) value = s.values[at];
+    StoredNumber* kept = at < s.numbers.size() ? &s.numbers[at] : nullptr;
+    const bool fits = value.size() <= StoredNumber::textlen;
+    if (kept && fits && kept->len == value.size() &&
+        std::memcmp(kept->text.data(), value.data(), value.size()) == 0) {
+        switch (kept->type) {
+            case typeint:
+                intresult = kept->intvalue;
+                break;
+            case typereal:
+                realresult = kept->realvalue;
+                break;
+            default:
+                cplxresult = kept->cplxvalue;
+        }
+        return kept->type;
+    }
+    const ValType type = parseconst(value, intresult, realresult, cplxresult, textresult);
+    if (!kept || !fits || type < typeint || type > typecplx) return type;
+    std::copy(value.begin(), value.end(), kept->text.begin());
+    kept->len = static_cast<std::uint8_t>(value.size());
+    kept->type = type;
+    kept->intvalue = intresult;
+    kept->realvalue = realresult;
+    kept->cplxvalue = cplxresult;
+    return type;
+}
 
 int globalcount() {
     if (execstate.depth <= topdepth) return varstore.count;
