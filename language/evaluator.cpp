@@ -137,10 +137,16 @@ ValType evalexpr(std::string_view expr, ValType want, std::int32_t& intresult, d
         s.types[0] = typeint;
         return deliver(s, want, intresult, realresult, cplxresult, textresult);
     }
-    if (int failed = readtokens(text, w, TokenSetup{}); failed != 0) return failed;
+    const TokenSetup setup;
+    ExprPlan* plan = findplan(exprplans, text);
+    if (!plan || !loadplan(*plan, w, setup)) {
+        int failed = 0;
+        plan = readplan(exprplans, text, w, setup, failed);
+        if (!plan) return failed;
+    }
     if (int failed = resolve(w); failed != 0) return failed;
     ScalarMode mode(s);
-    if (reducetokens(w, mode) == typefail) return typefail;
+    if (runplan(*plan, w, mode) == typefail) return typefail;
     return deliver(s, want, intresult, realresult, cplxresult, textresult);
 }
 

@@ -23,6 +23,8 @@ void resetlanguage() {
     plotcoords = PlotCoords{};
     fitresult = FitResult{};
     exprwork = ExprWork{};
+    exprplans = PlanCache{};
     vecexprwork = VecExprWork{};
+    vecplans = PlanCache{};
     vecwork = VecWork{};
 }
