@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "foundation/textutil.h"
 #include "language/builtins.h"
@@ -621,8 +622,25 @@ bool runstep(const PlanStep& step, ExprWork& w, ReduceMode& m) {
     return false;
 }
 
+// Counts the readings of texts into plans; it only ever grows, so that a serial is never given
+// twice, also across a reset of the caches.
+std::uint64_t readings = 0;
+
+// The place of a text among the plans: a hash taken eight characters at a time, since an
+// expression is hashed at every evaluation.
 std::size_t setof(std::string_view text) {
-    return std::hash<std::string_view>{}(text) % PlanCache::sets;
+    std::uint64_t h = text.size();
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + at, 8);
+        h = (h ^ chunk) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    for (; at < text.size(); ++at)
+        h = (h ^ static_cast<unsigned char>(text[at])) * 0x100000001b3ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h % PlanCache::sets);
 }
 
 // Keeps what w holds after reading the text, and the steps of its reduction, in the plan.
@@ -715,6 +733,10 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
     reducestructure(w, !setup.vector);
     plan.steps.assign(w.steps.begin(), w.steps.begin() + w.nsteps);
     plan.reduces = w.reduces;
+    plan.written = 0;
+    for (const auto& step : plan.steps) plan.written |= 1u << (step.args[0] - 1);
+    plan.serial = ++readings;
+    w.texttag.fill(0);  // the reading wrote the texts of its constants
     return &plan;
 }
 
@@ -748,8 +770,14 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
                 s.cplx[j] = plan.cplx[j];
                 break;
             default: {
+                // A text constant still in its slot from the last evaluation of the plan is not
+                // written again: its thousand characters are the cost of a text comparison.
                 const auto len = static_cast<std::size_t>(plan.ints[j]);
-                settext(s, k + 1, std::string_view(plan.texts).substr(text, len));
+                const std::uint64_t tag = plan.serial * maxoperands + j + 1;
+                if (w.texttag[j] != tag)
+                    settext(s, k + 1, std::string_view(plan.texts).substr(text, len));
+                s.ints[j] = plan.ints[j];
+                w.texttag[j] = tag;
                 text += len;
             }
         }
@@ -765,6 +793,8 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
 }
 
 ValType runplan(const ExprPlan& plan, ExprWork& w, ReduceMode& mode) {
+    for (int k = 0; k < plan.nslots; ++k)
+        if (plan.written & (1u << k)) w.texttag[static_cast<std::size_t>(k)] = 0;
     for (const auto& step : plan.steps)
         if (!runstep(step, w, mode)) return typefail;
     return plan.reduces ? mode.s.types[0] : typefail;
@@ -773,6 +803,7 @@ ValType runplan(const ExprPlan& plan, ExprWork& w, ReduceMode& mode) {
 ValType resolvesingle(ExprWork& w, int slot) {
     auto s = slotarrays(w.slots);
     auto k = static_cast<std::size_t>(slot - 1);
+    if (w.source[k] == SlotSource::call || w.selflag[k]) w.texttag[k] = 0;
     auto j = w.sourceindex[k];
     switch (w.source[k]) {
         case SlotSource::variable: {
@@ -782,7 +813,8 @@ ValType resolvesingle(ExprWork& w, int slot) {
                     value = varstore.values[static_cast<std::size_t>(j - 1)];
                 settext(s, slot, trimright(value));
             } else {
-                s.types[k] = readvariable(j, s.ints[k], s.reals[k], s.cplx[k], s.texts[k]);
+                s.types[k] =
+                    readvariable(j, s.ints[k], s.reals[k], s.cplx[k], s.texts[k], w.texttag[k]);
             }
             break;
         }

@@ -88,6 +88,8 @@ struct ExprWork {
     int nnames = 0;
     std::array<PlanStep, maxtokens> steps{};  // the reduction of the tokens, step by step
     int nsteps = 0;
+    std::array<std::uint64_t, maxoperands> texttag{};  // the plan constant a slot's text holds
+                                                       // (blank beyond it); 0 for any other
     bool reduces = false;  // the steps leave one operand; else no rule applies after them
     std::array<char, slottextlen> scratch{};  // an element or an unquoted text being worked on
 };
@@ -114,6 +116,8 @@ struct ExprPlan {
     std::vector<NameRead> names;
     std::vector<PlanStep> steps;
     bool reduces = false;
+    std::uint32_t written = 0;  // bit k-1: the steps write slot k (their first)
+    std::uint64_t serial = 0;   // distinguishes this reading from every other one
     std::uint64_t namegen = 0;  // the store's names when the names were last looked up
     int namecount = -1;
 };

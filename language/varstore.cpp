@@ -19,6 +19,10 @@ constexpr std::size_t maxidlenames = 4096;
 // so that a reading taken before the reset never matches one taken after it.
 std::uint64_t namegen = 0;
 
+// Counts the value readings kept, for their tags; it only ever grows, and its readings are told
+// from the plans' text constants by the top bit.
+std::uint64_t readingserial = 1ull << 63;
+
 std::string_view key(int k) { return trimright(varstore.names[static_cast<std::size_t>(k - 1)]); }
 
 // Forgets the entries from k + 1 up. Their names are still those indexed: a write of a name
@@ -83,7 +87,7 @@ void VarName::assign(std::string_view name) {
 void growvars(int n, int headroom) {
     auto& s = varstore;
     growpair(s.names, s.values, n, headroom);
-    s.numbers.resize(s.names.size());
+    s.readings.resize(s.names.size());
     // A store left without storage, or shrunk below the index, is indexed afresh.
     if (s.names.size() < static_cast<std::size_t>(s.index.covered)) startafresh();
 }
@@ -115,13 +119,14 @@ int findname(std::string_view name, const std::vector<VarName>& names, int count
 }
 
 ValType readvariable(int k, std::int32_t& intresult, double& realresult,
-                     std::complex<double>& cplxresult, std::span<char> textresult) {
+                     std::complex<double>& cplxresult, std::span<char> textresult,
+                     std::uint64_t& texttag) {
     auto& s = varstore;
     const auto at = static_cast<std::size_t>(k - 1);
     std::string_view value;
     if (k >= 1 && at < s.values.size()) value = s.values[at];
-    StoredNumber* kept = at < s.numbers.size() ? &s.numbers[at] : nullptr;
-    const bool fits = value.size() <= StoredNumber::textlen;
+    ValueReading* kept = at < s.readings.size() ? &s.readings[at] : nullptr;
+    const bool fits = value.size() <= ValueReading::textlen;
     if (kept && fits && kept->len == value.size() &&
         std::memcmp(kept->text.data(), value.data(), value.size()) == 0) {
         switch (kept->type) {
@@ -131,19 +136,37 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
             case typereal:
                 realresult = kept->realvalue;
                 break;
-            default:
+            case typecplx:
                 cplxresult = kept->cplxvalue;
+                break;
+            default: {
+                const auto len = static_cast<std::size_t>(kept->intvalue);
+                if (texttag != kept->tag) {
+                    std::copy_n(kept->chars.begin(), len, textresult.begin());
+                    std::fill(textresult.begin() + static_cast<std::ptrdiff_t>(len),
+                              textresult.end(), ' ');
+                    texttag = kept->tag;
+                }
+                intresult = kept->intvalue;
+            }
         }
         return kept->type;
     }
     const ValType type = parseconst(value, intresult, realresult, cplxresult, textresult);
-    if (!kept || !fits || type < typeint || type > typecplx) return type;
+    texttag = 0;
+    if (!kept || !fits || type < typeint || type > typetext) return type;
     std::copy(value.begin(), value.end(), kept->text.begin());
     kept->len = static_cast<std::uint8_t>(value.size());
     kept->type = type;
     kept->intvalue = intresult;
     kept->realvalue = realresult;
     kept->cplxvalue = cplxresult;
+    kept->tag = ++readingserial;
+    if (type == typetext) {
+        // A quoted value is longer than its text, so the text fits beside it.
+        std::copy_n(textresult.begin(), intresult, kept->chars.begin());
+        texttag = kept->tag;
+    }
     return type;
 }
 

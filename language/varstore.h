@@ -50,16 +50,18 @@ private:
 };
 
 // A value read as a constant, kept beside the variable's text: it stands for the value as long as
-// the text is the one it was read from, so that a number is not read again from an unchanged
-// text. Every write of a value changes the text and so leaves the kept reading behind.
-struct StoredNumber {
-    static constexpr std::size_t textlen = 23;  // longer texts are read every time
-    std::array<char, textlen> text{};
-    std::uint8_t len = 0xff;  // none kept
+// the text is the one it was read from, so that a number, or a short text, is not read again from
+// an unchanged text. Every write of a value changes the text and so leaves the kept reading behind.
+struct ValueReading {
+    static constexpr std::size_t textlen = 23;  // longer values are read every time
+    std::array<char, textlen> text{};           // the value text read
+    std::uint8_t len = 0xff;                    // its length; none kept when above textlen
     ValType type = typefail;
-    std::int32_t intvalue = 0;
+    std::int32_t intvalue = 0;  // an integer, or the length of a text
     double realvalue = 0.0;
     std::complex<double> cplxvalue;
+    std::array<char, textlen> chars{};  // a text without its quotes
+    std::uint64_t tag = 0;              // names this reading among all readings ever kept
 };
 
 struct NameHash {
@@ -80,12 +82,12 @@ struct VarIndex {
 };
 
 struct VarStore {
-    int count = 0;                      // entries in use
-    std::vector<VarName> names;         // at most 32 characters, kept without trailing blanks
-    std::vector<std::string> values;    // at most 1000 characters, kept without trailing
-                                        // blanks; "NULL" means defined without a value
-    std::vector<StoredNumber> numbers;  // beside the values: their last reading as a constant
-    VarIndex index;                     // declared last: a copy of the store takes it last
+    int count = 0;                       // entries in use
+    std::vector<VarName> names;          // at most 32 characters, kept without trailing blanks
+    std::vector<std::string> values;     // at most 1000 characters, kept without trailing
+                                         // blanks; "NULL" means defined without a value
+    std::vector<ValueReading> readings;  // beside the values: their last reading as a constant
+    VarIndex index;                      // declared last: a copy of the store takes it last
 };
 inline VarStore varstore;  // written by the variable routines, the executor's levels and statements
 
@@ -116,9 +118,11 @@ int findname(std::string_view name, const std::vector<VarName>& names, int count
 std::uint64_t namegeneration();
 
 // Reads the value of entry k (from 1) as a constant, as parseconst does, through the reading kept
-// beside an unchanged text.
+// beside an unchanged text. texttag names what textresult holds: a text reading whose tag it is
+// is not written again, and after the call it is the tag of the text written, 0 for anything else.
 ValType readvariable(int k, std::int32_t& intresult, double& realresult,
-                     std::complex<double>& cplxresult, std::span<char> textresult);
+                     std::complex<double>& cplxresult, std::span<char> textresult,
+                     std::uint64_t& texttag);
 
 // The entries of the global section: all at the top level, those below the first macro level's
 // variables inside a macro.

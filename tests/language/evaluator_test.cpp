@@ -78,11 +78,13 @@ protected:
         ++varstore.count;
     }
 
-    // Every case twice: read from its text, then again from the reading kept for that text.
+    // Every case read from its text, then again from the reading kept for that text: at once,
+    // and after the other cases.
     static void check(std::initializer_list<Case> cases, ValType request = 0) {
         for (int pass = 1; pass <= 2; ++pass)
             for (const auto& c : cases)
-                EXPECT_TRUE(evaluates(c.expr, c.want, request)) << c.expr << ", pass " << pass;
+                for (int again = 0; again < 2; ++again)
+                    EXPECT_TRUE(evaluates(c.expr, c.want, request)) << c.expr << ", pass " << pass;
     }
 };
 
@@ -249,6 +251,7 @@ TEST_F(Evaluator, VariablesAreResolvedNewestFirst) {
         {"a*b", R(25.0)},
         {"z", C(1.0, -2.0)},
         {"t//'!'", T("hi!")},
+        {"val('t')", T("'hi'")},  // the result goes into the slot of the constant 't'
         {"n", F(-1)},
         {"1 + w", F(-5)},
         {"sin", I(5)},           // a variable hides the intrinsic

@@ -92,9 +92,12 @@ TEST_F(VarIndexTest, ManyVariablesAndTheirShadows) {
     EXPECT_EQ(findvar("v3000"), 3000);
 }
 
-// The number kept beside a value is the value's reading as long as the text is the same.
-TEST_F(VarIndexTest, NumbersAreReadAgainWhenTheirTextChanges) {
-    auto reading = [](std::string_view name) {
+// The reading kept beside a value is the value's reading as long as the text is the same; a text
+// already in the slot from the same reading is not written again.
+TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
+    std::array<char, slottextlen> slot{};
+    std::uint64_t tag = 0;
+    auto reading = [&](std::string_view name) {
         std::array<char, slottextlen> text{};
         std::int32_t i = -1, i2 = -1;
         double r = -1, r2 = -1;
@@ -102,18 +105,19 @@ TEST_F(VarIndexTest, NumbersAreReadAgainWhenTheirTextChanges) {
         const int k = findvar(name);
         const auto& value = varstore.values[static_cast<std::size_t>(k - 1)];
         const ValType want = parseconst(value, i, r, c, text);
-        const ValType got = readvariable(k, i2, r2, c2, text);
+        const ValType got = readvariable(k, i2, r2, c2, slot, tag);
         return want == got && (want != typeint || i == i2) && (want != typereal || r == r2) &&
-               (want != typecplx || c == c2);
+               (want != typecplx || c == c2) && (want != typetext || (i == i2 && text == slot));
     };
     struct Write {
         const char* name;
         const char* value;
     };
     const Write writes[] = {
-        {"x", "12"},  {"x", "1.5"},    {"x(2:2)", "7"}, {"x", "(1,2)"},
-        {"x", "'t'"}, {"x", "NULL"},   {"x", "3,4"},    {"x(1)", "5.5"},
-        {"x(1)", ""}, {"x", ".true."}, {"x", "1.0e5"},  {"x", "123456789012345678901234"},
+        {"x", "12"},  {"x", "1.5"},     {"x(2:2)", "7"}, {"x", "(1,2)"},
+        {"x", "'t'"}, {"x", "NULL"},    {"x", "3,4"},    {"x(1)", "5.5"},
+        {"x(1)", ""}, {"x", ".true."},  {"x", "1.0e5"},  {"x", "123456789012345678901234"},
+        {"x", "'a'"}, {"x(2:3)", "bc"}, {"x", "'a'"},    {"x", "'a''b'"},
         {"x", "2"},
     };
     for (const auto& w : writes) {
@@ -123,6 +127,12 @@ TEST_F(VarIndexTest, NumbersAreReadAgainWhenTheirTextChanges) {
     }
     // A write straight into the value text, as the executor writes its own variables.
     varstore.values[static_cast<std::size_t>(findvar("x") - 1)] = "9.25";
+    EXPECT_TRUE(reading("x"));
+    // The slot written by something else: its tag no longer stands for its text.
+    set("x", "'kept'");
+    EXPECT_TRUE(reading("x"));
+    slot.fill('#');
+    tag = 0;
     EXPECT_TRUE(reading("x"));
     msgstate.error = false;
     variablecmd("unset", {"x"}, 1);
