@@ -51,6 +51,7 @@ constexpr char inactive = '.';  // an operator outside the innermost brackets
 constexpr char tokequal = '0', toknot = '6', tokand = '7', tokor = '8';
 constexpr char tokpower = '^', toknegpower = '#', toknegtimes = '~', toknegover = '|';
 constexpr char tokconcat = '&';
+constexpr char tokchar = '"';  // the intrinsic char, the one that makes a text of a number
 
 struct DotWord {
     std::string_view word;
@@ -622,6 +623,24 @@ bool runstep(const PlanStep& step, ExprWork& w, ReduceMode& m) {
     return false;
 }
 
+// True when the step may write the text part of its first slot, the one that takes its result:
+// a concatenation, char, a list item or a substring read into it, and a built-in function. Every
+// other operation leaves the text as it was, also when its result is a number.
+bool writestext(const PlanStep& step) {
+    switch (step.kind) {
+        case StepKind::listitem:
+        case StepKind::substring:
+        case StepKind::builtin:
+            return true;
+        case StepKind::binary:
+            return step.token == tokconcat;
+        case StepKind::intrinsic1:
+            return step.token == tokchar;
+        default:
+            return false;
+    }
+}
+
 // Counts the readings of texts into plans; it only ever grows, so that a serial is never given
 // twice, also across a reset of the caches.
 std::uint64_t readings = 0;
@@ -734,7 +753,8 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
     plan.steps.assign(w.steps.begin(), w.steps.begin() + w.nsteps);
     plan.reduces = w.reduces;
     plan.written = 0;
-    for (const auto& step : plan.steps) plan.written |= 1u << (step.args[0] - 1);
+    for (const auto& step : plan.steps)
+        if (writestext(step)) plan.written |= 1u << (step.args[0] - 1);
     plan.serial = ++readings;
     w.texttag.fill(0);  // the reading wrote the texts of its constants
     return &plan;

@@ -246,12 +246,14 @@ TEST_F(Evaluator, VariablesAreResolvedNewestFirst) {
     define("w", "hello");
     define("sin", "5");
     define("a", "10");
+    define("c", "'a'");
     check({
         {"a", I(10)},
         {"a*b", R(25.0)},
         {"z", C(1.0, -2.0)},
         {"t//'!'", T("hi!")},
-        {"val('t')", T("'hi'")},  // the result goes into the slot of the constant 't'
+        {"val('t')", T("'hi'")},             // the result goes into the slot of the constant 't'
+        {"ichar(char(ichar(c)+1))", I(98)},  // and the text of char into the slot of c
         {"n", F(-1)},
         {"1 + w", F(-5)},
         {"sin", I(5)},           // a variable hides the intrinsic
