@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "foundation/textutil.h"
@@ -645,21 +646,43 @@ bool writestext(const PlanStep& step) {
 // twice, also across a reset of the caches.
 std::uint64_t readings = 0;
 
-// The place of a text among the plans: a hash taken eight characters at a time, since an
-// expression is hashed at every evaluation.
+// Eight characters from at as one number.
+std::uint64_t chunkat(std::string_view text, std::size_t at) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, text.data() + at, 8);
+    return chunk;
+}
+
+// The characters of a text shorter than eight as one number.
+std::uint64_t shortchunk(std::string_view text) {
+    std::uint64_t chunk = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        chunk |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    return chunk;
+}
+
+// The place of a text among the plans: a hash taken eight characters at a time (the last eight
+// overlapping the ones before), since an expression is hashed at every evaluation.
 std::size_t setof(std::string_view text) {
-    std::uint64_t h = text.size();
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t chunk = 0;
-        std::memcpy(&chunk, text.data() + at, 8);
+    const auto mix = [](std::uint64_t h, std::uint64_t chunk) {
         h = (h ^ chunk) * 0x9e3779b97f4a7c15ull;
-        h ^= h >> 29;
-    }
-    for (; at < text.size(); ++at)
-        h = (h ^ static_cast<unsigned char>(text[at])) * 0x100000001b3ull;
-    h ^= h >> 32;
+        return h ^ (h >> 29);
+    };
+    std::uint64_t h = text.size();
+    if (text.size() < 8) return static_cast<std::size_t>(mix(h, shortchunk(text)) % PlanCache::sets);
+    for (std::size_t at = 0; at + 8 < text.size(); at += 8) h = mix(h, chunkat(text, at));
+    h = mix(h, chunkat(text, text.size() - 8));
     return static_cast<std::size_t>(h % PlanCache::sets);
+}
+
+// Compares eight characters at a time: the texts are short, and the library's comparison is a
+// call for every evaluation.
+bool sametext8(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() < 8) return shortchunk(a) == shortchunk(b);
+    for (std::size_t at = 0; at + 8 < a.size(); at += 8)
+        if (chunkat(a, at) != chunkat(b, at)) return false;
+    return chunkat(a, a.size() - 8) == chunkat(b, b.size() - 8);
 }
 
 // Keeps what w holds after reading the text, and the steps of its reduction, in the plan.
@@ -726,7 +749,7 @@ ExprPlan* findplan(PlanCache& cache, std::string_view text) {
     const auto set = setof(text);
     auto& ways = cache.plans[set];
     for (std::uint8_t way = 0; way < 2; ++way) {
-        if (ways[way].text.empty() || ways[way].text != text) continue;
+        if (ways[way].text.empty() || !sametext8(ways[way].text, text)) continue;
         cache.older[set] = static_cast<std::uint8_t>(1 - way);
         return &ways[way];
     }
@@ -770,14 +793,15 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
             plan.namecount = varstore.count;
         }
     }
+    const auto n = static_cast<std::size_t>(plan.nslots);
     w.nslots = plan.nslots;
     w.source = plan.source;
     w.sourceindex = plan.sourceindex;
     w.selflag = plan.selflag;
     auto s = slotarrays(w.slots);
     std::size_t text = 0;
-    for (int k = 0; k < plan.nslots; ++k) {
-        const auto j = static_cast<std::size_t>(k);
+    for (std::size_t j = 0; j < n; ++j) {
+        const int k = static_cast<int>(j);
         if (plan.source[j] != SlotSource::value) continue;
         switch (plan.types[j]) {
             case typeint:
@@ -813,8 +837,8 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
 }
 
 ValType runplan(const ExprPlan& plan, ExprWork& w, ReduceMode& mode) {
-    for (int k = 0; k < plan.nslots; ++k)
-        if (plan.written & (1u << k)) w.texttag[static_cast<std::size_t>(k)] = 0;
+    for (auto written = plan.written; written != 0; written &= written - 1)
+        w.texttag[static_cast<std::size_t>(std::countr_zero(written))] = 0;
     for (const auto& step : plan.steps)
         if (!runstep(step, w, mode)) return typefail;
     return plan.reduces ? mode.s.types[0] : typefail;

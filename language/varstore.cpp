@@ -23,6 +23,14 @@ std::uint64_t namegen = 0;
 // from the plans' text constants by the top bit.
 std::uint64_t readingserial = 1ull << 63;
 
+// A plain loop: the texts are at most a reading's few characters, and the library's comparison
+// is a call.
+bool samechars(std::string_view value, const std::array<char, ValueReading::textlen>& kept) {
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (value[i] != kept[i]) return false;
+    return true;
+}
+
 std::string_view key(int k) { return trimright(varstore.names[static_cast<std::size_t>(k - 1)]); }
 
 // Forgets the entries from k + 1 up. Their names are still those indexed: a write of a name
@@ -127,8 +135,7 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
     if (k >= 1 && at < s.values.size()) value = s.values[at];
     ValueReading* kept = at < s.readings.size() ? &s.readings[at] : nullptr;
     const bool fits = value.size() <= ValueReading::textlen;
-    if (kept && fits && kept->len == value.size() &&
-        std::memcmp(kept->text.data(), value.data(), value.size()) == 0) {
+    if (kept && fits && kept->len == value.size() && samechars(value, kept->text)) {
         switch (kept->type) {
             case typeint:
                 intresult = kept->intvalue;
