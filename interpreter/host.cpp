@@ -6,6 +6,7 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "foundation/units.h"
 #include "interpreter/sources.h"
 
 namespace {
@@ -50,6 +51,13 @@ bool hostcommand(std::string_view word) {
     if (word.size() > hostcmdlen) return false;
     return std::any_of(std::begin(hostcmds), std::end(hostcmds),
                        [word](std::string_view cmd) { return cmd.starts_with(word); });
+}
+
+// True when the plot file can be opened for reading, as the plot command will open it.
+bool readableplotfile(const std::string& file) {
+    if (!openfile(grfunit, file, UnitMode::read)) return false;
+    closeunit(grfunit);
+    return true;
 }
 
 }  // namespace
@@ -122,6 +130,9 @@ void plotmain(std::span<const char* const> args) {
             fatalmsg(text);
         }
     }
+    // A plot file that cannot be read leaves the PostScript file of its name as it was: only the
+    // statement that reports the plot file runs, and then quit.
+    if (!readableplotfile(file)) statements = {statements[1], statements.back()};
     for (const auto& s : statements) queueline(s);
     failonerrors();
     hostloop(plotixsetup);

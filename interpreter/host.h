@@ -32,7 +32,8 @@ PlotName plotstatements(std::string_view name, std::string& file,
 // hands back "quit".
 [[noreturn]] void hostloop(const HostSetup& setup);
 
-// The main routine of plotix: args are the command-line arguments after the program's name. The
+// The main routine of plotix: args are the command-line arguments after the program's name. A
+// plot file that cannot be opened is reported without the PostScript file being opened. The
 // program ends with status 1 when any error was reported on the way (the plot file missing, a line
 // it cannot read), 0 otherwise.
 [[noreturn]] void plotmain(std::span<const char* const> args);

@@ -44,8 +44,21 @@ status=$?
 run missing
 [ "$status" = 1 ] || fail "missing: exit status $status"
 grep -q "FATAL" "$work/out" && fail "missing: a fatal message [$(cat "$work/out")]"
-grep -q '^\*\*\* ERROR: Cannot open input plot file "missing.grf"\.$' "$work/out" ||
+[ "$(cat "$work/out")" = '*** ERROR: Cannot open input plot file "missing.grf".' ] ||
     fail "missing: output [$(cat "$work/out")]"
+[ -n "$(ls -A "$work/dir")" ] && fail "missing: wrote [$(ls -A "$work/dir")]"
+
+# The figure of a plot file that cannot be opened (missing, or a directory) stays as it was.
+for input in missing directory; do
+    rm -rf "$work/dir" && mkdir "$work/dir" && printf '%%!PS figure\n' > "$work/dir/report.ps"
+    [ "$input" = directory ] && mkdir "$work/dir/report.grf"
+    (cd "$work/dir" && "$bin/plotix" report > "$work/out" 2>&1)
+    status=$?
+    [ "$status" = 1 ] || fail "report ($input): exit status $status"
+    [ "$(cat "$work/out")" = '*** ERROR: Cannot open input plot file "report.grf".' ] ||
+        fail "report ($input): output [$(cat "$work/out")]"
+    [ "$(cat "$work/dir/report.ps")" = "%!PS figure" ] || fail "report ($input): report.ps changed"
+done
 
 # exitstatus <expected status> <plot file text>: a plot file read without an error ends with 0,
 # one with an error (which stops the reading) with 1; the output is completed either way.
@@ -65,17 +78,25 @@ exitstatus 1 'nosuchcommand\n'
 exitstatus 0 'close\n'
 grep -q 'ERROR' "$work/out" && fail "close: output [$(cat "$work/out")]"
 
-# Special characters: each name gives as many messages as a plain name does (one per queued
-# statement that fails), so no statement was split or redirected, and nothing else ran.
-run plain
-plain=$(grep -c "" "$work/out")
+# Special characters: with its (empty) plot file present, each name runs all the statements and
+# ends with the one line that reports its PostScript file, written under exactly its name, so no
+# statement was split or redirected, and nothing else ran.
+# runplot <name>: run with the plot file of that name present.
+runplot() {
+    local grf=$1
+    [[ ${1##*/} == *.* ]] || grf="$1.grf"
+    rm -rf "$work/dir" && mkdir "$work/dir" && : > "$work/dir/$grf"
+    (cd "$work/dir" && "$bin/plotix" "$1" > "$work/out" 2>&1)
+    status=$?
+}
 for name in 'a;system touch X' 'a;system touch X.grf' 'b $HOME %x {1+1}.grf' '#c.grf' \
         '"d" '"'e'"'.grf' 'f\ g.grf' '!h.grf' './*j' '>k.grf' 'l=m.grf' 'n > o.grf'; do
-    run "$name"
-    [ "$status" = 1 ] || fail "[$name]: exit status $status"
-    [ "$(grep -c "" "$work/out")" = "$plain" ] || fail "[$name]: output [$(cat "$work/out")]"
+    runplot "$name"
+    ps="${name%.grf}.ps"
+    [ "$status" = 0 ] || fail "[$name]: exit status $status"
+    [ "$(cat "$work/out")" = "Plot file $ps written." ] || fail "[$name]: output [$(cat "$work/out")]"
     [ -e "$work/dir/X" ] || [ -e "$work/dir/X.grf" ] && fail "[$name]: a command ran"
-    [ -n "$(ls -A "$work/dir")" ] && [ ! -e "$work/dir/${name%.grf}.ps" ] &&
+    [ "$(ls -A "$work/dir" | wc -l)" = 2 ] && [ -e "$work/dir/$ps" ] ||
         fail "[$name]: wrote [$(ls -A "$work/dir")]"
 done
 
