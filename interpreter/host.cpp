@@ -1,6 +1,8 @@
 #include "interpreter/host.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
@@ -79,7 +81,8 @@ PlotName plotstatements(std::string_view name, std::string& file,
     }
     if (file.size() > plotnamelen) return PlotName::toolong;
     const std::string ps = file.substr(0, dot + 1) + "ps";
-    if (ps == file) return PlotName::selfoutput;
+    std::error_code ec;  // a name that does not exist yet is no other name's file
+    if (ps == file || std::filesystem::equivalent(ps, file, ec)) return PlotName::selfoutput;
     statements = {
         "plot ps " + fileword(ps),
         "plot file " + fileword(file),

@@ -16,7 +16,8 @@ enum class PlotName {
     ok,
     toolong,     // more than 200 characters, or statements too long for it
     control,     // a control character, which the statement road would turn into a blank
-    selfoutput,  // its PostScript file would be the plot file itself
+    selfoutput,  // its PostScript file would be the plot file itself (by name, or the same file
+                 // through a link)
 };
 
 // The statements that plot the named file (".grf" added when its last "/" has no "." after it):

@@ -269,6 +269,21 @@ TEST_F(Reader, AnOutputThatWouldReplaceThePlotFileIsRefused) {
     readplot(dotted, "dotted.grf");
     EXPECT_EQ(filetext("dotted.grf"), dotted);
     EXPECT_NE(messages(), "");
+    // A link to the plot file is the plot file, whatever its name.
+    const std::string symbolic = "ps file=" + path("symbolic.out") + "\n";
+    writefile("symbolic.grf", symbolic);
+    std::filesystem::create_symlink(path("symbolic.grf"), path("symbolic.out"));
+    plot("file " + path("symbolic.grf"));
+    EXPECT_EQ(messages(), "*** ERROR: The PostScript file would replace the plot file \"" +
+                              path("symbolic.out") + "\".\n");
+    EXPECT_EQ(filetext("symbolic.grf"), symbolic);
+    const std::string hard = "ps file=" + path("hard.out") + "\n";
+    writefile("hard.grf", hard);
+    std::filesystem::create_hard_link(path("hard.grf"), path("hard.out"));
+    plot("file " + path("hard.grf"));
+    EXPECT_EQ(messages(), "*** ERROR: The PostScript file would replace the plot file \"" +
+                              path("hard.out") + "\".\n");
+    EXPECT_EQ(filetext("hard.grf"), hard);
 }
 
 TEST_F(Reader, AnOutputOpenBeforeIsLeftOpen) {

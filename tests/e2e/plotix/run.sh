@@ -39,6 +39,17 @@ status=$?
     fail "x.ps: output [$(cat "$work/out")]"
 [ "$(cat "$work/dir/x.ps")" = "keep me" ] || fail "x.ps was changed"
 
+# The same through a link: a.ps that is a.grf under another name, a symbolic or a hard link.
+for link in "ln -s" "ln"; do
+    rm -rf "$work/dir" && mkdir "$work/dir" && printf 'line 0 0 1 1\n' > "$work/dir/a.grf"
+    (cd "$work/dir" && $link a.grf a.ps && "$bin/plotix" a.grf > "$work/out" 2>&1)
+    status=$?
+    [ "$status" = 1 ] || fail "$link a.grf a.ps: exit status $status"
+    [ "$(cat "$work/out")" = '*** FATAL ERROR: The PostScript file would replace the plot file "a.grf".' ] ||
+        fail "$link a.grf a.ps: output [$(cat "$work/out")]"
+    [ "$(cat "$work/dir/a.grf")" = "line 0 0 1 1" ] || fail "$link a.grf a.ps: a.grf was changed"
+done
+
 # A missing plot file is reported by the statements, not as a fatal error, and the exit status
 # says that the run failed.
 run missing
