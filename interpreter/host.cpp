@@ -10,6 +10,7 @@
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/sources.h"
+#include "plotting/psfile.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ bool hostcommand(std::string_view word) {
                        [word](std::string_view cmd) { return cmd.starts_with(word); });
 }
 
+// The PostScript file of a plot file name that has its extension: the name up to and including
+// its last ".", then "ps".
+std::string psname(const std::string& file) { return file.substr(0, file.rfind('.') + 1) + "ps"; }
+
 // True when the plot file can be opened for reading, as the plot command will open it.
 bool readableplotfile(const std::string& file) {
     if (!openfile(grfunit, file, UnitMode::read)) return false;
@@ -74,13 +79,10 @@ PlotName plotstatements(std::string_view name, std::string& file,
     // The plot command's file names drop leading blanks, which would name another file.
     if (!file.empty() && file.front() == ' ') file.insert(0, "./");
     const auto slash = file.rfind('/');
-    auto dot = file.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        file += ".grf";
-        dot = file.rfind('.');
-    }
+    const auto dot = file.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".grf";
     if (file.size() > plotnamelen) return PlotName::toolong;
-    const std::string ps = file.substr(0, dot + 1) + "ps";
+    const std::string ps = psname(file);
     std::error_code ec;  // a name that does not exist yet is no other name's file
     if (ps == file || std::filesystem::equivalent(ps, file, ec)) return PlotName::selfoutput;
     statements = {
@@ -133,9 +135,13 @@ void plotmain(std::span<const char* const> args) {
             fatalmsg(text);
         }
     }
-    // A plot file that cannot be read leaves the PostScript file of its name as it was: only the
-    // statement that reports the plot file runs, and then quit.
-    if (!readableplotfile(file)) statements = {statements[1], statements.back()};
+    // A plot file that cannot be read leaves the PostScript file of its name as it was, and an
+    // output that may not be replaced is refused before the plot file is read: only the
+    // statement that reports it runs, and then quit.
+    if (!readableplotfile(file))
+        statements = {statements[1], statements.back()};
+    else if (!psreplaceable(psname(file)))
+        statements = {statements[0], statements.back()};
     for (const auto& s : statements) queueline(s);
     failonerrors();
     hostloop(plotixsetup);

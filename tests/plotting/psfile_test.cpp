@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "foundation/execstate.h"
@@ -162,6 +163,47 @@ TEST_F(PsFile, AFileThatCannotBeOpenedLeavesNoOutput) {
     EXPECT_NE(filetext().find("%%Trailer"), std::string::npos);  // the first was completed
     pscomment("x");
     EXPECT_EQ(messages(), "*** ERROR: No plot file open.\n");
+}
+
+// A plot file may name any file as its output: one that exists and holds something other than
+// PostScript is refused and kept, and the output in force stays open; PostScript files and empty
+// files are replaced as before.
+TEST_F(PsFile, OnlyAPostScriptOrEmptyFileIsReplaced) {
+    struct Case {
+        const char* text;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"%!", true},
+        {"%!PS-Adobe-3.0 EPSF-3.0\nold figure\n", true},
+        {"export PATH=/bin\n", false},
+        {"%", false},
+        {"% comment, not a figure\n", false},
+        {"\n%!PS\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        openplot();
+        const std::string name = path("target.txt");
+        std::ofstream(name, std::ios::binary) << c.text;
+        psopen(name, "ps", "portrait", "a4");
+        if (c.replaced) {
+            EXPECT_EQ(messages(), "");
+            EXPECT_EQ(unitname(psunit), name);
+            psclose();
+            EXPECT_EQ(filetext("target.txt"), std::string(header) + firstpage + trailer);
+            continue;
+        }
+        EXPECT_EQ(messages(), "*** ERROR: Output plot file \"" + name +
+                                  "\" exists and is not PostScript: not replaced.\n");
+        EXPECT_EQ(filetext("target.txt"), c.text);
+        EXPECT_FALSE(plotout.noplotfile);
+        EXPECT_EQ(unitname(psunit), path("plot.ps"));
+        psclose();
+    }
+    EXPECT_TRUE(psreplaceable(path("missing.txt")));
+    EXPECT_TRUE(psreplaceable("/dev/null"));
 }
 
 TEST_F(PsFile, CloseWithoutOutputReportsThreeTimesAndWritesNothing) {

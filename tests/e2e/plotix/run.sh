@@ -71,6 +71,28 @@ for input in missing directory; do
     [ "$(cat "$work/dir/report.ps")" = "%!PS figure" ] || fail "report ($input): report.ps changed"
 done
 
+# A plot file cannot replace a file that is not PostScript: the file stays, the reading stops
+# with the error, and the output in force (the start-up's) is completed. The start-up's own
+# output is refused the same way, before the plot file is read.
+rm -rf "$work/dir" && mkdir -p "$work/dir/home" "$work/dir/run"
+echo "alias ll='ls -l'" > "$work/dir/home/.bashrc"
+printf 'ps file=../home/.bashrc\nwrite chosen text\n' > "$work/dir/run/b.grf"
+(cd "$work/dir/run" && "$bin/plotix" b.grf > "$work/out" 2>&1)
+status=$?
+[ "$status" = 1 ] || fail "ps file=../home/.bashrc: exit status $status"
+[ "$(cat "$work/out")" = '*** ERROR: Output plot file "../home/.bashrc" exists and is not PostScript: not replaced.
+Plot file b.ps written.' ] || fail "ps file=../home/.bashrc: output [$(cat "$work/out")]"
+[ "$(cat "$work/dir/home/.bashrc")" = "alias ll='ls -l'" ] || fail ".bashrc was changed"
+grep -q 'chosen' "$work/dir/run/b.ps" && fail "b.ps: the write ran"
+grep -q '^%%Trailer$' "$work/dir/run/b.ps" || fail "b.ps: output not completed"
+echo "notes" > "$work/dir/run/c.ps" && printf 'line 0 0 1 1\n' > "$work/dir/run/c.grf"
+(cd "$work/dir/run" && "$bin/plotix" c > "$work/out" 2>&1)
+status=$?
+[ "$status" = 1 ] || fail "c.ps: exit status $status"
+[ "$(cat "$work/out")" = '*** ERROR: Output plot file "c.ps" exists and is not PostScript: not replaced.' ] ||
+    fail "c.ps: output [$(cat "$work/out")]"
+[ "$(cat "$work/dir/run/c.ps")" = "notes" ] || fail "c.ps was changed"
+
 # exitstatus <expected status> <plot file text>: a plot file read without an error ends with 0,
 # one with an error (which stops the reading) with 1; the output is completed either way.
 exitstatus() {
