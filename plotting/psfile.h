@@ -28,8 +28,8 @@ void psclose();
 // Writes the text without its trailing blanks as one raw line.
 void psputline(std::string_view text);
 
-// Writes "% " and the text without its trailing blanks, a line end inside it written as a
-// blank; a blank text gives an empty line.
+// Writes "% " and the text without its trailing blanks, each control character in it (a line
+// end, a form feed) written as a blank; a text of blanks gives an empty line.
 void pscomment(std::string_view text);
 
 // Marks the output as not open.

@@ -228,12 +228,16 @@ TEST_F(PsFile, RawLinesAndComments) {
               "  0 0 moveto\n\n%   indented note\n\n% " + std::string(1000, 'c') + "\n");
 }
 
-// PostScript ends a comment at a carriage return as at a line feed: what follows one would run
-// as code (a quoted word of a plot file can hold one, and the echo comments every statement).
+// PostScript ends a comment at a carriage return and a form feed as at a line feed: what
+// follows one would run as code (a quoted word of a plot file can hold one, and the echo comments
+// every statement). Every control character becomes a blank.
 TEST_F(PsFile, ACommentStaysOneCommentLine) {
     openplot();
     pscomment("text 0 0 a\rb) show\nc");
-    EXPECT_EQ(sincemark(), "% text 0 0 a b) show c\n");
+    pscomment("d\fquit\x0b\x1b\x7f\te\f");
+    pscomment(std::string("\f\0\r", 3));
+    pscomment("f\xc3\xa9");  // characters above the ASCII range are text
+    EXPECT_EQ(sincemark(), "% text 0 0 a b) show c\n% d quit    e\n\n% f\xc3\xa9\n");
 }
 
 TEST_F(PsFile, TrailerListsEveryFontOfTheDocumentOnce) {
