@@ -224,10 +224,11 @@ void grfreader(std::vector<std::string>& words, int& count) {
     listdata.ycols = 0;
     std::string raw;
     GrfLine& g = grfline;
-    while (readunitline(grfinput, raw)) {
+    bool toolong = false;  // the line went on beyond linelen with more than blanks
+    while (readunitline(grfinput, raw, linelen, toolong)) {
         ++st.lineno;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // a line that ends in CR LF
-        if (trimright(raw).size() > static_cast<std::size_t>(linelen)) {
+        if (toolong) {
             lineerror("Line too long", st);
             break;
         }

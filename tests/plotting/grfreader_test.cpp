@@ -184,6 +184,7 @@ TEST_F(Reader, ErrorsNameTheLineAndTheFileAndEndTheReading) {
         {"1 2\nfile other.grf\n3 4\n", "Illegal nested plot file in line 2", 1, 1},
         {"1 2\nfil other\n", "Illegal nested plot file in line 2", 1, 1},
         {"1 2\n" + std::string(1001, 'x') + "\n", "Line too long in line 2", 1, 1},
+        {"1 2\n3 4 " + std::string(300000, '5') + "\n", "Line too long in line 2", 1, 1},
     };
     openplot();
     for (const auto& c : cases) {
