@@ -244,11 +244,8 @@ void grfreader(std::vector<std::string>& words, int& count) {
 
 std::string autoplotname(std::string_view grfname) {
     grfname = trimright(grfname);
-    const auto slash = grfname.rfind('/');
-    const auto dot = grfname.rfind(".grf");
+    if (grfname.ends_with(".grf")) grfname.remove_suffix(4);
     std::string name(grfname);
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
-        name.resize(dot);
     name += ".ps";
     return name;
 }

@@ -101,6 +101,9 @@ TEST(PlotFileLines, AutomaticOutputName) {
         {"runs.grf.d/plot", "runs.grf.d/plot.ps"},
         {"runs.grf.d/plot.grf", "runs.grf.d/plot.ps"},
         {"two.grf.grf", "two.grf.ps"},
+        {"results.grf.bak", "results.grf.bak.ps"},
+        {"a.grf2", "a.grf2.ps"},
+        {"dir.grf/x", "dir.grf/x.ps"},
         {"data.txt", "data.txt.ps"},
         {"noext", "noext.ps"},
     };
