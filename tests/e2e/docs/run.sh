@@ -5,7 +5,8 @@
 # later block may use a file an earlier one wrote.
 #   grf     plotix NAME: ends with status 0 and prints no message line ("*** ..."), unless an
 #           output block gives what it prints; every PostScript file passes the Ghostscript check.
-#   vyrdel  a macro NAME.trv, run by vyrdelsh as "NAME >NAME.out": NAME.out holds what it writes.
+#   vyrdel  a macro NAME.trv, run by vyrdelsh as "NAME >NAME.out": NAME.out holds what it writes
+#           (without the top level's "Ready." after it).
 #           It must hold no message line, unless an output block gives it whole.
 #   par     vapron NAME: ends with status 0 and prints no fatal message.
 # An "output" block after an example (text may come between) gives what that example prints.
@@ -93,6 +94,8 @@ for page in "$root"/docs/*.md; do
                 (cd "$run" && printf 'path := .\n%s >%s.out\nquit\n' "$macro" "$macro" |
                     vyrdelsh > "$work/out" 2>&1)
                 touch "$run/$macro.out"
+                # The top level's "Ready." after the macro goes into the same file.
+                sed -i '${/^    Ready\.$/d}' "$run/$macro.out"
                 if [ -f "$expected" ]; then
                     compare "$expected" "$run/$macro.out" "$what"
                 else
