@@ -6,7 +6,8 @@
 // of 1 cm, with a time step of 1 microsecond. Standard errors allow for the correlation of
 // successive steps: a figure of a steady run comes from block means over blocks of at least 25
 // relaxation times (1 / RHEAT) of the bath; a figure of a process (expansion, compression) comes
-// from independent seeds. Not a timed test: the runs take about a minute together.
+// from independent seeds; the piston's mean velocity, a rise over a time, has the error of the
+// difference of two of its heights. Not a timed test: the runs take about a minute and a half.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -193,7 +194,7 @@ void nobath() {
 // pressure and the drift of the reported entropy sum, at one bath and mixing rate.
 void steadybath(double rate) {
     double tau = 1 / rate;
-    double warmup = 20 * tau, duration = 200 * tau;
+    constexpr double warmup = 0.002, duration = 0.02;
     auto block = static_cast<std::size_t>(std::lround(25 * tau / dt));
     char title[160];
     std::snprintf(title, sizeof title,
@@ -247,8 +248,8 @@ std::string pistonrun(int seed, double pend, double hold, double change, const s
 
 // A slow isothermal expansion to twice the volume: the entropy the report sums against
 // NTOTAL k ln(V2/V1), the state's change, with both states taken as means over the last half of
-// their holding stages; and the mean reported piston velocity of the first holding stage, where
-// the piston is in equilibrium.
+// their holding stages; and the mean reported piston velocity over the end of the first holding
+// stage, where the piston is in equilibrium.
 void isothermal() {
     constexpr double hold = 0.01, change = 0.04;
     char title[200];
@@ -259,6 +260,8 @@ void isothermal() {
     heading(title);
     std::vector<double> ratio, vwall;
     auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
+    auto rest = static_cast<std::size_t>(std::lround(0.008 / dt));  // after the piston settled
+    double zvar = 0;  // variance of the piston height, summed over the seeds
     for (int seed = 1; seed <= nseeds; ++seed) {
         auto steps = simulate(
             pistonrun(seed, p0 / 2, hold, change, "TEMPHEATER = 300, RHEAT = 1e4, RMIX = 1e4"));
@@ -269,11 +272,22 @@ void isothermal() {
         double v1 = tailmean(series(steps, 1, volume), window);
         double v2 = tailmean(series(steps, 3, volume), window);
         ratio.push_back(ds / (nk * std::log(v2 / v1)));
-        vwall.push_back(mean(series(steps, 1, [](const Step& s) { return s.vwall; })));
+        auto height = series(steps, 1, [](const Step& s) { return s.volume / (edge * edge); });
+        auto v = series(steps, 1, [](const Step& s) { return s.vwall; });
+        height.erase(height.begin(), height.end() - static_cast<long>(rest));
+        v.erase(v.begin(), v.end() - static_cast<long>(rest));
+        vwall.push_back(mean(v));
+        double hm = mean(height);
+        for (double h : height) zvar += (h - hm) * (h - hm) / static_cast<double>(height.size());
     }
     row("reported entropy / (NTOTAL k ln(V2/V1))", meanof(ratio), 1);
-    heading("Piston in equilibrium at p0 (the first holding stage above)");
-    row("mean reported piston velocity [m/s]", meanof(vwall), 0);
+    heading("Piston in equilibrium at p0 (the last 0.008 s of the first holding stage above)");
+    // The mean velocity over a window is the piston's rise over the window's time, so its error
+    // is that of the difference of two heights: sqrt(2 Var(z)) over the time, for each seed.
+    double d = static_cast<double>(rest) * dt;
+    row("mean reported piston velocity [m/s]",
+        {mean(vwall), std::sqrt(2 * zvar / nseeds) / d / std::sqrt(static_cast<double>(nseeds))},
+        0);
     std::printf("%-58s %12.6g\n", "  (the velocity at the end of a step: -p0 A DT / (2 WALLMASS))",
                 -p0 * edge * edge * dt / (2 * wallmass));
 }
