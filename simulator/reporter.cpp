@@ -241,6 +241,17 @@ static void windowsetup() {
     if (runstate.STOREWORK < 0) rep.WTOT = 0;
 }
 
+// The temperature of the gas in the middle of the step's heat exchange, from its temperature t
+// after it: the heat bath changed the kinetic energy of the simulated particles by DHEAT / SCALE,
+// and the mixing keeps it. Taken after the exchange, the temperature would hold the heat just
+// brought in, and the sum of heat over temperature would fall steadily in a gas at rest in its
+// bath. Never below half of t, which it is when the gas was at rest before.
+static double heatingtemperature(double t) {
+    const auto& r = runstate;
+    double before = t - r.DHEAT / r.SCALE / (halfdof(r.N) * boltzmann);
+    return std::max(0.5 * (before + t), 0.5 * t);
+}
+
 // The quantities of a step, the run and stage sums, and the window.
 static void takestep() {
     const auto& r = runstate;
@@ -252,7 +263,7 @@ static void takestep() {
     rep.SUMWORK += r.DWORK;
     // A step without heat changes no entropy, also in a gas at rest (T = 0), and the ideality of
     // a gas at rest is taken as 0: every value the report writes is a number.
-    double dentropy = r.DHEAT == 0 ? 0 : r.DHEAT / t;
+    double dentropy = r.DHEAT == 0 ? 0 : r.DHEAT / heatingtemperature(t);
     rep.SUMENTROPY += dentropy;
     q[qtemperature] = t;
     q[qpressure] = r.PRESS;
@@ -266,7 +277,7 @@ static void takestep() {
     q[qenergy] = t * onehalfk * r.NTOTAL;
     q[qentropy] = dentropy;
     q[qextpressure] = r.PEXT;
-    q[qvwall] = VWALL;
+    q[qvwall] = r.VMOVED;
     q[qrunheat] = rep.SUMHEAT;
     q[qrunwork] = rep.SUMWORK;
     q[qrunentropy] = rep.SUMENTROPY;
