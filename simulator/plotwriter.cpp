@@ -318,7 +318,6 @@ void plotfinish(const PlotSummary& summary) {
 
 // Runs one command line through the shell and waits for it; its exit status is not used.
 static void runcommand(const std::string& command) {
-    flushconsole();
     [[maybe_unused]] int status = std::system(command.c_str());
 }
 
@@ -326,7 +325,6 @@ void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
     if (files.plotarg.empty()) {
         putline("plotix not run: " + std::string(files.reason) + ".");
-        flushconsole();
         return;
     }
     runcommand("plotix " + shellquote(files.plotarg));

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <chrono>
 #include <sstream>
 #include <string>
 
@@ -77,6 +82,47 @@ TEST(Program, FatalMessages) {
             EXPECT_EQ(readfile(dir.path / c.name), before) << c.name;
         }
     }
+}
+
+// A row reaches a pipe as soon as it is written: the first row of a long run, whose next row is
+// far off, is read while the run goes on.
+TEST(Program, RowsReachAPipeAsTheyAreWritten) {
+    ScratchDir dir;
+    writefile(dir.path / "long.par",
+              "N = 1, NTOTAL = 1, MASS = 6.6e-26, BOX = 3*1e-6, TEMPINIT = 300\n"
+              "REPORT = 'Time,Step', DTPRINT = 0.5\nSTAGE = 'Long'\n"
+              "DT = 1e-10, DURATION = 1\n");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        dup2(ends[1], 1);
+        if (chdir(dir.path.c_str()) == 0)
+            execl((std::string(TEST_BIN_DIR) + "/vapron").c_str(), "vapron", "long.par",
+                  static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string out;
+    const std::string firstrow = "\n       1E-10          1\n";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (out.find(firstrow) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{ends[0], POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0) continue;
+        char buf[4096];
+        ssize_t got = read(ends[0], buf, sizeof buf);
+        if (got <= 0) break;
+        out.append(buf, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    bool running = waitpid(pid, &status, WNOHANG) == 0;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    close(ends[0]);
+    EXPECT_TRUE(running) << "the run ended before its first row was read";
+    EXPECT_NE(out.find("\nStage 1: Long\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(firstrow), std::string::npos) << out;
 }
 
 // A plot file or a console that cannot be written ends the run with status 1 and a message;
