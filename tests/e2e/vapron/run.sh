@@ -104,11 +104,12 @@ wide="Time"; for i in $(seq 1 41); do wide="$wide,%Coll"; done   # 42 cells of 1
 sed "s/^REPORT = .*/REPORT = '$wide'/" bare.par > "$work/gen/wide.par"
 { grep -v -e '^STAGE' -e '^DURATION' bare.par
   for i in $(seq 1 101); do echo "STAGE = 'S$i'"; echo "DURATION = 0"; done; } > "$work/gen/many.par"
-fatal unknown "Unknown quantity for reporting: time" unknown.par
-fatal notime "Time must be first column reported." notime.par
-fatal blank "Time must be first column reported." blank.par
-fatal wide "Too many quantities for reporting." wide.par
-fatal stages "Too many stages (maximum 100)." many.par
+fatal unknown "Error in line \"REPORT = 'Time,Step,time'\": Unknown quantity for reporting: time" \
+    unknown.par
+fatal notime "Error in line \"REPORT = 'Step,Time'\": Time must be first column reported." notime.par
+fatal blank "Error in line \"REPORT = ' , '\": Time must be first column reported." blank.par
+fatal wide "Error in line \"REPORT = '$wide'\": Too many quantities for reporting." wide.par
+fatal stages "Error in line \"STAGE = 'S101'\": Too many stages (maximum 100)." many.par
 fatal plotfile 'Cannot open plotfile "no/such/dir/x.grf".' bare.par no/such/dir/x.grf
 grep -q "^Stage 100: S100$" "$work/fatal-stages/out.txt" || fail "stages: stage 100 not reached"
 
