@@ -53,14 +53,14 @@ double value(const Row& row, const std::string& name) {
     return it == row.end() ? NAN : std::stod(it->second);
 }
 
-// Splits the console report into stages of rows; the plot file is named without ".grf", so
-// no outside command runs.
+// Splits the console report into stages of rows; the plot file's name holds no ".", so no
+// outside command runs.
 Report runvapron() {
     fs::path dir = fs::temp_directory_path() / ("vapron_physics_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "phys.par") << parameters;
     std::string command =
-        "cd '" + dir.string() + "' && '" + std::string(TEST_BIN_DIR) + "/vapron' phys.par phys.plt";
+        "cd '" + dir.string() + "' && '" + std::string(TEST_BIN_DIR) + "/vapron' phys.par phys";
     Report report;
     FILE* out = popen(command.c_str(), "r");
     if (!out) {
