@@ -1,6 +1,7 @@
 #include "simulator/plotwriter.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "simulator/console.h"
 #include "simulator/format.h"
+#include "simulator/reader.h"
 #include "simulator/state.h"
 
 namespace sim {
@@ -320,6 +322,35 @@ void plotfinish(const PlotSummary& summary) {
     if (!plotwriter.out) writefailure();
 }
 
+// True when the file is a regular file that this user may run.
+static bool isprogram(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+}
+
+std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir) {
+    for (;;) {
+        auto colon = path.find(':');
+        std::string_view dir = path.substr(0, colon);
+        if (isprogram(std::filesystem::path(dir.empty() ? "." : dir) / "plotix")) return "plotix";
+        if (colon == std::string_view::npos) break;
+        path.remove_prefix(colon + 1);
+    }
+    if (!exedir.empty() && isprogram(exedir / "plotix"))
+        return shellquote((exedir / "plotix").string());
+    return "plotix";
+}
+
+// The directory of this program's executable; empty when it cannot be told.
+static std::filesystem::path exedir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path();
+    if (cmdargs.empty() || cmdargs[0].find('/') == std::string::npos) return {};
+    exe = std::filesystem::absolute(cmdargs[0], ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
 // Runs one command line through the shell and waits for it. Returns what went wrong, blank when
 // the command ended with exit status 0.
 static std::string runcommand(const std::string& command) {
@@ -353,7 +384,9 @@ void plotcommands() {
         putline("plotix not run: " + std::string(files.reason) + ".");
         return;
     }
-    std::string plotix = "plotix " + shellquote(files.plotarg);
+    const char* path = std::getenv("PATH");
+    std::string plotix =
+        plotixprogram(path ? path : "", exedir()) + " " + shellquote(files.plotarg);
     if (auto failure = runcommand(plotix); !failure.empty())
         fatmsg("Command " + plotix + " " + failure + ".");
     // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was.

@@ -1,6 +1,7 @@
 // The plot file of a run and the two commands that turn it into PostScript and PDF.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
@@ -70,6 +71,12 @@ struct EndFiles {
     std::string_view reason;
 };
 EndFiles endfiles(std::string_view plotfile);
+
+// The plotix of the command run at the end: "plotix" when a directory of path (a PATH value,
+// entries parted by ":", an empty one the working directory) holds an executable plotix; else
+// the plotix beside this program in exedir, quoted for the shell, when it is executable there
+// (the two programs are installed together); else "plotix", for the shell to look for.
+std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir);
 
 // Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
 // through the shell and waited for. When plotix cannot take the plot file's name, a line on the

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Whole runs of vapron: the console report and the plot file of two runs against the expected
 # files, the two commands run at the end (plotix and ps2pdf replaced by stand-ins first on PATH
-# that record their arguments), what a failing command leaves, and the fatal
-# messages.
+# that record their arguments), what a failing command leaves, the plotix beside the program,
+# and the fatal messages.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
@@ -176,6 +176,20 @@ ended untouched 1 "*** FATAL ERROR: Command ps2pdf 'old.ps' failed with exit sta
     "bare.par old.grf old.pdf short.par " "$work/ps2pdf-refuses/plotix [old.grf]
 $work/ps2pdf-refuses/ps2pdf [old.ps]
 "
+
+# Without a plotix on PATH the one beside the program runs, whatever the name of its directory
+# holds; one on PATH comes first.
+odd="$work/odd dir 'q' \"d\" \$HOME \$(touch pwned) \`touch pwned\`;x"
+mkdir -p "$odd" && cp "$bin/vapron" "$odd/vapron"
+standin "$odd" plotix ""
+endrun beside "$work/only-ps2pdf" "$odd/vapron" bare.par
+ended beside 0 "" "bare.grf bare.par bare.pdf old.pdf short.par " "$odd/plotix [bare.grf]
+$work/only-ps2pdf/ps2pdf [bare.ps]
+"
+endrun onpath "$work/ps2pdf-refuses" "$odd/vapron" bare.par
+[ "$(head -n 1 "$CALLS")" = "$work/ps2pdf-refuses/plotix [bare.grf]" ] ||
+    fail "onpath: plotix run [$(head -n 1 "$CALLS")]"
+find "$work" -name pwned | grep -q . && fail "a directory name ran a command"
 
 # Fatal messages: the last line of the console and exit status 1.
 fatal() {   # fatal <case> <expected message> <args...>
