@@ -7,6 +7,7 @@
 #include "simulator/console.h"
 #include "simulator/format.h"
 #include "simulator/plotwriter.h"
+#include "simulator/reader.h"
 
 namespace sim {
 
@@ -387,11 +388,12 @@ static void buildrow(int step, bool first, bool last, bool values) {
     rep.tc = rep.pc = rep.vc = rep.ec = 0;
     eachname([&](std::string_view name) {
         const Column* found = findcolumn(name);
-        if (!found) fatmsg("Unknown quantity for reporting: " + std::string(name));
+        if (!found)
+            linefault(keyline("REPORT"), "Unknown quantity for reporting: " + std::string(name));
         const Column& column = *found;
         std::string value = values ? valuecell(column, step) : std::string(cellwidth(column), ' ');
         if (rep.ncols == maxcols || rep.LINE.size() + value.size() > rowlen)
-            fatmsg("Too many quantities for reporting.");
+            linefault(keyline("REPORT"), "Too many quantities for reporting.");
         int c = ++rep.ncols;
         rep.COL[c - 1] = column.unit;
         rep.ZEROLN[c - 1] = column.zeroline;
@@ -410,7 +412,7 @@ static void buildrow(int step, bool first, bool last, bool values) {
         if (last) rep.SUMLINE += fitcell(sumcell(column), value.size());
     });
     if (rep.ncols == 0 || rep.COL[0].rfind("t ", 0) != 0)
-        fatmsg("Time must be first column reported.");
+        linefault(keyline("REPORT"), "Time must be first column reported.");
 }
 
 std::vector<std::string> totallines() {
@@ -464,7 +466,8 @@ static void endofrun() {
 
 void reporter(int stage, int step, std::string_view plotfile) {
     auto& rep = report;
-    if (stage > maxstages) fatmsg("Too many stages (maximum " + plain(maxstages) + ").");
+    if (stage > maxstages)
+        linefault(keyline("STAGE"), "Too many stages (maximum " + plain(maxstages) + ").");
     if (stage == 0) {
         rep.SUMHEAT = rep.SUMWORK = rep.SUMENTROPY = rep.Q2 = rep.WTOT = 0;
         rep.PREV = StageRec{};
