@@ -15,7 +15,7 @@
 #include "plotting/lines.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "plotting/shapes.h"
 #include "plotting/text.h"
 #include "plotting/ticks.h"

@@ -21,6 +21,7 @@
 #include "plotting/pages.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "plotting/subcmds.h"
 #include "plotting/text.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/textutil.h"
 #include "language/params.h"
 #include "plotting/coords.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 
 namespace {
 
@@ -75,17 +75,6 @@ bool readdecimal(std::string_view field, double& value) {
     if (begin != end && *begin == '+' && ++begin != end && *begin == '-') return false;
     auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
     return ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
-// Appends the value with the given decimals, right-aligned in width characters.
-void addfixed(std::string& line, double value, int decimals, std::size_t width) {
-    std::array<char, 32> buf;
-    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value + 0.0,
-                             std::chars_format::fixed, decimals)
-                   .ptr;
-    auto n = static_cast<std::size_t>(end - buf.data());
-    if (n < width) line.append(width - n, ' ');
-    line.append(buf.data(), end);
 }
 
 // The numbers of a dash list: fields separated by commas, at most maxdashes, none empty; a
