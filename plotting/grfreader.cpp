@@ -192,7 +192,7 @@ bool commandline(ReadState& st, const GrfLine& g, std::vector<std::string>& word
         st.ownoutput = true;
     }
     if (st.block) endblock(st);
-    if (findsubcommand(first) == filesubcommand) {
+    if (findsubcommand(first) == findsubcommand("file")) {
         lineerror("Illegal nested plot file", st);
         return false;
     }

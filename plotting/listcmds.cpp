@@ -13,11 +13,12 @@
 #include "language/params.h"
 #include "plotting/grfreader.h"
 #include "plotting/lines.h"
+#include "plotting/listcmds.h"
 #include "plotting/marks.h"
+#include "plotting/plotcmd.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
 #include "plotting/shapes.h"
-#include "plotting/subcmds.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ double at(std::span<const double> column, int row) { return column[static_cast<s
 
 }  // namespace
 
-void setcmd(std::vector<std::string>& words, int& count) {
+void setcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
     parsepars(words, count, setspec1);
     if (errflag()) return;
     setreal("textsize");
@@ -118,16 +119,16 @@ void coordcmd(int jointype, std::vector<std::string>& words, int count, const Ar
     pspolyline(xs, ys, jointype);
 }
 
-void markcmd(std::string_view marktype, std::vector<std::string>& words, int count,
+void markcmd(std::string_view name, std::vector<std::string>& words, int& count,
              const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r");
-        if (!errflag()) psmark(parreal("x"), parreal("y"), marktype);
+        if (!errflag()) psmark(parreal("x"), parreal("y"), name);
         return;
     }
     const int rows = args.rows;
     auto marks = [&](std::span<const double> xs, std::span<const double> ys) {
-        for (int i = 0; i < rows && !errflag(); ++i) psmark(at(xs, i), at(ys, i), marktype);
+        for (int i = 0; i < rows && !errflag(); ++i) psmark(at(xs, i), at(ys, i), name);
     };
     if (rows < 1) return;
     if (count == 0) {
@@ -139,7 +140,7 @@ void markcmd(std::string_view marktype, std::vector<std::string>& words, int cou
     }
 }
 
-void rectcmd(std::vector<std::string>& words, int count, const ArgTable& args) {
+void rectcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psrect(parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
@@ -167,7 +168,7 @@ void rectcmd(std::vector<std::string>& words, int count, const ArgTable& args) {
     }
 }
 
-void arccmd(std::vector<std::string>& words, int count, const ArgTable& args) {
+void arccmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r a=@r b=@r=0 t1=@r=0 t2=@r=360");
         if (!errflag())
@@ -189,7 +190,8 @@ void arccmd(std::vector<std::string>& words, int count, const ArgTable& args) {
     }
 }
 
-void errorbarcmd(std::vector<std::string>& words, int count, const ArgTable& args) {
+void errorbarcmd(std::string_view, std::vector<std::string>& words, int& count,
+                 const ArgTable& args) {
     if (count != 3) {
         errormsg("Illegal number of parameters for an errorbar.");
         return;
