@@ -129,14 +129,10 @@ void endblock(ReadState& st) {
     st.block = false;
     shapetable(listdata.rows, std::max(st.blockcols, 2));
     listdata.ycols = std::max(st.blockcols - 1, 1);
-    const int rows = listdata.rows;
-    if (rows < 1) return;
-    const auto& values = listdata.table.elems;
-    if (plotstyle.autoscalex)
-        scalerange(values, rows, rows, 1, plotcoords.plotx0, plotcoords.plotx1, false);
+    if (listdata.rows < 1) return;
+    if (plotstyle.autoscalex) scalelist(0, 1, plotcoords.plotx0, plotcoords.plotx1, false);
     if (plotstyle.autoscaley)
-        scalerange(std::span<const double>(values).subspan(static_cast<std::size_t>(rows)), rows,
-                   rows, listdata.ycols, plotcoords.ploty0, plotcoords.ploty1, false);
+        scalelist(1, listdata.ycols, plotcoords.ploty0, plotcoords.ploty1, false);
 }
 
 void lineerror(std::string_view what, const ReadState& st) {
@@ -240,6 +236,15 @@ void grfreader(std::vector<std::string>& words, int& count) {
     if (st.block) endblock(st);
     if (st.ownoutput && !plotout.noplotfile) psclose();
 }
+
+std::span<const double> listcolumn(int col) {
+    const Array2<double>& t = listdata.table;
+    const auto ld = static_cast<std::size_t>(t.ext[0]);
+    return std::span<const double>(t.elems).subspan(static_cast<std::size_t>(col) * ld,
+                                                    static_cast<std::size_t>(listdata.rows));
+}
+
+int listycols() { return std::clamp(listdata.ycols, 0, std::max(listdata.table.ext[1] - 1, 0)); }
 
 std::string autoplotname(std::string_view grfname) {
     grfname = trimright(grfname);

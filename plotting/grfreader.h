@@ -4,6 +4,7 @@
 // list data, the other lines go to plotcmd. Comments run from "#", double quotes group words,
 // "\" makes the next character ordinary; a line may end in CR LF.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,10 @@ int splitgrfline(std::string_view line, std::vector<std::string>& words);
 // for a value beyond the range of a double.
 bool readnumber(std::string_view word, double& value);
 
-// The first value of column col (from 0: x, then y1, y2, ...) of the list data.
-inline double* listcolumn(int col) {
-    return listdata.table.elems.data() + static_cast<std::size_t>(col) * listdata.table.ext[0];
-}
+// Column col of the list data (from 0: x, then y1, y2, ...): its listdata.rows values. The
+// column must be one the table holds.
+std::span<const double> listcolumn(int col);
+
+// The y columns of the list data that the list variables and the list forms without words see:
+// listdata.ycols, at most the table's columns less x; 0 before the first block.
+int listycols();

@@ -44,16 +44,6 @@ void setflag(std::string_view name, std::string_view flag, bool value) {
     if (pargiven(name)) setlogpar(flag, value);
 }
 
-std::span<const double> xcolumn(int rows) {
-    return {listcolumn(0), static_cast<std::size_t>(rows)};
-}
-std::span<const double> ycolumn(int k, int rows) {
-    return {listcolumn(k), static_cast<std::size_t>(rows)};
-}
-
-// The number of y columns the list forms without words draw.
-int listycols() { return std::clamp(listdata.ycols, 0, listdata.table.ext[1] - 1); }
-
 double at(std::span<const double> column, int row) { return column[static_cast<std::size_t>(row)]; }
 
 }  // namespace
@@ -88,13 +78,12 @@ void setcmd(std::string_view, std::vector<std::string>& words, int& count, const
 
 void coordcmd(int jointype, std::vector<std::string>& words, int count, const ArgTable& args) {
     if (listdata.mode) {
-        const int rows = args.rows;
-        if (rows < 1) return;
+        if (args.rows < 1) return;
         if (count == 0) {
             for (int k = 1; k <= listycols() && !errflag(); ++k)
-                pspolyline(xcolumn(rows), ycolumn(k, rows), jointype);
+                pspolyline(listcolumn(0), listcolumn(k), jointype);
         } else if (count == 1) {
-            pspolyline(xcolumn(rows), args.cols[0], jointype);
+            pspolyline(listcolumn(0), args.cols[0], jointype);
         } else {
             for (int j = 1; j < count && !errflag(); ++j)
                 pspolyline(args.cols[0], args.cols[static_cast<std::size_t>(j)], jointype);
@@ -132,9 +121,9 @@ void markcmd(std::string_view name, std::vector<std::string>& words, int& count,
     };
     if (rows < 1) return;
     if (count == 0) {
-        for (int k = 1; k <= listycols(); ++k) marks(xcolumn(rows), ycolumn(k, rows));
+        for (int k = 1; k <= listycols(); ++k) marks(listcolumn(0), listcolumn(k));
     } else if (count == 1) {
-        marks(xcolumn(rows), args.cols[0]);
+        marks(listcolumn(0), args.cols[0]);
     } else {
         for (int j = 1; j < count; ++j) marks(args.cols[0], args.cols[static_cast<std::size_t>(j)]);
     }
@@ -160,7 +149,7 @@ void rectcmd(std::string_view, std::vector<std::string>& words, int& count, cons
     // A histogram of y1: each bar reaches halfway to the neighbouring x values, the outer bars
     // to the edges of the user range.
     if (rows < 1) return;
-    const auto xs = xcolumn(rows), ys = ycolumn(1, rows);
+    const auto xs = listcolumn(0), ys = listcolumn(1);
     for (int i = 0; i < rows && !errflag(); ++i) {
         const double left = i == 0 ? plotcoords.plotx0 : (at(xs, i - 1) + at(xs, i)) / 2;
         const double right = i == rows - 1 ? plotcoords.plotx1 : (at(xs, i) + at(xs, i + 1)) / 2;

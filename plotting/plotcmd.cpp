@@ -169,25 +169,18 @@ void framecmd(std::string_view, std::vector<std::string>& words, int& count, con
 void scalecmd(std::string_view, std::vector<std::string>&, int& count, const ArgTable& args) {
     const bool yaxis = parint("axis") == 2;
     const bool exact = paroption("exact");
-    const int rows = listdata.rows;
-    if (rows < 1) {
+    if (listdata.rows < 1) {
         errormsg("Missing list data for scaling.");
         return;
     }
     double& lo = yaxis ? plotcoords.ploty0 : plotcoords.plotx0;
     double& hi = yaxis ? plotcoords.ploty1 : plotcoords.plotx1;
-    if (count > 0) {
+    if (count > 0)
         scalecolumns(args.cols, lo, hi, exact);
-        return;
-    }
-    const std::span<const double> values = listdata.table.elems;
-    const int ld = listdata.table.ext[0];
-    if (!yaxis) {
-        scalerange(values, ld, rows, 1, lo, hi, exact);
-        return;
-    }
-    const int ycols = std::clamp(listdata.ycols, 1, listdata.table.ext[1] - 1);
-    scalerange(values.subspan(static_cast<std::size_t>(ld)), ld, rows, ycols, lo, hi, exact);
+    else if (yaxis)
+        scalelist(1, std::max(listycols(), 1), lo, hi, exact);  // y1 of a block not yet counted
+    else
+        scalelist(0, 1, lo, hi, exact);
 }
 
 void writecmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
