@@ -8,6 +8,8 @@
 struct PlotCoords {
     double viewx0 = 0, viewx1 = 0, viewy0 = 0, viewy1 = 0;  // left, right, bottom, top in points
     double plotx0 = 0, plotx1 = 1, ploty0 = 0, ploty1 = 1;  // user coordinates at those edges
+
+    bool operator==(const PlotCoords&) const = default;
 };
 inline PlotCoords plotcoords;
 

@@ -13,8 +13,6 @@ namespace {
 constexpr double fullcell = 300;      // points of a cell that keeps the default sizes
 constexpr double sizepower = 0.6f;    // sizes shrink with this power of the cell's size
 constexpr double leastscale = 0.33f;  // the smallest scale of the sizes
-constexpr double defaulttext = 12;
-constexpr double defaulthalfmark = 3;
 
 }  // namespace
 
@@ -41,8 +39,9 @@ void pslayout(int panel, int rows, int columns, double x0, double x1, double y0,
     double f = std::min(std::min(l.cellwidth, l.cellheight) / fullcell, 1.0);
     f = std::pow(f, sizepower);
     if (!(f >= leastscale)) f = leastscale;
-    plotstyle.halfmark = defaulthalfmark * f;
-    plotstyle.textsize = std::round(defaulttext * f);
+    const PlotStyle page;  // the sizes of the page setup, which a full cell keeps
+    plotstyle.halfmark = page.halfmark * f;
+    plotstyle.textsize = std::round(page.textsize * f);
     setrealpar("linewidth", f);
 }
 

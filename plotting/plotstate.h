@@ -20,6 +20,9 @@ struct PsInk {
     int fillmode = 0;
 };
 
+// The clipping rectangle of none: xmin above xmax.
+constexpr std::array<double, 4> nocliprect{0, 0, -1, 0};
+
 // The encapsulated PostScript output on psunit.
 struct PlotOut {
     bool noplotfile = true;  // no output open: every writing routine refuses
@@ -32,8 +35,7 @@ struct PlotOut {
                             // yet, or the graphics state that held it was restored
     long fontlines = 0;     // font lines written so far in the run
     bool clip = false;      // a clipping gsave waits for its grestore
-    std::array<double, 4> cliprect{0, 0, -1, 0};  // xmin ymin xmax ymax in points; xmin > xmax:
-                                                  // none
+    std::array<double, 4> cliprect = nocliprect;  // xmin ymin xmax ymax in points
     PsInk clipink;           // the settings in force where the clipping gsave was written
     long clipfontlines = 0;  // fontlines at that gsave
 };
@@ -56,6 +58,8 @@ struct PlotStyle {
     bool autoscalex = true;
     bool autoscaley = true;
     std::string color = "0 0 0";  // components of the colour in force, as its line writes them
+
+    bool operator==(const PlotStyle&) const = default;
 };
 inline PlotStyle plotstyle;
 
