@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/numtext.h"
-#include "language/plotstate.h"
+#include "language/plotview.h"
 
 constexpr double coordlimit = 99999;  // largest magnitude written, in points
 constexpr int maxshorttext = 32;      // longest result of shrink

@@ -263,7 +263,7 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     if (!psready()) return;
     if (plotlayout.panel >= 0) selectpanel(panel);
     // An axis without a usable user range gets no ticks and is framed in points.
-    PlotCoords& c = plotcoords;
+    PlotCoords& c = coordrecord;
     const PlotCoords saved = c;
     const bool usablex = usablerange(c.plotx0, c.plotx1, c.viewx0, c.viewx1);
     const bool usabley = usablerange(c.ploty0, c.ploty1, c.viewy0, c.viewy1);

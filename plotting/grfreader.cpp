@@ -130,9 +130,9 @@ void endblock(ReadState& st) {
     shapetable(listdata.rows, std::max(st.blockcols, 2));
     listdata.ycols = std::max(st.blockcols - 1, 1);
     if (listdata.rows < 1) return;
-    if (plotstyle.autoscalex) scalelist(0, 1, plotcoords.plotx0, plotcoords.plotx1, false);
+    if (plotstyle.autoscalex) scalelist(0, 1, coordrecord.plotx0, coordrecord.plotx1, false);
     if (plotstyle.autoscaley)
-        scalelist(1, listdata.ycols, plotcoords.ploty0, plotcoords.ploty1, false);
+        scalelist(1, listdata.ycols, coordrecord.ploty0, coordrecord.ploty1, false);
 }
 
 void lineerror(std::string_view what, const ReadState& st) {

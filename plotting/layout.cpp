@@ -60,7 +60,7 @@ void selectpanel(int p) {
     }
     const int k = l.panel - 1;
     const int c = k % l.columns, r = k / l.columns;
-    PlotCoords& v = plotcoords;
+    PlotCoords& v = coordrecord;
     v.viewx0 = l.areax0 + c * l.cellwidth + l.xgap;
     v.viewx1 = l.areax0 + c * l.cellwidth + l.cellwidth;
     v.viewy1 = l.areay1 - r * l.cellheight;

@@ -27,7 +27,7 @@ void pagesetup() {
     pscomment("------ Initializations ------");
     pscomment("");
     psemit("%%BeginSetup");
-    plotcoords = pagecoords;
+    coordrecord = pagecoords;
     const bool rotate = plotstyle.rotate;
     plotstyle = PlotStyle{};
     plotstyle.rotate = rotate;

@@ -173,8 +173,8 @@ void scalecmd(std::string_view, std::vector<std::string>&, int& count, const Arg
         errormsg("Missing list data for scaling.");
         return;
     }
-    double& lo = yaxis ? plotcoords.ploty0 : plotcoords.plotx0;
-    double& hi = yaxis ? plotcoords.ploty1 : plotcoords.plotx1;
+    double& lo = yaxis ? coordrecord.ploty0 : coordrecord.plotx0;
+    double& hi = yaxis ? coordrecord.ploty1 : coordrecord.plotx1;
     if (count > 0)
         scalecolumns(args.cols, lo, hi, exact);
     else if (yaxis)

@@ -283,7 +283,7 @@ void setrealpar(std::string_view name, double value) {
     }};
     for (const auto& edge : edges) {
         if (name == edge.name) {
-            plotcoords.*edge.field = value;
+            coordrecord.*edge.field = value;
             return;
         }
     }

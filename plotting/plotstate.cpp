@@ -6,11 +6,10 @@
 void resetplotting() {
     closeunit(psunit);
     plotout = PlotOut{};
-    plotcoords = PlotCoords{};
     plotstyle = PlotStyle{};
     plotlayout = PlotLayout{};
     textfont = TextFont{};
-    fitresult = FitResult{};
+    resetplotrecords();
     closeunit(grfunit);
     grfinput = 0;
     listdata = ListData{};

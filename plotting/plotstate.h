@@ -1,14 +1,15 @@
 #pragma once
 // The plot writer's records: the output file, the drawing settings, the panel grid and the font
-// last selected. The viewport and user coordinates (plotcoords) and the last fit (fitresult) are
-// declared in language/plotstate.h, because the built-in functions read them; the plot writer
-// alone writes them. resetplotting() puts all of them back to their start.
+// last selected. The viewport and user coordinates and the last fit are declared lower, in
+// language/plotrecords.h, because the built-in functions read them (as the const plotcoords and
+// fitresult); the plot writer alone writes them, as coordrecord and fitrecord.
+// resetplotting() puts all of them back to their start.
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "language/plotstate.h"
+#include "language/plotrecords.h"
 
 constexpr int maxfonts = 20;  // PostScript font names the trailer can list
 

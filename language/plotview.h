@@ -1,6 +1,7 @@
 #pragma once
-// The plot writer's records that the built-in functions read. They are declared here, below the
-// plot writer in the library graph, and written only by the plot writer.
+// The plot writer's records that the built-in functions read: the viewport with the user
+// coordinates, and the last fit. The plot writer owns them and writes them through
+// language/plotrecords.h; every other file reads them here, where they are const.
 
 #include <vector>
 
@@ -11,7 +12,6 @@ struct PlotCoords {
 
     bool operator==(const PlotCoords&) const = default;
 };
-inline PlotCoords plotcoords;
 
 // The result of the last least-squares fit; parameter i (from 1) at index i-1.
 struct FitResult {
@@ -21,4 +21,7 @@ struct FitResult {
     std::vector<double> par;
     std::vector<double> err;
 };
-inline FitResult fitresult;
+
+// The records, read only.
+extern const PlotCoords& plotcoords;
+extern const FitResult& fitresult;
