@@ -68,11 +68,8 @@ std::string exponentnumber(double v) {
 // Reads a format of the label notation: "(" letter width ["." decimals] ")" with the letter F
 // or E in either case, blanks ignored.
 bool readformat(std::string_view format, char& letter, int& width, int& decimals) {
-    std::array<char, labellen> packed;
-    std::size_t n = 0;
-    for (char c : format)
-        if (c != ' ') packed[n++] = c;  // a format is part of a label: it fits
-    std::string_view f(packed.data(), n);
+    std::array<char, labellen> packed;  // a format is part of a label: it fits
+    std::string_view f = stripblanks(format, packed);
     if (f.size() < 3 || f.front() != '(' || f.back() != ')') return false;
     f = f.substr(1, f.size() - 2);
     letter = static_cast<char>(f[0] & ~0x20);

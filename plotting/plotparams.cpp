@@ -35,6 +35,7 @@ constexpr std::array<DashForm, 4> dashforms = {{
     {"dot-dashed", "5,2,1,2"},
 }};
 constexpr int maxdashes = 20;
+constexpr std::size_t maxdecimallen = 64;  // characters of a number in a colour or a dash list
 
 constexpr std::string_view alignwords = "left|center|right|bottom|middle|top";
 
@@ -63,15 +64,11 @@ void illegalvalue(std::string_view name, std::string_view value) {
 
 // A decimal number, blanks inside ignored, optional sign, fraction and exponent; nothing else.
 bool readdecimal(std::string_view field, double& value) {
-    std::array<char, 64> buf;
-    std::size_t n = 0;
-    for (char c : field) {
-        if (c == ' ') continue;
-        if (n == buf.size()) return false;
-        buf[n++] = c;
-    }
-    const char* begin = buf.data();
-    const char* end = begin + n;
+    std::array<char, maxdecimallen + 1> buf;  // one more: a longer number fills it
+    const std::string_view number = stripblanks(field, buf);
+    if (number.size() > maxdecimallen) return false;
+    const char* begin = number.data();
+    const char* end = begin + number.size();
     if (begin != end && *begin == '+' && ++begin != end && *begin == '-') return false;
     auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
     return ec == std::errc() && ptr == end && std::isfinite(value);
