@@ -9,7 +9,7 @@
 #include "foundation/textutil.h"
 #include "language/values.h"
 #include "language/vector.h"
-#include "plotting/grfreader.h"
+#include "plotting/plotstate.h"
 
 namespace {
 

@@ -237,15 +237,6 @@ void grfreader(std::vector<std::string>& words, int& count) {
     if (st.ownoutput && !plotout.noplotfile) psclose();
 }
 
-std::span<const double> listcolumn(int col) {
-    const Array2<double>& t = listdata.table;
-    const auto ld = static_cast<std::size_t>(t.ext[0]);
-    return std::span<const double>(t.elems).subspan(static_cast<std::size_t>(col) * ld,
-                                                    static_cast<std::size_t>(listdata.rows));
-}
-
-int listycols() { return std::clamp(listdata.ycols, 0, std::max(listdata.table.ext[1] - 1, 0)); }
-
 std::string autoplotname(std::string_view grfname) {
     grfname = trimright(grfname);
     const auto slash = grfname.rfind('/');

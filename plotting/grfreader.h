@@ -4,27 +4,11 @@
 // list data, the other lines go to plotcmd. Comments run from "#", double quotes group words,
 // "\" makes the next character ordinary; a line may end in CR LF.
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "foundation/arrays.h"
-
 constexpr int maxnumberlen = 25;  // longest number word of a data row
-
-// The list data: the last block of data rows read.
-struct ListData {
-    bool mode = false;     // list mode: drawing commands evaluate their words over the rows
-    int ycols = 0;         // y columns of the last block (its columns less one, at least 1)
-    int rows = 0;          // rows of the last block
-    Array2<double> table;  // rows x columns, column-major: column 1 x, column k+1 yk; a block of
-                           // one column is stored as x = row number and y1 = the value
-};
-inline ListData listdata;
-
-// The unit of the plot file open for reading: grfunit, or 0 when none is.
-inline int grfinput = 0;
 
 // Opens an existing plot file on grfunit for the next grfreader (after the restricted-name
 // check, which is fatal for a forbidden name). A file that cannot be opened is the error
@@ -52,11 +36,3 @@ int splitgrfline(std::string_view line, std::vector<std::string>& words);
 // optionally signed integer. False for any other text, for more than maxnumberlen characters and
 // for a value beyond the range of a double.
 bool readnumber(std::string_view word, double& value);
-
-// Column col of the list data (from 0: x, then y1, y2, ...): its listdata.rows values. The
-// column must be one the table holds.
-std::span<const double> listcolumn(int col);
-
-// The y columns of the list data that the list variables and the list forms without words see:
-// listdata.ycols, at most the table's columns less x; 0 before the first block.
-int listycols();

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "foundation/messages.h"
+#include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/params.h"
-#include "plotting/grfreader.h"
 #include "plotting/lines.h"
 #include "plotting/listcmds.h"
 #include "plotting/marks.h"
-#include "plotting/plotcmd.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
 #include "plotting/shapes.h"
@@ -47,6 +46,10 @@ void setflag(std::string_view name, std::string_view flag, bool value) {
 double at(std::span<const double> column, int row) { return column[static_cast<std::size_t>(row)]; }
 
 }  // namespace
+
+void illegalexpression(std::string_view word) {
+    errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
+}
 
 void setcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
     parsepars(words, count, setspec1);

@@ -23,6 +23,9 @@ struct ArgTable {
 using SubRun = void (*)(std::string_view name, std::vector<std::string>& words, int& count,
                         const ArgTable& args);
 
+// The error 'Illegal expression "word".' of a word without its trailing blanks.
+void illegalexpression(std::string_view word);
+
 // set: the four parses and the parameters given in each.
 void setcmd(std::string_view name, std::vector<std::string>& words, int& count,
             const ArgTable& args);

@@ -47,6 +47,23 @@ struct SubCmd {
 constexpr std::string_view defaultsub = "set";  // the subcommand of a statement that names none
 constexpr int functionsamples = 200;
 
+// The text of the words, each one blank after the last non-blank character of the text before
+// it (trailing blanks of a word dropped), cut to linelen; blank when there are none.
+std::string jointext(std::span<const std::string> words, int count, std::string_view first = {}) {
+    std::string text(trimright(first));
+    for (int k = 0; k < count; ++k) {
+        const std::string_view word = trimright(words[static_cast<std::size_t>(k)]);
+        if (!trimright(text).empty()) {
+            text.resize(trimright(text).size());
+            text += ' ';
+        }
+        text += word;
+        if (text.size() >= static_cast<std::size_t>(linelen)) break;
+    }
+    if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);
+    return text;
+}
+
 // Evaluates every word over the rows of the list data into the argument table; a word that
 // names a list variable uses that column as it stands, so only the other words take storage.
 // False after the error of the first word that fails.
@@ -302,25 +319,6 @@ bool echo(const SubCmd& sub, const std::vector<std::string>& words, int count) {
 }
 
 }  // namespace
-
-void illegalexpression(std::string_view word) {
-    errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
-}
-
-std::string jointext(std::span<const std::string> words, int count, std::string_view first) {
-    std::string text(trimright(first));
-    for (int k = 0; k < count; ++k) {
-        const std::string_view word = trimright(words[static_cast<std::size_t>(k)]);
-        if (!trimright(text).empty()) {
-            text.resize(trimright(text).size());
-            text += ' ';
-        }
-        text += word;
-        if (text.size() >= static_cast<std::size_t>(linelen)) break;
-    }
-    if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);
-    return text;
-}
 
 int findsubcommand(std::string_view word) {
     word = trimright(word);

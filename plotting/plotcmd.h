@@ -3,7 +3,6 @@
 // echoed into the output as a comment, are evaluated over the list data for the drawing
 // subcommands in list mode, and go to the routine that does the work.
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +15,3 @@ void plotcmd(std::vector<std::string>& words, int& count);
 // word names in full or by a unique beginning, as the command's parse would choose it; 0 for
 // none, -1 when the word begins several names and none of them is the word itself.
 int findsubcommand(std::string_view word);
-
-// The error 'Illegal expression "word".' of a word without its trailing blanks.
-void illegalexpression(std::string_view word);
-
-// The text of the words, each one blank after the last non-blank character of the text before
-// it (trailing blanks of a word dropped), cut to linelen; blank when there are none.
-std::string jointext(std::span<const std::string> words, int count, std::string_view first = {});

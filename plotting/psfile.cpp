@@ -13,7 +13,6 @@
 #include "foundation/units.h"
 #include "plotting/clip.h"
 #include "plotting/coords.h"
-#include "plotting/grfreader.h"
 #include "plotting/pages.h"
 #include "plotting/plotstate.h"
 #include "plotting/pswriter.h"

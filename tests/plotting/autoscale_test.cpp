@@ -6,6 +6,7 @@
 #include "plotcmdtest.h"
 #include "plotting/autoscale.h"
 #include "plotting/grfreader.h"
+#include "plotting/plotstate.h"
 
 namespace {
 
