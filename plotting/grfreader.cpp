@@ -220,10 +220,11 @@ void grfreader(std::vector<std::string>& words, int& count) {
     listdata.ycols = 0;
     std::string raw;
     GrfLine& g = grfline;
-    while (readunitline(grfinput, raw)) {
+    bool toolong = false;  // the line went on beyond linelen with more than blanks
+    while (readunitline(grfinput, raw, linelen, toolong)) {
         ++st.lineno;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // a line that ends in CR LF
-        if (trimright(raw).size() > static_cast<std::size_t>(linelen)) {
+        if (toolong) {
             lineerror("Line too long", st);
             break;
         }
@@ -239,11 +240,8 @@ void grfreader(std::vector<std::string>& words, int& count) {
 
 std::string autoplotname(std::string_view grfname) {
     grfname = trimright(grfname);
-    const auto slash = grfname.rfind('/');
-    const auto dot = grfname.rfind(".grf");
+    if (grfname.ends_with(".grf")) grfname.remove_suffix(4);
     std::string name(grfname);
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
-        name.resize(dot);
     name += ".ps";
     return name;
 }

@@ -22,8 +22,8 @@ void grfopen(std::string_view file);
 // completed at the end. Errors name the line and the file.
 void grfreader(std::vector<std::string>& words, int& count);
 
-// The PostScript file name of a plot file: the name up to its last ".grf" after the last "/",
-// or the whole name when it has none there, followed by ".ps".
+// The PostScript file name of a plot file: a final ".grf" replaced by ".ps"; any other name with
+// ".ps" added (results.grf.bak gives results.grf.bak.ps, not the figure of results.grf).
 std::string autoplotname(std::string_view grfname);
 
 // Splits one line of a plot file into words by the rules of the format: escapes, quotes, the

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "foundation/messages.h"
@@ -99,6 +100,17 @@ bool readingfile(std::string_view file) {
 
 }  // namespace
 
+bool psreplaceable(std::string_view file) {
+    const std::filesystem::path name{std::string(trimright(file))};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec)) return true;
+    if (std::filesystem::file_size(name, ec) == 0 && !ec) return true;
+    std::ifstream in(name, std::ios::binary);
+    char head[2] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 2 && head[0] == '%' && head[1] == '!';
+}
+
 void psopen(std::string_view file, std::string_view format, std::string_view orientation,
             std::string_view size) {
     file = trimright(file);
@@ -113,6 +125,12 @@ void psopen(std::string_view file, std::string_view format, std::string_view ori
     }
     if (readingfile(file)) {
         errormsg("The PostScript file would replace the plot file " + pushqstr(file) + ".");
+        return;
+    }
+    if (!psreplaceable(file)) {
+        safename(file);  // a name that safe mode forbids stays fatal
+        errormsg("Output plot file " + pushqstr(file) +
+                 " exists and is not PostScript: not replaced.");
         return;
     }
     plotout.portrait = orientation == "portrait";

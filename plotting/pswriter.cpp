@@ -36,17 +36,15 @@ void psputline(std::string_view text) {
 
 void pscomment(std::string_view text) {
     if (!psready()) return;
-    text = trimright(text);
-    if (text.empty()) {
-        psemit("");
-        return;
-    }
     std::string& line = psbuffer("% ");
     line += text;
-    // A carriage return ends a comment as a line feed does: what followed would run as code.
+    // PostScript ends a comment at a carriage return and a form feed as at a line feed: what
+    // followed would run as code. So no control character reaches a comment line.
     std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    psemit(line);
+        line.begin(), line.end(),
+        [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }, ' ');
+    line.resize(trimright(line).size());
+    psemit(line.size() == 1 ? std::string_view() : std::string_view(line));
 }
 
 void psfontline(std::string_view psname, double size) {

@@ -20,8 +20,8 @@ void psemit(std::string_view line);
 // Writes the text without its trailing blanks as one raw line.
 void psputline(std::string_view text);
 
-// Writes "% " and the text without its trailing blanks, a line end inside it written as a
-// blank; a blank text gives an empty line.
+// Writes "% " and the text without its trailing blanks, each control character in it (a line
+// end, a form feed) written as a blank; a text of blanks gives an empty line.
 void pscomment(std::string_view text);
 
 // Writes the font line "/name size font", adds the name to the fonts of the document and makes
