@@ -83,7 +83,7 @@ struct ExecState {
 
     // Guards of the statement road.
     std::vector<WordSpan> wordspans;  // the words of the statement, the command word first
-    int aliasgen = 0;                 // alias expansions that led to the statement being run
+    int aliasgen = 0;                 // alias expansions and recalls that led to the statement
     DepthTable<int> pendinggen{};     // the same for the pending text of each depth
     int recoverydepth = 0;            // depth whose error action runs, 0 once a line is read again
 

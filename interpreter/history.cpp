@@ -7,6 +7,7 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "interpreter/road.h"
 
 namespace {
 
@@ -84,8 +85,20 @@ bool recallstmt() {
         history.count = 0;
     }
     const auto& st = execstate.statement;
-    if (st.starts_with('^')) return correct();
-    if (st.starts_with('!')) return recall();
-    store(st);
-    return true;
+    if (!st.starts_with('^') && !st.starts_with('!')) {
+        store(st);
+        return true;
+    }
+    // A recall rewrites the statement as an alias does, and is bounded the same way: a line that
+    // recalls itself after a ";" ("print c;!!") would otherwise run for ever.
+    if (++execstate.aliasgen > maxaliasgen) {
+        std::string text = "Recall ";
+        text += pushqstr(st);
+        text += " repeated more than ";
+        text += pushint(maxaliasgen);
+        text += " times.";
+        errormsg(text);
+        return false;
+    }
+    return st.starts_with('^') ? correct() : recall();
 }
