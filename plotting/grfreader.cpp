@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <istream>
 
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
@@ -107,7 +109,24 @@ struct ReadState {
     int blockcols = 0;         // words of every row of the block
     bool firstcommand = true;  // no command line handled yet
     bool ownoutput = false;    // the reader opened the output
+    long long filesize = 0;    // bytes of the plot file, 0 when unknown
 };
+
+constexpr long long maxreserve = 1 << 23;  // values a block of rows is given room for ahead
+
+// A new block of rows gets room ahead for as many rows as the rest of the file has lines as long
+// as its first row (at most maxreserve values), so that a large block is not copied each time its
+// rows double. The room is not filled: what no row takes costs no memory.
+void reserverows(const ReadState& st, const GrfLine& g, int cols) {
+    std::istream* in = unitinput(grfinput);
+    const long long at = in ? static_cast<long long>(in->tellg()) : -1;
+    if (at < 0 || at >= st.filesize) return;
+    const long long rows = (st.filesize - at) / (g.len + 1) + 1;
+    const int wanted = static_cast<int>(std::min(rows, maxreserve / cols));
+    if (wanted <= listdata.table.ext[0]) return;
+    listdata.table = Array2<double>{};  // the rows of the block before are not kept
+    resizedbl2(listdata.table, wanted, cols, 0, 0);
+}
 
 // The list table made exactly rows by columns in place: the columns are moved together and the
 // storage kept, so that no second copy of a large block is ever made.
@@ -151,6 +170,7 @@ bool datarow(ReadState& st, const GrfLine& g) {
         listdata.rows = 0;
         st.block = true;
         st.blockcols = g.nwords;
+        reserverows(st, g, std::max(st.blockcols, 2));
     }
     if (g.nwords != st.blockcols) {
         lineerror("Different number of columns", st);
@@ -217,6 +237,9 @@ void grfreader(std::vector<std::string>& words, int& count) {
     if (grfinput == 0) return;
     ReadState st;
     st.name = unitname(grfinput);
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(unitpath(grfinput), failed);
+    if (!failed) st.filesize = static_cast<long long>(size);
     listdata.ycols = 0;
     std::string raw;
     GrfLine& g = grfline;

@@ -321,6 +321,39 @@ TEST_F(Reader, ManyRowsGrowTheTable) {
     EXPECT_EQ(cell(4321, 3), -4321);
 }
 
+// A block is given room ahead from the length of its first row: rows longer than the first (fewer
+// fit the rest of the file), shorter ones (more fit), and a small block after a large one all land
+// whole, in a table of exactly their rows.
+TEST_F(Reader, RowsLongerOrShorterThanTheFirstOfTheirBlock) {
+    openplot();
+    struct Case {
+        const char* first;
+        const char* rest;
+        double firstx, firsty, lastx, lasty;
+        int rows;
+    };
+    const Case cases[] = {
+        {"1 2", "123456.5 7654321.25", 1, 2, 123456.5, 7654321.25, 3000},
+        {"1000000.125 2000000.5", "3 4", 1000000.125, 2000000.5, 3, 4, 2000},
+        {"5 6", "7 8", 5, 6, 7, 8, 3},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.first;
+        text += '\n';
+        for (int r = 2; r <= c.rows; ++r) text.append(c.rest).append(1, '\n');
+        text += "autoscale=y\n# after the block\n";
+        readplot(text);
+        EXPECT_EQ(messages(), "") << c.first;
+        ASSERT_EQ(listdata.rows, c.rows) << c.first;
+        EXPECT_EQ(listdata.table.ext[0], c.rows) << c.first;
+        EXPECT_EQ(listdata.table.elems.size(), 2u * static_cast<std::size_t>(c.rows)) << c.first;
+        EXPECT_EQ(cell(1, 1), c.firstx) << c.first;
+        EXPECT_EQ(cell(1, 2), c.firsty) << c.first;
+        EXPECT_EQ(cell(c.rows, 1), c.lastx) << c.first;
+        EXPECT_EQ(cell(c.rows, 2), c.lasty) << c.first;
+    }
+}
+
 using ReaderDeathTest = Reader;
 
 TEST_F(ReaderDeathTest, SafeModeRefusesAPlotFileOutside) {
