@@ -2,6 +2,7 @@
 #   make demo   installs what the demo lacks, builds plotix and vapron in build/ and runs the demo
 #   make test   installs what the tests lack, builds both presets and runs every test of both
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all programs demo test build build-asan clean
 
