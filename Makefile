@@ -13,7 +13,7 @@ all: programs
 programs:
 	@bash cmake/setup.sh demo
 	@[ -f build/CMakeCache.txt ] || cmake -S . -B build >/dev/null
-	cmake --build build --target plotix vapron -j $(JOBS)
+	cmake --build build --target programs -j $(JOBS)
 
 demo: programs
 	@bash examples/demo.sh build/bin
