@@ -42,5 +42,17 @@ forbid "plotting/ includes the executor" "interpreter|simulator" "${plotting[@]}
 forbid "the simulator includes another subsystem" "foundation|language|interpreter|plotting" "${simulator[@]}"
 forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
 
+# The writable plot-state records (language/plotrecords.h) are the plot writer's: no other
+# library includes them, but for the file of language/ that defines them; the tests may, to set up
+# a case. Every other file reads them as the const plotcoords and fitresult of language/plotview.h.
+found=$(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"language/plotrecords\.h"' \
+    $(find foundation language interpreter programs -name '*.h' -o -name '*.cpp') |
+    grep -v '^language/plotview\.cpp:')
+if [ -n "$found" ]; then
+    echo "a library other than plotting/ includes the plot writer's writable records:"
+    echo "$found"
+    status=1
+fi
+
 [ $status -eq 0 ] && echo "include graph: ok"
 exit $status

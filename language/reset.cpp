@@ -3,7 +3,6 @@
 #include "language/evaluator.h"
 #include "language/params.h"
 #include "language/parspec.h"
-#include "language/plotstate.h"
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/variables.h"
@@ -20,8 +19,6 @@ void resetlanguage() {
     randstate = RandState{};
     gausscache = GaussCache{};
     clockbase = ClockBase{};
-    plotcoords = PlotCoords{};
-    fitresult = FitResult{};
     exprwork = ExprWork{};
     vecexprwork = VecExprWork{};
     vecwork = VecWork{};

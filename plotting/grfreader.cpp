@@ -129,14 +129,10 @@ void endblock(ReadState& st) {
     st.block = false;
     shapetable(listdata.rows, std::max(st.blockcols, 2));
     listdata.ycols = std::max(st.blockcols - 1, 1);
-    const int rows = listdata.rows;
-    if (rows < 1) return;
-    const auto& values = listdata.table.elems;
-    if (plotstyle.autoscalex)
-        scalerange(values, rows, rows, 1, plotcoords.plotx0, plotcoords.plotx1, false);
+    if (listdata.rows < 1) return;
+    if (plotstyle.autoscalex) scalelist(0, 1, coordrecord.plotx0, coordrecord.plotx1, false);
     if (plotstyle.autoscaley)
-        scalerange(std::span<const double>(values).subspan(static_cast<std::size_t>(rows)), rows,
-                   rows, listdata.ycols, plotcoords.ploty0, plotcoords.ploty1, false);
+        scalelist(1, listdata.ycols, coordrecord.ploty0, coordrecord.ploty1, false);
 }
 
 void lineerror(std::string_view what, const ReadState& st) {
@@ -192,7 +188,7 @@ bool commandline(ReadState& st, const GrfLine& g, std::vector<std::string>& word
         st.ownoutput = true;
     }
     if (st.block) endblock(st);
-    if (findsubcommand(first) == filesubcommand) {
+    if (findsubcommand(first) == findsubcommand("file")) {
         lineerror("Illegal nested plot file", st);
         return false;
     }
