@@ -47,10 +47,7 @@ constexpr std::array<char, 256> precclass = [] {
 
 constexpr char inactive = '.';  // an operator outside the innermost brackets
 
-// Token characters of the operators and marks.
-constexpr char tokequal = '0', toknot = '6', tokand = '7', tokor = '8';
-constexpr char tokpower = '^', toknegpower = '#', toknegtimes = '~', toknegover = '|';
-constexpr char tokconcat = '&';
+constexpr char toknot = '6';  // the token of .not. and !
 
 struct DotWord {
     std::string_view word;
