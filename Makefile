@@ -22,7 +22,10 @@ build:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
+# The sanitizer build is made with clang; a build-asan/ configured with another compiler is made
+# anew, since cmake would drop the preset's settings along with the old compiler.
 build-asan:
+	@grep -qs '^CMAKE_CXX_COMPILER:.*clang' build-asan/CMakeCache.txt || rm -rf build-asan
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
