@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/allocations.h"
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "language/params.h"
@@ -55,7 +55,7 @@ struct Statement {
 
 void setup() {
     resetfoundation();
-    resetexecrecords();
+    resetexecrecord();
     resetlanguage();
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/redirect.h"
 
+#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/safenames.h"
@@ -22,7 +23,7 @@ int reclaimunit() {
     for (int u = firstredirunit; u <= lastredirunit; ++u) {
         bool inforce = false;
         for (int d = topdepth; d <= execstate.depth && !inforce; ++d)
-            inforce = std::abs(execstate.unitdepth[d]) == u;
+            inforce = std::abs(redirect.unitdepth[d]) == u;
         if (inforce) continue;
         closeunit(u);
         redirect.unitname[u].clear();
@@ -74,11 +75,30 @@ void redirectout(std::string_view word) {
     msgstate.outunit = u;
 }
 
+void beginstatement() {
+    printargs.count = 0;
+    msgstate.screenlevel = msgstate.savedscreen;
+    msgstate.protolevel = msgstate.savedproto;
+    const int inforce = std::abs(redirect.unitdepth[execstate.depth]);
+    if (msgstate.outunit > 0 && redirect.once && msgstate.outunit != inforce) {
+        closeunit(msgstate.outunit);
+        redirect.unitname[static_cast<std::size_t>(msgstate.outunit)].clear();
+        redirect.once = false;
+    }
+    msgstate.outunit = inforce;
+}
+
+void enterredirection(int depth) {
+    redirect.unitdepth[depth] = redirect.once ? -msgstate.outunit : msgstate.outunit;
+}
+
+void leaveredirection(int depth) { redirect.once = redirect.unitdepth[depth] < 0; }
+
 void closeredirection(int unit) {
     if (unit < firstredirunit || unit > lastredirunit) return;
     closeunit(unit);
     redirect.unitname[static_cast<std::size_t>(unit)].clear();
-    for (auto& inforce : execstate.unitdepth)
+    for (auto& inforce : redirect.unitdepth)
         if (std::abs(inforce) == unit) inforce = 0;
     if (msgstate.outunit == unit) {
         msgstate.outunit = 0;

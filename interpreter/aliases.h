@@ -1,5 +1,5 @@
 #pragma once
-// Aliases: command words with a replacement text, kept in aliastable (foundation/execstate.h)
+// Aliases: command words with a replacement text, kept in interp.aliastable (interpreter/state.h)
 // in ascending order of their names.
 
 #include <span>
@@ -8,6 +8,9 @@
 
 constexpr int aliasnamelen = 32;
 constexpr int aliasgrowth = 10;
+
+// Makes the alias table hold at least n aliases, growing by headroom beyond n (growpair).
+void growaliases(int n, int headroom);
 
 // The command alias: without parameters lists the aliases, with two defines the first as an alias
 // of the second (replacing an alias of that name); any other number is an error.

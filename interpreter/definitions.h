@@ -3,11 +3,15 @@
 // [argname ...]" inside a macro record the lines up to the matching "end"; a statement whose
 // command word names a definition runs those lines as a new macro level. Commands stay defined
 // until the program ends, subroutines until the level that defined them ends. The definitions
-// are in deftable (foundation/execstate.h).
+// are in interp.deftable (interpreter/state.h).
 
 #include <string_view>
 
 constexpr int defgrowth = 200;  // headroom of the definition table's growth
+
+// The number (from 1) of the newest definition whose name equals name, trailing blanks ignored; 0
+// when none.
+int finddef(std::string_view name);
 
 // The statements "command" and "subroutine" in hostline and hostpars: "command" alone lists the
 // definitions; with a name either starts recording a definition (only inside a macro).

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <string>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
@@ -22,6 +21,7 @@
 #include "interpreter/printcmd.h"
 #include "interpreter/readline.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "interpreter/syntaxcmd.h"
 #include "language/values.h"
 #include "language/variables.h"
@@ -30,8 +30,6 @@
 #include "plotting/plotcmd.h"
 
 namespace {
-
-constexpr std::size_t promptlen = 100;
 
 enum class Keyword {
     none,  // not a keyword or built-in command: a definition or a word for the host
@@ -137,7 +135,7 @@ std::string_view cutname(std::string_view text) {
 // The argument variables p1, p2, ... of the level get the names of the parameters; names beyond
 // the level's arguments are ignored.
 void parameterstmt() {
-    if (!execstate.atstart) {
+    if (!interp.atstart) {
         errormsg("Misplaced parameter statement.");
         return;
     }
@@ -145,28 +143,23 @@ void parameterstmt() {
         errormsg("Missing variable name.");
         return;
     }
-    const int base = execstate.varbase[execstate.depth];  // nparam, the arguments after it
+    const int base = varstore.varbase[execrecord.depth];  // nparam, the arguments after it
     auto count = trimright(varstore.values[static_cast<std::size_t>(base - 1)]);
     int nargs = 0;
     std::from_chars(count.data(), count.data() + count.size(), nargs);
     const int n = std::min({hostnpar, nargs, varstore.count - base});
-    for (int k = 0; k < n; ++k)
-        varstore.names[static_cast<std::size_t>(base + k)].assign(cutname(param(k)));
+    for (int k = 0; k < n; ++k) renamevar(base + k + 1, param(k));
 }
 
 // Local variables of the level, without a value.
 void varstmt() {
-    if (!execstate.atstart) {
+    if (!interp.atstart) {
         errormsg("Misplaced local variable declaration.");
         return;
     }
     if (hostnpar == 0) return;
     growvars(varstore.count + hostnpar, vargrowth);
-    for (int k = 0; k < hostnpar; ++k) {
-        const auto i = static_cast<std::size_t>(varstore.count++);
-        varstore.names[i].assign(cutname(param(k)));
-        varstore.values[i].assign("NULL");
-    }
+    for (int k = 0; k < hostnpar; ++k) appendvar(param(k), "NULL");
 }
 
 // Starts the search for the label from the first line of the level.
@@ -175,21 +168,21 @@ void gotostmt() {
         errormsg("Illegal number of labels.");
         return;
     }
-    const int d = execstate.depth;
+    const int d = execrecord.depth;
     if (d <= topdepth) {
         errormsg("Jumps are only allowed in macros.");
         return;
     }
-    execstate.gotoactive = true;
-    execstate.gotolabel.assign(cutname(param(0)));
-    execstate.gotonest = 0;
-    execstate.linecounter[d] = 0;
-    execstate.pending[d].clear();
-    execstate.ifskip = 0;
-    execstate.breakskip = 0;
-    execstate.iflevel = execstate.entryiflevel[d];
-    execstate.looplevel = execstate.entrylooplevel[d];
-    if (execstate.looplevel < execstate.parlevel) execstate.parlevel = 0;
+    interp.gotoactive = true;
+    interp.gotolabel.assign(cutname(param(0)));
+    interp.gotonest = 0;
+    interp.linecounter[d] = 0;
+    interp.pending[d].clear();
+    interp.ifskip = 0;
+    interp.breakskip = 0;
+    interp.iflevel = interp.entryiflevel[d];
+    interp.looplevel = interp.entrylooplevel[d];
+    if (interp.looplevel < execrecord.parlevel) execrecord.parlevel = 0;
 }
 
 // return leaves the level, exit every macro level; at the top level both end the program.
@@ -200,7 +193,7 @@ void leavestmt(bool all) {
         errormsg(text);
         return;
     }
-    if (all) execstate.depth = -execstate.depth;
+    if (all) execrecord.depth = -execrecord.depth;
     leavemacro();
 }
 
@@ -210,36 +203,35 @@ void askstmt() {
         errormsg("Illegal number of parameters.");
         return;
     }
-    settings.prompt.assign(param(0).substr(0, promptlen));
-    execstate.askvars.resize(static_cast<std::size_t>(hostnpar - 1));
+    setprompt(param(0));
+    interp.askvars.resize(static_cast<std::size_t>(hostnpar - 1));
     for (int k = 1; k < hostnpar; ++k)
-        execstate.askvars[static_cast<std::size_t>(k - 1)].assign(cutname(param(k)));
-    execstate.askcount = hostnpar - 1;
-    execstate.askmode = true;
+        interp.askvars[static_cast<std::size_t>(k - 1)].assign(cutname(param(k)));
+    interp.askcount = hostnpar - 1;
+    interp.askmode = true;
 }
 
 // Drops the first parameter ("to" of "go to").
 void dropfirstparam() {
     std::rotate(hostpars.begin(), hostpars.begin() + 1, hostpars.begin() + hostnpar);
-    std::rotate(execstate.parlen.begin(), execstate.parlen.begin() + 1,
-                execstate.parlen.begin() + hostnpar);
+    std::rotate(interp.parlen.begin(), interp.parlen.begin() + 1, interp.parlen.begin() + hostnpar);
     --hostnpar;
 }
 
 }  // namespace
 
 void askanswer(int nwords) {
-    if (nwords > execstate.askcount) {
+    if (nwords > interp.askcount) {
         errormsg("Too many parameters. Try again.");
         return;
     }
     if (nwords >= 1 && !trimright(hostline).empty())
-        setvar(execstate.askvars[0], hostline, setanylevel);
+        setvar(interp.askvars[0], hostline, setanylevel);
     for (int k = 1; k < nwords; ++k)
-        setvar(execstate.askvars[static_cast<std::size_t>(k)], param(k - 1), setanylevel);
-    execstate.askmode = false;
-    execstate.askvars.clear();
-    execstate.askcount = 0;
+        setvar(interp.askvars[static_cast<std::size_t>(k)], param(k - 1), setanylevel);
+    interp.askmode = false;
+    interp.askvars.clear();
+    interp.askcount = 0;
 }
 
 PassEnd dispatch() {
@@ -252,7 +244,7 @@ PassEnd dispatch() {
         varstmt();
         return PassEnd::next;
     }
-    execstate.atstart = false;
+    interp.atstart = false;
     if (keyword == Keyword::end && hostnpar == 1) {
         const auto what = trimright(param(0));
         if (what == "if") {
@@ -269,12 +261,12 @@ PassEnd dispatch() {
         if (!elsestmt()) return PassEnd::next;
         keyword = Keyword::ifstmt;
         elseif = true;
-    } else if (execstate.ifskip > 0 || execstate.breakskip > 0) {
+    } else if (interp.ifskip > 0 || interp.breakskip > 0) {
         return PassEnd::next;
     }
     if (keyword == Keyword::go && hostnpar >= 1 && param(0) == "to") {
         hostline.assign("goto");
-        execstate.wordlen = 4;
+        interp.wordlen = 4;
         dropfirstparam();
         keyword = Keyword::gotostmt;
     }
@@ -286,7 +278,7 @@ PassEnd dispatch() {
         case Keyword::abort:
             fatalmsg("Program aborted.");
         case Keyword::safe:
-            execstate.safemode = true;
+            execrecord.safemode = true;
             writemsg(2, "Running in safe mode. File access restriced.");
             break;
         case Keyword::ifstmt:
@@ -318,7 +310,7 @@ PassEnd dispatch() {
             aliascmd(hostpars, hostnpar);
             break;
         case Keyword::print:
-            printcmd(hostline, hostpars, hostnpar, execstate.parlen);
+            printcmd(hostline, hostpars, hostnpar, interp.parlen);
             break;
         case Keyword::plot:
             plotcmd(hostpars, hostnpar);
@@ -327,29 +319,29 @@ PassEnd dispatch() {
         case Keyword::synchronize:
             break;
         case Keyword::syntax:
-            syntaxcmd(hostpars, hostnpar, execstate.parlen);
+            syntaxcmd(hostpars, hostnpar, interp.parlen);
             break;
         case Keyword::help:
-            helpcmd(hostpars, hostnpar, execstate.parlen, execstate.helpdir);
+            helpcmd(hostpars, hostnpar, interp.parlen, interp.helpdir);
             break;
         case Keyword::type:
-            typecmd(hostpars, hostnpar, execstate.parlen);
+            typecmd(hostpars, hostnpar, interp.parlen);
             break;
         case Keyword::readline:
-            readlinecmd(hostpars, hostnpar, execstate.parlen);
+            readlinecmd(hostpars, hostnpar, interp.parlen);
             break;
         case Keyword::remove:
-            removecmd(hostpars, hostnpar, execstate.parlen);
+            removecmd(hostpars, hostnpar, interp.parlen);
             break;
         case Keyword::system:
-            if (execstate.safemode) fatalmsg("Illegal system call in restriced mode.");
-            systemcmd(hostpars, hostnpar, execstate.parlen);
+            if (execrecord.safemode) fatalmsg("Illegal system call in restriced mode.");
+            systemcmd(hostpars, hostnpar, interp.parlen);
             break;
         case Keyword::sleep:
             sleepcmd(hostpars, hostnpar);
             break;
         case Keyword::chdir:
-            if (execstate.safemode) fatalmsg("Illegal directory change in restriced mode.");
+            if (execrecord.safemode) fatalmsg("Illegal directory change in restriced mode.");
             chdircmd(hostpars, hostnpar);
             break;
         case Keyword::none:

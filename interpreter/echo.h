@@ -11,7 +11,7 @@ constexpr int echolarge = 4;  // as on, framed by empty lines
 // The echo mode in force.
 int echomode();
 
-// Writes the echo line of the statement in hostline and hostpars to execstate.echounit: the
+// Writes the echo line of the statement in hostline and hostpars to interp.echounit: the
 // command word (inside a macro after the macro's name) and the parameters, a parameter with a
 // blank in double quotes; broken into lines of 79 and then 75 characters.
 void echostmt();

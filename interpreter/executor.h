@@ -3,11 +3,11 @@
 // host queue, standard input and the lines of macro levels) until one of them has a command word
 // that is neither a keyword, a built-in command, an alias nor a definition; it then hands that
 // word back to its host in hostline, with its parameters in hostpars and hostnpar, and keeps its
-// whole state for the next call. The host answers through hostmode (foundation/execstate.h).
+// whole state for the next call. The host answers through hostmode (interpreter/state.h).
 
 #include <string_view>
 
-#include "foundation/execstate.h"
+#include "interpreter/state.h"
 
 // The fixed arguments a host passes on every call.
 struct HostSetup {

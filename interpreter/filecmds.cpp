@@ -6,7 +6,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/redirect.h"
@@ -16,6 +15,7 @@
 #include "foundation/units.h"
 #include "interpreter/readline.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/evaluator.h"
 #include "language/variables.h"
 #include "plotting/psfile.h"

@@ -1,10 +1,10 @@
 #include "interpreter/helpcmd.h"
+#include "interpreter/definitions.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/safenames.h"
@@ -12,6 +12,7 @@
 #include "foundation/units.h"
 #include "interpreter/macrofiles.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/varstore.h"
 
 namespace {
@@ -37,7 +38,7 @@ enum class Lookup {
     ended,   // an error ended the command
 };
 
-int fileunit() { return execstate.depth + 1; }
+int fileunit() { return execrecord.depth + 1; }
 
 void emptyline() { writemsg(2, " "); }
 
@@ -93,7 +94,7 @@ bool namestopic(std::string_view names, std::string_view wanted) {
 bool namesmacro(std::string_view file) {
     std::string padded(trimright(file));
     padded += ' ';
-    std::string tail(trimright(execstate.macroext));
+    std::string tail(trimright(execrecord.macroext));
     tail += ' ';
     return padded.find(tail) != std::string::npos;
 }
@@ -261,12 +262,12 @@ void listing(std::span<const std::string> params, int n, std::span<const int> le
 // its arguments first, when it has one) and "end".
 void showdefinition(int k, std::string_view name) {
     const auto i = static_cast<std::size_t>(k - 1);
-    std::string head = deftable.kinds[i] <= topdepth ? "command " : "subroutine ";
+    std::string head = interp.deftable.kinds[i] <= topdepth ? "command " : "subroutine ";
     head += pushstr(name);
     writemsg(2, head);
-    const auto& lines = deftable.lines;
-    const int last = std::min(deftable.starts[i + 1] - 1, static_cast<int>(lines.size()));
-    for (int j = deftable.starts[i]; j <= last; ++j)
+    const auto& lines = interp.deftable.lines;
+    const int last = std::min(interp.deftable.starts[i + 1] - 1, static_cast<int>(lines.size()));
+    for (int j = interp.deftable.starts[i]; j <= last; ++j)
         showline(lines[static_cast<std::size_t>(j - 1)]);
     writemsg(2, "end");
 }
@@ -275,7 +276,7 @@ void showdefinition(int k, std::string_view name) {
 
 void helpcmd(std::span<const std::string> params, int n, std::span<const int> lens,
              std::string_view helpdir) {
-    if (execstate.depth >= maxdepth) {
+    if (execrecord.depth >= maxdepth) {
         errormsg("Too many open files.");
         return;
     }
@@ -310,7 +311,7 @@ void typecmd(std::span<const std::string> params, int n, std::span<const int> le
             macrofilefailed(filename);
         return;
     }
-    if (execstate.depth >= maxdepth) {
+    if (execrecord.depth >= maxdepth) {
         errormsg("Too many open macro files.");
         return;
     }

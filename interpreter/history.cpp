@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "interpreter/state.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void store(std::string_view stmt) {
 
 // The statement becomes text: shown, stored, then run.
 void replace(std::string_view text) {
-    auto& st = execstate.statement;
+    auto& st = interp.statement;
     st.assign(trimright(text.substr(0, linelen)));
     writemsg(2, pushstr(st));
     store(st);
@@ -30,7 +30,7 @@ void replace(std::string_view text) {
 // "^old^new^": the newest statement with the first occurrence of old replaced by new. Without
 // a closing "^" the new text is what follows the second "^", trailing blanks removed.
 bool correct() {
-    const std::string_view t = std::string_view(execstate.statement).substr(1);
+    const std::string_view t = std::string_view(interp.statement).substr(1);
     const auto p = t.find('^');
     if (p == std::string_view::npos || p == 0 || history.count == 0) {
         errormsg("Modifier failed.");
@@ -55,7 +55,7 @@ bool correct() {
 
 // "!text": the newest kept statement that begins with text; "!!" the newest of all.
 bool recall() {
-    auto& st = execstate.statement;
+    auto& st = interp.statement;
     if (trimright(st) == "!!" && history.count > 0) {
         st.resize(1);
         st.append(entry(history.count - 1));
@@ -83,7 +83,7 @@ bool recallstmt() {
         for (auto& line : history.lines) line.clear();
         history.count = 0;
     }
-    const auto& st = execstate.statement;
+    const auto& st = interp.statement;
     if (st.starts_with('^')) return correct();
     if (st.starts_with('!')) return recall();
     store(st);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/sources.h"
+#include "interpreter/state.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ std::string escapename(std::string_view name, bool inexpression) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
         const bool opencomment = c == '/' && i + 1 < name.size() && name[i + 1] == '*';
-        if (special(c) || opencomment) out += execstate.escape;
+        if (special(c) || opencomment) out += interp.escape;
         out += c;
         if (inexpression && c == '\'') {
-            out += execstate.escape;
+            out += interp.escape;
             out += c;
         }
     }

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "foundation/arrays.h"
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/evaluator.h"
 
 namespace {
@@ -15,11 +15,11 @@ namespace {
 std::string condition;  // the condition of the if statement being run
 
 // Blocks of the running macro level; blocks of the levels that called it are out of reach.
-bool blockopen() { return execstate.iflevel > execstate.entryiflevel[execstate.depth]; }
+bool blockopen() { return interp.iflevel > interp.entryiflevel[execrecord.depth]; }
 
 char& branchtaken(int level) {
-    resizelog(execstate.ifstack, level + 1, 1);
-    return execstate.ifstack[static_cast<std::size_t>(level)];
+    resizelog(interp.ifstack, level + 1, 1);
+    return interp.ifstack[static_cast<std::size_t>(level)];
 }
 
 // Makes the words after the condition, which closed at character j of parameter k (from 0),
@@ -29,10 +29,10 @@ bool statementafter(int k, std::size_t j) {
     const auto at = static_cast<std::size_t>(k);
     auto& word = hostpars[at];
     const auto taken = j + 1;
-    if (taken < static_cast<std::size_t>(execstate.parlen[at])) {
+    if (taken < static_cast<std::size_t>(interp.parlen[at])) {
         word.erase(0, taken);
-        execstate.parlen[at] -= static_cast<int>(taken);
-        auto& span = execstate.wordspans[at + 1];
+        interp.parlen[at] -= static_cast<int>(taken);
+        auto& span = interp.wordspans[at + 1];
         span.start += static_cast<int>(taken);
         span.len -= static_cast<int>(taken);
         dropleadingwords(k + 1);
@@ -54,7 +54,7 @@ bool takecondition() {
     bool quoted = false;
     int open = 0;
     for (int k = 0; k < hostnpar; ++k) {
-        auto word = param(k).substr(0, static_cast<std::size_t>(execstate.parlen[k]));
+        auto word = param(k).substr(0, static_cast<std::size_t>(interp.parlen[k]));
         for (std::size_t j = 0; j < word.size(); ++j) {
             const char c = word[j];
             condition += c;
@@ -105,8 +105,8 @@ bool ifstmt(bool elseif) {
         errormsg("Illegal use of \"then\".");
         return false;
     }
-    const int level = ++execstate.iflevel;
-    if (!holds) execstate.ifskip = 1;
+    const int level = ++interp.iflevel;
+    if (!holds) interp.ifskip = 1;
     char& taken = branchtaken(level);
     taken = (elseif && taken) || holds;
     return false;
@@ -118,7 +118,7 @@ bool elsestmt() {
         return false;
     }
     if (hostnpar == 0) {
-        if (execstate.ifskip < 2) execstate.ifskip = 1 - execstate.ifskip;
+        if (interp.ifskip < 2) interp.ifskip = 1 - interp.ifskip;
         return false;
     }
     if (trimright(param(0)) != "if") {
@@ -128,12 +128,12 @@ bool elsestmt() {
         errormsg(text);
         return false;
     }
-    if (execstate.ifskip == 0) {
-        execstate.ifskip = 1;
+    if (interp.ifskip == 0) {
+        interp.ifskip = 1;
         return false;
     }
-    --execstate.iflevel;
-    execstate.ifskip = 0;
+    --interp.iflevel;
+    interp.ifskip = 0;
     dropleadingwords(1);
     return true;
 }
@@ -143,24 +143,24 @@ void endifstmt() {
         errormsg("\"end if\" out of place.");
         return;
     }
-    if (execstate.ifskip > 0) --execstate.ifskip;
-    if (execstate.ifskip == 0) --execstate.iflevel;
+    if (interp.ifskip > 0) --interp.ifskip;
+    if (interp.ifskip == 0) --interp.iflevel;
 }
 
 bool passoverbranch(std::string_view text) {
     if (opensblock(text)) {
-        ++execstate.ifskip;
+        ++interp.ifskip;
         return true;
     }
     const bool isend = beginsword(text, "end");
     if (!isend && !beginsword(text, "else")) return true;
-    if (!isend && branchtaken(execstate.iflevel)) return true;
+    if (!isend && branchtaken(interp.iflevel)) return true;
     if (isend && text.ends_with("do")) return true;
-    if (execstate.ifskip >= 2) {
-        if (isend && text.ends_with("if")) --execstate.ifskip;
+    if (interp.ifskip >= 2) {
+        if (isend && text.ends_with("if")) --interp.ifskip;
         return true;
     }
     return false;
 }
 
-void openpassedblock() { branchtaken(++execstate.iflevel) = 1; }
+void openpassedblock() { branchtaken(++interp.iflevel) = 1; }

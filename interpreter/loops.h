@@ -21,7 +21,7 @@ struct LoopLevel {
     int ifskip = 0;          // by break
 };
 
-// The open loops, level 1 (the outermost) to execstate.looplevel; entry 0 is unused.
+// The open loops, level 1 (the outermost) to interp.looplevel; entry 0 is unused.
 inline std::array<LoopLevel, maxloops + 1> looptable;
 
 // The do statement with the parameters in hostpars. Trailing words "parallel" and "continue"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/execstate.h"
 #include "foundation/infolevels.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
@@ -10,6 +9,7 @@
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/params.h"
 
 namespace {
@@ -26,7 +26,7 @@ int messagelevel() { return parint("level") + 1 + 10; }
 
 void printfile(std::string_view name, int level) {
     safename(name);
-    const int unit = execstate.depth + 1;
+    const int unit = execrecord.depth + 1;
     if (!openfile(unit, trimright(name), UnitMode::read)) {
         std::string msg = "Cannot read file ";
         msg += pushqstr(name);

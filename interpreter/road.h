@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/execstate.h"
+#include "interpreter/state.h"
 
 // How a step of the road ends the pass.
 enum class PassEnd {
@@ -25,14 +25,14 @@ enum class PassEnd {
 // Where the statements after the prompt come from; tests and benchmarks point it elsewhere.
 inline std::istream* stmtin = &std::cin;
 
-// Reads the next part of a statement into execstate.statement from position at (from 0): the
+// Reads the next part of a statement into interp.statement from position at (from 0): the
 // pending text of the depth (which replaces the whole statement), else at the top level (or for
 // an answer) the initialisation macro, the host queue or a line after the prompt, else the next
 // line of the macro level. False when the pass is over: a line too long, or the end of a level
 // that left an error behind.
 bool readpart(std::size_t at);
 
-// Prepares execstate.statement from continuation on and runs it.
+// Prepares interp.statement from continuation on and runs it.
 PassEnd preparestatement();
 
 // Substitutes references, splits the statement into words and runs it (aliases, the info
@@ -40,7 +40,7 @@ PassEnd preparestatement();
 PassEnd runwords();
 
 // Splits the statement into the command word (hostline) and its parameters (hostpars, hostnpar,
-// execstate.parlen) and notes where each word stands; returns the number of words, or -1 after
+// interp.parlen) and notes where each word stands; returns the number of words, or -1 after
 // "Too many parameters.".
 int splitwords();
 

@@ -5,57 +5,57 @@
 #include <string>
 
 #include "foundation/arrays.h"
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/levels.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/variables.h"
 
 namespace {
 
 // The prompt is written unless this process is a worker of a parallel loop that is not active.
 void writeprompt() {
-    if (execstate.worker != 0 && (trimright(settings.prompt).empty() || execstate.parlevel == 0))
+    if (execrecord.worker != 0 && (trimright(settings.prompt).empty() || execrecord.parlevel == 0))
         return;
     *screenout << trimright(settings.prompt) << ' ';
     screenout->flush();
 }
 
-// Puts execstate.workline, without trailing blanks, into the statement from position at.
+// Puts interp.workline, without trailing blanks, into the statement from position at.
 bool placeline(std::size_t at) {
-    auto line = trimright(execstate.workline);
+    auto line = trimright(interp.workline);
     if (at + line.size() >= static_cast<std::size_t>(linelen)) {
         errormsg("Command line too long.");
         return false;
     }
-    execstate.statement.resize(at, ' ');
-    execstate.statement.append(line);
+    interp.statement.resize(at, ' ');
+    interp.statement.append(line);
     return true;
 }
 
 // The lines of a macro level have run out: what the level left open is an error; then the level
 // is left.
 bool endlevel() {
-    const int d = execstate.depth;
-    if (execstate.recording) {
-        execstate.recording = false;
+    const int d = execrecord.depth;
+    if (interp.recording) {
+        interp.recording = false;
         errormsg("Missing \"end\".");
-    } else if (execstate.iflevel != execstate.entryiflevel[d] || execstate.ifskip >= 1) {
+    } else if (interp.iflevel != interp.entryiflevel[d] || interp.ifskip >= 1) {
         errormsg("Missing \"end if\".");
-    } else if (execstate.looplevel != execstate.entrylooplevel[d] || execstate.breakskip >= 1) {
+    } else if (interp.looplevel != interp.entrylooplevel[d] || interp.breakskip >= 1) {
         errormsg("Missing \"end do\".");
-    } else if (execstate.gotoactive) {
+    } else if (interp.gotoactive) {
         std::string text = "Missing label ";
-        text += pushqstr(execstate.gotolabel);
+        text += pushqstr(interp.gotolabel);
         text += '.';
         errormsg(text);
     }
-    execstate.blockcomment = false;
+    interp.blockcomment = false;
     leavemacro();
     if (msgstate.error) return false;
-    execstate.statement.clear();
+    interp.statement.clear();
     return true;
 }
 
@@ -69,46 +69,45 @@ void queueline(std::string_view statement) {
 
 void nextline() {
     if (!hostqueue.empty()) {
-        execstate.workline.swap(hostqueue.front());
+        interp.workline.swap(hostqueue.front());
         std::rotate(hostqueue.begin(), hostqueue.begin() + 1, hostqueue.end());
         resizelines(hostqueue, static_cast<int>(hostqueue.size()) - 1, 0);
         return;
     }
     writeprompt();
-    if (!std::getline(*stmtin, execstate.workline))
-        fatalmsg("Cannot read line from standard input.");
-    if (execstate.workline.size() > static_cast<std::size_t>(linelen))
-        execstate.workline.resize(linelen + 1);
+    if (!std::getline(*stmtin, interp.workline)) fatalmsg("Cannot read line from standard input.");
+    if (interp.workline.size() > static_cast<std::size_t>(linelen))
+        interp.workline.resize(linelen + 1);
 }
 
 bool readpart(std::size_t at) {
-    const int d = execstate.depth;
-    auto& pending = execstate.pending[d];
+    const int d = execrecord.depth;
+    auto& pending = interp.pending[d];
     if (!trimright(pending).empty()) {
-        execstate.statement.swap(pending);
+        interp.statement.swap(pending);
         pending.clear();
-        execstate.aliasgen = execstate.pendinggen[d];
+        interp.aliasgen = interp.pendinggen[d];
         return true;
     }
-    if (d <= topdepth || execstate.askmode) {
-        execstate.atstart = false;
-        execstate.recoverydepth = 0;
-        execstate.aliasgen = 0;
-        if (execstate.initpending) {
-            execstate.initpending = false;
-            execstate.statement.assign(execstate.initmacro);
+    if (d <= topdepth || interp.askmode) {
+        interp.atstart = false;
+        interp.recoverydepth = 0;
+        interp.aliasgen = 0;
+        if (interp.initpending) {
+            interp.initpending = false;
+            interp.statement.assign(interp.initmacro);
             return true;
         }
         nextline();
         if (!placeline(at)) return false;
-        if (execstate.askmode) applysetting("prompt");
+        if (interp.askmode) applysetting("prompt");
         return true;
     }
-    const int taken = ++execstate.linecounter[d];
-    const int first = execstate.lastline[d - 1];
-    if (taken > execstate.lastline[d] - first) return endlevel();
-    execstate.recoverydepth = 0;
-    execstate.aliasgen = 0;
-    execstate.workline.assign(execstate.macrolines[static_cast<std::size_t>(first + taken - 1)]);
+    const int taken = ++interp.linecounter[d];
+    const int first = interp.lastline[d - 1];
+    if (taken > interp.lastline[d] - first) return endlevel();
+    interp.recoverydepth = 0;
+    interp.aliasgen = 0;
+    interp.workline.assign(interp.macrolines[static_cast<std::size_t>(first + taken - 1)]);
     return placeline(at);
 }

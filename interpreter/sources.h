@@ -7,7 +7,7 @@
 // refused as too long when it is read, rather than cut into another statement.
 void queueline(std::string_view statement);
 
-// Puts the next top-level line into execstate.workline: the first statement of hostqueue (taken
+// Puts the next top-level line into interp.workline: the first statement of hostqueue (taken
 // off the queue) or, when the queue is empty, a line of standard input read after the prompt
 // (cut to linelen + 1 characters, so that an overlong line is still seen as one). The end of the
 // input is the fatal message "Cannot read line from standard input.".

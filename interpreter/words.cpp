@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/execstate.h"
 #include "foundation/infolevels.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
@@ -14,6 +13,7 @@
 #include "interpreter/aliases.h"
 #include "interpreter/echo.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/params.h"
 #include "language/values.h"
 #include "language/variables.h"
@@ -29,13 +29,13 @@ std::string infotext;  // the value of info=
 std::string infovar;   // the variable that would give a command's info=
 
 bool separator(std::size_t i) {
-    return static_cast<unsigned char>(execstate.statement[i]) <= ' ' && quotemask[i] == ' ';
+    return static_cast<unsigned char>(interp.statement[i]) <= ' ' && quotemask[i] == ' ';
 }
 
 }  // namespace
 
 int splitwords() {
-    const auto& st = execstate.statement;
+    const auto& st = interp.statement;
     quotemask.resize(st.size(), ' ');
     hostline.clear();
     int nwords = 0;
@@ -45,39 +45,39 @@ int splitwords() {
         const std::size_t start = i;
         bool quoted = false;
         for (; i < st.size() && !separator(i); ++i) quoted = quoted || quotemask[i] != ' ';
-        if (nwords > execstate.maxpar) {
+        if (nwords > interp.maxpar) {
             errormsg("Too many parameters.");
             return -1;
         }
         const auto len = i - start;
-        execstate.wordspans[static_cast<std::size_t>(nwords)] = {static_cast<int>(start),
-                                                                 static_cast<int>(len), quoted};
+        interp.wordspans[static_cast<std::size_t>(nwords)] = {static_cast<int>(start),
+                                                              static_cast<int>(len), quoted};
         if (nwords == 0) {
             hostline.assign(st, start, len);
         } else {
             const auto k = static_cast<std::size_t>(nwords - 1);
             hostpars[k].assign(st, start, len);
-            execstate.parlen[k] = static_cast<int>(len);
+            interp.parlen[k] = static_cast<int>(len);
         }
         ++nwords;
     }
     hostnpar = std::max(nwords - 1, 0);
-    execstate.wordlen = static_cast<int>(hostline.size());
-    execstate.wordquoted = nwords > 0 && execstate.wordspans[0].quoted;
+    interp.wordlen = static_cast<int>(hostline.size());
+    interp.wordquoted = nwords > 0 && interp.wordspans[0].quoted;
     return nwords;
 }
 
 namespace {
 
 std::string_view spantext(const WordSpan& span) {
-    return std::string_view(execstate.statement)
+    return std::string_view(interp.statement)
         .substr(static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.len));
 }
 
 // After the info option was taken out of the parameters, finds again where each remaining
 // parameter stands in the statement (they kept their order).
 void remapspans(int oldcount, int newcount) {
-    auto& spans = execstate.wordspans;
+    auto& spans = interp.wordspans;
     int j = 1;
     for (int k = 0; k < newcount; ++k) {
         const auto& word = hostpars[static_cast<std::size_t>(k)];
@@ -90,7 +90,7 @@ void remapspans(int oldcount, int newcount) {
 // The statement becomes the alias text in place of the command word; "*" in the text stands for
 // the statement's own parameters.
 PassEnd expandalias(int k) {
-    if (++execstate.aliasgen > maxaliasgen) {
+    if (++interp.aliasgen > maxaliasgen) {
         std::string text = "Alias ";
         text += pushqstr(hostline);
         text += " expanded more than ";
@@ -99,12 +99,12 @@ PassEnd expandalias(int k) {
         errormsg(text);
         return PassEnd::next;
     }
-    const auto& st = execstate.statement;
-    const auto& span = execstate.wordspans[0];
-    std::string_view text = trimright(aliastable.texts[static_cast<std::size_t>(k - 1)]);
+    const auto& st = interp.statement;
+    const auto& span = interp.wordspans[0];
+    std::string_view text = trimright(interp.aliastable.texts[static_cast<std::size_t>(k - 1)]);
     std::size_t star = 0;
     while (star < text.size() &&
-           !(text[star] == '*' && (star == 0 || text[star - 1] != execstate.escape)))
+           !(text[star] == '*' && (star == 0 || text[star - 1] != interp.escape)))
         ++star;
     const auto wordend = static_cast<std::size_t>(span.start + span.len);
     aliased.assign(st, 0, static_cast<std::size_t>(span.start));
@@ -119,7 +119,7 @@ PassEnd expandalias(int k) {
         aliased.append(text.substr(star + 1));
     }
     if (aliased.size() > static_cast<std::size_t>(linelen)) aliased.resize(linelen);
-    execstate.statement.swap(aliased);
+    interp.statement.swap(aliased);
     return PassEnd::prepareagain;
 }
 
@@ -150,7 +150,7 @@ bool takeinfo() {
     setinfolevel(infotext, 0);
     if (msgstate.error) return false;
     for (int k = 0; k < hostnpar; ++k)
-        execstate.parlen[static_cast<std::size_t>(k)] =
+        interp.parlen[static_cast<std::size_t>(k)] =
             static_cast<int>(trimright(hostpars[static_cast<std::size_t>(k)]).size());
     return true;
 }
@@ -163,13 +163,13 @@ bool takeredirection() {
         auto& arrow = hostpars[static_cast<std::size_t>(n - 2)];
         if (arrow == ">" || arrow == ">>") {
             arrow += hostpars[static_cast<std::size_t>(n - 1)];
-            execstate.parlen[static_cast<std::size_t>(n - 2)] = static_cast<int>(arrow.size());
+            interp.parlen[static_cast<std::size_t>(n - 2)] = static_cast<int>(arrow.size());
             --n;
         }
     }
-    execstate.echounit = msgstate.outunit;
+    interp.echounit = msgstate.outunit;
     if (n >= 1 && hostpars[static_cast<std::size_t>(n - 1)].starts_with('>')) {
-        if (execstate.parlevel != 0 || execstate.irank == 0)
+        if (execrecord.parlevel != 0 || execrecord.irank == 0)
             redirectout(hostpars[static_cast<std::size_t>(n - 1)]);
         --n;
     }
@@ -179,28 +179,28 @@ bool takeredirection() {
 // "name = expression" becomes eval, "name := text" set, the name and the "=" as first parameter.
 void takeassignment() {
     auto& first = hostpars[0];
-    auto& len = execstate.parlen[0];
+    auto& len = interp.parlen[0];
     if (hostnpar >= 1 && (first.starts_with('=') || first.starts_with(":="))) {
         const bool text = first[0] == ':';
         first.insert(0, hostline);
-        len += execstate.wordlen;
+        len += interp.wordlen;
         hostline.assign(text ? "set" : "eval");
     } else if (auto eq = hostline.find('='); eq != std::string::npos && eq > 0) {
         const bool text = hostline[eq - 1] == ':';
         if (hostnpar == 0) {
             first.assign(hostline);
-            len = execstate.wordlen;
+            len = interp.wordlen;
             hostnpar = 1;
         } else {
             first.insert(0, 1, ' ');
             first.insert(0, hostline);
-            len += execstate.wordlen + 1;
+            len += interp.wordlen + 1;
         }
         hostline.assign(text ? "set" : "eval");
     } else {
         return;
     }
-    execstate.wordlen = static_cast<int>(hostline.size());
+    interp.wordlen = static_cast<int>(hostline.size());
 }
 
 }  // namespace
@@ -208,16 +208,16 @@ void takeassignment() {
 PassEnd runcommand() {
     if (hostline.starts_with('@')) {
         hostline.erase(0, 1);
-        --execstate.wordlen;
-        ++execstate.wordspans[0].start;
-        --execstate.wordspans[0].len;
-        execstate.echoback = false;
+        --interp.wordlen;
+        ++interp.wordspans[0].start;
+        --interp.wordspans[0].len;
+        interp.echoback = false;
     }
     if (echomode() == echofull) {
-        execstate.echounit = msgstate.outunit;
+        interp.echounit = msgstate.outunit;
         echostmt();
     }
-    if (!execstate.wordspans[0].quoted)
+    if (!interp.wordspans[0].quoted)
         if (int k = findalias(hostline); k > 0) return expandalias(k);
     setparprefix(hostline);
     if (!takeinfo() || !takeredirection()) return PassEnd::next;
@@ -234,28 +234,27 @@ std::string_view recordedword(std::span<const std::string> params, std::span<con
 
 void dropleadingwords(int n) {
     const auto k = static_cast<std::size_t>(n - 1);
-    hostline.assign(hostpars[k], 0, static_cast<std::size_t>(execstate.parlen[k]));
-    execstate.wordlen = static_cast<int>(hostline.size());
+    hostline.assign(hostpars[k], 0, static_cast<std::size_t>(interp.parlen[k]));
+    interp.wordlen = static_cast<int>(hostline.size());
     std::rotate(hostpars.begin(), hostpars.begin() + n, hostpars.begin() + hostnpar);
-    std::rotate(execstate.parlen.begin(), execstate.parlen.begin() + n,
-                execstate.parlen.begin() + hostnpar);
-    auto& spans = execstate.wordspans;
+    std::rotate(interp.parlen.begin(), interp.parlen.begin() + n, interp.parlen.begin() + hostnpar);
+    auto& spans = interp.wordspans;
     std::rotate(spans.begin(), spans.begin() + n, spans.begin() + hostnpar + 1);
     hostnpar -= n;
-    execstate.wordquoted = spans[0].quoted;
+    interp.wordquoted = spans[0].quoted;
 }
 
 PassEnd runwords() {
-    if (!substrefs(execstate.statement, quotemask)) return PassEnd::next;
+    if (!substrefs(interp.statement, quotemask)) return PassEnd::next;
     const int nwords = splitwords();
-    if (nwords < 0 || (nwords == 0 && !execstate.askmode)) return PassEnd::next;
-    if (execstate.askmode) {
+    if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;
+    if (interp.askmode) {
         askanswer(nwords);
         return PassEnd::next;
     }
     const int mode = echomode();
-    execstate.echoback =
-        mode == echoon || mode == echolarge || (mode == echounset && execstate.depth > topdepth);
+    interp.echoback =
+        mode == echoon || mode == echolarge || (mode == echounset && execrecord.depth > topdepth);
     for (;;) {
         const PassEnd end = runcommand();
         if (end != PassEnd::dispatchagain) return end;

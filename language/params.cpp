@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/parspec.h"
+#include "language/specialvars.h"
 #include "language/values.h"
 #include "language/varstore.h"
 

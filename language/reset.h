@@ -2,7 +2,7 @@
 // The one reset of the language layer's records.
 
 // Puts every global record of the language layer back to its state at program start: the
-// variable store, the parameter table with its saved copy and the specifications read, the named
-// results, the random generators and the clocks, the plot-state records the built-in functions
-// read and the evaluators' work areas.
+// variable store, the settings, the parameter table with its saved copy and the specifications
+// read, the named results, the random generators and the clocks, the plot-state records the
+// built-in functions read, the hooks of the layer above and the evaluators' work areas.
 void resetlanguage();

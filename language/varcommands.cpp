@@ -9,6 +9,7 @@
 #include "foundation/textutil.h"
 #include "language/constants.h"
 #include "language/evaluator.h"
+#include "language/specialvars.h"
 #include "language/values.h"
 #include "language/variables.h"
 #include "language/varstore.h"
@@ -129,12 +130,12 @@ void unsetvars(const Selected& s, int count) {
             continue;
         }
         for (int d = topdepth + 1; d <= execstate.depth; ++d)
-            if (k < execstate.varbase[static_cast<std::size_t>(d)])
+            if (k < varstore.varbase[static_cast<std::size_t>(d)])
                 ++removedbelow[static_cast<std::size_t>(d)];
     }
     varstore.count = kept;
     for (int d = topdepth + 1; d <= execstate.depth; ++d)
-        execstate.varbase[static_cast<std::size_t>(d)] -= removedbelow[static_cast<std::size_t>(d)];
+        varstore.varbase[static_cast<std::size_t>(d)] -= removedbelow[static_cast<std::size_t>(d)];
     applysettings();
 }
 
@@ -142,8 +143,8 @@ void unsetvars(const Selected& s, int count) {
 // enclosing levels: each level's nparam entry and as many entries after it as it holds.
 bool callerparameter(int k) {
     for (int d = topdepth + 1; d < execstate.depth; ++d) {
-        const int first = execstate.varbase[static_cast<std::size_t>(d)];
-        const int next = execstate.varbase[static_cast<std::size_t>(d + 1)];
+        const int first = varstore.varbase[static_cast<std::size_t>(d)];
+        const int next = varstore.varbase[static_cast<std::size_t>(d + 1)];
         if (k < first || k >= next) continue;
         std::int32_t nparam = 0;
         if (!readint(std::string_view(varstore.values[static_cast<std::size_t>(first - 1)]),

@@ -2,9 +2,9 @@
 // queues nothing, so every statement comes from standard input; "quit" ends it. An argument
 // names another help directory.
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "interpreter/host.h"
+#include "interpreter/state.h"
 
 int main(int argc, char** argv) {
     installallochandler("vyrdelsh");

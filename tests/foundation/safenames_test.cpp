@@ -1,5 +1,5 @@
 #include "foundation/safenames.h"
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +67,8 @@ const NameCase refused[] = {
 
 class SafeNames : public ::testing::Test {
 protected:
-    void SetUp() override { resetexecrecords(); }
-    void TearDown() override { resetexecrecords(); }
+    void SetUp() override { resetexecrecord(); }
+    void TearDown() override { resetexecrecord(); }
 };
 
 TEST_F(SafeNames, OutsideSafeModeEverythingPasses) {
@@ -77,9 +77,9 @@ TEST_F(SafeNames, OutsideSafeModeEverythingPasses) {
 }
 
 TEST_F(SafeNames, AcceptedInSafeMode) {
-    execstate.safemode = true;
+    execrecord.safemode = true;
     for (const auto& c : accepted) {
-        execstate.safedir = c.safedir;
+        execrecord.safedir = c.safedir;
         safename(c.name);  // returns: a refusal would end the test program
     }
 }
@@ -89,8 +89,8 @@ TEST(SafeNamesDeathTest, RefusedInSafeModeEndTheProgram) {
         EXPECT_EXIT(
             {
                 screenout = &std::cerr;
-                execstate.safemode = true;
-                execstate.safedir = c.safedir;
+                execrecord.safemode = true;
+                execrecord.safedir = c.safedir;
                 safename(c.name);
                 std::cerr << "returned";
             },

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/results.h"
+#include "language/specialvars.h"
 #include "tests/interpreter/interptest.h"
 
 namespace {
@@ -21,9 +22,9 @@ TEST_F(Executor, FirstCallOnlyInitialises) {
     executor(setup);
     EXPECT_EQ(screen.str(), "");
     EXPECT_EQ(hostqueue.size(), 1u);
-    EXPECT_EQ(execstate.depth, topdepth);
+    EXPECT_EQ(execrecord.depth, topdepth);
     EXPECT_EQ(hostpars.size(), static_cast<std::size_t>(maxpars));
-    EXPECT_EQ(execstate.macroext, ".trv");
+    EXPECT_EQ(execrecord.macroext, ".trv");
 }
 
 TEST_F(Executor, HandsBackWithAClearErrorFlagAndNoResults) {

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/redirect.h"
@@ -27,6 +26,7 @@
 #include "interpreter/reset.h"
 #include "interpreter/road.h"
 #include "interpreter/sources.h"
+#include "interpreter/state.h"
 #include "language/reset.h"
 #include "plotting/plotstate.h"
 #include "tests/foundation/testdir.h"
@@ -112,7 +112,7 @@ protected:
             restart();
             givemacros(c.macros);
             EXPECT_EQ(run(c.script), c.output);
-            EXPECT_EQ(execstate.depth, topdepth);
+            EXPECT_EQ(execrecord.depth, topdepth);
         }
     }
 
@@ -133,8 +133,8 @@ protected:
             screen << "\n";
             return hostran;
         }
-        if (!entermacro(hostpars, hostnpar, execstate.parlen)) return hostran;
-        execstate.macroname[execstate.depth] = "lib/" + it->first;
+        if (!entermacro(hostpars, hostnpar, interp.parlen)) return hostran;
+        execrecord.macroname[execrecord.depth] = "lib/" + it->first;
         for (const auto& line : it->second) addlevelline(line);
         return hostran;
     }

@@ -102,7 +102,7 @@ TEST_F(MacroFiles, NestsToTheDepthLimitAndNoFurther) {
     EXPECT_NE(out.find("*** ERROR: Too many open macro files.\nback " + limit + "\n"),
               std::string::npos)
         << out;
-    EXPECT_EQ(execstate.depth, topdepth);
+    EXPECT_EQ(execrecord.depth, topdepth);
 }
 
 TEST_F(MacroFiles, RunsAMacroFileWhenTheHostAsks) {
@@ -137,12 +137,12 @@ TEST_F(MacroFiles, KeepsTheLinesReadBeforeAReadFails) {
     EXPECT_EQ(run("long"), "a\nb\nc\nstale\n    Ready.\n");
     queueline("m");
     executor(setup);
-    ASSERT_TRUE(entermacro(hostpars, 0, execstate.parlen));
+    ASSERT_TRUE(entermacro(hostpars, 0, interp.parlen));
     FailingFile file("print one\nprint two\nprint thr");
     std::istream in(&file);
     EXPECT_FALSE(readlevellines(in));
-    const int d = execstate.depth;
-    EXPECT_EQ(execstate.lastline[d] - execstate.lastline[d - 1], 2);
+    const int d = execrecord.depth;
+    EXPECT_EQ(interp.lastline[d] - interp.lastline[d - 1], 2);
     hostmode = hostran;
     EXPECT_EQ(run(""), "one\ntwo\n    Ready.\n");
 }

@@ -4,7 +4,7 @@
 #include <complex>
 #include <string>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "language/evaluator.h"
 #include "language/reset.h"
 #include "language/varstore.h"
@@ -67,7 +67,7 @@ class Evaluator : public ::testing::Test {
 protected:
     void SetUp() override {
         resetlanguage();
-        execstate = ExecState{};
+        resetexecrecord();
     }
 
     // Appends a variable to the store as the variable commands leave it.

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "foundation/textutil.h"
 #include "language/params.h"
 #include "language/reset.h"
+#include "language/specialvars.h"
 #include "language/varstore.h"
 
 namespace {
@@ -36,13 +37,13 @@ protected:
 
     void SetUp() override {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         resetlanguage();
         screenout = &screen;
     }
     void TearDown() override {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         resetlanguage();
     }
 

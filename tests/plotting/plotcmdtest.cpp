@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "language/reset.h"
 #include "plotting/grfreader.h"
