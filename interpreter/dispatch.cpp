@@ -301,7 +301,7 @@ PassEnd dispatch() {
             askstmt();
             break;
         case Keyword::variable:
-            variablecmd(hostline, hostpars, hostnpar);
+            variablecmd(hostline, asparamwords(), hostnpar);
             break;
         case Keyword::command:
             commandcmd();
@@ -313,8 +313,8 @@ PassEnd dispatch() {
             printcmd(hostline, hostpars, hostnpar, interp.parlen);
             break;
         case Keyword::plot:
-            plotcmd(hostpars, hostnpar);
-            if (!errflag()) grfreader(hostpars, hostnpar);
+            plotcmd(asparamwords(), hostnpar);
+            if (!errflag()) grfreader();
             break;
         case Keyword::synchronize:
             break;

@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view levelspec = "** level*=minimal|normal|full|debug=minimal";
 constexpr std::string_view filespec = "** file*=*=";
 
-std::vector<std::string> lastword(1);
+std::vector<Word> lastword(1);
+std::vector<Word> fileword(1);
 std::string text;
 std::string fileline;
 
@@ -49,7 +50,7 @@ void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
     const bool isprint = word == "print";
     int level = infominimal + 10;
     if (isprint && n >= 1) {
-        lastword[0].assign(params[static_cast<std::size_t>(n - 1)]);
+        lastword[0].text.assign(params[static_cast<std::size_t>(n - 1)]);
         int count = 1;
         parsepars(lastword, count, levelspec);
         if (msgstate.error) return;
@@ -57,8 +58,10 @@ void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
         level = messagelevel();
     }
     if (isprint && n == 1) {
-        parsepars(params, n, filespec);
+        fileword[0].text.assign(params[0]);
+        parsepars(fileword, n, filespec);
         if (msgstate.error) return;
+        if (n == 1) params[0] = fileword[0].text;
         if (pargiven("file")) {
             printfile(partext("file"), level);
             return;

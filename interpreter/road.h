@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "foundation/words.h"
 #include "interpreter/state.h"
 
 // How a step of the road ends the pass.
@@ -56,6 +58,20 @@ void askanswer(int nwords);
 
 // Writes "Ready." when an empty statement is met at the top level with a blank prompt.
 void readymessage();
+
+// The parameters as statement words for the commands of the lower layers, and back; a bridge
+// until the statement is one sequence of words.
+inline std::vector<Word> paramwords;
+inline std::span<Word> asparamwords() {
+    if (paramwords.size() < hostpars.size()) paramwords.resize(hostpars.size());
+    for (int k = 0; k < hostnpar; ++k)
+        paramwords[static_cast<std::size_t>(k)].text = hostpars[static_cast<std::size_t>(k)];
+    return paramwords;
+}
+inline void fromparamwords(int n) {
+    for (int k = 0; k < n; ++k)
+        hostpars[static_cast<std::size_t>(k)] = paramwords[static_cast<std::size_t>(k)].text;
+}
 
 // Parameter k (from 0) of the statement being run.
 inline std::string_view param(int k) { return hostpars[static_cast<std::size_t>(k)]; }

@@ -19,8 +19,8 @@ namespace {
 
 constexpr std::size_t countfield = 20;  // characters of nparam read as the count
 
-std::string spec;                // the specification the words make
-std::vector<std::string> words;  // the arguments, then what the parser hands back
+std::string spec;         // the specification the words make
+std::vector<Word> words;  // the arguments, then what the parser hands back
 
 // Appends a word of the statement with its blanks written "@_".
 void appendspecword(std::string_view word) {
@@ -77,12 +77,12 @@ void syntaxcmd(std::span<const std::string> params, int n, std::span<const int> 
     if (b == 0) return;
     words.resize(static_cast<std::size_t>(std::max(nargs, 1)));
     for (int k = 0; k < nargs; ++k)
-        words[static_cast<std::size_t>(k)] = varstore.values[static_cast<std::size_t>(b + k)];
+        words[static_cast<std::size_t>(k)].text = varstore.values[static_cast<std::size_t>(b + k)];
     int m = nargs;
     parsepars(words, m, spec);
     if (msgstate.error) return;
 
-    for (int k = 1; k <= m; ++k) setvarvalue(b + k, words[static_cast<std::size_t>(k - 1)]);
+    for (int k = 1; k <= m; ++k) setvarvalue(b + k, words[static_cast<std::size_t>(k - 1)].text);
     NumText num;
     setvarvalue(b, fmtint(m, num));
     for (int e = 1; e <= partable.nentries; ++e) {

@@ -141,8 +141,9 @@ bool infopossible() {
 bool takeinfo() {
     if (!infopossible()) return true;
     int n = hostnpar;
-    parsepars(hostpars, n, infospec);
+    parsepars(asparamwords(), n, infospec);
     if (msgstate.error) return false;
+    fromparamwords(n);
     if (n != hostnpar) remapspans(hostnpar, n);
     hostnpar = n;
     if (!pargiven("info")) return true;

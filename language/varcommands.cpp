@@ -97,7 +97,7 @@ struct Selected {
     std::vector<char> qualifying;  // named by a word, or (without words) holding a value
 };
 
-Selected selectentries(VarCommand cmd, const std::vector<std::string>& words, int count) {
+Selected selectentries(VarCommand cmd, std::span<const Word> words, int count) {
     Selected s;
     s.range = cmd == VarCommand::set || cmd == VarCommand::unset ? varstore.count : globalcount();
     s.shadowed.assign(static_cast<std::size_t>(s.range), 0);
@@ -108,7 +108,7 @@ Selected selectentries(VarCommand cmd, const std::vector<std::string>& words, in
         bool qualifies = count == 0 && !nullvalue(varstore.values[static_cast<std::size_t>(k - 1)]);
         // A word is cut like every name that is stored or looked up.
         for (int w = 0; w < count && !qualifies; ++w)
-            qualifies = wildmatch(name, varname(words[static_cast<std::size_t>(w)]));
+            qualifies = wildmatch(name, varname(words[static_cast<std::size_t>(w)].text));
         s.qualifying[static_cast<std::size_t>(k - 1)] = qualifies;
     }
     return s;
@@ -189,7 +189,7 @@ void listvars(VarCommand cmd, const Selected& s) {
 
 }  // namespace
 
-void variablecmd(std::string_view command, const std::vector<std::string>& words, int count) {
+void variablecmd(std::string_view command, std::span<const Word> words, int count) {
     const VarCommand cmd = commandof(command);
     if (cmd == VarCommand::none) return;
     count = std::clamp(count, 0, static_cast<int>(words.size()));

@@ -2,10 +2,12 @@
 // Setting variables, the special variables, the variable commands and the substitution of
 // references into statements.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/words.h"
 #include "language/specialvars.h"
 
 // Search rules of setvar: which existing variable of the name is set. A name found nowhere always
@@ -26,7 +28,7 @@ void setvar(std::string_view name, std::string_view value, int mode);
 // The commands set, unset, show, eval, external and global, with the first count words of the
 // statement after the command word. With "=" (or ":=") they assign, without it unset removes and
 // the others list the variables. Errors set msgstate.error.
-void variablecmd(std::string_view command, const std::vector<std::string>& words, int count);
+void variablecmd(std::string_view command, std::span<const Word> words, int count);
 
 // Replaces the references ($name, %name, ${expression}, {$name} and their selectors) of a
 // statement from its end back, scanning inserted text again, and keeps the quote mask (one

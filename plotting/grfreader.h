@@ -31,11 +31,11 @@ inline int grfinput = 0;
 void grfopen(std::string_view file);
 
 // Reads the plot file opened by grfopen to its end or its first error, then closes it; does
-// nothing when none is open. words is the statement's word list, used for the command lines
-// handed to plotcmd. When the first command line finds no output open (and is not ps,
-// postscript or mif), the PostScript file of the plot file's name is opened (portrait, a4) and
-// completed at the end. Errors name the line and the file.
-void grfreader(std::vector<std::string>& words, int& count);
+// nothing when none is open. The command lines go to plotcmd as words of their own. When the
+// first command line finds no output open (and is not ps, postscript or mif), the PostScript file
+// of the plot file's name is opened (portrait, a4) and completed at the end. Errors name the line
+// and the file.
+void grfreader();
 
 // The PostScript file name of a plot file: the name up to its last ".grf" after the last "/",
 // or the whole name when it has none there, followed by ".ps".

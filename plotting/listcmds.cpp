@@ -57,7 +57,7 @@ double at(std::span<const double> column, int row) { return column[static_cast<s
 
 }  // namespace
 
-void setcmd(std::vector<std::string>& words, int& count) {
+void setcmd(std::span<Word> words, int& count) {
     parsepars(words, count, setspec1);
     if (errflag()) return;
     setreal("textsize");
@@ -85,7 +85,7 @@ void setcmd(std::vector<std::string>& words, int& count) {
     parsepars(words, count, " ");
 }
 
-void coordcmd(int jointype, std::vector<std::string>& words, int count, const ArgTable& args) {
+void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& args) {
     if (listdata.mode) {
         const int rows = args.rows;
         if (rows < 1) return;
@@ -106,7 +106,7 @@ void coordcmd(int jointype, std::vector<std::string>& words, int count, const Ar
     }
     std::vector<double> xs(static_cast<std::size_t>(count / 2)), ys(xs.size());
     for (int i = 0; i < count; ++i) {
-        const std::string& word = words[static_cast<std::size_t>(i)];
+        const std::string& word = words[static_cast<std::size_t>(i)].text;
         int status = 0;
         const double v = evalreal(trimright(word), status);
         if (status != 0 || !std::isfinite(v)) {
@@ -118,8 +118,7 @@ void coordcmd(int jointype, std::vector<std::string>& words, int count, const Ar
     pspolyline(xs, ys, jointype);
 }
 
-void markcmd(std::string_view marktype, std::vector<std::string>& words, int count,
-             const ArgTable& args) {
+void markcmd(std::string_view marktype, std::span<Word> words, int count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r");
         if (!errflag()) psmark(parreal("x"), parreal("y"), marktype);
@@ -139,7 +138,7 @@ void markcmd(std::string_view marktype, std::vector<std::string>& words, int cou
     }
 }
 
-void rectcmd(std::vector<std::string>& words, int count, const ArgTable& args) {
+void rectcmd(std::span<Word> words, int count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psrect(parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
@@ -167,7 +166,7 @@ void rectcmd(std::vector<std::string>& words, int count, const ArgTable& args) {
     }
 }
 
-void arccmd(std::vector<std::string>& words, int count, const ArgTable& args) {
+void arccmd(std::span<Word> words, int count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r a=@r b=@r=0 t1=@r=0 t2=@r=360");
         if (!errflag())
@@ -189,7 +188,7 @@ void arccmd(std::vector<std::string>& words, int count, const ArgTable& args) {
     }
 }
 
-void errorbarcmd(std::vector<std::string>& words, int count, const ArgTable& args) {
+void errorbarcmd(std::span<Word> words, int count, const ArgTable& args) {
     if (count != 3) {
         errormsg("Illegal number of parameters for an errorbar.");
         return;

@@ -129,7 +129,7 @@ int jointype(Sub s) {
 // Evaluates every word over the rows of the list data into the argument table; a word that
 // names a list variable uses that column as it stands, so only the other words take storage.
 // False after the error of the first word that fails.
-bool evalwords(const std::vector<std::string>& words, int count, Sub sub, ArgTable& args) {
+bool evalwords(std::span<const Word> words, int count, Sub sub, ArgTable& args) {
     const auto rows = static_cast<std::size_t>(listdata.rows);
     const int ncols = sub == Sub::arc ? std::max(count, 6) : count;
     args.rows = listdata.rows;
@@ -137,7 +137,7 @@ bool evalwords(const std::vector<std::string>& words, int count, Sub sub, ArgTab
     std::size_t stored = 0;
     for (int i = 0; i < ncols; ++i) {
         auto& col = args.cols[static_cast<std::size_t>(i)];
-        col = i < count ? listvarcolumn(words[static_cast<std::size_t>(i)]) : col;
+        col = i < count ? listvarcolumn(words[static_cast<std::size_t>(i)].text) : col;
         stored += col.empty() ? 1 : 0;
     }
     args.store.assign(stored * rows, 0.0);
@@ -148,7 +148,7 @@ bool evalwords(const std::vector<std::string>& words, int count, Sub sub, ArgTab
         auto out = std::span<double>(args.store).subspan(next++ * rows, rows);
         col = out;
         if (i >= count) continue;
-        const std::string& word = words[static_cast<std::size_t>(i)];
+        const std::string& word = words[static_cast<std::size_t>(i)].text;
         if (evallist(trimright(word), out) != 0) {
             illegalexpression(word);
             return false;
@@ -157,7 +157,7 @@ bool evalwords(const std::vector<std::string>& words, int count, Sub sub, ArgTab
     return true;
 }
 
-void outputcmd(Sub sub, std::vector<std::string>& words, int& count) {
+void outputcmd(Sub sub, std::span<Word> words, int& count) {
     const std::string_view format = sub == Sub::ps ? "ps" : "mif";
     std::string spec = "file=@f.";
     spec += format;
@@ -173,12 +173,12 @@ void outputcmd(Sub sub, std::vector<std::string>& words, int& count) {
 
 // Closing when no output is open does nothing: plotix closes the output after every plot file,
 // also after one that closed it itself.
-void closecmd(std::vector<std::string>& words, int& count) {
+void closecmd(std::span<Word> words, int& count) {
     parsepars(words, count, " ");
     if (!errflag() && unitholdsfile(psunit)) psclose();
 }
 
-void filecmd(std::vector<std::string>& words, int& count) {
+void filecmd(std::span<Word> words, int& count) {
     parsepars(words, count, "file=@f.grf");
     if (errflag()) return;
     const std::string file(partext("file"));
@@ -186,7 +186,7 @@ void filecmd(std::vector<std::string>& words, int& count) {
     listdata.mode = false;
 }
 
-void clipcmd(std::vector<std::string>& words, int& count) {
+void clipcmd(std::span<Word> words, int& count) {
     if (count == 4) {
         parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psclip(clipnew, parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
@@ -196,13 +196,13 @@ void clipcmd(std::vector<std::string>& words, int& count) {
     if (!errflag()) psclip(parint("action") == 1 ? clipoff : clipon);
 }
 
-void textcmd(std::vector<std::string>& words, int& count) {
+void textcmd(std::span<Word> words, int& count) {
     parsepars(words, count, "*x=@r *y=@r **");
     if (errflag() || count == 0) return;
     pstext(parreal("x"), parreal("y"), jointext(words, count));
 }
 
-void labelcmd(std::vector<std::string>& words, int& count) {
+void labelcmd(std::span<Word> words, int& count) {
     parsepars(words, count, "*axis=x|y|bottom|left|top|right *position=@r **");
     if (errflag()) return;
     constexpr std::array<int, 6> codes = {labelbottom, labelleft, labelbottom,
@@ -214,7 +214,7 @@ void labelcmd(std::vector<std::string>& words, int& count) {
     pslabel(axis, position, text);
 }
 
-void layoutcmd(std::vector<std::string>& words, int& count) {
+void layoutcmd(std::span<Word> words, int& count) {
     parsepars(words, count,
               "rows=0<@i=1 columns=0<@i=1 x0=@r=-250.0 x1=@r=250.0 y0=@r=-325.0 y1=@r=325.0 "
               "xgap=0.0<@r<1.0=0.2 ygap=0.0<@r<1.0=0.2 aspect=@r=0.0");
@@ -223,7 +223,7 @@ void layoutcmd(std::vector<std::string>& words, int& count) {
              parreal("y1"), parreal("xgap"), parreal("ygap"), parreal("aspect"));
 }
 
-void framecmd(std::vector<std::string>& words, int& count) {
+void framecmd(std::span<Word> words, int& count) {
     parsepars(words, count,
               "xtext=*= ytext=*= tics=off|x|y|x,y=x,y labels=off|x|y|x,y=x,y ygap=@r=0.0 "
               "panel=0<@i=1 grid zero");
@@ -259,7 +259,7 @@ void scalecmd(bool yaxis, bool exact, int count, const ArgTable& args) {
     scalerange(values.subspan(static_cast<std::size_t>(ld)), ld, rows, ycols, lo, hi, exact);
 }
 
-void functioncmd(const std::vector<std::string>& words, int count) {
+void functioncmd(std::span<const Word> words, int count) {
     std::array<double, functionsamples> xs{}, ys{};
     const double x0 = plotcoords.plotx0, x1 = plotcoords.plotx1;
     for (int i = 0; i < functionsamples; ++i)
@@ -268,7 +268,7 @@ void functioncmd(const std::vector<std::string>& words, int count) {
     const std::array<ValType, 1> types = {typereal};
     const VecVars vars{names, types, {}, xs, {}, functionsamples};
     for (int k = 0; k < count; ++k) {
-        const std::string& word = words[static_cast<std::size_t>(k)];
+        const std::string& word = words[static_cast<std::size_t>(k)].text;
         const bool finite =
             listeval(trimright(word), vars, functionsamples, ys) == 0 &&
             std::all_of(ys.begin(), ys.end(), [](double v) { return std::isfinite(v); });
@@ -281,14 +281,14 @@ void functioncmd(const std::vector<std::string>& words, int count) {
     }
 }
 
-void newpagecmd(std::vector<std::string>& words, int& count) {
+void newpagecmd(std::span<Word> words, int& count) {
     parsepars(words, count, "reset");
     if (!errflag()) psnewpage(!paroption("reset"));
 }
 
 // The echo of the statement: an empty line, then "% " and the subcommand with the words. False
 // when no output is open.
-bool echo(Sub sub, const std::vector<std::string>& words, int count) {
+bool echo(Sub sub, std::span<const Word> words, int count) {
     pscomment("");
     if (plotout.noplotfile) return false;
     pscomment(jointext(words, count, subnames[static_cast<std::size_t>(sub) - 1]));
@@ -301,10 +301,10 @@ void illegalexpression(std::string_view word) {
     errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
 }
 
-std::string jointext(std::span<const std::string> words, int count, std::string_view first) {
+std::string jointext(std::span<const Word> words, int count, std::string_view first) {
     std::string text(trimright(first));
     for (int k = 0; k < count; ++k) {
-        const std::string_view word = trimright(words[static_cast<std::size_t>(k)]);
+        const std::string_view word = trimright(words[static_cast<std::size_t>(k)].text);
         if (!trimright(text).empty()) {
             text.resize(trimright(text).size());
             text += ' ';
@@ -331,7 +331,7 @@ int findsubcommand(std::string_view word) {
     return found;
 }
 
-void plotcmd(std::vector<std::string>& words, int& count) {
+void plotcmd(std::span<Word> words, int& count) {
     parsepars(words, count, commandspec);
     if (errflag()) return;
     const Sub sub = subof(partext("command"));

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/words.h"
+
 // The values of the statement's words over the rows of the list data: cols[i] holds word i over
 // rows rows, either a column of the list data itself (a word that names one) or a column of
 // store. Empty when the words were not evaluated.
@@ -18,22 +20,21 @@ struct ArgTable {
 };
 
 // set: the four parses and the parameters given in each.
-void setcmd(std::vector<std::string>& words, int& count);
+void setcmd(std::span<Word> words, int& count);
 
 // line, polygon, curve, shape, spline and longspline, with their join type.
-void coordcmd(int jointype, std::vector<std::string>& words, int count, const ArgTable& args);
+void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& args);
 
 // dot, square, caro, plus, cross and triangle.
-void markcmd(std::string_view marktype, std::vector<std::string>& words, int count,
-             const ArgTable& args);
+void markcmd(std::string_view marktype, std::span<Word> words, int count, const ArgTable& args);
 
-void rectcmd(std::vector<std::string>& words, int count, const ArgTable& args);
-void arccmd(std::vector<std::string>& words, int count, const ArgTable& args);
-void errorbarcmd(std::vector<std::string>& words, int count, const ArgTable& args);
+void rectcmd(std::span<Word> words, int count, const ArgTable& args);
+void arccmd(std::span<Word> words, int count, const ArgTable& args);
+void errorbarcmd(std::span<Word> words, int count, const ArgTable& args);
 
 // The error 'Illegal expression "word".' of a word without its trailing blanks.
 void illegalexpression(std::string_view word);
 
 // The text of the words, each one blank after the last non-blank character of the text before
 // it (trailing blanks of a word dropped), cut to linelen; blank when there are none.
-std::string jointext(std::span<const std::string> words, int count, std::string_view first = {});
+std::string jointext(std::span<const Word> words, int count, std::string_view first = {});

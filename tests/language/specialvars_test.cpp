@@ -173,7 +173,9 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
     entermacro();
     leavemacro();
     msgstate.error = false;
-    variablecmd("unset", {"nothing"}, 1);
+    Word nothing;
+    nothing.text = "nothing";
+    variablecmd("unset", {&nothing, 1}, 1);
     writemsg(1, "kept");
     EXPECT_EQ(readfile(file), "    kept\n");
 }

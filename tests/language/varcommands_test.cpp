@@ -14,7 +14,9 @@ protected:
         int n = splitwords(statement, words, 500);
         msgstate.error = false;
         takescreen();
-        variablecmd(words[0], std::vector<std::string>(words.begin() + 1, words.end()), n - 1);
+        std::vector<Word> params(words.size());
+        for (std::size_t k = 1; k < words.size(); ++k) params[k - 1].text = words[k];
+        variablecmd(words[0], params, n - 1);
         return takescreen();
     }
 };
