@@ -73,11 +73,11 @@ void growaliases(int n, int headroom) {
     growpair(interp.aliastable.names, interp.aliastable.texts, n, headroom);
 }
 
-void aliascmd(std::span<const std::string> params, int n) {
+void aliascmd(std::span<const Word> params, int n) {
     if (n == 0) {
         listaliases();
     } else if (n == 2) {
-        definealias(params[0], params[1]);
+        definealias(params[0].text, params[1].text);
     } else {
         errormsg("Illegal number of parameters.");
     }

@@ -96,10 +96,10 @@ int finddef(std::string_view name) {
     return 0;
 }
 
-void commandcmd() {
-    const bool subroutine = trimright(hostline) == "subroutine";
+void commandcmd(const Statement& st) {
+    const bool subroutine = trimright(commandword(st)) == "subroutine";
     const int d = execrecord.depth;
-    if (!subroutine && hostnpar == 0) {
+    if (!subroutine && nparams(st) == 0) {
         listdefs();
         return;
     }
@@ -107,7 +107,7 @@ void commandcmd() {
         errormsg("Subroutines are only allowed in macros.");
         return;
     }
-    if (hostnpar == 0) {
+    if (nparams(st) == 0) {
         errormsg("Illegal number of parameters.");
         return;
     }
@@ -116,15 +116,15 @@ void commandcmd() {
     resizelines(defs.names, c + 1, defgrowth);
     resizelines(defs.sources, c + 1, defgrowth);
     resizeint(defs.kinds, c + 1, defgrowth);
-    defs.names[at(c)].assign(param(0).substr(0, at(interp.parlen[0])));
+    defs.names[at(c)].assign(param(st, 0));
     defs.kinds[at(c)] = subroutine ? d : topdepth;
     defs.sources[at(c)].assign(trimright(execrecord.macroname[at(d)]));
     defs.nlines = 0;
-    if (hostnpar >= 2) {
+    if (nparams(st) >= 2) {
         std::string header = "parameter";
-        for (int k = 1; k < hostnpar; ++k) {
+        for (int k = 1; k < nparams(st); ++k) {
             header += ' ';
-            header += param(k).substr(0, at(interp.parlen[at(k)]));
+            header += param(st, k);
         }
         storeline(header);
     }
@@ -145,13 +145,13 @@ void recorddef(std::string_view line) {
         --interp.gotonest;
 }
 
-void calldef(int k) {
-    if (!entermacro(hostpars, hostnpar, interp.parlen)) return;
+void calldef(const Statement& st, int k) {
+    if (!entermacro(params(st), nparams(st))) return;
     const auto& defs = interp.deftable;
     auto& name = execrecord.macroname[at(execrecord.depth)];
     name.assign(trimright(defs.sources[at(k - 1)]));
     name += ':';
-    name.append(trimright(hostline));
+    name.append(trimright(commandword(st)));
     for (int line = defs.starts[at(k - 1)]; line < defs.starts[at(k)]; ++line)
         addlevelline(defs.lines[at(line - 1)]);
 }

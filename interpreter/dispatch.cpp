@@ -134,12 +134,12 @@ std::string_view cutname(std::string_view text) {
 
 // The argument variables p1, p2, ... of the level get the names of the parameters; names beyond
 // the level's arguments are ignored.
-void parameterstmt() {
+void parameterstmt(const Statement& st) {
     if (!interp.atstart) {
         errormsg("Misplaced parameter statement.");
         return;
     }
-    if (hostnpar == 0) {
+    if (nparams(st) == 0) {
         errormsg("Missing variable name.");
         return;
     }
@@ -147,24 +147,24 @@ void parameterstmt() {
     auto count = trimright(varstore.values[static_cast<std::size_t>(base - 1)]);
     int nargs = 0;
     std::from_chars(count.data(), count.data() + count.size(), nargs);
-    const int n = std::min({hostnpar, nargs, varstore.count - base});
-    for (int k = 0; k < n; ++k) renamevar(base + k + 1, param(k));
+    const int n = std::min({nparams(st), nargs, varstore.count - base});
+    for (int k = 0; k < n; ++k) renamevar(base + k + 1, param(st, k));
 }
 
 // Local variables of the level, without a value.
-void varstmt() {
+void varstmt(const Statement& st) {
     if (!interp.atstart) {
         errormsg("Misplaced local variable declaration.");
         return;
     }
-    if (hostnpar == 0) return;
-    growvars(varstore.count + hostnpar, vargrowth);
-    for (int k = 0; k < hostnpar; ++k) appendvar(param(k), "NULL");
+    if (nparams(st) == 0) return;
+    growvars(varstore.count + nparams(st), vargrowth);
+    for (int k = 0; k < nparams(st); ++k) appendvar(param(st, k), "NULL");
 }
 
 // Starts the search for the label from the first line of the level.
-void gotostmt() {
-    if (hostnpar != 1) {
+void gotostmt(const Statement& st) {
+    if (nparams(st) != 1) {
         errormsg("Illegal number of labels.");
         return;
     }
@@ -174,7 +174,7 @@ void gotostmt() {
         return;
     }
     interp.gotoactive = true;
-    interp.gotolabel.assign(cutname(param(0)));
+    interp.gotolabel.assign(cutname(param(st, 0)));
     interp.gotonest = 0;
     interp.linecounter[d] = 0;
     interp.pending[d].clear();
@@ -186,9 +186,9 @@ void gotostmt() {
 }
 
 // return leaves the level, exit every macro level; at the top level both end the program.
-void leavestmt(bool all) {
-    if (hostnpar > 0) {
-        std::string text = pushqstr(hostline);
+void leavestmt(const Statement& st, bool all) {
+    if (nparams(st) > 0) {
+        std::string text = pushqstr(commandword(st));
         text += " must not have parameters.";
         errormsg(text);
         return;
@@ -198,55 +198,55 @@ void leavestmt(bool all) {
 }
 
 // The next statement read is the answer: its words go to the variables.
-void askstmt() {
-    if (hostnpar < 2) {
+void askstmt(const Statement& st) {
+    if (nparams(st) < 2) {
         errormsg("Illegal number of parameters.");
         return;
     }
-    setprompt(param(0));
-    interp.askvars.resize(static_cast<std::size_t>(hostnpar - 1));
-    for (int k = 1; k < hostnpar; ++k)
-        interp.askvars[static_cast<std::size_t>(k - 1)].assign(cutname(param(k)));
-    interp.askcount = hostnpar - 1;
+    setprompt(param(st, 0));
+    interp.askvars.resize(static_cast<std::size_t>(nparams(st) - 1));
+    for (int k = 1; k < nparams(st); ++k)
+        interp.askvars[static_cast<std::size_t>(k - 1)].assign(cutname(param(st, k)));
+    interp.askcount = nparams(st) - 1;
     interp.askmode = true;
 }
 
 // Drops the first parameter ("to" of "go to").
-void dropfirstparam() {
-    std::rotate(hostpars.begin(), hostpars.begin() + 1, hostpars.begin() + hostnpar);
-    std::rotate(interp.parlen.begin(), interp.parlen.begin() + 1, interp.parlen.begin() + hostnpar);
-    --hostnpar;
+void dropfirstparam(Statement& st) {
+    std::rotate(st.words.begin() + 1, st.words.begin() + 2, st.words.begin() + st.nwords);
+    --st.nwords;
 }
 
 }  // namespace
 
-void askanswer(int nwords) {
+void askanswer(const Statement& st) {
+    const int nwords = st.nwords;
     if (nwords > interp.askcount) {
         errormsg("Too many parameters. Try again.");
         return;
     }
-    if (nwords >= 1 && !trimright(hostline).empty())
-        setvar(interp.askvars[0], hostline, setanylevel);
+    if (nwords >= 1 && !trimright(commandword(st)).empty())
+        setvar(interp.askvars[0], commandword(st), setanylevel);
     for (int k = 1; k < nwords; ++k)
-        setvar(interp.askvars[static_cast<std::size_t>(k)], param(k - 1), setanylevel);
+        setvar(interp.askvars[static_cast<std::size_t>(k)], param(st, k - 1), setanylevel);
     interp.askmode = false;
     interp.askvars.clear();
     interp.askcount = 0;
 }
 
-PassEnd dispatch() {
-    Keyword keyword = findkeyword(hostline);
+PassEnd dispatch(Statement& st) {
+    Keyword keyword = findkeyword(commandword(st));
     if (keyword == Keyword::parameter) {
-        parameterstmt();
+        parameterstmt(st);
         return PassEnd::next;
     }
     if (keyword == Keyword::var) {
-        varstmt();
+        varstmt(st);
         return PassEnd::next;
     }
     interp.atstart = false;
-    if (keyword == Keyword::end && hostnpar == 1) {
-        const auto what = trimright(param(0));
+    if (keyword == Keyword::end && nparams(st) == 1) {
+        const auto what = trimright(param(st, 0));
         if (what == "if") {
             endifstmt();
             return PassEnd::next;
@@ -258,21 +258,20 @@ PassEnd dispatch() {
     }
     bool elseif = false;
     if (keyword == Keyword::elsestmt) {
-        if (!elsestmt()) return PassEnd::next;
+        if (!elsestmt(st)) return PassEnd::next;
         keyword = Keyword::ifstmt;
         elseif = true;
     } else if (interp.ifskip > 0 || interp.breakskip > 0) {
         return PassEnd::next;
     }
-    if (keyword == Keyword::go && hostnpar >= 1 && param(0) == "to") {
-        hostline.assign("goto");
-        interp.wordlen = 4;
-        dropfirstparam();
+    if (keyword == Keyword::go && nparams(st) >= 1 && param(st, 0) == "to") {
+        st.words[0].text.assign("goto");
+        dropfirstparam(st);
         keyword = Keyword::gotostmt;
     }
     switch (keyword) {
         case Keyword::quit:
-            if (hostnpar == 0) return PassEnd::quit;
+            if (nparams(st) == 0) return PassEnd::quit;
             errormsg("Illegal number of parameters.");
             break;
         case Keyword::abort:
@@ -282,67 +281,71 @@ PassEnd dispatch() {
             writemsg(2, "Running in safe mode. File access restriced.");
             break;
         case Keyword::ifstmt:
-            if (ifstmt(elseif)) return PassEnd::dispatchagain;
+            if (ifstmt(st, elseif)) return PassEnd::dispatchagain;
             break;
         case Keyword::dostmt:
-            dostmt();
+            dostmt(st);
             break;
         case Keyword::gotostmt:
-            gotostmt();
+            gotostmt(st);
             break;
         case Keyword::breakstmt:
-            breakstmt();
+            breakstmt(st);
             break;
         case Keyword::returnstmt:
         case Keyword::exitstmt:
-            leavestmt(keyword == Keyword::exitstmt);
+            leavestmt(st, keyword == Keyword::exitstmt);
             break;
         case Keyword::ask:
-            askstmt();
+            askstmt(st);
             break;
         case Keyword::variable:
-            variablecmd(hostline, asparamwords(), hostnpar);
+            variablecmd(commandword(st), params(st), nparams(st));
             break;
         case Keyword::command:
-            commandcmd();
+            commandcmd(st);
             break;
         case Keyword::alias:
-            aliascmd(hostpars, hostnpar);
+            aliascmd(params(st), nparams(st));
             break;
-        case Keyword::print:
-            printcmd(hostline, hostpars, hostnpar, interp.parlen);
+        case Keyword::print: {
+            int n = nparams(st);
+            printcmd(commandword(st), params(st), n);
             break;
-        case Keyword::plot:
-            plotcmd(asparamwords(), hostnpar);
+        }
+        case Keyword::plot: {
+            int n = nparams(st);
+            plotcmd(params(st), n);
             if (!errflag()) grfreader();
             break;
+        }
         case Keyword::synchronize:
             break;
         case Keyword::syntax:
-            syntaxcmd(hostpars, hostnpar, interp.parlen);
+            syntaxcmd(params(st), nparams(st));
             break;
         case Keyword::help:
-            helpcmd(hostpars, hostnpar, interp.parlen, interp.helpdir);
+            helpcmd(params(st), nparams(st), interp.helpdir);
             break;
         case Keyword::type:
-            typecmd(hostpars, hostnpar, interp.parlen);
+            typecmd(params(st), nparams(st));
             break;
         case Keyword::readline:
-            readlinecmd(hostpars, hostnpar, interp.parlen);
+            readlinecmd(params(st), nparams(st));
             break;
         case Keyword::remove:
-            removecmd(hostpars, hostnpar, interp.parlen);
+            removecmd(params(st), nparams(st));
             break;
         case Keyword::system:
             if (execrecord.safemode) fatalmsg("Illegal system call in restriced mode.");
-            systemcmd(hostpars, hostnpar, interp.parlen);
+            systemcmd(params(st), nparams(st));
             break;
         case Keyword::sleep:
-            sleepcmd(hostpars, hostnpar);
+            sleepcmd(params(st), nparams(st));
             break;
         case Keyword::chdir:
             if (execrecord.safemode) fatalmsg("Illegal directory change in restriced mode.");
-            chdircmd(hostpars, hostnpar);
+            chdircmd(params(st), nparams(st));
             break;
         case Keyword::none:
         case Keyword::go:
@@ -350,8 +353,8 @@ PassEnd dispatch() {
         case Keyword::elsestmt:
         case Keyword::parameter:
         case Keyword::var:
-            if (const int k = finddef(hostline); k > 0) {
-                calldef(k);
+            if (const int k = finddef(commandword(st)); k > 0) {
+                calldef(st, k);
                 break;
             }
             return PassEnd::handback;

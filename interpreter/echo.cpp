@@ -27,7 +27,7 @@ void appendword(std::string_view word, bool quote) {
     if (quote) echotext += '"';
 }
 
-void buildtext() {
+void buildtext(const Statement& st) {
     const int d = execrecord.depth;
     echotext.clear();
     if (d > topdepth) {
@@ -44,9 +44,9 @@ void buildtext() {
         }
         echotext += ": ";
     }
-    echotext.append(hostline);
-    for (int k = 0; k < hostnpar; ++k) {
-        auto word = trimright(hostpars[static_cast<std::size_t>(k)]);
+    echotext.append(commandword(st));
+    for (const auto& param : params(st)) {
+        auto word = trimright(param.text);
         if (word.empty()) continue;
         appendword(word, word.find(' ') != std::string_view::npos);
     }
@@ -57,8 +57,8 @@ void buildtext() {
 
 int echomode() { return std::abs(settings.echo); }
 
-void echostmt() {
-    buildtext();
+void echostmt(const Statement& st) {
+    buildtext(st);
     const int saved = msgstate.outunit;
     setoutunit(interp.echounit);
     const bool large = echomode() == echolarge;

@@ -51,10 +51,6 @@ void initialise(const HostSetup& setup) {
         libdir.substr(std::min(libdir.find_first_not_of(' '), libdir.size())));
 
     interp.maxpar = setup.maxpar;
-    const auto npar = static_cast<std::size_t>(setup.maxpar);
-    interp.parlen.assign(npar, 0);
-    hostpars.resize(npar);
-    interp.wordspans.assign(npar + 1, WordSpan{});
     execrecord.depth = topdepth;
     execrecord.parlevel = 0;
 
@@ -104,14 +100,13 @@ void timingline() {
 // The host did not know the word it was given: a macro file of that name runs as a new level.
 // Without one, hostunknown reports the word as an illegal command and the statement loop goes
 // on; hostask leaves the word to the host (false).
-bool hostword() {
-    const bool ask = hostmode == hostask;
-    if (!ask) hostmode = hostran;
-    auto word =
-        std::string_view(hostline).substr(0, static_cast<std::size_t>(std::max(interp.wordlen, 0)));
+bool hostword(HostCall& call) {
+    const bool ask = call.mode == hostask;
+    if (!ask) call.mode = hostran;
+    const auto word = commandword(call.statement);
     if (findmacrofile(word, macrofile)) {
-        hostmode = hostran;
-        runmacrofile(macrofile);
+        call.mode = hostran;
+        runmacrofile(macrofile, params(call.statement));
         return true;
     }
     if (ask) return false;
@@ -130,8 +125,8 @@ void endcall() {
     interp.cpumark = cpusecs();
 }
 
-void handback() {
-    if (interp.echoback) echostmt();
+void handback(const Statement& st) {
+    if (interp.echoback) echostmt(st);
     interp.echoback = false;
     clearresults();
     endcall();
@@ -139,7 +134,7 @@ void handback() {
 
 // The statement the variable erract holds runs after an error inside a macro; "exit" when there
 // is none, or when that statement itself failed. False when the pass reads its statement.
-bool recover() {
+bool recover(Statement& statement) {
     const int d = execrecord.depth;
     if (!errflag() || d <= topdepth) return false;
     interp.askmode = false;
@@ -147,7 +142,7 @@ bool recover() {
     interp.recording = false;
     interp.pending[d].clear();
     interp.aliasgen = 0;
-    auto& st = interp.statement;
+    auto& st = statement.text;
     if (interp.recoverydepth == d) {
         st.assign("exit");
     } else {
@@ -159,10 +154,10 @@ bool recover() {
     return trimright(st) != "NULL";
 }
 
-PassEnd pass() {
-    interp.statement.clear();
+PassEnd pass(Statement& st) {
+    st.text.clear();
     beginstatement();
-    if (recover()) return preparestatement();
+    if (recover(st)) return preparestatement(st);
     clearerrflag();
     if (interp.askmode) {
         auto prompt = trimright(settings.prompt);
@@ -171,37 +166,41 @@ PassEnd pass() {
             setprompt("");
         }
     }
-    if (!readpart(0)) return PassEnd::next;
-    return preparestatement();
+    if (!readpart(st, 0)) return PassEnd::next;
+    return preparestatement(st);
 }
 
 }  // namespace
 
-void executor(const HostSetup& setup) {
-    if (hostmode < hostunknown) {
+void executor(const HostSetup& setup, HostCall& call) {
+    if (call.mode < hostunknown) {
         interp.askmode = false;
         interp.recording = false;
     }
     interp.helpdir.assign(setup.helpdir);
+    Statement& st = call.statement;
+    // Room for the words of the longest statement, made once for the host's record.
+    const auto limit = static_cast<std::size_t>(interp.firstcall ? setup.maxpar : interp.maxpar);
+    if (st.words.size() <= limit) st.words.resize(limit + 1);
     if (interp.firstcall) {
         initialise(setup);
         return;
     }
-    if (hostmode < hostunknown) {
+    if (call.mode < hostunknown) {
         if (setup.maxpar != interp.maxpar) fatalmsg("Maximal number of parameters changed.");
         timingline();
-    } else if (!hostword()) {
+    } else if (!hostword(call)) {
         endcall();
         return;
     }
     for (;;) {
-        switch (pass()) {
+        switch (pass(st)) {
             case PassEnd::handback:
-                handback();
+                handback(st);
                 return;
             case PassEnd::quit:
-                hostline.assign("quit");
-                hostnpar = 0;
+                st.words[0].text.assign("quit");
+                st.nwords = 1;
                 return;
             default:
                 break;

@@ -70,50 +70,51 @@ bool removefile(std::string_view name) {
 
 }  // namespace
 
-void removecmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+void removecmd(std::span<const Word> params, int n) {
     if (n < 1) {
         errormsg("Missing parameter.");
         return;
     }
     for (int k = 0; k < n; ++k) {
-        const auto name = trimright(recordedword(params, lens, k));
+        const auto name = trimright(wordof(params, k));
         if (removefile(name)) continue;
         reportname("Cannot remove file ", name);
         return;
     }
 }
 
-void systemcmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+void systemcmd(std::span<const Word> params, int n) {
     if (n == 0) {
         const char* shell = std::getenv("SHELL");
         const std::string_view name = shell ? trimright(shell) : std::string_view();
         command.assign("exec ");
         command.append(name.empty() ? std::string_view("sh") : name);
     } else {
-        command.assign(recordedword(params, lens, 0));
+        command.assign(wordof(params, 0));
         for (int k = 1; k < n && command.size() < static_cast<std::size_t>(linelen); ++k) {
             command += ' ';
-            command.append(recordedword(params, lens, k));
+            command.append(wordof(params, k));
         }
     }
     if (command.size() > static_cast<std::size_t>(linelen)) command.resize(linelen);
     runshell(command);
 }
 
-void chdircmd(std::span<const std::string> params, int n) {
+void chdircmd(std::span<const Word> params, int n) {
     if (n != 1) {
         errormsg("Illegal number of parameters.");
         return;
     }
-    if (changedir(params[0]) != 0) reportname("Cannot change to directory ", trimright(params[0]));
+    if (changedir(params[0].text) != 0)
+        reportname("Cannot change to directory ", trimright(params[0].text));
 }
 
-void sleepcmd(std::span<const std::string> params, int n) {
+void sleepcmd(std::span<const Word> params, int n) {
     if (n != 1) {
         errormsg("Illegal number of parameters.");
         return;
     }
     int status = 0;
-    evalint(params[0], status);
-    if (status != 0) reportname("Illegal expression ", trimright(params[0]));
+    evalint(params[0].text, status);
+    if (status != 0) reportname("Illegal expression ", trimright(params[0].text));
 }

@@ -20,8 +20,7 @@ void store(std::string_view stmt) {
 }
 
 // The statement becomes text: shown, stored, then run.
-void replace(std::string_view text) {
-    auto& st = interp.statement;
+void replace(std::string& st, std::string_view text) {
     st.assign(trimright(text.substr(0, linelen)));
     writemsg(2, pushstr(st));
     store(st);
@@ -29,8 +28,8 @@ void replace(std::string_view text) {
 
 // "^old^new^": the newest statement with the first occurrence of old replaced by new. Without
 // a closing "^" the new text is what follows the second "^", trailing blanks removed.
-bool correct() {
-    const std::string_view t = std::string_view(interp.statement).substr(1);
+bool correct(std::string& st) {
+    const std::string_view t = std::string_view(st).substr(1);
     const auto p = t.find('^');
     if (p == std::string_view::npos || p == 0 || history.count == 0) {
         errormsg("Modifier failed.");
@@ -49,13 +48,12 @@ bool correct() {
     edited.assign(prev.substr(0, at));
     edited.append(replacement);
     edited.append(prev.substr(at + old.size()));
-    replace(edited);
+    replace(st, edited);
     return true;
 }
 
 // "!text": the newest kept statement that begins with text; "!!" the newest of all.
-bool recall() {
-    auto& st = interp.statement;
+bool recall(std::string& st) {
     if (trimright(st) == "!!" && history.count > 0) {
         st.resize(1);
         st.append(entry(history.count - 1));
@@ -69,7 +67,7 @@ bool recall() {
         const std::string& kept = entry(j);
         if (!kept.starts_with(text)) continue;
         edited.assign(kept);
-        replace(edited);
+        replace(st, edited);
         return true;
     }
     errormsg("No matching statement found.");
@@ -78,14 +76,13 @@ bool recall() {
 
 }  // namespace
 
-bool recallstmt() {
+bool recallstmt(std::string& st) {
     if (history.count < 0) {
         for (auto& line : history.lines) line.clear();
         history.count = 0;
     }
-    const auto& st = interp.statement;
-    if (st.starts_with('^')) return correct();
-    if (st.starts_with('!')) return recall();
+    if (st.starts_with('^')) return correct(st);
+    if (st.starts_with('!')) return recall(st);
     store(st);
     return true;
 }

@@ -13,10 +13,10 @@ struct History {
 };
 inline History history;
 
-// Takes the top-level statement in interp.statement through the history. A statement
+// Takes the text of a top-level statement through the history. A statement
 // "!text" becomes the newest stored statement that begins with text ("!!" the newest of all), a
 // statement "^old^new^" the newest one with its first old replaced by new; the new statement is
 // shown at information level 2. Every statement that then stands is stored. False after an
 // error ("Modifier failed.", "Illegal statement recall.", "No matching statement found."): the
 // statement is dropped and nothing is stored.
-bool recallstmt();
+bool recallstmt(std::string& st);

@@ -88,23 +88,24 @@ PlotName plotstatements(std::string_view name, std::string& file,
     return PlotName::toolong;
 }
 
-void hostloop(const HostSetup& setup) {
+void hostloop(const HostSetup& setup, HostCall& call) {
     for (;;) {
-        executor(setup);
-        if (hostcommand(hostline)) {
+        executor(setup, call);
+        const auto word = commandword(call.statement);
+        if (hostcommand(word)) {
             std::string text = "Cannot call command \"";
             text += pushstr(hostcmds[0]);
             text += "\".";
             fatalmsg(text);
         }
-        hostmode = hostunknown;
-        if (trimright(hostline) == "quit") stopprog();
+        call.mode = hostunknown;
+        if (trimright(word) == "quit") stopprog();
     }
 }
 
 void plotmain(std::span<const char* const> args) {
-    hostmode = hostran;
-    executor(plotixsetup);
+    HostCall call;
+    executor(plotixsetup, call);
     if (args.size() != 1) fatalmsg("Usage: plotix <file>.grf");
     std::string file;
     std::vector<std::string> statements;
@@ -124,5 +125,5 @@ void plotmain(std::span<const char* const> args) {
     }
     for (const auto& s : statements) queueline(s);
     failonerrors();
-    hostloop(plotixsetup);
+    hostloop(plotixsetup, call);
 }

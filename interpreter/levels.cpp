@@ -22,7 +22,7 @@ constexpr std::string_view specialvars[] = {"echo",   "timing",   "digits",
 
 }  // namespace
 
-bool entermacro(std::span<const std::string> params, int n, std::span<const int> lens) {
+bool entermacro(std::span<const Word> params, int n) {
     if (execrecord.depth >= maxdepth) {
         errormsg("Too many open macro files.");
         return false;
@@ -46,7 +46,7 @@ bool entermacro(std::span<const std::string> params, int n, std::span<const int>
     for (int i = 0; i < n; ++i) {
         name.resize(1);
         name.append(fmtint(i + 1, num));
-        appendvar(name, recordedword(params, lens, i));
+        appendvar(name, wordof(params, i));
     }
     return true;
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
-// Opens a level one deeper with the statement's parameters (the first n, each cut to its length
-// in lens) as its arguments: the local variables nparam and p1 .. pn. The caller then names the
-// level (execrecord.macroname) and gives it its lines with addlevelline. At depth 30 the error
-// "Too many open macro files." and nothing changes. True when the level was opened.
-bool entermacro(std::span<const std::string> params, int n, std::span<const int> lens);
+#include "foundation/words.h"
+
+// Opens a level one deeper with the statement's parameters (the first n) as its arguments: the
+// local variables nparam and p1 .. pn. The caller then names the level (execrecord.macroname) and
+// gives it its lines with addlevelline. At depth 30 the error "Too many open macro files." and
+// nothing changes. True when the level was opened.
+bool entermacro(std::span<const Word> params, int n);
 
 // Appends a line (cut to linelen) to the lines of the current level.
 void addlevelline(std::string_view line);

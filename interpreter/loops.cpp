@@ -50,11 +50,11 @@ int processes() {
 
 // Takes the keywords "parallel" and "continue" off the end of the parameters (only the count
 // shrinks). False after an error.
-bool takekeywords(int& n, int& nproc) {
-    if (hostnpar <= 3) return true;
+bool takekeywords(const Statement& st, int& n, int& nproc) {
+    if (nparams(st) <= 3) return true;
     bool parallel = false;
-    for (int k = hostnpar; k >= 4; --k) {
-        auto word = trimright(param(k - 1));
+    for (int k = nparams(st); k >= 4; --k) {
+        auto word = trimright(param(st, k - 1));
         if (word == "parallel" && execrecord.parlevel == 0 && !parallel) {
             nproc = processes();
             if (nproc == 0) return false;
@@ -69,27 +69,27 @@ bool takekeywords(int& n, int& nproc) {
 }
 
 // Evaluates parameter k (from 0) of the do statement to an integer; false after the error.
-bool loopbound(int k, std::int32_t& value) {
+bool loopbound(const Statement& st, int k, std::int32_t& value) {
     int status = 0;
-    value = evalint(param(k), status);
+    value = evalint(param(st, k), status);
     if (status == 0) return true;
-    illegalexpression(param(k));
+    illegalexpression(param(st, k));
     return false;
 }
 
 // Opens the counted loop L; false after an error.
-bool countedloop(int L, int n) {
+bool countedloop(const Statement& st, int L, int n) {
     auto& loop = looptable[static_cast<std::size_t>(L)];
     std::int32_t first = 0, last = 0, step = 1;
-    if (!loopbound(1, first) || !loopbound(2, last)) return false;
+    if (!loopbound(st, 1, first) || !loopbound(st, 2, last)) return false;
     if (n == 4) {
-        if (!loopbound(3, step)) return false;
+        if (!loopbound(st, 3, step)) return false;
         if (step == 0) {
-            illegalexpression(param(3));
+            illegalexpression(param(st, 3));
             return false;
         }
     }
-    loop.var.assign(trimright(param(0).substr(0, static_cast<std::size_t>(namelen))));
+    loop.var.assign(trimright(param(st, 0).substr(0, static_cast<std::size_t>(namelen))));
     loop.step = step;
     loop.value = first;
     setloopvar(loop);
@@ -100,11 +100,11 @@ bool countedloop(int L, int n) {
 
 }  // namespace
 
-void dostmt() {
-    int n = hostnpar;
+void dostmt(const Statement& st) {
+    int n = nparams(st);
     int nproc = 1;
     const int outer = execrecord.parlevel;
-    if (!takekeywords(n, nproc)) return;
+    if (!takekeywords(st, n, nproc)) return;
     const bool marked = execrecord.parlevel != outer;
     const auto refuse = [marked](std::string_view text) {
         if (marked) execrecord.parlevel = 0;
@@ -127,7 +127,7 @@ void dostmt() {
         interp.looplevel = L;
         return;
     }
-    if (!countedloop(L, n)) {
+    if (!countedloop(st, L, n)) {
         if (marked) execrecord.parlevel = 0;
         return;
     }
@@ -170,8 +170,8 @@ void enddostmt() {
     interp.looplevel = L - 1;
 }
 
-void breakstmt() {
-    if (hostnpar > 0) {
+void breakstmt(const Statement& st) {
+    if (nparams(st) > 0) {
         errormsg("\"break\" must not have parameters.");
         return;
     }

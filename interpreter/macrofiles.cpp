@@ -58,9 +58,9 @@ bool findmacrofile(std::string_view word, std::string& file, bool checknames) {
     }
 }
 
-void runmacrofile(const std::string& file) {
+void runmacrofile(const std::string& file, std::span<const Word> params) {
     if (execrecord.depth >= maxdepth) {
-        entermacro(hostpars, 0, interp.parlen);
+        entermacro(params, 0);
         return;
     }
     safename(file);
@@ -69,7 +69,7 @@ void runmacrofile(const std::string& file) {
         macrofilefailed(file);
         return;
     }
-    entermacro(hostpars, hostnpar, interp.parlen);
+    entermacro(params, static_cast<int>(params.size()));
     auto name = trimright(file);
     name.remove_suffix(std::min(name.size(), trimright(execrecord.macroext).size()));
     execrecord.macroname[static_cast<std::size_t>(execrecord.depth)].assign(name);

@@ -72,8 +72,8 @@ bool countnesting(std::string_view text) {
 
 // Takes a leading label off the statement. False when the pass is over: a label without a
 // name, or a label alone on its line. matched tells whether it is the label a goto searches.
-bool takelabel(bool& matched) {
-    auto& st = interp.statement;
+bool takelabel(Statement& statement, bool& matched) {
+    auto& st = statement.text;
     std::size_t i = 0;
     while (i < st.size() && interp.identchar[static_cast<unsigned char>(st[i])]) ++i;
     if (i == st.size() || st[i] != ':' || (i + 1 < st.size() && st[i + 1] == '=')) return true;
@@ -92,8 +92,8 @@ bool takelabel(bool& matched) {
 
 // Statements passed over: those of an if branch not taken, of a loop body left or not run, and
 // those a goto passes over on its way to its label. True when the statement is passed over.
-bool passover(bool matched) {
-    const auto& st = interp.statement;
+bool passover(const Statement& statement, bool matched) {
+    const auto& st = statement.text;
     if (interp.ifskip > 0 && passoverbranch(st)) return true;
     if (interp.breakskip > 0 && passoverbody(st)) return true;
     if (!interp.gotoactive) return false;
@@ -109,21 +109,21 @@ bool passover(bool matched) {
 // an escaped character, "e" for one inside quotes. A single quote stays in the text, a double
 // quote and the escape character go. False (with the error) for an unterminated quote. A
 // statement without any of them stays as it is.
-bool unquote() {
-    auto& st = interp.statement;
-    auto& mask = quotemask;
+bool unquote(Statement& statement) {
+    auto& st = statement.text;
+    auto& mask = statement.mask;
     const char escape = interp.escape;
     if (std::none_of(st.begin(), st.end(),
                      [escape](char c) { return c == escape || c == '\'' || c == '"'; })) {
         mask.assign(st.size(), ' ');
         return true;
     }
-    interp.workline.swap(st);
+    statement.line.swap(st);
     st.clear();
     mask.clear();
     bool quoted = false;
     char next = ' ';  // the mask of the next position written
-    for (char c : interp.workline) {
+    for (char c : statement.line) {
         if (c == interp.escape && next != 'E') {
             next = 'E';
         } else if (c == '\'' && next == ' ') {
@@ -146,8 +146,9 @@ bool unquote() {
 
 // Splits the statement at its first unquoted ";": the rest waits in the pending text of the
 // depth, before what was already waiting. False when nothing stands before the ";".
-bool splitstatement() {
-    auto& st = interp.statement;
+bool splitatsemicolon(Statement& statement) {
+    auto& st = statement.text;
+    auto& quotemask = statement.mask;
     std::size_t i = 0;
     while (i < st.size() && !(st[i] == ';' && quotemask[i] == ' ')) ++i;
     if (i == st.size()) return true;
@@ -169,15 +170,15 @@ bool splitstatement() {
     return i > 0;
 }
 
-PassEnd quoteandrun() {
-    if (!unquote() || !splitstatement()) return PassEnd::next;
-    return runwords();
+PassEnd quoteandrun(Statement& st) {
+    if (!unquote(st) || !splitatsemicolon(st)) return PassEnd::next;
+    return runwords(st);
 }
 
 // An empty statement: the answer of a waiting ask, else "Ready." at the top level.
-PassEnd emptystatement() {
-    interp.statement.clear();
-    if (interp.askmode) return quoteandrun();
+PassEnd emptystatement(Statement& statement) {
+    statement.text.clear();
+    if (interp.askmode) return quoteandrun(statement);
     readymessage();
     return PassEnd::next;
 }
@@ -188,45 +189,45 @@ void readymessage() {
     if (execrecord.depth <= topdepth && trimright(settings.prompt).empty()) writemsg(2, "Ready.");
 }
 
-PassEnd preparestatement() {
-    auto& st = interp.statement;
+PassEnd preparestatement(Statement& statement) {
+    auto& st = statement.text;
     for (;;) {
         droptrailing(st);
         setparprefix("");
         if (!st.empty() && st.back() == interp.escape) {
             st.back() = ' ';
-            if (!readpart(st.size())) return PassEnd::next;
+            if (!readpart(statement, st.size())) return PassEnd::next;
             continue;
         }
         if (interp.recording) {
             recorddef(st);
             return PassEnd::next;
         }
-        if (st.empty()) return emptystatement();
-        if (st.front() == '#' || execcomment(st)) return emptystatement();
+        if (st.empty()) return emptystatement(statement);
+        if (st.front() == '#' || execcomment(st)) return emptystatement(statement);
         stripcomment(st);
         if (st.size() <= 1) {
-            if (interp.askmode) return quoteandrun();
-            if (st.empty() || interp.blockcomment) return emptystatement();
+            if (interp.askmode) return quoteandrun(statement);
+            if (st.empty() || interp.blockcomment) return emptystatement(statement);
         } else if (st.starts_with("/*")) {
             interp.blockcomment = true;
-            return emptystatement();
+            return emptystatement(statement);
         } else if (interp.blockcomment) {
             if (st.ends_with("*/")) {
                 interp.blockcomment = false;
-                return emptystatement();
+                return emptystatement(statement);
             }
-            if (interp.askmode) return quoteandrun();
-            return emptystatement();
+            if (interp.askmode) return quoteandrun(statement);
+            return emptystatement(statement);
         }
         if (!interp.askmode) {
             bool matched = false;
-            if (!takelabel(matched)) return PassEnd::next;
-            if (passover(matched)) return PassEnd::next;
-            if (execrecord.depth <= topdepth && !recallstmt()) return PassEnd::next;
+            if (!takelabel(statement, matched)) return PassEnd::next;
+            if (passover(statement, matched)) return PassEnd::next;
+            if (execrecord.depth <= topdepth && !recallstmt(st)) return PassEnd::next;
         }
-        if (!unquote() || !splitstatement()) return PassEnd::next;
-        const PassEnd end = runwords();
+        if (!unquote(statement) || !splitatsemicolon(statement)) return PassEnd::next;
+        const PassEnd end = runwords(statement);
         if (end != PassEnd::prepareagain) return end;
     }
 }

@@ -18,7 +18,6 @@ constexpr std::string_view levelspec = "** level*=minimal|normal|full|debug=mini
 constexpr std::string_view filespec = "** file*=*=";
 
 std::vector<Word> lastword(1);
-std::vector<Word> fileword(1);
 std::string text;
 std::string fileline;
 
@@ -45,12 +44,11 @@ void printfile(std::string_view name, int level) {
 
 }  // namespace
 
-void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
-              std::vector<int>& lens) {
+void printcmd(std::string_view word, std::span<Word> params, int& n) {
     const bool isprint = word == "print";
     int level = infominimal + 10;
     if (isprint && n >= 1) {
-        lastword[0].text.assign(params[static_cast<std::size_t>(n - 1)]);
+        lastword[0].text.assign(params[static_cast<std::size_t>(n - 1)].text);
         int count = 1;
         parsepars(lastword, count, levelspec);
         if (msgstate.error) return;
@@ -58,10 +56,8 @@ void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
         level = messagelevel();
     }
     if (isprint && n == 1) {
-        fileword[0].text.assign(params[0]);
-        parsepars(fileword, n, filespec);
+        parsepars(params, n, filespec);
         if (msgstate.error) return;
-        if (n == 1) params[0] = fileword[0].text;
         if (pargiven("file")) {
             printfile(partext("file"), level);
             return;
@@ -70,7 +66,7 @@ void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
     text.clear();
     for (int k = 0; k < n; ++k) {
         if (k > 0) text += ' ';
-        text.append(recordedword(params, lens, k));
+        text.append(wordof(params, k));
     }
     if (text.empty()) text.push_back(' ');
     if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);

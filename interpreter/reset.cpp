@@ -10,12 +10,6 @@
 void resetinterpreter() {
     resetexecrecord();
     interp = Interp{};
-    quotemask.clear();
-    hostmode = 0;
-    hostline.clear();
-    hostpars.clear();
-    hostnpar = 0;
-    hostqueue.clear();
     looptable = {};
     stmtin = &std::cin;
     history = History{};

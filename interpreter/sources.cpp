@@ -23,21 +23,21 @@ void writeprompt() {
     screenout->flush();
 }
 
-// Puts interp.workline, without trailing blanks, into the statement from position at.
-bool placeline(std::size_t at) {
-    auto line = trimright(interp.workline);
+// Puts the line read, without trailing blanks, into the statement from position at.
+bool placeline(Statement& st, std::size_t at) {
+    auto line = trimright(st.line);
     if (at + line.size() >= static_cast<std::size_t>(linelen)) {
         errormsg("Command line too long.");
         return false;
     }
-    interp.statement.resize(at, ' ');
-    interp.statement.append(line);
+    st.text.resize(at, ' ');
+    st.text.append(line);
     return true;
 }
 
 // The lines of a macro level have run out: what the level left open is an error; then the level
 // is left.
-bool endlevel() {
+bool endlevel(Statement& st) {
     const int d = execrecord.depth;
     if (interp.recording) {
         interp.recording = false;
@@ -55,36 +55,37 @@ bool endlevel() {
     interp.blockcomment = false;
     leavemacro();
     if (msgstate.error) return false;
-    interp.statement.clear();
+    st.text.clear();
     return true;
 }
 
 }  // namespace
 
 void queueline(std::string_view statement) {
-    const int n = static_cast<int>(hostqueue.size());
-    resizelines(hostqueue, n + 1, 0);
-    hostqueue[static_cast<std::size_t>(n)].assign(statement.substr(0, linelen + 1));
+    auto& queue = interp.hostqueue;
+    const int n = static_cast<int>(queue.size());
+    resizelines(queue, n + 1, 0);
+    queue[static_cast<std::size_t>(n)].assign(statement.substr(0, linelen + 1));
 }
 
-void nextline() {
-    if (!hostqueue.empty()) {
-        interp.workline.swap(hostqueue.front());
-        std::rotate(hostqueue.begin(), hostqueue.begin() + 1, hostqueue.end());
-        resizelines(hostqueue, static_cast<int>(hostqueue.size()) - 1, 0);
+void readtopline(std::string& line) {
+    auto& queue = interp.hostqueue;
+    if (!queue.empty()) {
+        line.swap(queue.front());
+        std::rotate(queue.begin(), queue.begin() + 1, queue.end());
+        resizelines(queue, static_cast<int>(queue.size()) - 1, 0);
         return;
     }
     writeprompt();
-    if (!std::getline(*stmtin, interp.workline)) fatalmsg("Cannot read line from standard input.");
-    if (interp.workline.size() > static_cast<std::size_t>(linelen))
-        interp.workline.resize(linelen + 1);
+    if (!std::getline(*stmtin, line)) fatalmsg("Cannot read line from standard input.");
+    if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen + 1);
 }
 
-bool readpart(std::size_t at) {
+bool readpart(Statement& st, std::size_t at) {
     const int d = execrecord.depth;
     auto& pending = interp.pending[d];
     if (!trimright(pending).empty()) {
-        interp.statement.swap(pending);
+        st.text.swap(pending);
         pending.clear();
         interp.aliasgen = interp.pendinggen[d];
         return true;
@@ -95,19 +96,19 @@ bool readpart(std::size_t at) {
         interp.aliasgen = 0;
         if (interp.initpending) {
             interp.initpending = false;
-            interp.statement.assign(interp.initmacro);
+            st.text.assign(interp.initmacro);
             return true;
         }
-        nextline();
-        if (!placeline(at)) return false;
+        readtopline(st.line);
+        if (!placeline(st, at)) return false;
         if (interp.askmode) applysetting("prompt");
         return true;
     }
     const int taken = ++interp.linecounter[d];
     const int first = interp.lastline[d - 1];
-    if (taken > interp.lastline[d] - first) return endlevel();
+    if (taken > interp.lastline[d] - first) return endlevel(st);
     interp.recoverydepth = 0;
     interp.aliasgen = 0;
-    interp.workline.assign(interp.macrolines[static_cast<std::size_t>(first + taken - 1)]);
-    return placeline(at);
+    st.line.assign(interp.macrolines[static_cast<std::size_t>(first + taken - 1)]);
+    return placeline(st, at);
 }

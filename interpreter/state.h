@@ -1,7 +1,8 @@
 #pragma once
 // The interpreter's own records: the executor's state beyond what the lower layers read
-// (foundation/execrecord.h), the alias and definition tables and the host protocol. Only the
-// interpreter's files include this header; resetinterpreter puts all of it back to its start.
+// (foundation/execrecord.h), with the alias and definition tables and the host queue. The
+// statement being run is not among them: it travels the road as a parameter (statement.h). Only
+// the interpreter's files include this header; resetinterpreter puts all of it back to its start.
 
 #include <array>
 #include <string>
@@ -9,14 +10,6 @@
 #include <vector>
 
 #include "foundation/execrecord.h"
-
-// Where a word of the statement stands: its first position (from 0), its length and whether any
-// of its characters was quoted or escaped.
-struct WordSpan {
-    int start = 0;
-    int len = 0;
-    bool quoted = false;
-};
 
 struct AliasTable {
     std::vector<std::string> names;  // 32 characters each
@@ -58,10 +51,6 @@ struct Interp {
 
     // Statement preparation.
     char escape = '\\';                 // escape character of the quoting step
-    std::string statement;              // the statement being prepared; its size is its length
-    std::string workline;               // the line just read; the statement before unquoting
-    int wordlen = 0;                    // length of the command word in hostline
-    bool wordquoted = false;            // the command word holds a quoted or escaped character
     bool blockcomment = false;          // inside a /* ... */ comment
     std::array<bool, 256> identchar{};  // characters of a label: digits, letters and "_"
     bool atstart = false;    // a level was entered and only parameter and var statements ran since
@@ -80,16 +69,14 @@ struct Interp {
     int gotonest = 0;  // definition blocks opened since; labels inside them do not count
 
     // Output and the host's limits.
-    bool echoback = false;    // echo the statement when its word is handed back
-    int echounit = 0;         // output unit of the echo line
-    int maxpar = 0;           // the parameter limit of the host's first call
-    std::vector<int> parlen;  // length of each parameter in hostpars
+    bool echoback = false;  // echo the statement when its word is handed back
+    int echounit = 0;       // output unit of the echo line
+    int maxpar = 0;         // the parameter limit of the host's first call
 
     // Guards of the statement road.
-    std::vector<WordSpan> wordspans;  // the words of the statement, the command word first
-    int aliasgen = 0;                 // alias expansions that led to the statement being run
-    DepthTable<int> pendinggen{};     // the same for the pending text of each depth
-    int recoverydepth = 0;            // depth whose error action runs, 0 once a line is read again
+    int aliasgen = 0;              // alias expansions that led to the statement being run
+    DepthTable<int> pendinggen{};  // the same for the pending text of each depth
+    int recoverydepth = 0;         // depth whose error action runs, 0 once a line is read again
 
     // Clocks.
     bool firstcall = true;  // the next call below hostmode 1 initialises
@@ -98,16 +85,6 @@ struct Interp {
 
     AliasTable aliastable;
     DefTable deftable;
+    std::vector<std::string> hostqueue;  // statements waiting to run; element 1 runs next
 };
 inline Interp interp;
-
-// One mask character per character of the statement being run: 'E' escaped, 'e' quoted, blank
-// elsewhere.
-inline std::string quotemask;
-
-// Host protocol between plotmain and the executor.
-inline int hostmode = 0;
-inline std::string hostline;               // command word handed back to the host
-inline std::vector<std::string> hostpars;  // its parameters (maxpars texts of 1000 characters)
-inline int hostnpar = 0;
-inline std::vector<std::string> hostqueue;  // statements waiting to run; element 1 runs next

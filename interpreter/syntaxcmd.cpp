@@ -61,13 +61,13 @@ int findarguments(int& n) {
 
 }  // namespace
 
-void syntaxcmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+void syntaxcmd(std::span<const Word> params, int n) {
     if (execrecord.depth <= topdepth) {
         errormsg("The \"syntax\" command is allowed only in macros.");
         return;
     }
     spec.clear();
-    for (int k = 0; k < n; ++k) appendspecword(recordedword(params, lens, k));
+    for (int k = 0; k < n; ++k) appendspecword(wordof(params, k));
     if (spec.size() > static_cast<std::size_t>(linelen)) {
         errormsg("Parameter specification too long.");
         return;

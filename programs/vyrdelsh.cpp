@@ -4,14 +4,13 @@
 
 #include "foundation/messages.h"
 #include "interpreter/host.h"
-#include "interpreter/state.h"
 
 int main(int argc, char** argv) {
     installallochandler("vyrdelsh");
     HostSetup setup = plotixsetup;
     if (argc == 2) setup.helpdir = argv[1];
-    hostmode = hostran;
-    executor(setup);
+    HostCall call;
+    executor(setup, call);
     if (argc > 2) fatalmsg("Usage: vyrdelsh [<help directory>]");
-    hostloop(setup);
+    hostloop(setup, call);
 }

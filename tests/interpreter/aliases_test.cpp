@@ -103,13 +103,14 @@ TEST_F(Aliases, LetsManyAliasesStandOnOneLine) {
 // expanded there and not where its name first occurs in the statement.
 TEST_F(Aliases, ExpandsAtTheCommandWordBehindACondition) {
     run("alias pp \"print *\"");
-    interp.statement = "if (npp > 0) pp x";
-    quotemask.assign(interp.statement.size(), ' ');
-    ASSERT_EQ(splitwords(), 6);
-    dropleadingwords(4);
-    EXPECT_EQ(hostline, "pp");
-    EXPECT_EQ(runcommand(), PassEnd::prepareagain);
-    EXPECT_EQ(interp.statement, "if (npp > 0) print x");
+    Statement& st = call.statement;
+    st.text = "if (npp > 0) pp x";
+    st.mask.assign(st.text.size(), ' ');
+    ASSERT_EQ(splitintowords(st), 6);
+    dropleadingwords(st, 4);
+    EXPECT_EQ(commandword(st), "pp");
+    EXPECT_EQ(runcommand(st), PassEnd::prepareagain);
+    EXPECT_EQ(st.text, "if (npp > 0) print x");
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ protected:
     std::filesystem::path dir;
     std::filesystem::path cwd;
     HostSetup setup = plotixsetup;
+    HostCall call;
     bool plotixhost = false;
 
     void SetUp() override {
@@ -80,8 +81,8 @@ protected:
         resetall();
         screenout = &screen;
         stmtin = &input;
-        hostmode = hostran;
-        executor(setup);
+        call = HostCall{};
+        executor(setup, call);
     }
     void TearDown() override {
         resetall();
@@ -96,9 +97,9 @@ protected:
         for (std::string line; std::getline(lines, line);) queueline(line);
         queueline("quit");
         for (;;) {
-            executor(setup);
-            if (hostline == "quit") break;
-            hostmode = answer();
+            executor(setup, call);
+            if (commandword(call.statement) == "quit") break;
+            call.mode = answer();
         }
         auto out = screen.str();
         screen.str("");
@@ -125,15 +126,16 @@ protected:
     // The host's answer to a handed-back word: a test macro runs as a level; any other word is
     // recorded.
     int answer() {
-        auto it = macros.find(hostline);
+        const Statement& st = call.statement;
+        auto it = macros.find(std::string(commandword(st)));
         if (it == macros.end() && plotixhost) return hostunknown;
         if (it == macros.end()) {
-            screen << "<host> " << hostline;
-            for (int k = 0; k < hostnpar; ++k) screen << " [" << hostpars[k] << "]";
+            screen << "<host> " << commandword(st);
+            for (const auto& word : params(st)) screen << " [" << word.text << "]";
             screen << "\n";
             return hostran;
         }
-        if (!entermacro(hostpars, hostnpar, interp.parlen)) return hostran;
+        if (!entermacro(params(st), nparams(st))) return hostran;
         execrecord.macroname[execrecord.depth] = "lib/" + it->first;
         for (const auto& line : it->second) addlevelline(line);
         return hostran;
