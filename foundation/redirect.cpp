@@ -13,7 +13,7 @@ namespace {
 // The unit that already holds the named file open, 0 when none does.
 int unitwithfile(std::string_view name) {
     for (int u = firstredirunit; u <= lastredirunit; ++u)
-        if (sametext(redirect.unitname[u], name) && unitholdsfile(u)) return u;
+        if (unitholdsfile(u) && sametext(unitname(u), name)) return u;
     return 0;
 }
 
@@ -26,7 +26,6 @@ int reclaimunit() {
             inforce = std::abs(redirect.unitdepth[d]) == u;
         if (inforce) continue;
         closeunit(u);
-        redirect.unitname[u].clear();
         return u;
     }
     return 0;
@@ -63,7 +62,7 @@ void redirectout(std::string_view word) {
         return;
     }
     safename(name);
-    if (!openfile(u, name, append ? UnitMode::append : UnitMode::rewrite)) {
+    if (!openfile(u, name, append ? UnitMode::append : UnitMode::rewrite, closeredirection)) {
         msgstate.outunit = 0;
         std::string text = "Cannot redirect output to ";
         text += pushqstr(name);
@@ -71,7 +70,6 @@ void redirectout(std::string_view word) {
         errormsg(text);
         return;
     }
-    redirect.unitname[u] = name;
     msgstate.outunit = u;
 }
 
@@ -82,7 +80,6 @@ void beginstatement() {
     const int inforce = std::abs(redirect.unitdepth[execstate.depth]);
     if (msgstate.outunit > 0 && redirect.once && msgstate.outunit != inforce) {
         closeunit(msgstate.outunit);
-        redirect.unitname[static_cast<std::size_t>(msgstate.outunit)].clear();
         redirect.once = false;
     }
     msgstate.outunit = inforce;
@@ -97,7 +94,6 @@ void leaveredirection(int depth) { redirect.once = redirect.unitdepth[depth] < 0
 void closeredirection(int unit) {
     if (unit < firstredirunit || unit > lastredirunit) return;
     closeunit(unit);
-    redirect.unitname[static_cast<std::size_t>(unit)].clear();
     for (auto& inforce : redirect.unitdepth)
         if (std::abs(inforce) == unit) inforce = 0;
     if (msgstate.outunit == unit) {

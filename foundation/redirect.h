@@ -9,10 +9,8 @@
 #include <string>
 #include <string_view>
 
-// The redirection files; the executor blanks a unit's name when it closes the unit.
+// The redirection files: each is open on its unit under its name (units.h).
 struct Redirect {
-    std::array<std::string, lastredirunit + 1>
-        unitname;                       // file on each unit 41..59, by unit number
     DepthTable<std::string> depthname;  // last name given at each depth, kept for the whole run
     DepthTable<int> unitdepth{};        // unit in force for each depth's statements, 0 for none;
                                         // negative when it came from a one-statement redirection
@@ -42,7 +40,7 @@ void leaveredirection(int depth);
 // already open.
 void redirectout(std::string_view word);
 
-// Closes the redirection file on the unit (41..59) before its file goes away: its name is
-// forgotten, and every depth that had it in force, and the statement now running, write to the
+// Closes the redirection file on the unit (41..59) before its file goes away (the closer its
+// unit records): every depth that had it in force, and the statement now running, write to the
 // terminal instead, so no later output reaches the unit after another file has taken it.
 void closeredirection(int unit);

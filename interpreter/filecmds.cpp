@@ -8,17 +8,14 @@
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
-#include "foundation/redirect.h"
 #include "foundation/safenames.h"
 #include "foundation/syswrap.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "interpreter/readline.h"
 #include "interpreter/road.h"
 #include "interpreter/state.h"
 #include "language/evaluator.h"
 #include "language/variables.h"
-#include "plotting/psfile.h"
 
 namespace fs = std::filesystem;
 
@@ -40,21 +37,6 @@ bool samefile(const fs::path& file, int unit) {
     return fs::equivalent(file, fs::path(unitpath(unit)), ec);
 }
 
-// Closes the file on the unit through the part of the program that writes or reads it, so that
-// none of them goes on using the unit.
-void closebyowner(int unit) {
-    if (unit == psunit)
-        psclose();
-    else if (unit == protounit)
-        closeprotocol();
-    else if (unit >= firstredirunit && unit <= lastredirunit)
-        closeredirection(unit);
-    else if (unit >= firstreadunit && unit <= lastreadunit)
-        closereadfile(unit);
-    else
-        closeunit(unit);
-}
-
 // Deletes one file; false when it exists and cannot be deleted.
 bool removefile(std::string_view name) {
     safename(name);
@@ -64,7 +46,7 @@ bool removefile(std::string_view name) {
     if (!fs::exists(status)) return true;
     if (fs::is_directory(status)) return false;
     for (int unit = 1; unit <= maxunit; ++unit)
-        if (samefile(file, unit)) closebyowner(unit);
+        if (samefile(file, unit)) closeowned(unit);
     return fs::remove(file, ec) && !ec;
 }
 

@@ -150,7 +150,6 @@ TEST_F(Redirection, WordForms) {
         }
         ASSERT_FALSE(msgstate.error) << c.word;
         ASSERT_GT(msgstate.outunit, 0) << c.word;
-        EXPECT_EQ(redirect.unitname[msgstate.outunit], c.file) << c.word;
         EXPECT_EQ(unitname(msgstate.outunit), c.file) << c.word;
         EXPECT_TRUE(fs::exists(dir / c.file)) << c.word;
     }
@@ -175,7 +174,7 @@ TEST_F(Redirection, NineteenUnitsThenReclaim) {
     // None is in force at an active depth: the first unit is closed, keeping its content.
     statement(">f20", {"line 20"});
     EXPECT_EQ(msgstate.outunit, firstredirunit);
-    EXPECT_EQ(redirect.unitname[firstredirunit], "f20");
+    EXPECT_EQ(unitname(firstredirunit), "f20");
     EXPECT_EQ(get(dir / "f1"), "line 1\n");
     EXPECT_EQ(get(dir / "f20"), "line 20\n");
 
@@ -187,7 +186,7 @@ TEST_F(Redirection, NineteenUnitsThenReclaim) {
     redirect.unitdepth[12] = firstredirunit + 1;
     statement(">f21");
     EXPECT_EQ(msgstate.outunit, firstredirunit + 1);
-    EXPECT_EQ(redirect.unitname[firstredirunit + 1], "f21");
+    EXPECT_EQ(unitname(firstredirunit + 1), "f21");
     EXPECT_EQ(get(dir / "f2"), "line 2\n");
 
     // Every unit in force somewhere: no redirection, and the error reaches the terminal.
