@@ -5,7 +5,9 @@
 // two commands it runs at the end; the plain loop does the free flight and the wall reflection of
 // the same particle-steps. Both rates and their ratio are printed, with the program's peak
 // memory per particle. A last set of runs prints every step of one particle with a growing
-// averaging window, to show that the cost of a printed row does not grow with the window.
+// averaging window, to show that the cost of a printed row does not grow with the window, and
+// once more into a pipe that the benchmark drains, as `vapron run.par | tee log` would: each row
+// reaches the pipe as it is written.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -68,19 +70,32 @@ struct ProgramRun {
     long maxrsskb = 0;
 };
 
-// Runs vapron on the parameter text in the work directory, its console going to /dev/null.
-ProgramRun runprogram(const std::string& parameters) {
+// Where a run's console goes.
+enum class Console { null, pipe };
+
+// Runs vapron on the parameter text in the work directory, its console going to /dev/null or
+// into a pipe that is read to its end.
+ProgramRun runprogram(const std::string& parameters, Console console = Console::null) {
     std::ofstream(workdir / "run.par") << parameters;
     std::string path = (workdir / "stubs").string() + ":" + std::getenv("PATH");
+    int ends[2] = {-1, -1};
+    if (console == Console::pipe && pipe(ends) != 0) return {-1, 0};
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(workdir.c_str()) != 0) _exit(127);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
+        if (console == Console::pipe) close(ends[0]);
+        int out = console == Console::pipe ? ends[1] : open("/dev/null", O_WRONLY);
+        dup2(out, 1);
         setenv("PATH", path.c_str(), 1);
         execl(program.c_str(), "vapron", "run.par", static_cast<char*>(nullptr));
         _exit(127);
+    }
+    if (console == Console::pipe) {
+        close(ends[1]);
+        char buf[65536];
+        while (read(ends[0], buf, sizeof buf) > 0) {}
+        close(ends[0]);
     }
     int status = 0;
     rusage usage{};
@@ -94,10 +109,11 @@ ProgramRun runprogram(const std::string& parameters) {
 
 // Times one run of vapron on the parameters an iteration. Returns the peak memory of the last
 // run in KB, or -1 when a run failed.
-long timeruns(benchmark::State& state, const std::string& parameters) {
+long timeruns(benchmark::State& state, const std::string& parameters,
+              Console console = Console::null) {
     long rss = 0;
     for (auto _ : state) {
-        auto run = runprogram(parameters);
+        auto run = runprogram(parameters, console);
         if (run.seconds < 0) {
             state.SkipWithError("vapron failed");
             return -1;
@@ -158,6 +174,12 @@ void windowsteps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2 * window);
 }
 
+void pipedsteps(benchmark::State& state) {
+    long window = state.range(0);
+    if (timeruns(state, windowrun(window), Console::pipe) < 0) return;
+    state.SetItemsProcessed(state.iterations() * 2 * window);
+}
+
 // 10 000 particles over 10 000 steps and 1 000 000 over 1 000; the best of a few runs counts, as
 // the machine may be busy with other work.
 void argonsizes(benchmark::internal::Benchmark* b) {
@@ -173,6 +195,13 @@ BENCHMARK(windowsteps)
     ->Arg(20000)
     ->Arg(40000)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(pipedsteps)
+    ->Name("simulator_run/window_pipe")
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
@@ -224,5 +253,11 @@ int main(int argc, char** argv) {
             std::printf("averaging window of %s steps: %.2f microseconds per printed step\n",
                         window, 1e6 / rate);
     }
+    double piped = b["simulator_run/window_pipe/10000"]["items_per_second"];
+    if (piped > 0)
+        std::printf(
+            "averaging window of 10000 steps, console into a pipe: %.2f microseconds per "
+            "printed step\n",
+            1e6 / piped);
     return 0;
 }

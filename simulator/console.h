@@ -9,15 +9,13 @@ namespace sim {
 // Where the report goes: standard output. Tests point it at a file of their own.
 inline std::FILE* simout = stdout;
 
-// Writes the text and a line end to the console.
+// Writes the text and a line end to the console and hands them on at once, so that a long run
+// shows its progress through a pipe or in a file as it goes. A failed write ends the program.
 void putline(std::string_view line);
 
 // Writes "*** FATAL ERROR: " and the text without trailing blanks as one line on the console and
 // ends the program with exit status 1. When the console cannot take the line, it goes to
 // standard error as well.
 [[noreturn]] void fatmsg(std::string_view text);
-
-// Writes out what the console holds; a failed write of it is fatal.
-void flushconsole();
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "simulator/randoms.h"
 #include "simulator/state.h"
@@ -24,6 +25,18 @@ static void randomdirection(int i, double e) {
     for (int k = 0; k < 3; ++k) V[i][k] = g[k] * f;
 }
 
+// A kinetic energy drawn from the Maxwell law at the temperature whose k T is kt: a Gamma
+// distribution of shape 3/2 (mean 1.5 k T), the sum of an exponential energy (two degrees of
+// freedom) and the square of a normal deviate over two (the third), made from three uniform
+// numbers drawn in this order.
+static double maxwellenergy(double kt) {
+    double u1 = ran1(runstate.SEED);
+    double u2 = ran1(runstate.SEED);
+    double u3 = ran1(runstate.SEED);
+    double c = std::cos(0.5 * std::numbers::pi * u3);
+    return kt * (-std::log(u1) - std::log(u2) * c * c);
+}
+
 void heater() {
     auto& r = runstate;
     if (r.TEMPHEATER <= 0 || r.DT * r.RHEAT <= 0) {
@@ -33,12 +46,12 @@ void heater() {
     r.VOLUME = BOX[0] * BOX[1] * BOX[2];
     double surface = 2 * (BOX[2] * (BOX[0] + BOX[1]) + BOX[0] * BOX[1]);
     double layer = r.DT * r.RHEAT * r.VOLUME / surface;
-    double e = onehalfk * r.TEMPHEATER;
+    double kt = boltzmann * r.TEMPHEATER;
     double sum = 0;
     for (int i = 0; i < r.N; ++i) {
         if (walldistance(X[i]) > layer) continue;
         double eold = 0.5 * MASS[i] * squared(V[i]);
-        double enew = -std::log(ran1(r.SEED)) * e;
+        double enew = maxwellenergy(kt);
         if (eold > 0) {
             double f = std::sqrt(enew / eold);
             for (auto& c : V[i]) c *= f;

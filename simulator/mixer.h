@@ -3,8 +3,9 @@
 
 namespace sim {
 
-// Gives the particles near a wall new kinetic energies at TEMPHEATER, directions kept; sets
-// runstate.DHEAT (heat of the represented gas) and runstate.VOLUME. Draws from ran1 with SEED.
+// Gives the particles near a wall new kinetic energies drawn from the Maxwell law at TEMPHEATER,
+// directions kept; sets runstate.DHEAT (heat of the represented gas) and runstate.VOLUME. Draws
+// three numbers from ran1 with SEED for each particle it reaches.
 void heater();
 
 // Gives nint(0.5 * r * N) random pairs of particles new random velocities that keep each pair's

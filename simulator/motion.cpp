@@ -105,14 +105,17 @@ double externalpressure(double t) {
 }
 
 // Moves the piston under the external pressure over one step; vw0 is its velocity at the
-// step's start. Sets PEXT and DWORK.
+// step's start. Sets PEXT, VMOVED and DWORK.
 void movepiston(double vw0) {
     auto& rs = runstate;
     if (rs.ISTEP == 1 && rs.PRESSEXT0 == 0) rs.PRESSEXT0 = meanpressure();
     rs.PEXT = externalpressure(rs.ISTEP * rs.DT);
     double area = BOX[0] * BOX[1];
     double a = -rs.PEXT * area / rs.WALLMASS;
-    double dz = (VWALL + 0.5 * a * rs.DT) * rs.DT;
+    // The face moves with its mean velocity over the step, which the report shows: VWALL after
+    // the step already holds the whole step's acceleration.
+    rs.VMOVED = VWALL + 0.5 * a * rs.DT;
+    double dz = rs.VMOVED * rs.DT;
     VWALL = VWALL + a * rs.DT;
     BOX[2] = BOX[2] + dz;
     rs.DWORK = dz * rs.PEXT * area + 0.5 * rs.WALLMASS * (VWALL * VWALL - vw0 * vw0);
@@ -124,6 +127,7 @@ template <bool fly>
 void wallstep() {
     auto& rs = runstate;
     rs.DWORK = 0;
+    rs.VMOVED = 0;
     double vw0 = VWALL;
     std::size_t n = static_cast<std::size_t>(rs.N);
     double u = ran1(rs.SEED);

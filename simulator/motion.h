@@ -20,8 +20,8 @@ void freeflight();
 
 // Reflects the particles that left the box at the face they crossed, lets the top face collide
 // with them as a piston of mass WALLMASS, measures the wall pressure and moves the piston under
-// the external pressure. Sets NCOLL, PRESS, PEXT, DWORK, and changes X, V, VWALL, BOX[2] and
-// PRESSEXT0 (when it is 0 at the first step of a stage). Ends the program when a particle lies
+// the external pressure. Sets NCOLL, PRESS, PEXT, VMOVED, DWORK, and changes X, V, VWALL, BOX[2]
+// and PRESSEXT0 (when it is 0 at the first step of a stage). Ends the program when a particle lies
 // more than one box length outside.
 void boxer();
 

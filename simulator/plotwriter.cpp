@@ -1,11 +1,17 @@
 #include "simulator/plotwriter.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "simulator/console.h"
 #include "simulator/format.h"
+#include "simulator/reader.h"
 #include "simulator/state.h"
 
 namespace sim {
@@ -316,21 +322,86 @@ void plotfinish(const PlotSummary& summary) {
     if (!plotwriter.out) writefailure();
 }
 
-// Runs one command line through the shell and waits for it; its exit status is not used.
-static void runcommand(const std::string& command) {
-    flushconsole();
-    [[maybe_unused]] int status = std::system(command.c_str());
+// True when the file is a regular file that this user may run.
+static bool isprogram(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+}
+
+std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir) {
+    for (;;) {
+        auto colon = path.find(':');
+        std::string_view dir = path.substr(0, colon);
+        if (isprogram(std::filesystem::path(dir.empty() ? "." : dir) / "plotix")) return "plotix";
+        if (colon == std::string_view::npos) break;
+        path.remove_prefix(colon + 1);
+    }
+    if (!exedir.empty() && isprogram(exedir / "plotix"))
+        return shellquote((exedir / "plotix").string());
+    return "plotix";
+}
+
+// The directory of this program's executable; empty when it cannot be told.
+static std::filesystem::path exedir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path();
+    if (cmdargs.empty() || cmdargs[0].find('/') == std::string::npos) return {};
+    exe = std::filesystem::absolute(cmdargs[0], ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+// Runs one command line through the shell and waits for it. Returns what went wrong, blank when
+// the command ended with exit status 0.
+static std::string runcommand(const std::string& command) {
+    int status = std::system(command.c_str());
+    if (status == -1) return "could not be started";
+    if (WIFSIGNALED(status)) return "was ended by signal " + plain(WTERMSIG(status));
+    if (!WIFEXITED(status)) return "ended abnormally";
+    if (WEXITSTATUS(status) != 0) return "failed with exit status " + plain(WEXITSTATUS(status));
+    return {};
+}
+
+// What tells whether a file changed: its size and time of change; none when it does not exist.
+struct FileMark {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    bool operator==(const FileMark&) const = default;
+};
+
+static std::optional<FileMark> filemark(const std::string& name) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(name, ec);
+    if (ec) return std::nullopt;
+    auto time = std::filesystem::last_write_time(name, ec);
+    if (ec) return std::nullopt;
+    return FileMark{size, time};
 }
 
 void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
     if (files.plotarg.empty()) {
         putline("plotix not run: " + std::string(files.reason) + ".");
-        flushconsole();
         return;
     }
-    runcommand("plotix " + shellquote(files.plotarg));
-    runcommand("ps2pdf " + shellquote(files.psfile));
+    const char* path = std::getenv("PATH");
+    std::string plotix =
+        plotixprogram(path ? path : "", exedir()) + " " + shellquote(files.plotarg);
+    if (auto failure = runcommand(plotix); !failure.empty())
+        fatmsg("Command " + plotix + " " + failure + ".");
+    // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was.
+    auto before = filemark(files.pdffile);
+    std::string ps2pdf = "ps2pdf " + shellquote(files.psfile);
+    auto failure = runcommand(ps2pdf);
+    if (failure.empty()) return;
+    if (auto after = filemark(files.pdffile); after && after != before) {
+        std::error_code ec;
+        if (std::filesystem::remove(files.pdffile, ec))
+            failure += "; the unfinished " + files.pdffile + " was removed";
+        else
+            failure += "; the unfinished " + files.pdffile + " could not be removed";
+    }
+    fatmsg("Command " + ps2pdf + " " + failure + ".");
 }
 
 }  // namespace sim

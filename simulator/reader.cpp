@@ -306,17 +306,44 @@ bool parseline(std::string_view line, std::vector<Assignment>& out) {
     }
 }
 
+// Calls visit with each element (from 0) that the assignment gives a value, and the item that
+// gives it, in turn.
+template <class Visit>
+void eachelement(const Assignment& a, Visit visit) {
+    std::size_t e = a.first - 1;
+    for (const auto& item : a.items) {
+        for (std::int64_t r = 0; r < item.repeat; ++r, ++e)
+            if (!item.null) visit(e, item);
+    }
+}
+
 // Stores the values of an assignment in its elements.
 void assign(const Assignment& a) {
     Target t = keys[a.key].target();
-    std::size_t e = a.first - 1;
-    for (const auto& item : a.items) {
-        for (std::int64_t r = 0; r < item.repeat; ++r, ++e) {
-            if (item.null) continue;
-            if (t.ints) t.ints[e] = item.ival;
-            if (t.reals) t.reals[e] = item.rval;
-            if (t.texts) t.texts[e] = storedtext(item.text, t.texts != &PLOTFILE);
-        }
+    eachelement(a, [&t](std::size_t e, const Item& item) {
+        if (t.ints) t.ints[e] = item.ival;
+        if (t.reals) t.reals[e] = item.rval;
+        if (t.texts) t.texts[e] = storedtext(item.text, t.texts != &PLOTFILE);
+    });
+}
+
+// Refuses, in the line that gives it, a value that no run can take: a value of N, NTOTAL, an
+// edge of BOX or the first mass that is not above 0. Values no line gives are checked when the
+// reading ends.
+void checkvalues(const std::vector<Assignment>& as, std::string_view line) {
+    for (const auto& a : as) {
+        std::string_view key = keys[a.key].name;
+        eachelement(a, [&](std::size_t e, const Item&) {
+            if (key == "N" && runstate.N < 1)
+                linefault(line, "Number of simulated particles must be at least 1.");
+            if (key == "NTOTAL" && !(runstate.NTOTAL > 0))
+                linefault(line, "Number of real particles NTOTAL must be above 0.");
+            if (key == "BOX" && !(BOX[e] > 0))
+                linefault(line, "Box edge BOX(" + plain(static_cast<long long>(e) + 1) +
+                                    ") must be above 0.");
+            if (key == "MASS" && e == 0 && !(MASS[0] > 0))
+                linefault(line, "Mass of the first particle must be above 0.");
+        });
     }
 }
 
@@ -331,6 +358,13 @@ bool opensstage(const std::vector<Assignment>& as) {
 
 [[noreturn]] void linefailure(std::string_view line) {
     fatmsg("Error reading line \"" + std::string(trim(line)) + "\".");
+}
+
+// Keeps the line as the one that set each key of its assignments.
+void notesetters(const std::vector<Assignment>& as, std::string_view line) {
+    auto& setby = readerstate.setby;
+    setby.resize(std::size(keys));
+    for (const auto& a : as) setby[a.key] = trim(line);
 }
 
 // Opens the parameter file of the command line and keeps its first lines for the listing.
@@ -397,13 +431,16 @@ void readlines(int& stage) {
             return;
         }
         for (const auto& a : as) assign(a);
+        notesetters(as, line);
+        checkvalues(as, line);
         if (opens) {
             ++stage;
             TITLE = rd.stagetext;
         }
         if (rs.SEED != seed) rs.SEED = rs.SEED > 0 ? -rs.SEED : rs.SEED;
         if (rs.N != static_cast<std::int64_t>(MASS.size())) {
-            if (stage > 0) fatmsg("Number of simulated particles must not be changed.");
+            if (stage > 0) linefault(line, "Number of simulated particles must not be changed.");
+            if (!MASS.empty() && MASS[0] > 0) rd.massclear = trim(line);
             MASS.assign(static_cast<std::size_t>(std::max(rs.N, 0)), 0.0);
         }
     }
@@ -420,6 +457,17 @@ void endfirstreading() {
 }
 
 }  // namespace
+
+std::string_view keyline(std::string_view key) {
+    int k = findkey(key);
+    const auto& setby = readerstate.setby;
+    return k >= 0 && k < std::ssize(setby) ? std::string_view(setby[k]) : std::string_view();
+}
+
+void linefault(std::string_view line, std::string_view text) {
+    if (line.empty()) fatmsg(text);
+    fatmsg("Error in line \"" + std::string(trim(line)) + "\": " + std::string(text));
+}
 
 std::string defaultplotfile(std::string_view infile) {
     auto slash = infile.rfind('/');
@@ -445,8 +493,9 @@ void reader(int& stage) {
     readlines(stage);
     if (first) endfirstreading();
     if (!(MASS[0] > 0))
-        fatmsg(
-            "Mass of the first particle must be above 0; MASS must follow the line that sets N.");
+        linefault(rd.massclear,
+                  "Mass of the first particle must be above 0; MASS must follow the line that "
+                  "sets N.");
     for (std::size_t i = 1; i < MASS.size(); ++i)
         if (MASS[i] <= 0) MASS[i] = MASS[i - 1];
     // A flat box has no pressure, and a gas of no real particles no ideality or energy share.

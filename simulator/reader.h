@@ -14,6 +14,8 @@ struct ReaderState {
     std::string LINE;        // the current line, whole
     std::string stagetext;   // the value of a STAGE item; "@*&@" before each line is applied
     bool firstdone = false;  // the first reading has ended and the particle arrays exist
+    std::vector<std::string> setby;  // per key: the last line that set it, as a message shows it
+    std::string massclear;           // the line at which a new N cleared the masses before
 };
 inline ReaderState readerstate;
 
@@ -24,6 +26,14 @@ inline std::vector<std::string> cmdargs;  // the command line, program name firs
 // Sets the parameters of runstate, INFILE, PLOTFILE, TITLE, REPORT, FLINE, BOX and MASS, creates
 // X and V at the end of the first reading and sets SCALE. Every failure is a fatal message.
 void reader(int& stage);
+
+// The line of the parameter file that last set the key (upper case), without its comment and
+// the blanks around it; blank when no line set it.
+std::string_view keyline(std::string_view key);
+
+// Ends the program with a fatal message that names the line of the parameter file holding the
+// fault: 'Error in line "N = -5": ' followed by the text; the text alone when line is blank.
+[[noreturn]] void linefault(std::string_view line, std::string_view text);
 
 // The plot file of a parameter file given without one: the name up to the last "." after the
 // last "/", followed by ".grf" (the whole name followed by ".grf" when there is no such ".").

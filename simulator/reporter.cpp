@@ -7,6 +7,7 @@
 #include "simulator/console.h"
 #include "simulator/format.h"
 #include "simulator/plotwriter.h"
+#include "simulator/reader.h"
 
 namespace sim {
 
@@ -241,6 +242,17 @@ static void windowsetup() {
     if (runstate.STOREWORK < 0) rep.WTOT = 0;
 }
 
+// The temperature of the gas in the middle of the step's heat exchange, from its temperature t
+// after it: the heat bath changed the kinetic energy of the simulated particles by DHEAT / SCALE,
+// and the mixing keeps it. Taken after the exchange, the temperature would hold the heat just
+// brought in, and the sum of heat over temperature would fall steadily in a gas at rest in its
+// bath. Never below half of t, which it is when the gas was at rest before.
+static double heatingtemperature(double t) {
+    const auto& r = runstate;
+    double before = t - r.DHEAT / r.SCALE / (halfdof(r.N) * boltzmann);
+    return std::max(0.5 * (before + t), 0.5 * t);
+}
+
 // The quantities of a step, the run and stage sums, and the window.
 static void takestep() {
     const auto& r = runstate;
@@ -252,7 +264,7 @@ static void takestep() {
     rep.SUMWORK += r.DWORK;
     // A step without heat changes no entropy, also in a gas at rest (T = 0), and the ideality of
     // a gas at rest is taken as 0: every value the report writes is a number.
-    double dentropy = r.DHEAT == 0 ? 0 : r.DHEAT / t;
+    double dentropy = r.DHEAT == 0 ? 0 : r.DHEAT / heatingtemperature(t);
     rep.SUMENTROPY += dentropy;
     q[qtemperature] = t;
     q[qpressure] = r.PRESS;
@@ -266,7 +278,7 @@ static void takestep() {
     q[qenergy] = t * onehalfk * r.NTOTAL;
     q[qentropy] = dentropy;
     q[qextpressure] = r.PEXT;
-    q[qvwall] = VWALL;
+    q[qvwall] = r.VMOVED;
     q[qrunheat] = rep.SUMHEAT;
     q[qrunwork] = rep.SUMWORK;
     q[qrunentropy] = rep.SUMENTROPY;
@@ -376,11 +388,12 @@ static void buildrow(int step, bool first, bool last, bool values) {
     rep.tc = rep.pc = rep.vc = rep.ec = 0;
     eachname([&](std::string_view name) {
         const Column* found = findcolumn(name);
-        if (!found) fatmsg("Unknown quantity for reporting: " + std::string(name));
+        if (!found)
+            linefault(keyline("REPORT"), "Unknown quantity for reporting: " + std::string(name));
         const Column& column = *found;
         std::string value = values ? valuecell(column, step) : std::string(cellwidth(column), ' ');
         if (rep.ncols == maxcols || rep.LINE.size() + value.size() > rowlen)
-            fatmsg("Too many quantities for reporting.");
+            linefault(keyline("REPORT"), "Too many quantities for reporting.");
         int c = ++rep.ncols;
         rep.COL[c - 1] = column.unit;
         rep.ZEROLN[c - 1] = column.zeroline;
@@ -399,7 +412,7 @@ static void buildrow(int step, bool first, bool last, bool values) {
         if (last) rep.SUMLINE += fitcell(sumcell(column), value.size());
     });
     if (rep.ncols == 0 || rep.COL[0].rfind("t ", 0) != 0)
-        fatmsg("Time must be first column reported.");
+        linefault(keyline("REPORT"), "Time must be first column reported.");
 }
 
 std::vector<std::string> totallines() {
@@ -453,7 +466,8 @@ static void endofrun() {
 
 void reporter(int stage, int step, std::string_view plotfile) {
     auto& rep = report;
-    if (stage > maxstages) fatmsg("Too many stages (maximum " + plain(maxstages) + ").");
+    if (stage > maxstages)
+        linefault(keyline("STAGE"), "Too many stages (maximum " + plain(maxstages) + ").");
     if (stage == 0) {
         rep.SUMHEAT = rep.SUMWORK = rep.SUMENTROPY = rep.Q2 = rep.WTOT = 0;
         rep.PREV = StageRec{};

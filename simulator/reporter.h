@@ -29,7 +29,7 @@ enum QuantityIndex : int {
     qenergy,       // energy of the gas [J]
     qentropy,      // entropy change of the step [J/K]
     qextpressure,  // external pressure [Pa]
-    qvwall,        // velocity of the top face [m/s]
+    qvwall,        // velocity that moved the top face in the step [m/s]
     qrunheat,      // heat of the run so far [J]
     qrunwork,      // work of the run so far [J]
     qrunentropy,   // entropy change of the run so far [J/K]

@@ -42,7 +42,6 @@ int vapron(int argc, char** argv) {
         initparticles();
         runstate.TIME = 0;
         runstages();
-        flushconsole();
         plotcommands();
     } catch (const std::bad_alloc&) {
         fatmsg("Not enough memory for this run.");

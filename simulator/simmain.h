@@ -4,9 +4,9 @@
 namespace sim {
 
 // Runs the program on its command line: reads the parameter file, sets up the particles, runs
-// every stage and at the end the commands that convert the plot file, once the console has been
-// written out. Returns the exit status (0); failures, a failed write of the console or the plot
-// file among them, end the program through fatmsg.
+// every stage and at the end the commands that convert the plot file. Returns the exit status
+// (0); failures, a failed write of the console or the plot file and a failed end command among
+// them, end the program through fatmsg.
 int vapron(int argc, char** argv);
 
 // Gives particles 1..N positions drawn uniformly in the box (x, y, z of each particle in turn)

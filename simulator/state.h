@@ -42,6 +42,7 @@ struct RunState {
     double VOLUME = 0;      // box volume at the last heat-bath step [m^3]
     double DWORK = 0;       // work done by the gas in the current step [J]
     double PEXT = 0;        // external pressure on the movable wall in the current step [Pa]
+    double VMOVED = 0;      // velocity that moved the top face in the current step, dz / DT [m/s]
 };
 inline RunState runstate;
 

@@ -465,6 +465,9 @@ TEST_F(Params, SaveAndRestore) {
 void toerr() { screenout = &std::cerr; }
 
 using ParamsDeathTest = Params;
+// The value helpers read variables (a bound may be an expression): they start from an empty store
+// too, whatever ran before them.
+using ParValues = Params;
 
 TEST_F(ParamsDeathTest, UndeclaredNamesEndTheProgram) {
     parse(info, {"info=full"});
@@ -548,7 +551,7 @@ const std::vector<AbbrevCase> abbrevcases = {
     {"abcdefghijklmnopqrstuvwxyz0123456789", {"abcdefghijklmnopqrstuvwxyz012345"}, 1},
 };
 
-TEST(ParValues, MatchAbbrev) {
+TEST_F(ParValues, MatchAbbrev) {
     for (const auto& c : abbrevcases)
         EXPECT_EQ(matchabbrev(c.word, c.names, static_cast<int>(c.names.size())), c.index)
             << c.word;
@@ -580,7 +583,7 @@ const ChoiceCase choicecases[] = {
     {"z", "a|b", 0, "z"},
 };
 
-TEST(ParValues, MatchChoice) {
+TEST_F(ParValues, MatchChoice) {
     for (const auto& c : choicecases) {
         std::string value = c.value;
         EXPECT_EQ(matchchoice(value, c.list), c.number) << c.value << " in " << c.list;
@@ -599,7 +602,7 @@ const RangeCase intrangecases[] = {
     {"5..3", false, 0, 0},  {"0..200", false, 0, 0}, {"-200", false, 0, 0}, {"x..3", false, 0, 0},
 };
 
-TEST(ParValues, IntRange) {
+TEST_F(ParValues, IntRange) {
     for (const auto& c : intrangecases) {
         std::int32_t lo = -100, hi = 100;
         EXPECT_EQ(intrange(c.text, lo, hi), c.good) << c.text;
@@ -611,7 +614,7 @@ TEST(ParValues, IntRange) {
     EXPECT_FALSE(intrange("0..20000000", lo, hi));
 }
 
-TEST(ParValues, RealRange) {
+TEST_F(ParValues, RealRange) {
     double lo = -1e20, hi = 1e20;
     EXPECT_TRUE(realrange("1e3", lo, hi));
     EXPECT_EQ(lo, 1000.0);
@@ -640,7 +643,7 @@ const ExtCase extcases[] = {
     {"data", "", "data"},
 };
 
-TEST(ParValues, DefaultExtension) {
+TEST_F(ParValues, DefaultExtension) {
     for (const auto& c : extcases) {
         std::string name = c.name;
         defaultext(name, c.ext);
@@ -651,7 +654,7 @@ TEST(ParValues, DefaultExtension) {
     EXPECT_EQ(name.size(), std::size_t(linelen));
 }
 
-TEST(ParValues, NonzeroExpr) {
+TEST_F(ParValues, NonzeroExpr) {
     struct {
         const char* text;
         bool result, failed;

@@ -100,15 +100,30 @@ TEST(Heater, ParticleAtRestGetsARandomDirection) {
     EXPECT_NEAR(runstate.DHEAT, totalkinetic() * runstate.SCALE, 1e-9 * runstate.DHEAT);
 }
 
-TEST(Heater, BathTemperatureIsReachedOnAverage) {
-    // Every particle lies in the layer: after one bath step the mean energy is 1.5 k T.
+// Every particle lies in the layer: after one bath step the energies follow the Maxwell law at
+// the bath temperature, a Gamma law of shape 3/2 and scale k T: mean 1.5 k T, variance over the
+// squared mean 2/3, and a share erf(1) - 2 exp(-1) / sqrt(pi) = 0.4276 below k T. For 20000
+// energies these spread by 0.006, 0.010 and 0.004; an exponential law of the same mean gives 1
+// and 0.4866.
+TEST(Heater, NewEnergiesFollowTheMaxwellLaw) {
     const int n = 20000;
+    const double kt = 1.38064852e-23 * 300;
     std::vector<Vec3> x(n, Vec3{0.01, 0.5, 0.5});
     std::vector<Vec3> v(n, Vec3{100, 0, 0});
     setup(x, v);
     heater();
-    double mean = totalkinetic() / n;
-    EXPECT_NEAR(mean / (1.5 * 1.38064852e-23 * 300), 1.0, 0.03);
+    double sum = 0, sum2 = 0;
+    int below = 0;
+    for (int i = 0; i < n; ++i) {
+        double e = kinetic(i) / kt;
+        sum += e;
+        sum2 += e * e;
+        below += e < 1;
+    }
+    double mean = sum / n;
+    EXPECT_NEAR(mean / 1.5, 1.0, 0.03);
+    EXPECT_NEAR((sum2 / n - mean * mean) / (mean * mean), 2.0 / 3, 0.05);
+    EXPECT_NEAR(static_cast<double>(below) / n, 0.4276, 0.02);
 }
 
 TEST(Mixer, PairCountAndFewParticles) {

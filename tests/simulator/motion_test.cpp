@@ -121,6 +121,7 @@ TEST(Piston, ExternalPressureSchedule) {
         double a = c.pext * 2 / 10;
         EXPECT_DOUBLE_EQ(BOX[2], 4 - 0.5 * a * 0.25);
         EXPECT_DOUBLE_EQ(VWALL, -a * 0.5);
+        EXPECT_DOUBLE_EQ(runstate.VMOVED, -a * 0.25);  // the mean velocity of the step
     }
 }
 
@@ -147,7 +148,8 @@ TEST(Piston, RampSquaresItsFractionFirst) {
 }
 
 // A stage with PRESSEXT0 = 0 starts from the mean of the kept wall pressures, this step's
-// included; with a fixed top face the external pressure keeps its last value.
+// included; with a fixed top face the external pressure keeps its last value, and the face,
+// which does not move, reports no velocity.
 TEST(Piston, MeasuredStartPressureAndFixedFace) {
     oneparticle({0.5, 1, 2}, {0, 0, 0});
     boxerstate.IP = 2;
@@ -169,6 +171,7 @@ TEST(Piston, MeasuredStartPressureAndFixedFace) {
     EXPECT_EQ(runstate.DWORK, 0);
     EXPECT_EQ(BOX[2], height);
     EXPECT_EQ(VWALL, vwall);
+    EXPECT_EQ(runstate.VMOVED, 0);
 }
 
 // Particles that hit the piston in the same step are met in the order of the visit: from the

@@ -1,16 +1,16 @@
 // Physics of whole vapron runs as the report prints it: the ideal-gas relation in a stage held
-// at the bath temperature, and the signs of work and heat when a piston compresses the gas.
+// at the bath temperature, the signs of work and heat when a piston compresses the gas, a gas
+// that its bath holds at the bath's temperature without a drift of its entropy sum, and a piston
+// at rest that reads 0.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "simtest.h"
 
 namespace {
 
@@ -53,25 +53,16 @@ double value(const Row& row, const std::string& name) {
     return it == row.end() ? NAN : std::stod(it->second);
 }
 
-// Splits the console report into stages of rows; the plot file is named without ".grf", so
-// no outside command runs.
-Report runvapron() {
-    fs::path dir = fs::temp_directory_path() / ("vapron_physics_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "phys.par") << parameters;
-    std::string command =
-        "cd '" + dir.string() + "' && '" + std::string(TEST_BIN_DIR) + "/vapron' phys.par phys.plt";
+// Runs vapron on the parameters and splits its console report into stages of rows.
+Report runreport(const std::string& text) {
+    sim::ScratchDir dir;
+    sim::writefile(dir.path / "phys.par", text);
+    auto run = sim::runvapron(dir.path, "phys.par phys.grf");
+    EXPECT_EQ(run.status, 0) << run.out;
     Report report;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) {
-        ADD_FAILURE() << "cannot run " << command;
-        return report;
-    }
     std::vector<std::string> names;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, out)) {
-        std::string line(buf);
-        if (!line.empty() && line.back() == '\n') line.pop_back();
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
         if (line.rfind("Number of particles (scaled) :", 0) == 0)
             report.ntotal = std::stod(line.substr(30, 12));
         if (line.rfind("Stage ", 0) == 0) {
@@ -101,13 +92,11 @@ Report runvapron() {
         else
             report.stages.back().rows.push_back(row);
     }
-    EXPECT_EQ(pclose(out), 0);
-    fs::remove_all(dir);
     return report;
 }
 
 TEST(ReportPhysics, IdealGasHeldAndCompressed) {
-    Report report = runvapron();
+    Report report = runreport(parameters);
     ASSERT_DOUBLE_EQ(report.ntotal, 1e20);
     ASSERT_EQ(report.stages.size(), 2u);
     const auto& hold = report.stages[0];
@@ -139,6 +128,63 @@ TEST(ReportPhysics, IdealGasHeldAndCompressed) {
                 1.0, 0.05);
     for (const auto* stage : {&hold, &squeeze})
         for (const auto& row : stage->rows) EXPECT_LT(std::abs(value(row, "E-E0-H+W")), 1e-9);
+}
+
+// A gas that starts at its bath's temperature: the bath draws each new energy from the Maxwell
+// law, so the gas stays at the bath's temperature (an exponential law left it 4.7 % hotter at
+// this rate), and the sum of heat over temperature, taken in the middle of each step's heat
+// exchange, does not drift (taken after it, it fell by 0.37 NTOTAL k between the rows compared).
+// Each average spans 250 relaxation times of the bath; over seeds 1 to 8 the temperatures spread
+// by 0.2 % and the entropy sums by 0.006 NTOTAL k.
+TEST(ReportPhysics, BathHoldsItsTemperatureWithoutEntropyDrift) {
+    constexpr const char* steady = R"(N = 2000
+NTOTAL = 1e20
+MASS = 6.6e-26
+BOX = 1e-2, 1e-2, 1e-2
+TEMPINIT = 300, SEED = 7
+TITLE = 'Steady bath'
+REPORT = 'Time,Temperature,Entropy'
+DT = 1e-6, DTPRINT = 2.5e-3, DTAVE = 2.5e-3
+STAGE = 'Warm-up'
+DURATION = 5e-4
+TEMPHEATER = 300, RHEAT = 1e5, RMIX = 1e5
+STAGE = 'Steady'
+DURATION = 1e-2
+)";
+    Report report = runreport(steady);
+    ASSERT_EQ(report.stages.size(), 2u);
+    const auto& rows = report.stages[1].rows;
+    ASSERT_EQ(rows.size(), 5u);  // step 1, then every 2500 steps
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_NEAR(value(rows[i], "Temperature") / 300, 1.0, 0.01) << "row " << i;
+    double nk = report.ntotal * boltzmann;
+    EXPECT_NEAR((value(rows.back(), "Entropy") - value(rows[1], "Entropy")) / nk, 0.0, 0.03);
+}
+
+// A piston under the pressure of the gas below it stays where it is: the velocity that moved it,
+// averaged over the stage, is its rise over the stage's time, which spreads by 0.017 m/s over
+// seeds 1 to 8. The velocity at the end of each step held the step's whole acceleration and
+// read -p A DT / (2 WALLMASS) = -20.7 m/s.
+TEST(ReportPhysics, PistonAtRestReadsNoVelocity) {
+    constexpr const char* atrest = R"(N = 2000
+NTOTAL = 1e20
+MASS = 6.6e-26
+BOX = 1e-2, 1e-2, 1e-2
+TEMPINIT = 300, SEED = 5
+TITLE = 'Piston at rest'
+REPORT = 'Time,vwall,Volume'
+DT = 1e-6, DTPRINT = 1e-2, DTAVE = 1e-2
+STAGE = 'Held by its own weight'
+DURATION = 1e-2
+TEMPHEATER = 300, RHEAT = 1e4, RMIX = 1e4
+WALLMASS = 1e-6, PRESSEXT = 414194.556, PRESSEXT0 = -1
+)";
+    Report report = runreport(atrest);
+    ASSERT_EQ(report.stages.size(), 1u);
+    const auto& rows = report.stages[0].rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NEAR(value(rows.back(), "vwall"), 0.0, 0.1);
+    EXPECT_NEAR(value(rows.back(), "Volume") / 1e-6, 1.0, 0.03);
 }
 
 }  // namespace

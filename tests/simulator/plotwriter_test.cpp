@@ -82,6 +82,42 @@ TEST(PlotCommands, EndFilesFollowThePlotProgramsNaming) {
     }
 }
 
+// plotix is looked for along PATH as the shell looks for it, executable files only; without one
+// there, the plotix beside the program runs, its path quoted for the shell; without either, the
+// shell is left to report it.
+TEST(PlotCommands, PlotixAlongThePathElseBesideTheProgram) {
+    fs::path root = fs::temp_directory_path() / ("plotix_" + std::to_string(::getpid()));
+    auto program = [&](const std::string& dir, fs::perms perms) {
+        fs::create_directories(root / dir);
+        std::ofstream(root / dir / "plotix") << "#!/bin/sh\n";
+        fs::permissions(root / dir / "plotix", perms);
+    };
+    program("onpath", fs::perms::owner_all);
+    program("plain file", fs::perms::owner_read | fs::perms::owner_write);
+    program("bin 'x' $y", fs::perms::owner_all);
+    fs::create_directories(root / "dirnamed" / "plotix");
+    fs::create_directories(root / "empty");
+    auto dir = [&](const char* name) { return (root / name).string(); };
+    std::string beside = shellquote(dir("bin 'x' $y") + "/plotix");
+    struct Case {
+        std::string path;
+        const char* exedir;
+        std::string program;
+    };
+    const Case cases[] = {
+        {dir("empty") + ":" + dir("onpath"), "bin 'x' $y", "plotix"},
+        {dir("plain file") + ":" + dir("dirnamed"), "bin 'x' $y", beside},
+        {dir("empty"), "empty", "plotix"},
+        {dir("empty"), nullptr, "plotix"},
+    };
+    for (const auto& c : cases) {
+        fs::path exedir = c.exedir ? root / c.exedir : fs::path();
+        EXPECT_EQ(plotixprogram(c.path, exedir), c.program) << c.path;
+    }
+    EXPECT_EQ(shellprint(beside), dir("bin 'x' $y") + "/plotix");
+    fs::remove_all(root);
+}
+
 // Reads a plot-file word the way the plot program does: a backslash makes the next character
 // ordinary, an ordinary double quote switches quoting. Returns false when a character outside
 // quotes would end the word or start a comment.

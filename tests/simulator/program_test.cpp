@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <chrono>
 #include <sstream>
 #include <string>
 
@@ -25,18 +30,25 @@ TEST(Program, FatalMessages) {
         {"unclosed.par", "in.par", "in.par", "Error reading line \"TITLE = 'a\"."},
         {"endword.par", "in.par", "in.par", "Error reading line \"End now\"."},
         {"boxrange.par", "in.par", "in.par", "Error reading line \"BOX(4) = 1\"."},
-        {"nchanged.par", "in.par", "in.par", "Number of simulated particles must not be changed."},
-        {"npushed.par", "in.par", "in.par", "Number of simulated particles must not be changed."},
-        {"nzero.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
+        {"nchanged.par", "in.par", "in.par",
+         "Error in line \"N = 5\": Number of simulated particles must not be changed."},
+        {"npushed.par", "in.par", "in.par",
+         "Error in line \"STAGE = \"b\", N = 5\": Number of simulated particles must not be "
+         "changed."},
+        {"nzero.par", "in.par", "in.par",
+         "Error in line \"N = 0, MASS = 1e-26\": Number of simulated particles must be at least "
+         "1."},
         {"nomass.par", "in.par", "in.par",
-         "Mass of the first particle must be above 0; MASS must follow the line that sets N."},
+         "Error in line \"N = 3, MASS = 1e-26\": Mass of the first particle must be above 0; MASS "
+         "must follow the line that sets N."},
         {"nostage.par", "in.par", "in.par", "No STAGE item in input file in.par."},
         // A stage on the first line leaves the run without its own lines: nothing set N.
         {"stagefirst.par", "in.par", "in.par", "Number of simulated particles must be at least 1."},
         {"toofar.par", "in.par", "in.par", "Particle moved too far out of box."},
         {"nontotal.par", "in.par", "in.par", "Number of real particles NTOTAL must be above 0."},
         {"flatbox.par", "in.par", "in.par", "Box edge BOX(2) must be above 0."},
-        {"flatstage.par", "in.par", "in.par", "Box edge BOX(3) must be above 0."},
+        {"flatstage.par", "in.par", "in.par",
+         "Error in line \"STAGE = 'b', BOX(3) = 0\": Box edge BOX(3) must be above 0."},
         {"hugebox.par", "in.par", "in.par", "Quantity Volume is not a finite number."},
         {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
         {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
@@ -77,6 +89,94 @@ TEST(Program, FatalMessages) {
             EXPECT_EQ(readfile(dir.path / c.name), before) << c.name;
         }
     }
+}
+
+// A fault of the parameter file names the line that holds it, also when only a later line
+// shows it (the masses of a negative N, those that a new N clears) or the report finds it; a
+// value that no line gives names none. The parameter file stays as it was.
+TEST(Program, FaultsNameTheirLine) {
+    const std::string head = "N = 3\nMASS = 6.6e-26\n";
+    const std::string rest =
+        "NTOTAL = 3, BOX = 3*1e-6, TEMPINIT = 300\n"
+        "REPORT = 'Time,Temperature', DTPRINT = 1e-10\n"
+        "STAGE = 'a'\nDT = 1e-10, DURATION = 2e-10\n";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"N = -5\nMASS = 6.6e-26\n" + rest,
+         "Error in line \"N = -5\": Number of simulated particles must be at least 1."},
+        {head + rest + "NTOTAL = 0  ! no gas\n",
+         "Error in line \"NTOTAL = 0\": Number of real particles NTOTAL must be above 0."},
+        {head + "BOX = 1e-6, 0, 1e-6\n" + rest,
+         "Error in line \"BOX = 1e-6, 0, 1e-6\": Box edge BOX(2) must be above 0."},
+        {head + rest + "BOX(2:3) = 1e-6, -1e-6\n",
+         "Error in line \"BOX(2:3) = 1e-6, -1e-6\": Box edge BOX(3) must be above 0."},
+        {"N = 3\nMASS = 0, 6.6e-26\n" + rest,
+         "Error in line \"MASS = 0, 6.6e-26\": Mass of the first particle must be above 0."},
+        {"MASS = 6.6e-26\nN = 3\n" + rest,
+         "Error in line \"MASS = 6.6e-26\": Mass of the first particle must be above 0; MASS "
+         "must follow the line that sets N."},
+        {"N = 3\nMASS(2:3) = 6.6e-26\n" + rest,
+         "Mass of the first particle must be above 0; MASS must follow the line that sets N."},
+        {head + rest + "REPORT = 'Time, Temp'\n",
+         "Error in line \"REPORT = 'Time, Temp'\": Unknown quantity for reporting: Temp"},
+        {head + rest.substr(0, rest.find("REPORT")) + "REPORT = 'Temperature,Time'\n" +
+             rest.substr(rest.find("STAGE")),
+         "Error in line \"REPORT = 'Temperature,Time'\": Time must be first column reported."},
+        {head + "NTOTAL = 3, BOX = 3*1e-6\nSTAGE = 'a'\nDT = 1e-10, DURATION = 2e-10\n",
+         "Time must be first column reported."},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        writefile(dir.path / "in.par", c.text);
+        auto run = runvapron(dir.path, "in.par");
+        EXPECT_EQ(run.status, 1) << c.text << run.out;
+        EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << c.text;
+        EXPECT_EQ(readfile(dir.path / "in.par"), c.text);
+    }
+}
+
+// A row reaches a pipe as soon as it is written: the first row of a long run, whose next row is
+// far off, is read while the run goes on.
+TEST(Program, RowsReachAPipeAsTheyAreWritten) {
+    ScratchDir dir;
+    writefile(dir.path / "long.par",
+              "N = 1, NTOTAL = 1, MASS = 6.6e-26, BOX = 3*1e-6, TEMPINIT = 300\n"
+              "REPORT = 'Time,Step', DTPRINT = 0.5\nSTAGE = 'Long'\n"
+              "DT = 1e-10, DURATION = 1\n");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        dup2(ends[1], 1);
+        if (chdir(dir.path.c_str()) == 0)
+            execl((std::string(TEST_BIN_DIR) + "/vapron").c_str(), "vapron", "long.par",
+                  static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string out;
+    const std::string firstrow = "\n       1E-10          1\n";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (out.find(firstrow) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{ends[0], POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0) continue;
+        char buf[4096];
+        ssize_t got = read(ends[0], buf, sizeof buf);
+        if (got <= 0) break;
+        out.append(buf, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    bool running = waitpid(pid, &status, WNOHANG) == 0;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    close(ends[0]);
+    EXPECT_TRUE(running) << "the run ended before its first row was read";
+    EXPECT_NE(out.find("\nStage 1: Long\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(firstrow), std::string::npos) << out;
 }
 
 // A plot file or a console that cannot be written ends the run with status 1 and a message;

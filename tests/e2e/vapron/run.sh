@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole runs of vapron: the console report and the plot file of two runs against the expected
 # files, the two commands run at the end (plotix and ps2pdf replaced by stand-ins first on PATH
-# that record their arguments), and the fatal messages.
+# that record their arguments), what a failing command leaves, the plotix beside the program,
+# and the fatal messages.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
@@ -44,6 +45,7 @@ run() {
 
 # Golden runs: console, plot file and the commands, line by line.
 run piston piston.par
+[ "$(cat "$work/piston/status")" = 0 ] || fail "piston: exit status $(cat "$work/piston/status")"
 same "$here/piston.out.expected" "$work/piston/out.txt" "piston: console report"
 same "$here/piston.grf.expected" "$work/piston/piston.grf" "piston: plot file"
 printf '%s\n' "plotix [piston.grf]" "ps2pdf [piston.ps]" > "$work/want"
@@ -87,6 +89,108 @@ tail -n 3 "$work/piston/out.txt" > "$work/tail"
 printf '%s\n' "" "plotix stand-in ran" "ps2pdf stand-in ran" > "$work/want"
 same "$work/want" "$work/tail" "console output flushed before the commands"
 
+# standin <dir> <name> <commands>: a stand-in program that records "$0 [arg]..." and then runs
+# the commands.
+standin() {
+    mkdir -p "$1"
+    { echo '#!/bin/sh'
+      echo 'line="$0"; for a in "$@"; do line="$line [$a]"; done; echo "$line" >> "$CALLS"'
+      echo "$3"; } > "$1/$2"
+    chmod +x "$1/$2"
+}
+
+# endrun <case> <PATH> <vapron> <args...>: runs the program in a fresh directory that holds
+# bare.par, short.par and old.pdf, an earlier figure, with PATH alone to find the commands.
+endrun() {
+    local dir="$work/end-$1" path=$2 prog=$3; shift 3
+    mkdir -p "$dir"
+    cp "$here/bare.par" "$work/short.par" "$dir"/
+    echo "old figure" > "$dir/old.pdf"
+    : > "$CALLS"
+    (cd "$dir" && PATH="$path" "$prog" "$@" > out.txt 2>&1; echo $? > status)
+}
+
+# ended <case> <status> <last console line> <files left> <commands run>: the parameter file
+# is kept, and so is old.pdf when it is among the files left.
+ended() {
+    local dir="$work/end-$1"
+    [ "$(cat "$dir/status")" = "$2" ] || fail "$1: exit status $(cat "$dir/status")"
+    [ "$(tail -n 1 "$dir/out.txt")" = "$3" ] || fail "$1: last line [$(tail -n 1 "$dir/out.txt")]"
+    local files
+    files=$(cd "$dir" && ls | grep -v -x -e out.txt -e status | tr '\n' ' ')
+    [ "$files" = "$4" ] || fail "$1: files [$files]"
+    printf '%s' "$5" > "$work/want"
+    same "$work/want" "$CALLS" "$1: commands run"
+    same "$here/bare.par" "$dir/bare.par" "$1: parameter file"
+    if [ -e "$dir/old.pdf" ] && [ "$(cat "$dir/old.pdf")" != "old figure" ]; then
+        fail "$1: old.pdf changed"
+    fi
+}
+
+# A command that fails ends the run with status 1 and a line that names it and its status. The
+# plot file stays, ps2pdf does not run after a failed plotix, and a PDF that a failed ps2pdf
+# created or changed is removed; a figure that no command touched stays as it was.
+cat > "$work/short.par" <<'END'
+# DT above DURATION: no row, which plotix refuses
+N = 10
+NTOTAL = 1e10, MASS = 6.6e-26, BOX = 3*1e-6, TEMPINIT = 300, SEED = 3
+REPORT = 'Time,Temperature,Pressure', DTPRINT = 1e-10, DTAVE = 1e-10
+TITLE = 'Shorter than a step'
+STAGE = 'Too short'
+DT = 1e-10, DURATION = 1e-11
+END
+# The PDF of a ps2pdf stand-in, named as ps2pdf names it; PATH may hold no basename.
+pdfout='f=${1##*/}; echo "%PDF" > "${f%.ps}.pdf"'
+standin "$work/only-ps2pdf" ps2pdf "$pdfout"
+mkdir -p "$work/alone" && cp "$bin/vapron" "$work/alone/vapron"
+endrun noplotix "$work/only-ps2pdf" "$work/alone/vapron" bare.par
+ended noplotix 1 "*** FATAL ERROR: Command plotix 'bare.grf' failed with exit status 127." \
+    "bare.grf bare.par old.pdf short.par " ""
+grep -q "plotix: not found" "$work/end-noplotix/out.txt" || fail "noplotix: no word of the shell"
+same "$here/bare.grf.expected" "$work/end-noplotix/bare.grf" "noplotix: plot file"
+
+standin "$work/real-plotix" ps2pdf ""
+ln -s "$bin/plotix" "$work/real-plotix/plotix"
+endrun refused "$work/real-plotix" "$bin/vapron" short.par old.grf
+ended refused 1 "*** FATAL ERROR: Command plotix 'old.grf' failed with exit status 1." \
+    "bare.par old.grf old.pdf old.ps short.par " ""
+grep -q "Missing list data for scaling." "$work/end-refused/out.txt" || fail "refused: no reason"
+
+standin "$work/ps2pdf-cuts" plotix ""
+standin "$work/ps2pdf-cuts" ps2pdf "$pdfout; exit 1"
+endrun cut "$work/ps2pdf-cuts" "$bin/vapron" bare.par
+ended cut 1 "*** FATAL ERROR: Command ps2pdf 'bare.ps' failed with exit status 1; the unfinished bare.pdf was removed." \
+    "bare.grf bare.par old.pdf short.par " "$work/ps2pdf-cuts/plotix [bare.grf]
+$work/ps2pdf-cuts/ps2pdf [bare.ps]
+"
+endrun cutold "$work/ps2pdf-cuts" "$bin/vapron" bare.par old.grf
+ended cutold 1 "*** FATAL ERROR: Command ps2pdf 'old.ps' failed with exit status 1; the unfinished old.pdf was removed." \
+    "bare.par old.grf short.par " "$work/ps2pdf-cuts/plotix [old.grf]
+$work/ps2pdf-cuts/ps2pdf [old.ps]
+"
+
+standin "$work/ps2pdf-refuses" plotix ""
+standin "$work/ps2pdf-refuses" ps2pdf "exit 2"
+endrun untouched "$work/ps2pdf-refuses" "$bin/vapron" bare.par old.grf
+ended untouched 1 "*** FATAL ERROR: Command ps2pdf 'old.ps' failed with exit status 2." \
+    "bare.par old.grf old.pdf short.par " "$work/ps2pdf-refuses/plotix [old.grf]
+$work/ps2pdf-refuses/ps2pdf [old.ps]
+"
+
+# Without a plotix on PATH the one beside the program runs, whatever the name of its directory
+# holds; one on PATH comes first.
+odd="$work/odd dir 'q' \"d\" \$HOME \$(touch pwned) \`touch pwned\`;x"
+mkdir -p "$odd" && cp "$bin/vapron" "$odd/vapron"
+standin "$odd" plotix ""
+endrun beside "$work/only-ps2pdf" "$odd/vapron" bare.par
+ended beside 0 "" "bare.grf bare.par bare.pdf old.pdf short.par " "$odd/plotix [bare.grf]
+$work/only-ps2pdf/ps2pdf [bare.ps]
+"
+endrun onpath "$work/ps2pdf-refuses" "$odd/vapron" bare.par
+[ "$(head -n 1 "$CALLS")" = "$work/ps2pdf-refuses/plotix [bare.grf]" ] ||
+    fail "onpath: plotix run [$(head -n 1 "$CALLS")]"
+find "$work" -name pwned | grep -q . && fail "a directory name ran a command"
+
 # Fatal messages: the last line of the console and exit status 1.
 fatal() {   # fatal <case> <expected message> <args...>
     local what=$1 msg=$2; shift 2
@@ -104,11 +208,12 @@ wide="Time"; for i in $(seq 1 41); do wide="$wide,%Coll"; done   # 42 cells of 1
 sed "s/^REPORT = .*/REPORT = '$wide'/" bare.par > "$work/gen/wide.par"
 { grep -v -e '^STAGE' -e '^DURATION' bare.par
   for i in $(seq 1 101); do echo "STAGE = 'S$i'"; echo "DURATION = 0"; done; } > "$work/gen/many.par"
-fatal unknown "Unknown quantity for reporting: time" unknown.par
-fatal notime "Time must be first column reported." notime.par
-fatal blank "Time must be first column reported." blank.par
-fatal wide "Too many quantities for reporting." wide.par
-fatal stages "Too many stages (maximum 100)." many.par
+fatal unknown "Error in line \"REPORT = 'Time,Step,time'\": Unknown quantity for reporting: time" \
+    unknown.par
+fatal notime "Error in line \"REPORT = 'Step,Time'\": Time must be first column reported." notime.par
+fatal blank "Error in line \"REPORT = ' , '\": Time must be first column reported." blank.par
+fatal wide "Error in line \"REPORT = '$wide'\": Too many quantities for reporting." wide.par
+fatal stages "Error in line \"STAGE = 'S101'\": Too many stages (maximum 100)." many.par
 fatal plotfile 'Cannot open plotfile "no/such/dir/x.grf".' bare.par no/such/dir/x.grf
 grep -q "^Stage 100: S100$" "$work/fatal-stages/out.txt" || fail "stages: stage 100 not reached"
 

@@ -1,0 +1,341 @@
+// The physics of vapron against kinetic theory and thermodynamics: short fixed-seed runs of the
+// simulator's own stage loop (parameter file, time steps and report), each figure printed beside
+// its theory value, its standard error and its distance from theory in standard errors.
+//
+// Every run is an argon gas of 10 000 simulated particles standing for 1e20, at 300 K in a cube
+// of 1 cm, with a time step of 1 microsecond. Standard errors allow for the correlation of
+// successive steps: a figure of a steady run comes from block means over blocks of at least 25
+// relaxation times (1 / RHEAT) of the bath; a figure of a process (expansion, compression) comes
+// from independent seeds; the piston's mean velocity, a rise over a time, has the error of the
+// difference of two of its heights. Not a timed test: the runs take about a minute and a half.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "simulator/console.h"
+#include "simulator/reader.h"
+#include "simulator/reporter.h"
+#include "simulator/simmain.h"
+#include "simulator/state.h"
+
+using namespace sim;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int nsim = 10000;        // simulated particles
+constexpr double ntotal = 1e20;    // particles they stand for
+constexpr double kelvin = 300;     // start and bath temperature [K]
+constexpr double edge = 1e-2;      // box edge [m]
+constexpr double dt = 1e-6;        // time step [s]
+constexpr double wallmass = 1e-6;  // mass of the piston [kg]
+constexpr int nseeds = 4;          // independent runs of each kind
+const double nk = ntotal * boltzmann;
+const double p0 = nk * kelvin / (edge * edge * edge);  // pressure of the gas at the start [Pa]
+
+fs::path workdir;
+
+// What the report took of one time step.
+struct Step {
+    int stage;
+    double temperature, ideality, volume, runentropy, vwall;
+};
+
+// The parameter lines of a run before its first stage.
+std::string runlines(int seed) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "N = %d\nNTOTAL = %.17g\nMASS = 6.6e-26\nBOX = %.17g, %.17g, %.17g\n"
+                  "TEMPINIT = %.17g, SEED = %d\nTITLE = 'Physics'\n"
+                  "REPORT = 'Time,Temperature'\nDT = %.17g, DTPRINT = 1, DTAVE = 0\n",
+                  nsim, ntotal, edge, edge, edge, kelvin, seed, dt);
+    return text;
+}
+
+// The lines of a stage; extra holds its other assignments.
+std::string stagelines(const char* title, double duration, const std::string& extra) {
+    char text[512];
+    std::snprintf(text, sizeof text, "STAGE = '%s'\nDURATION = %.17g, DTPRINT = %.17g\n%s\n", title,
+                  duration, duration, extra.c_str());
+    return text;
+}
+
+std::string number(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+}
+
+// Runs the parameters through the program's stage loop and returns every step as the report
+// took it. The run ends without its end call, so no outside command runs.
+std::vector<Step> simulate(const std::string& parameters) {
+    fs::path par = workdir / "run.par";
+    std::ofstream out(par);
+    out << parameters;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", par.c_str());
+        std::exit(1);
+    }
+    resetsimulator();
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    simout = devnull;
+    cmdargs = {"vapron", par.string(), (workdir / "run.grf").string()};
+    reader(STAGE);
+    reporter(0, 0, PLOTFILE);
+    initparticles();
+    runstate.TIME = 0;
+    std::vector<Step> steps;
+    for (;;) {
+        reader(STAGE);
+        if (STAGE < 0) break;
+        reporter(STAGE, 0, PLOTFILE);
+        for (int s = 1; s <= runstate.NSTEPS; ++s) {
+            runstate.ISTEP = s;
+            timestep();
+            const auto& q = report.Q;
+            steps.push_back(
+                {STAGE, q[qtemperature], q[qideality], q[qvolume], q[qrunentropy], q[qvwall]});
+        }
+    }
+    resetsimulator();
+    std::fclose(devnull);
+    return steps;
+}
+
+// A measured figure: its value and standard error.
+struct Figure {
+    double value = 0, se = 0;
+};
+
+double mean(const std::vector<double>& x) {
+    return std::accumulate(x.begin(), x.end(), 0.0) / static_cast<double>(x.size());
+}
+
+// The mean of independent values and its standard error.
+Figure meanof(const std::vector<double>& x) {
+    double m = mean(x), ss = 0;
+    for (double v : x) ss += (v - m) * (v - m);
+    double n = static_cast<double>(x.size());
+    return {m, std::sqrt(ss / (n - 1) / n)};
+}
+
+// The values of one stage of a run, turned into numbers by f.
+template <class F>
+std::vector<double> series(const std::vector<Step>& steps, int stage, F f) {
+    std::vector<double> out;
+    for (const auto& s : steps)
+        if (s.stage == stage) out.push_back(f(s));
+    return out;
+}
+
+// Means of the consecutive blocks of the given length (a rest shorter than a block is dropped).
+std::vector<double> blockmeans(const std::vector<double>& x, std::size_t length) {
+    std::vector<double> out;
+    for (std::size_t b = 0; b + length <= x.size(); b += length)
+        out.push_back(std::accumulate(x.begin() + static_cast<long>(b),
+                                      x.begin() + static_cast<long>(b + length), 0.0) /
+                      static_cast<double>(length));
+    return out;
+}
+
+// The mean of the last part of a series.
+double tailmean(const std::vector<double>& x, std::size_t length) {
+    return std::accumulate(x.end() - static_cast<long>(length), x.end(), 0.0) /
+           static_cast<double>(length);
+}
+
+// Least-squares slope of equally spaced values y (spacing h) and its standard error from the
+// scatter about the line; the values must be independent (block means).
+Figure slope(const std::vector<double>& y, double h) {
+    double n = static_cast<double>(y.size());
+    double tbar = h * (n - 1) / 2, ybar = mean(y), sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        double t = h * static_cast<double>(i) - tbar;
+        sxx += t * t;
+        sxy += t * (y[i] - ybar);
+    }
+    double b = sxy / sxx, ss = 0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        double r = y[i] - ybar - b * (h * static_cast<double>(i) - tbar);
+        ss += r * r;
+    }
+    return {b, std::sqrt(ss / (n - 2) / sxx)};
+}
+
+void row(const char* what, Figure f, double theory) {
+    std::printf("%-58s %12.6g %11.3g %10.6g %8.2f\n", what, f.value, f.se, theory,
+                f.se > 0 ? (f.value - theory) / f.se : 0.0);
+}
+
+void heading(const char* text) { std::printf("\n%s\n", text); }
+
+// A gas in the fixed box, mixed but without a heat bath: its energy is fixed and the wall
+// pressure must be that of an ideal gas.
+void nobath() {
+    heading("Fixed box, no heat bath, RMIX = 1e4 (4 seeds x 0.02 s)");
+    std::vector<double> blocks;
+    for (int seed = 1; seed <= nseeds; ++seed) {
+        auto steps = simulate(runlines(seed) + stagelines("Mixed", 0.02, "RMIX = 1e4"));
+        auto b = blockmeans(series(steps, 1, [](const Step& s) { return s.ideality; }), 1000);
+        blocks.insert(blocks.end(), b.begin(), b.end());
+    }
+    row("pV/NkT", meanof(blocks), 1);
+}
+
+// A gas held at the bath temperature: its mean temperature, its canonical fluctuations, its
+// pressure and the drift of the reported entropy sum, at one bath and mixing rate.
+void steadybath(double rate) {
+    double tau = 1 / rate;
+    constexpr double warmup = 0.002, duration = 0.02;
+    auto block = static_cast<std::size_t>(std::lround(25 * tau / dt));
+    char title[160];
+    std::snprintf(title, sizeof title,
+                  "Steady bath, RHEAT = RMIX = %g, TEMPHEATER = TEMPINIT = 300 K "
+                  "(%d seeds x %g s after %g s)",
+                  rate, nseeds, duration, warmup);
+    heading(title);
+    std::string bath = "TEMPHEATER = 300, RHEAT = " + number(rate) + ", RMIX = " + number(rate);
+    std::vector<double> tblocks, varblocks, pvblocks;
+    std::vector<double> drift, drifterr;
+    for (int seed = 1; seed <= nseeds; ++seed) {
+        auto steps = simulate(runlines(seed) + stagelines("Warm-up", warmup, bath) +
+                              stagelines("Steady", duration, ""));
+        auto t = series(steps, 2, [](const Step& s) { return s.temperature / kelvin; });
+        double tm = mean(t);
+        std::vector<double> dev2;
+        for (double v : t) dev2.push_back(nsim * (v - tm) * (v - tm) / (tm * tm));
+        auto add = [block](std::vector<double>& to, const std::vector<double>& from) {
+            auto b = blockmeans(from, block);
+            to.insert(to.end(), b.begin(), b.end());
+        };
+        add(tblocks, t);
+        add(varblocks, dev2);
+        add(pvblocks, series(steps, 2, [](const Step& s) { return s.ideality; }));
+        auto s =
+            blockmeans(series(steps, 2, [](const Step& x) { return x.runentropy / nk; }), block);
+        Figure f = slope(s, static_cast<double>(block) * dt);
+        drift.push_back(f.value);
+        drifterr.push_back(f.se);
+    }
+    row("pV/NkT", meanof(pvblocks), 1);
+    row("T/TEMPHEATER", meanof(tblocks), 1);
+    row("N Var(T)/T^2", meanof(varblocks), 2.0 / 3);
+    double se2 = 0;
+    for (double e : drifterr) se2 += e * e;
+    row("reported entropy drift / (NTOTAL k) [1/s]",
+        {mean(drift), std::sqrt(se2) / static_cast<double>(drift.size())}, 0);
+}
+
+// Three stages with the piston: held at the start pressure p0, the external pressure led to
+// pend over a stage (a quadratic ramp over its first three quarters), held at pend. bath holds
+// the assignments of the heat bath, or none.
+std::string pistonrun(int seed, double pend, double hold, double change, const std::string& bath) {
+    std::string wall = "WALLMASS = " + number(wallmass) +
+                       ", PRESSEXT0 = -1, PRESSEXT = " + number(p0) + "\n" + bath;
+    return runlines(seed) + stagelines("Hold", hold, wall) +
+           stagelines("Change", change,
+                      "PRESSEXT0 = " + number(p0) + ", TAUP = 0, PRESSEXT = " + number(pend)) +
+           stagelines("Hold", hold, "PRESSEXT0 = -1");
+}
+
+// A slow isothermal expansion to twice the volume: the entropy the report sums against
+// NTOTAL k ln(V2/V1), the state's change, with both states taken as means over the last half of
+// their holding stages; and the mean reported piston velocity over the end of the first holding
+// stage, where the piston is in equilibrium.
+void isothermal() {
+    constexpr double hold = 0.01, change = 0.04;
+    char title[200];
+    std::snprintf(title, sizeof title,
+                  "Isothermal expansion to p0/2 at RHEAT = RMIX = 1e4 (%d seeds: %g s at p0, "
+                  "%g s of expansion, %g s at p0/2)",
+                  nseeds, hold, change, hold);
+    heading(title);
+    std::vector<double> ratio, vwall;
+    auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
+    auto rest = static_cast<std::size_t>(std::lround(0.008 / dt));  // after the piston settled
+    double zvar = 0;  // variance of the piston height, summed over the seeds
+    for (int seed = 1; seed <= nseeds; ++seed) {
+        auto steps = simulate(
+            pistonrun(seed, p0 / 2, hold, change, "TEMPHEATER = 300, RHEAT = 1e4, RMIX = 1e4"));
+        auto entropy = [](const Step& s) { return s.runentropy; };
+        auto volume = [](const Step& s) { return s.volume; };
+        double ds = tailmean(series(steps, 3, entropy), window) -
+                    tailmean(series(steps, 1, entropy), window);
+        double v1 = tailmean(series(steps, 1, volume), window);
+        double v2 = tailmean(series(steps, 3, volume), window);
+        ratio.push_back(ds / (nk * std::log(v2 / v1)));
+        auto height = series(steps, 1, [](const Step& s) { return s.volume / (edge * edge); });
+        auto v = series(steps, 1, [](const Step& s) { return s.vwall; });
+        height.erase(height.begin(), height.end() - static_cast<long>(rest));
+        v.erase(v.begin(), v.end() - static_cast<long>(rest));
+        vwall.push_back(mean(v));
+        double hm = mean(height);
+        for (double h : height) zvar += (h - hm) * (h - hm) / static_cast<double>(height.size());
+    }
+    row("reported entropy / (NTOTAL k ln(V2/V1))", meanof(ratio), 1);
+    heading("Piston in equilibrium at p0 (the last 0.008 s of the first holding stage above)");
+    // The mean velocity over a window is the piston's rise over the window's time, so its error
+    // is that of the difference of two heights: sqrt(2 Var(z)) over the time, for each seed.
+    double d = static_cast<double>(rest) * dt;
+    row("mean reported piston velocity [m/s]",
+        {mean(vwall), std::sqrt(2 * zvar / nseeds) / d / std::sqrt(static_cast<double>(nseeds))},
+        0);
+    std::printf("%-58s %12.6g\n", "  (the velocity at the end of a step: -p0 A DT / (2 WALLMASS))",
+                -p0 * edge * edge * dt / (2 * wallmass));
+}
+
+// A slow adiabatic compression to twice the pressure, mixed but without a heat bath: T V^(2/3)
+// stays as it was, both states taken as means over the last half of their holding stages.
+void adiabatic() {
+    constexpr double hold = 0.01, change = 0.04;
+    char title[200];
+    std::snprintf(title, sizeof title,
+                  "Adiabatic compression to 2 p0, no bath, RMIX = 1e5 (%d seeds: %g s at p0, %g s "
+                  "of compression, %g s at 2 p0)",
+                  nseeds, hold, change, hold);
+    heading(title);
+    std::vector<double> before, after, ratio;
+    auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
+    auto invariant = [](const Step& s) { return s.temperature * std::cbrt(s.volume * s.volume); };
+    for (int seed = 1; seed <= nseeds; ++seed) {
+        auto steps = simulate(pistonrun(seed, 2 * p0, hold, change, "RMIX = 1e5"));
+        before.push_back(tailmean(series(steps, 1, invariant), window));
+        after.push_back(tailmean(series(steps, 3, invariant), window));
+        ratio.push_back(after.back() / before.back());
+    }
+    Figure b = meanof(before);
+    row("T V^(2/3) before [K m^2]", b, b.value);
+    row("T V^(2/3) after [K m^2]", meanof(after), b.value);
+    row("T V^(2/3) after / before", meanof(ratio), 1);
+}
+
+}  // namespace
+
+int main() {
+    char tmpl[] = "/tmp/vapronphysicsXXXXXX";
+    if (!mkdtemp(tmpl)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    workdir = tmpl;
+    std::printf(
+        "vapron against kinetic theory: N = %d simulated (NTOTAL = %g) argon atoms, "
+        "%g K, cube of %g m, DT = %g s, WALLMASS = %g kg, p0 = %.6g Pa\n",
+        nsim, ntotal, kelvin, edge, dt, wallmass, p0);
+    std::printf("%-58s %12s %11s %10s %8s\n", "figure", "measured", "s.e.", "theory", "dev/s.e.");
+    nobath();
+    steadybath(1e4);
+    steadybath(1e5);
+    isothermal();
+    adiabatic();
+    fs::remove_all(workdir);
+    return 0;
+}
