@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -13,6 +14,8 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+
+std::ostream* screenout = &std::cout;
 
 namespace {
 

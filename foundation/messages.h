@@ -3,7 +3,7 @@
 // the print arguments, break the text into lines at "@/", prefix each line by its level and send
 // it to the redirection file, the terminal and the protocol file.
 
-#include <iostream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -31,7 +31,7 @@ struct MsgState {
 inline MsgState msgstate;
 
 // The terminal of the message routines: standard output. Tests point it at a capture.
-inline std::ostream* screenout = &std::cout;
+extern std::ostream* screenout;
 
 // Writes a message of the given level to the destinations its level selects; first gives back
 // the print arguments of the message (popargs), leaving those of a message still being built

@@ -6,8 +6,7 @@
 // routines.
 
 #include <cstddef>
-#include <iostream>
-#include <istream>
+#include <iosfwd>
 
 #include "interpreter/state.h"
 #include "interpreter/statement.h"
@@ -22,7 +21,7 @@ enum class PassEnd {
 };
 
 // Where the statements after the prompt come from; tests and benchmarks point it elsewhere.
-inline std::istream* stmtin = &std::cin;
+extern std::istream* stmtin;
 
 // Reads the next part of the statement's text from position at (from 0): the pending text of the
 // depth (which replaces the whole text), else at the top level (or for an answer) the

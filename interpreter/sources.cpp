@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "foundation/arrays.h"
@@ -12,6 +13,8 @@
 #include "interpreter/road.h"
 #include "interpreter/state.h"
 #include "language/variables.h"
+
+std::istream* stmtin = &std::cin;
 
 namespace {
 
