@@ -16,6 +16,7 @@
 #include "plotting/coords.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 
 namespace {
 

@@ -30,16 +30,23 @@ specnames() {
     tr ' ' '\n' | sed -e 's/^\*//' -e 's/=.*//' | grep -E '^[A-Za-z][A-Za-z0-9]*$' | sort -u
 }
 
-# The specifications the subcommands parse: the string literals of every parsepars call and of
-# the specification constants, the output specification put together in outputcmd included.
+# The rows of the table of subcommands in plotting/plotcmd.cpp, one a line.
+subcmdrows() {
+    awk '/subcmds = \{\{/ { on = 1; next } on && /^\}\};/ { exit } on' plotting/plotcmd.cpp
+}
+
+# The specifications the subcommands parse: the string literals of every parsepars call, of the
+# specification constants and of the table's rows after the name (a parse before the list
+# evaluation), the output specification put together in outputcmd included.
 specs() {
     for f in plotting/plotcmd.cpp plotting/listcmds.cpp; do
         awk '/parsepars\(|spec[0-9]* =|spec \+?=/ { on = 1 } on { print } on && /;/ { on = 0 }' "$f" |
             grep -o '"[^"]*"' | tr -d '"'
     done
+    subcmdrows | sed -E 's/^[[:space:]]*\{"[^"]*"//' | grep -o '"[^"]*"' | tr -d '"'
 }
 
-subcommands=$(literals plotting/plotcmd.cpp 'subnames = \{' '};')
+subcommands=$(subcmdrows | grep -oE '^[[:space:]]*\{"[a-z]+"' | grep -oE '[a-z]+')
 [ -n "$subcommands" ] || { echo "no subcommands found in plotting/plotcmd.cpp"; exit 1; }
 for name in $subcommands; do
     checked=$((checked + 1))

@@ -44,6 +44,19 @@ forbid "plotting/ includes the executor" "interpreter|simulator" "${plotting[@]}
 forbid "the simulator includes another subsystem" "foundation|language|interpreter|plotting" "${simulator[@]}"
 forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
 
+# The writable plot-state records (language/plotrecords.h) are the plot writer's: no other
+# library includes them, but for the file of language/ that defines them; the tests may, to set up
+# a case. Every other file reads them as the const plotcoords and fitresult of language/plotview.h.
+found=$(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"language/plotrecords\.h"' \
+    $(find foundation language interpreter programs -name '*.h' -o -name '*.cpp') |
+    grep -v '^language/plotview\.cpp:')
+if [ -n "$found" ]; then
+    echo "a library other than plotting/ includes the plot writer's writable records:"
+    echo "$found"
+    status=1
+fi
+
+
 # The writable executor's record and the interpreter's own records are the interpreter's: no
 # other library includes them (its tests and benchmarks may, to set up a case). Every other file
 # reads the record through the const execstate of foundation/execstate.h, which the compiler
@@ -75,7 +88,7 @@ owned() {
     found=$(grep -rHnE --include='*.h' --include='*.cpp' \
         "(^|[^.[:alnum:]_>])($names)$part[[:space:]]*$change|(\+\+|--)($names)[.[]" \
         "${others[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' |
-        grep -vE '^foundation/execstate\.cpp:')
+        grep -vE '^foundation/execstate\.cpp:|^language/plotview\.cpp:')
     if [ -n "$found" ]; then
         echo "records of $owner/ written elsewhere:"
         echo "$found"
@@ -86,7 +99,7 @@ owned() {
 owned foundation msgstate redirect printargs programname screenout
 owned language settings builtinhooks varstore partable speccache savedpars exprwork randstate \
     gausscache clockbase protocolstate results vecwork vecexprwork
-owned plotting plotout plotstyle plotlayout textfont listdata grfinput
+owned plotting plotout plotstyle plotlayout textfont listdata grfinput coordrecord fitrecord
 owned interpreter execrecord interp quotemask hostmode hostline hostpars hostnpar hostqueue \
     history looptable stmtin
 

@@ -9,8 +9,10 @@ namespace {
 
 constexpr int fieldwidth = 20;     // width of the fixed and scientific fields
 constexpr int maxrealdigits = 30;  // more digits than a double holds are not worth a bigger field
-constexpr int maxmantissa =
-    14;  // a signed mantissa of 14 digits and its exponent fill a real's 20 characters
+// Digits of a mantissa whose signed text and exponent fill a real's 20 characters: 14 before an
+// exponent of up to two digits, 13 before one of three.
+constexpr int maxmantissa = 14;
+constexpr int maxmantissa3 = 13;
 
 std::string_view put(NumText& buf, std::string_view text) {
     auto n = std::min(text.size(), buf.size());
@@ -67,21 +69,15 @@ int decimalexponent(double value) {
     return scientific(value, 12).exponent;
 }
 
-// Appends the exponent: "E" and a sign before one or two digits (keeping two when
-// twodigits is set), a sign and three digits without the letter beyond 99.
+// Appends the exponent: "E", a sign and one or two digits (keeping two when twodigits is set),
+// three beyond 99. The letter stays with three digits too, so that the text reads back as the
+// same number wherever it is read, in an expression as well.
 void appendexponent(char* out, int& n, int exponent, bool twodigits) {
     int mag = std::abs(exponent);
-    char sign = exponent < 0 ? '-' : '+';
-    if (mag > 99) {
-        out[n++] = sign;
-        out[n++] = char('0' + mag / 100);
-        out[n++] = char('0' + mag / 10 % 10);
-        out[n++] = char('0' + mag % 10);
-        return;
-    }
     out[n++] = 'E';
-    out[n++] = sign;
-    if (mag > 9 || twodigits) out[n++] = char('0' + mag / 10);
+    out[n++] = exponent < 0 ? '-' : '+';
+    if (mag > 99) out[n++] = char('0' + mag / 100);
+    if (mag > 9 || twodigits) out[n++] = char('0' + mag / 10 % 10);
     out[n++] = char('0' + mag % 10);
 }
 
@@ -138,6 +134,7 @@ std::string_view fmtreal(double value, int digits, NumText& buf) {
     // The mantissa carries the requested significant digits, trailing zeros dropped down to one
     // decimal; beyond maxmantissa digits the text would outgrow its 20 characters.
     Scientific s = scientific(value, std::clamp(w, 1, maxmantissa) - 1);
+    if (std::abs(s.exponent) > 99 && w > maxmantissa3) s = scientific(value, maxmantissa3 - 1);
     int n = static_cast<int>(trimzeros(s.mantissa, static_cast<std::size_t>(s.length)));
     std::memcpy(buf.data(), s.mantissa, static_cast<std::size_t>(n));
     appendexponent(buf.data(), n, s.exponent, false);

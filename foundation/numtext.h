@@ -15,9 +15,10 @@ std::string_view fmtint(std::int32_t value, NumText& buf);
 std::string fmtint(std::int32_t value);
 
 // The text of value with about digits significant digits: fixed form for decimal exponents
-// -4 to 9, else mantissa and exponent ("2.5E-5", "1.0E+10", three-digit exponents as "1.0+100");
-// "NaN", "Infinity", "-Infinity"; 20 asterisks when the fixed form needs more than 20 characters.
-// The text never exceeds 20 characters: the mantissa keeps at most 14 significant digits.
+// -4 to 9, else mantissa and exponent ("2.5E-5", "1.0E+10", "1.0E+100"); "NaN", "Infinity",
+// "-Infinity"; 20 asterisks when the fixed form needs more than 20 characters. Every text with
+// digits reads back as the number it shows. The text never exceeds 20 characters: the mantissa
+// keeps at most 14 significant digits, 13 before a three-digit exponent.
 std::string_view fmtreal(double value, int digits, NumText& buf);
 std::string fmtreal(double value, int digits);
 
@@ -26,7 +27,7 @@ std::string fmtreal(double value, int digits);
 std::string_view fixedtext(double value, int decimals, NumText& buf);
 
 // Scientific notation with one digit before the point and the given decimals (0..9), exponent
-// "E+dd" or, beyond two digits, "+ddd"; without leading blanks.
+// "E+dd" or, beyond two digits, "E+ddd"; without leading blanks.
 std::string_view scitext(double value, int decimals, NumText& buf);
 
 // General notation with the given significant digits (0..9): fixed for

@@ -59,6 +59,16 @@ int splitwords(std::string_view text, std::vector<std::string>& words, int maxim
     return static_cast<int>(words.size());
 }
 
+std::string_view stripblanks(std::string_view text, std::span<char> buf) {
+    std::size_t n = 0;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (n == buf.size()) break;
+        buf[n++] = c;
+    }
+    return {buf.data(), n};
+}
+
 std::string nthfield(int k, std::string_view text, std::string_view delimiter) {
     text = trimright(text);
     if (k < 1 || text.empty()) return {};

@@ -35,6 +35,10 @@ int findname(std::string_view name, std::span<const std::string> list, int count
 // blanks to one. The text keeps its length: the freed positions at the end become blanks.
 void squeeze(std::span<char> text, int mode);
 
+// Copies the characters of the text other than blanks into buf, as many as it holds, and
+// returns them as a view of buf.
+std::string_view stripblanks(std::string_view text, std::span<char> buf);
+
 // Splits the text into words separated by characters of codes 0 to 32 and stores them in
 // order into words (which is replaced), each cut to wordlen characters. Splitting stops when
 // maximum words are stored (at least one word is stored when there is one). Returns the count.

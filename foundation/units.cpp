@@ -3,6 +3,7 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,37 @@ bool readunitline(int unit, std::string& line) {
     std::istream* in = unitinput(unit);
     if (!in) return false;
     return static_cast<bool>(std::getline(*in, line));
+}
+
+bool readboundedline(std::istream& in, std::string& line, std::size_t keep, bool& dropped) {
+    static std::array<char, 4096> piece;
+    line.clear();
+    dropped = false;
+    bool carriagereturn = false;  // the last character dropped
+    for (bool first = true;; first = false) {
+        in.getline(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (in.bad() || (first && in.fail() && in.gcount() == 0)) return false;
+        // A piece that filled the buffer leaves the failure flag set and the line unfinished;
+        // otherwise the line end, when there was one, was counted but not stored.
+        const bool more = in.fail() && !in.eof();
+        auto n = static_cast<std::size_t>(in.gcount());
+        if (!more && !in.eof()) --n;
+        const std::string_view got(piece.data(), n);
+        const std::size_t kept = std::min(n, keep - std::min(keep, line.size()));
+        line.append(got.substr(0, kept));
+        for (char c : got.substr(kept)) {
+            dropped = dropped || carriagereturn || (c != ' ' && c != '\r');
+            carriagereturn = c == '\r';
+        }
+        if (!more) return true;
+        in.clear(in.rdstate() & ~std::ios::failbit);
+    }
+}
+
+bool readunitline(int unit, std::string& line, std::size_t keep, bool& dropped) {
+    std::istream* in = unitinput(unit);
+    dropped = false;
+    return in && readboundedline(*in, line, keep, dropped);
 }
 
 void flushunit(int unit) {

@@ -80,6 +80,16 @@ bool writeunitline(int unit, std::string_view line);
 // false at the end of the file or when the unit is not open for reading.
 bool readunitline(int unit, std::string& line);
 
+// Reads the next line of in without its line end, keeping at most keep characters of it in
+// line; the rest of a longer line is read in pieces of a fixed size and dropped, so that no
+// line, however long, takes more memory than that. dropped tells whether a character other than
+// a blank was dropped (a carriage return that ends the line does not count). False at the end
+// of the input or after a read error (in.bad()), with nothing read.
+bool readboundedline(std::istream& in, std::string& line, std::size_t keep, bool& dropped);
+
+// readboundedline on a unit opened for reading; false also when the unit is not open for reading.
+bool readunitline(int unit, std::string& line, std::size_t keep, bool& dropped);
+
 // Flushes the output of the unit, if any; a flush that fails ends the program.
 void flushunit(int unit);
 

@@ -6,6 +6,7 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "interpreter/road.h"
 #include "interpreter/state.h"
 
 namespace {
@@ -81,8 +82,20 @@ bool recallstmt(std::string& st) {
         for (auto& line : history.lines) line.clear();
         history.count = 0;
     }
-    if (st.starts_with('^')) return correct(st);
-    if (st.starts_with('!')) return recall(st);
-    store(st);
-    return true;
+    if (!st.starts_with('^') && !st.starts_with('!')) {
+        store(st);
+        return true;
+    }
+    // A recall rewrites the statement as an alias does, and is bounded the same way: a line that
+    // recalls itself after a ";" ("print c;!!") would otherwise run for ever.
+    if (++interp.aliasgen > maxaliasgen) {
+        std::string text = "Recall ";
+        text += pushqstr(st);
+        text += " repeated more than ";
+        text += pushint(maxaliasgen);
+        text += " times.";
+        errormsg(text);
+        return false;
+    }
+    return st.starts_with('^') ? correct(st) : recall(st);
 }

@@ -1,12 +1,16 @@
 #include "interpreter/host.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "foundation/units.h"
 #include "interpreter/sources.h"
 #include "interpreter/state.h"
+#include "plotting/psfile.h"
 
 namespace {
 
@@ -52,6 +56,17 @@ bool hostcommand(std::string_view word) {
                        [word](std::string_view cmd) { return cmd.starts_with(word); });
 }
 
+// The PostScript file of a plot file name that has its extension: the name up to and including
+// its last ".", then "ps".
+std::string psname(const std::string& file) { return file.substr(0, file.rfind('.') + 1) + "ps"; }
+
+// True when the plot file can be opened for reading, as the plot command will open it.
+bool readableplotfile(const std::string& file) {
+    if (!openfile(grfunit, file, UnitMode::read)) return false;
+    closeunit(grfunit);
+    return true;
+}
+
 }  // namespace
 
 PlotName plotstatements(std::string_view name, std::string& file,
@@ -64,14 +79,12 @@ PlotName plotstatements(std::string_view name, std::string& file,
     // The plot command's file names drop leading blanks, which would name another file.
     if (!file.empty() && file.front() == ' ') file.insert(0, "./");
     const auto slash = file.rfind('/');
-    auto dot = file.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        file += ".grf";
-        dot = file.rfind('.');
-    }
+    const auto dot = file.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".grf";
     if (file.size() > plotnamelen) return PlotName::toolong;
-    const std::string ps = file.substr(0, dot + 1) + "ps";
-    if (ps == file) return PlotName::selfoutput;
+    const std::string ps = psname(file);
+    std::error_code ec;  // a name that does not exist yet is no other name's file
+    if (ps == file || std::filesystem::equivalent(ps, file, ec)) return PlotName::selfoutput;
     statements = {
         "plot ps " + fileword(ps),
         "plot file " + fileword(file),
@@ -123,6 +136,13 @@ void plotmain(std::span<const char* const> args) {
             fatalmsg(text);
         }
     }
+    // A plot file that cannot be read leaves the PostScript file of its name as it was, and an
+    // output that may not be replaced is refused before the plot file is read: only the
+    // statement that reports it runs, and then quit.
+    if (!readableplotfile(file))
+        statements = {statements[1], statements.back()};
+    else if (!psreplaceable(psname(file)))
+        statements = {statements[0], statements.back()};
     for (const auto& s : statements) queueline(s);
     failonerrors();
     hostloop(plotixsetup, call);

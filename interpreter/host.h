@@ -16,7 +16,8 @@ enum class PlotName {
     ok,
     toolong,     // more than 200 characters, or statements too long for it
     control,     // a control character, which the statement road would turn into a blank
-    selfoutput,  // its PostScript file would be the plot file itself
+    selfoutput,  // its PostScript file would be the plot file itself (by name, or the same file
+                 // through a link)
 };
 
 // The statements that plot the named file (".grf" added when its last "/" has no "." after it):
@@ -33,7 +34,9 @@ PlotName plotstatements(std::string_view name, std::string& file,
 // hands back "quit".
 [[noreturn]] void hostloop(const HostSetup& setup, HostCall& call);
 
-// The main routine of plotix: args are the command-line arguments after the program's name. The
+// The main routine of plotix: args are the command-line arguments after the program's name. A
+// plot file that cannot be opened is reported without the PostScript file being opened, and a
+// PostScript file that may not be replaced (psreplaceable) before the plot file is read. The
 // program ends with status 1 when any error was reported on the way (the plot file missing, a line
 // it cannot read), 0 otherwise.
 [[noreturn]] void plotmain(std::span<const char* const> args);

@@ -48,15 +48,13 @@ int openreadfile(std::string_view name) {
     return u;
 }
 
-// Reads the next line into line; "EOF" at the end of the file (at). False after a read error.
+// Reads the next line into line, at most linelen characters of it; "EOF" at the end of the file
+// (at). False after a read error.
 bool nextfileline(int u, bool& at) {
-    std::istream& in = *unitinput(u);
     at = false;
-    if (std::getline(in, line)) {
-        if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
-        return true;
-    }
-    if (in.bad()) return false;
+    bool dropped = false;
+    if (readunitline(u, line, linelen, dropped)) return true;
+    if (unitinput(u)->bad()) return false;
     line.assign(endoffile);
     at = true;
     return true;

@@ -20,6 +20,11 @@ enum class PassEnd {
     dispatchagain,  // the words were rewritten (a one-line if): dispatch them again
 };
 
+// Rewritings of a statement (alias expansions, history recalls and corrections) that may lead
+// to one statement, counted in execstate.aliasgen: a statement that reaches itself again through
+// its own rewriting stops there.
+constexpr int maxaliasgen = 100;
+
 // Where the statements after the prompt come from; tests and benchmarks point it elsewhere.
 extern std::istream* stmtin;
 

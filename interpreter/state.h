@@ -74,7 +74,7 @@ struct Interp {
     int maxpar = 0;         // the parameter limit of the host's first call
 
     // Guards of the statement road.
-    int aliasgen = 0;              // alias expansions that led to the statement being run
+    int aliasgen = 0;              // alias expansions and recalls that led to the statement
     DepthTable<int> pendinggen{};  // the same for the pending text of each depth
     int recoverydepth = 0;         // depth whose error action runs, 0 once a line is read again
 

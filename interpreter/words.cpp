@@ -22,7 +22,6 @@
 namespace {
 
 constexpr std::string_view infospec = "** info*==*=";
-constexpr int maxaliasgen = 100;  // alias expansions that may lead to one statement
 
 std::string aliased;   // the statement an alias makes
 std::string infotext;  // the value of info=

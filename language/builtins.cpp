@@ -14,7 +14,7 @@
 #include "foundation/syswrap.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "language/plotstate.h"
+#include "language/plotview.h"
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/varstore.h"

@@ -13,7 +13,8 @@ bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number's characters without blanks, with the exponent letter (d, D, E) turned into e and
 // put in where it was left out before a signed exponent ("1.0+100", the form in which three-digit
-// exponents are written). In a fixed buffer; only a number longer than a statement takes the heap.
+// exponents were once written, and which values stored since may still hold). In a fixed buffer;
+// only a number longer than a statement takes the heap.
 class NumberChars {
 public:
     explicit NumberChars(std::string_view text) {

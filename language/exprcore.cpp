@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "foundation/textutil.h"
 #include "language/builtins.h"
@@ -70,6 +71,8 @@ constexpr Pair signpairs[] = {
     {"++", '+'}, {"+-", '-'}, {"-+", '-'}, {"--", '+'},
     {"*+", '*'}, {"*-", '~'}, {"/+", '/'}, {"/-", '|'},
 };
+// An operator token that negates its right operand, and its twin that does not.
+constexpr Pair unnegated[] = {{"-", '+'}, {"+", '-'}, {"~", '*'}, {"|", '/'}, {"#", '^'}};
 constexpr Pair powerpairs[] = {{"**+", '^'}, {"**-", '#'}, {"**", '^'}, {"//", '&'}};
 constexpr Pair relpairs[] = {{"==", '0'}, {"!=", '1'}, {"<=", '3'}, {"<", '2'}, {">=", '5'},
                              {">", '4'},  {"!", '6'},  {"&&", '7'}, {"||", '8'}};
@@ -77,6 +80,8 @@ constexpr Pair relpairs[] = {{"==", '0'}, {"!=", '1'}, {"<=", '3'}, {"<", '2'}, 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool small(char c) { return c >= 'a' && c <= 'z'; }
 bool letter(char c) { return (c >= 'A' && c <= 'Z') || small(c) || c == '_'; }
+// An operand letter, or the ")" that closes one: a "-" after it subtracts.
+bool endsoperand(char token) { return (token >= 'A' && token <= 'Z') || token == ')'; }
 // A plain loop: the sets are short literals, which the compiler unrolls; a library search would
 // be a call for every character of an expression.
 bool oneof(char c, std::string_view set) {
@@ -223,13 +228,38 @@ private:
         int slot = 0;
         if (std::all_of(text.begin(), text.end(), digit)) {
             std::int32_t value = 0;
-            return readint(text, value) && intoperand(value);
+            if (readint(text, value)) return intoperand(value);
+            return smallestinteger(text);
         }
         double value = 0.0;
         if (!readreal(text, value) || !operand(SlotSource::value, 0, slot)) return false;
         w.slots.types[static_cast<std::size_t>(slot - 1)] = typereal;
         w.slots.reals[static_cast<std::size_t>(slot - 1)] = value;
         return true;
+    }
+
+    // The digits of 2147483648 directly after a minus that negates them: the text of the
+    // smallest integer, -2147483648, which has no positive counterpart. The minus goes into the
+    // operand, and its token becomes the one that does not negate ("2*-2147483648" is read as
+    // 2 times -2147483648, "1-2147483648" as 1 plus it); a sign with no operand before it goes.
+    // False for anything else, which stays a number too large.
+    bool smallestinteger(std::string_view digits) {
+        digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+        const auto start = static_cast<std::size_t>(pos - 1);
+        if (digits != "2147483648" || start == 0 || e[start - 1] != '-' || w.ntokens == 0)
+            return false;
+        char& last = w.tokens[static_cast<std::size_t>(w.ntokens - 1)];
+        const bool afteroperand =
+            w.ntokens > 1 && endsoperand(w.tokens[static_cast<std::size_t>(w.ntokens - 2)]);
+        if (last == '-' && !afteroperand) {
+            --w.ntokens;
+        } else {
+            const auto* p = std::find_if(std::begin(unnegated), std::end(unnegated),
+                                         [last](const Pair& q) { return q.chars[0] == last; });
+            if (p == std::end(unnegated)) return false;
+            last = p->token;
+        }
+        return intoperand(std::numeric_limits<std::int32_t>::min());
     }
 
     bool arithmetic() {

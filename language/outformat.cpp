@@ -141,7 +141,8 @@ void writefixed(double value, const EditFormat& f, std::string& out) {
     justify(text, f.width, out);
 }
 
-// The exponent part: "E+dd" up to two digits, "+ddd" for three; with an exponent width, "E" and
+// The exponent part: "E+dd" up to two digits, "E+ddd" for three (the letter stays, so that the
+// text reads back as the same number inside an expression too); with an exponent width, "E" and
 // exactly that many digits. False when the exponent does not fit.
 bool exponentpart(int exponent, int expdigits, std::string& part) {
     const int magnitude = std::abs(exponent);
@@ -151,8 +152,7 @@ bool exponentpart(int exponent, int expdigits, std::string& part) {
     if (width == 0) width = magnitude <= 99 ? 2 : 3;
     if (digits.size() > static_cast<std::size_t>(width)) return false;
     digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    part.clear();
-    if (expdigits > 0 || magnitude <= 99) part += 'E';
+    part.assign(1, 'E');
     part += sign;
     part += digits;
     return true;

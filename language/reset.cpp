@@ -4,7 +4,6 @@
 #include "language/evaluator.h"
 #include "language/params.h"
 #include "language/parspec.h"
-#include "language/plotstate.h"
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/specialvars.h"
@@ -23,8 +22,6 @@ void resetlanguage() {
     randstate = RandState{};
     gausscache = GaussCache{};
     clockbase = ClockBase{};
-    plotcoords = PlotCoords{};
-    fitresult = FitResult{};
     exprwork = ExprWork{};
     vecexprwork = VecExprWork{};
     vecwork = VecWork{};

@@ -9,7 +9,7 @@
 #include "foundation/textutil.h"
 #include "language/values.h"
 #include "language/vector.h"
-#include "plotting/grfreader.h"
+#include "plotting/plotstate.h"
 
 namespace {
 
@@ -48,9 +48,6 @@ void widen(double min, double max, double& lo, double& hi, bool exact) {
     }
 }
 
-// The columns the list variables stand for: x and the y columns of the last block.
-int listcolumns() { return std::min(listdata.ycols + 1, listdata.table.ext[1]); }
-
 }  // namespace
 
 void scalerange(std::span<const double> values, int ld, int n, int ncols, double& lo, double& hi,
@@ -65,6 +62,13 @@ void scalerange(std::span<const double> values, int ld, int n, int ncols, double
         max = std::max(max, *cmax);
     }
     widen(min, max, lo, hi, exact);
+}
+
+void scalelist(int first, int n, double& lo, double& hi, bool exact) {
+    const Array2<double>& t = listdata.table;
+    const auto ld = static_cast<std::size_t>(t.ext[0]);
+    scalerange(std::span<const double>(t.elems).subspan(static_cast<std::size_t>(first) * ld),
+               t.ext[0], listdata.rows, n, lo, hi, exact);
 }
 
 void scalecolumns(std::span<const std::span<const double>> columns, double& lo, double& hi,
@@ -85,7 +89,7 @@ int evallist(std::string_view expr, std::span<double> results) {
     const int rows = listdata.rows;
     if (rows < 1) return 0;
     std::vector<std::string> names;
-    listcolumnnames(listcolumns(), names);
+    listcolumnnames(listycols() + 1, names);
     const std::vector<ValType> types(names.size(), typereal);
     VecVars vars{names, types, {}, listdata.table.elems, {}, listdata.table.ext[0]};
     if (listeval(expr, vars, rows, results) != 0) return -1;
@@ -105,6 +109,6 @@ std::span<const double> listvarcolumn(std::string_view word) {
         auto [end, ec] = std::from_chars(word.data() + 1, word.data() + word.size(), col);
         if (ec != std::errc{} || end != word.data() + word.size()) return {};
     }
-    if (col < 0 || col >= listcolumns()) return {};
-    return {listcolumn(col), static_cast<std::size_t>(listdata.rows)};
+    if (col < 0 || col > listycols()) return {};
+    return listcolumn(col);
 }

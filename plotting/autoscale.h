@@ -14,6 +14,9 @@ constexpr double zerofactor = 3;  // data within zerofactor margins of zero star
 void scalerange(std::span<const double> values, int ld, int n, int ncols, double& lo, double& hi,
                 bool exact);
 
+// The same over the list data's columns first .. first + n - 1 (0: x, then y1, y2, ...).
+void scalelist(int first, int n, double& lo, double& hi, bool exact);
+
 // The same over columns held apart.
 void scalecolumns(std::span<const std::span<const double>> columns, double& lo, double& hi,
                   bool exact);

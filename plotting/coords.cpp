@@ -1,6 +1,7 @@
 #include "plotting/coords.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -67,6 +68,16 @@ void addpair(std::string& line, double x, double y) {
     line += coordstr(x, buf);
     line += ' ';
     line += coordstr(y, buf);
+}
+
+void addfixed(std::string& line, double value, int decimals, std::size_t width) {
+    std::array<char, 32> buf;
+    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value + 0.0,
+                             std::chars_format::fixed, decimals)
+                   .ptr;
+    auto n = static_cast<std::size_t>(end - buf.data());
+    if (n < width) line.append(width - n, ' ');
+    line.append(buf.data(), end);
 }
 
 std::string_view shrink(std::string_view text, NumText& buf) {

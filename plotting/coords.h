@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/numtext.h"
-#include "language/plotstate.h"
+#include "language/plotview.h"
 
 constexpr double coordlimit = 99999;  // largest magnitude written, in points
 constexpr int maxshorttext = 32;      // longest result of shrink
@@ -43,6 +43,10 @@ std::string_view pairstr(double x, double y, NumText& buf);
 // Append those texts to a line being composed; nothing is allocated once the line has room.
 void addcoord(std::string& line, double v);
 void addpair(std::string& line, double x, double y);
+
+// Appends the value in fixed notation with the given decimals (0 to 9), right-aligned in width
+// characters: the fields of the bounding box, the tints and the colour components.
+void addfixed(std::string& line, double value, int decimals, std::size_t width);
 
 // The shortest form of the first word of a number text, in buf: trailing zeros of the fraction
 // dropped, the point with them when nothing else follows it, an exponent kept whole; a word

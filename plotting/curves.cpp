@@ -9,7 +9,7 @@
 #include "foundation/messages.h"
 #include "plotting/coords.h"
 #include "plotting/lines.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "plotting/splines.h"
 
 namespace {

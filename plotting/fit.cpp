@@ -6,7 +6,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
-#include "language/plotstate.h"
+#include "language/plotrecords.h"
 #include "plotting/fitnumerics.h"
 
 namespace {
@@ -35,7 +35,7 @@ void writeresults(const FitSolution& fit) {
 }  // namespace
 
 void fitcmd(std::span<const std::span<const double>> args, int nwords, int rows) {
-    fitresult.npar = nwords - firstbasis;
+    fitrecord.npar = nwords - firstbasis;
     if (nwords <= firstbasis) {
         errormsg("Missing parameter.");
         return;
@@ -61,9 +61,9 @@ void fitcmd(std::span<const std::span<const double>> args, int nwords, int rows)
         warnmsg("Fit of " + pushint(m) + " parameters to " + pushint(rows) +
                 " rows: the parameters are not all determined.");
     for (int k = 0; k < fit.noconverge; ++k) errormsg(svdnoconvergence);
-    fitresult.chisq = fit.chisq;
-    fitresult.prob = fit.prob;
-    fitresult.par = fit.par;
-    fitresult.err = fit.err;
+    fitrecord.chisq = fit.chisq;
+    fitrecord.prob = fit.prob;
+    fitrecord.par = fit.par;
+    fitrecord.err = fit.err;
     if (fit.noconverge == 0) writeresults(fit);
 }

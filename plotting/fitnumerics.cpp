@@ -45,53 +45,62 @@ double withsign(double magnitude, double sign) {
     return sign >= 0 ? std::abs(magnitude) : -std::abs(magnitude);
 }
 
+// A Householder reflection of the elements at(first) .. at(last - 1), made in place: they are
+// divided by scale, the sum of their magnitudes, and the first is shifted by g. When scale is not
+// above tiny nothing changes and g is 0.
+struct Reflection {
+    double scale = 0;
+    double g = 0;
+    double h = 0;  // the reflection's normalising product
+};
+
+template <class Element>
+Reflection reflect(Element at, int first, int last) {
+    Reflection r;
+    for (int k = first; k < last; ++k) r.scale += std::abs(at(k));
+    if (!(r.scale > tiny)) return r;
+    double s = 0;
+    for (int k = first; k < last; ++k) {
+        at(k) /= r.scale;
+        s += at(k) * at(k);
+    }
+    const double f = at(first);
+    r.g = -withsign(std::sqrt(s), f);
+    r.h = f * r.g - s;
+    at(first) = f - r.g;
+    return r;
+}
+
 // Householder reduction of a to upper bidiagonal form: the diagonal goes to w, the superdiagonal
 // to e (e[0] = 0); returns the largest |w[i]| + |e[i]|.
 double bidiagonalize(ColMatrix a, int m, int n, std::span<double> w, std::span<double> e) {
-    double g = 0, scale = 0, anorm = 0;
+    double anorm = 0;
+    Reflection row;  // of the row before
     for (int i = 0; i < n; ++i) {
-        int l = i + 1;
-        e[i] = scale * g;
-        g = scale = 0;
-        double s = 0;
-        for (int k = i; k < m; ++k) scale += std::abs(a(k, i));
-        if (scale > tiny) {
-            for (int k = i; k < m; ++k) {
-                a(k, i) /= scale;
-                s += a(k, i) * a(k, i);
-            }
-            double f = a(i, i);
-            g = -withsign(std::sqrt(s), f);
-            double h = f * g - s;
-            a(i, i) = f - g;
+        const int l = i + 1;
+        e[i] = row.scale * row.g;
+        const Reflection col = reflect([&](int k) -> double& { return a(k, i); }, i, m);
+        if (col.scale > tiny) {
             for (int j = l; j < n; ++j) {
                 double sum = 0;
                 for (int k = i; k < m; ++k) sum += a(k, i) * a(k, j);
-                double factor = sum / h;
+                double factor = sum / col.h;
                 for (int k = i; k < m; ++k) a(k, j) += factor * a(k, i);
             }
-            for (int k = i; k < m; ++k) a(k, i) *= scale;
+            for (int k = i; k < m; ++k) a(k, i) *= col.scale;
         }
-        w[i] = scale * g;
-        g = scale = s = 0;
+        w[i] = col.scale * col.g;
+        row = Reflection{};
         if (i != n - 1) {
-            for (int k = l; k < n; ++k) scale += std::abs(a(i, k));
-            if (scale > tiny) {
-                for (int k = l; k < n; ++k) {
-                    a(i, k) /= scale;
-                    s += a(i, k) * a(i, k);
-                }
-                double f = a(i, l);
-                g = -withsign(std::sqrt(s), f);
-                double h = f * g - s;
-                a(i, l) = f - g;
-                for (int k = l; k < n; ++k) e[k] = a(i, k) / h;
+            row = reflect([&](int k) -> double& { return a(i, k); }, l, n);
+            if (row.scale > tiny) {
+                for (int k = l; k < n; ++k) e[k] = a(i, k) / row.h;
                 for (int j = l; j < m; ++j) {
                     double sum = 0;
                     for (int k = l; k < n; ++k) sum += a(j, k) * a(i, k);
                     for (int k = l; k < n; ++k) a(j, k) += sum * e[k];
                 }
-                for (int k = l; k < n; ++k) a(i, k) *= scale;
+                for (int k = l; k < n; ++k) a(i, k) *= row.scale;
             }
         }
         anorm = std::max(anorm, std::abs(w[i]) + std::abs(e[i]));

@@ -15,7 +15,7 @@
 #include "plotting/lines.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "plotting/shapes.h"
 #include "plotting/text.h"
 #include "plotting/ticks.h"
@@ -68,11 +68,8 @@ std::string exponentnumber(double v) {
 // Reads a format of the label notation: "(" letter width ["." decimals] ")" with the letter F
 // or E in either case, blanks ignored.
 bool readformat(std::string_view format, char& letter, int& width, int& decimals) {
-    std::array<char, labellen> packed;
-    std::size_t n = 0;
-    for (char c : format)
-        if (c != ' ') packed[n++] = c;  // a format is part of a label: it fits
-    std::string_view f(packed.data(), n);
+    std::array<char, labellen> packed;  // a format is part of a label: it fits
+    std::string_view f = stripblanks(format, packed);
     if (f.size() < 3 || f.front() != '(' || f.back() != ')') return false;
     f = f.substr(1, f.size() - 2);
     letter = static_cast<char>(f[0] & ~0x20);
@@ -263,7 +260,7 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     if (!psready()) return;
     if (plotlayout.panel >= 0) selectpanel(panel);
     // An axis without a usable user range gets no ticks and is framed in points.
-    PlotCoords& c = plotcoords;
+    PlotCoords& c = coordrecord;
     const PlotCoords saved = c;
     const bool usablex = usablerange(c.plotx0, c.plotx1, c.viewx0, c.viewx1);
     const bool usabley = usablerange(c.ploty0, c.ploty1, c.viewy0, c.viewy1);

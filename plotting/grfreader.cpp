@@ -130,14 +130,10 @@ void endblock(ReadState& st) {
     st.block = false;
     shapetable(listdata.rows, std::max(st.blockcols, 2));
     listdata.ycols = std::max(st.blockcols - 1, 1);
-    const int rows = listdata.rows;
-    if (rows < 1) return;
-    const auto& values = listdata.table.elems;
-    if (plotstyle.autoscalex)
-        scalerange(values, rows, rows, 1, plotcoords.plotx0, plotcoords.plotx1, false);
+    if (listdata.rows < 1) return;
+    if (plotstyle.autoscalex) scalelist(0, 1, coordrecord.plotx0, coordrecord.plotx1, false);
     if (plotstyle.autoscaley)
-        scalerange(std::span<const double>(values).subspan(static_cast<std::size_t>(rows)), rows,
-                   rows, listdata.ycols, plotcoords.ploty0, plotcoords.ploty1, false);
+        scalelist(1, listdata.ycols, coordrecord.ploty0, coordrecord.ploty1, false);
 }
 
 void lineerror(std::string_view what, const ReadState& st) {
@@ -193,7 +189,7 @@ bool commandline(ReadState& st, const GrfLine& g) {
         st.ownoutput = true;
     }
     if (st.block) endblock(st);
-    if (findsubcommand(first) == filesubcommand) {
+    if (findsubcommand(first) == findsubcommand("file")) {
         lineerror("Illegal nested plot file", st);
         return false;
     }
@@ -227,10 +223,11 @@ void grfreader() {
     listdata.ycols = 0;
     std::string raw;
     GrfLine& g = grfline;
-    while (readunitline(grfinput, raw)) {
+    bool toolong = false;  // the line went on beyond linelen with more than blanks
+    while (readunitline(grfinput, raw, linelen, toolong)) {
         ++st.lineno;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // a line that ends in CR LF
-        if (trimright(raw).size() > static_cast<std::size_t>(linelen)) {
+        if (toolong) {
             lineerror("Line too long", st);
             break;
         }
@@ -246,11 +243,8 @@ void grfreader() {
 
 std::string autoplotname(std::string_view grfname) {
     grfname = trimright(grfname);
-    const auto slash = grfname.rfind('/');
-    const auto dot = grfname.rfind(".grf");
+    if (grfname.ends_with(".grf")) grfname.remove_suffix(4);
     std::string name(grfname);
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
-        name.resize(dot);
     name += ".ps";
     return name;
 }

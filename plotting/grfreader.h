@@ -8,22 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/arrays.h"
-
 constexpr int maxnumberlen = 25;  // longest number word of a data row
-
-// The list data: the last block of data rows read.
-struct ListData {
-    bool mode = false;     // list mode: drawing commands evaluate their words over the rows
-    int ycols = 0;         // y columns of the last block (its columns less one, at least 1)
-    int rows = 0;          // rows of the last block
-    Array2<double> table;  // rows x columns, column-major: column 1 x, column k+1 yk; a block of
-                           // one column is stored as x = row number and y1 = the value
-};
-inline ListData listdata;
-
-// The unit of the plot file open for reading: grfunit, or 0 when none is.
-inline int grfinput = 0;
 
 // Opens an existing plot file on grfunit for the next grfreader (after the restricted-name
 // check, which is fatal for a forbidden name). A file that cannot be opened is the error
@@ -37,8 +22,8 @@ void grfopen(std::string_view file);
 // and the file.
 void grfreader();
 
-// The PostScript file name of a plot file: the name up to its last ".grf" after the last "/",
-// or the whole name when it has none there, followed by ".ps".
+// The PostScript file name of a plot file: a final ".grf" replaced by ".ps"; any other name with
+// ".ps" added (results.grf.bak gives results.grf.bak.ps, not the figure of results.grf).
 std::string autoplotname(std::string_view grfname);
 
 // Splits one line of a plot file into words by the rules of the format: escapes, quotes, the
@@ -51,8 +36,3 @@ int splitgrfline(std::string_view line, std::vector<std::string>& words);
 // optionally signed integer. False for any other text, for more than maxnumberlen characters and
 // for a value beyond the range of a double.
 bool readnumber(std::string_view word, double& value);
-
-// The first value of column col (from 0: x, then y1, y2, ...) of the list data.
-inline double* listcolumn(int col) {
-    return listdata.table.elems.data() + static_cast<std::size_t>(col) * listdata.table.ext[0];
-}

@@ -6,15 +6,13 @@
 #include "plotting/pages.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 
 namespace {
 
 constexpr double fullcell = 300;      // points of a cell that keeps the default sizes
 constexpr double sizepower = 0.6f;    // sizes shrink with this power of the cell's size
 constexpr double leastscale = 0.33f;  // the smallest scale of the sizes
-constexpr double defaulttext = 12;
-constexpr double defaulthalfmark = 3;
 
 }  // namespace
 
@@ -41,8 +39,9 @@ void pslayout(int panel, int rows, int columns, double x0, double x1, double y0,
     double f = std::min(std::min(l.cellwidth, l.cellheight) / fullcell, 1.0);
     f = std::pow(f, sizepower);
     if (!(f >= leastscale)) f = leastscale;
-    plotstyle.halfmark = defaulthalfmark * f;
-    plotstyle.textsize = std::round(defaulttext * f);
+    const PlotStyle page;  // the sizes of the page setup, which a full cell keeps
+    plotstyle.halfmark = page.halfmark * f;
+    plotstyle.textsize = std::round(page.textsize * f);
     setrealpar("linewidth", f);
 }
 
@@ -61,7 +60,7 @@ void selectpanel(int p) {
     }
     const int k = l.panel - 1;
     const int c = k % l.columns, r = k / l.columns;
-    PlotCoords& v = plotcoords;
+    PlotCoords& v = coordrecord;
     v.viewx0 = l.areax0 + c * l.cellwidth + l.xgap;
     v.viewx1 = l.areax0 + c * l.cellwidth + l.cellwidth;
     v.viewy1 = l.areay1 - r * l.cellheight;

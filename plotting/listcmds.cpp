@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "foundation/messages.h"
+#include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/params.h"
-#include "plotting/grfreader.h"
 #include "plotting/lines.h"
+#include "plotting/listcmds.h"
 #include "plotting/marks.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
 #include "plotting/shapes.h"
-#include "plotting/subcmds.h"
 
 namespace {
 
@@ -43,21 +43,15 @@ void setflag(std::string_view name, std::string_view flag, bool value) {
     if (pargiven(name)) setlogpar(flag, value);
 }
 
-std::span<const double> xcolumn(int rows) {
-    return {listcolumn(0), static_cast<std::size_t>(rows)};
-}
-std::span<const double> ycolumn(int k, int rows) {
-    return {listcolumn(k), static_cast<std::size_t>(rows)};
-}
-
-// The number of y columns the list forms without words draw.
-int listycols() { return std::clamp(listdata.ycols, 0, listdata.table.ext[1] - 1); }
-
 double at(std::span<const double> column, int row) { return column[static_cast<std::size_t>(row)]; }
 
 }  // namespace
 
-void setcmd(std::span<Word> words, int& count) {
+void illegalexpression(std::string_view word) {
+    errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
+}
+
+void setcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, setspec1);
     if (errflag()) return;
     setreal("textsize");
@@ -87,13 +81,12 @@ void setcmd(std::span<Word> words, int& count) {
 
 void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& args) {
     if (listdata.mode) {
-        const int rows = args.rows;
-        if (rows < 1) return;
+        if (args.rows < 1) return;
         if (count == 0) {
             for (int k = 1; k <= listycols() && !errflag(); ++k)
-                pspolyline(xcolumn(rows), ycolumn(k, rows), jointype);
+                pspolyline(listcolumn(0), listcolumn(k), jointype);
         } else if (count == 1) {
-            pspolyline(xcolumn(rows), args.cols[0], jointype);
+            pspolyline(listcolumn(0), args.cols[0], jointype);
         } else {
             for (int j = 1; j < count && !errflag(); ++j)
                 pspolyline(args.cols[0], args.cols[static_cast<std::size_t>(j)], jointype);
@@ -118,27 +111,28 @@ void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& ar
     pspolyline(xs, ys, jointype);
 }
 
-void markcmd(std::string_view marktype, std::span<Word> words, int count, const ArgTable& args) {
+void markcmd(std::string_view name, std::span<Word> words, int& count,
+             const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r");
-        if (!errflag()) psmark(parreal("x"), parreal("y"), marktype);
+        if (!errflag()) psmark(parreal("x"), parreal("y"), name);
         return;
     }
     const int rows = args.rows;
     auto marks = [&](std::span<const double> xs, std::span<const double> ys) {
-        for (int i = 0; i < rows && !errflag(); ++i) psmark(at(xs, i), at(ys, i), marktype);
+        for (int i = 0; i < rows && !errflag(); ++i) psmark(at(xs, i), at(ys, i), name);
     };
     if (rows < 1) return;
     if (count == 0) {
-        for (int k = 1; k <= listycols(); ++k) marks(xcolumn(rows), ycolumn(k, rows));
+        for (int k = 1; k <= listycols(); ++k) marks(listcolumn(0), listcolumn(k));
     } else if (count == 1) {
-        marks(xcolumn(rows), args.cols[0]);
+        marks(listcolumn(0), args.cols[0]);
     } else {
         for (int j = 1; j < count; ++j) marks(args.cols[0], args.cols[static_cast<std::size_t>(j)]);
     }
 }
 
-void rectcmd(std::span<Word> words, int count, const ArgTable& args) {
+void rectcmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psrect(parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
@@ -158,7 +152,7 @@ void rectcmd(std::span<Word> words, int count, const ArgTable& args) {
     // A histogram of y1: each bar reaches halfway to the neighbouring x values, the outer bars
     // to the edges of the user range.
     if (rows < 1) return;
-    const auto xs = xcolumn(rows), ys = ycolumn(1, rows);
+    const auto xs = listcolumn(0), ys = listcolumn(1);
     for (int i = 0; i < rows && !errflag(); ++i) {
         const double left = i == 0 ? plotcoords.plotx0 : (at(xs, i - 1) + at(xs, i)) / 2;
         const double right = i == rows - 1 ? plotcoords.plotx1 : (at(xs, i) + at(xs, i + 1)) / 2;
@@ -166,7 +160,7 @@ void rectcmd(std::span<Word> words, int count, const ArgTable& args) {
     }
 }
 
-void arccmd(std::span<Word> words, int count, const ArgTable& args) {
+void arccmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r a=@r b=@r=0 t1=@r=0 t2=@r=360");
         if (!errflag())
@@ -188,7 +182,8 @@ void arccmd(std::span<Word> words, int count, const ArgTable& args) {
     }
 }
 
-void errorbarcmd(std::span<Word> words, int count, const ArgTable& args) {
+void errorbarcmd(std::string_view, std::span<Word> words, int& count,
+                 const ArgTable& args) {
     if (count != 3) {
         errormsg("Illegal number of parameters for an errorbar.");
         return;

@@ -10,7 +10,7 @@
 #include "plotting/coords.h"
 #include "plotting/lines.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "plotting/shapes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "plotting/coords.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 
 namespace {
 
@@ -17,30 +17,24 @@ void addint(std::string& line, int value) {
     line += fmtint(value, buf);
 }
 
-// The defaults of a new page, each setter writing its own line.
+// The viewport and the user coordinates of a page begun with its defaults.
+constexpr PlotCoords pagecoords{-250, 250, -250, 250, -250, 250, -250, 250};
+
+// The defaults of a new page: the coordinates, the drawing settings but the text's rotation, no
+// clipping and no panel layout; the settings of the graphics state written as the page's setup.
 void pagesetup() {
     pscomment("");
     pscomment("------ Initializations ------");
     pscomment("");
     psemit("%%BeginSetup");
-    psemit("1 setlinejoin");
-    plotcoords = PlotCoords{-250, 250, -250, 250, -250, 250, -250, 250};
-    setstrpar("autoscale", "on");
-    setstrpar("color", "black");
-    setrealpar("linewidth", 1);
-    setstrpar("dash", " ");
-    setfill("fill", 0);
-    plotstyle.border = true;
+    coordrecord = pagecoords;
+    const bool rotate = plotstyle.rotate;
+    plotstyle = PlotStyle{};
+    plotstyle.rotate = rotate;
     plotout.clip = false;
-    plotout.cliprect = {0, 0, -1, 0};
-    plotstyle.textsize = 12;
-    plotstyle.halfmark = 3;
-    plotstyle.font = "Helvetica";
-    plotstyle.bold = false;
-    plotstyle.italic = false;
-    plotstyle.halign = 0;
-    plotstyle.valign = 0;
-    plotlayout.panel = -1;
+    plotout.cliprect = nocliprect;
+    plotlayout = PlotLayout{};
+    pswriteink();
     psemit("%%EndSetup");
 }
 

@@ -18,136 +18,72 @@
 #include "plotting/grfreader.h"
 #include "plotting/layout.h"
 #include "plotting/lines.h"
+#include "plotting/listcmds.h"
 #include "plotting/pages.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
-#include "plotting/subcmds.h"
+#include "plotting/pswriter.h"
 #include "plotting/text.h"
 
 namespace {
 
-// The subcommands, numbered as the choice list of the command's specification numbers them.
-enum class Sub {
-    none,
-    ps,
-    mif,
-    close,
-    file,
-    set,
-    line,
-    polygon,
-    curve,
-    shape,
-    rectangle,
-    arc,
-    dot,
-    square,
-    caro,
-    plus,
-    cross,
-    triangle,
-    errorbar,
-    spline,
-    longspline,
-    fit,
-    clip,
-    text,
-    label,
-    layout,
-    frame,
-    scale,
-    write,
-    comment,
-    function,
-    newpage,
+// When the words of a subcommand are evaluated over the rows of the list data before it runs.
+enum class RowEval {
+    never,
+    listmode,  // in list mode
+    always,    // also outside list mode: scale and fit take their words over the rows there are
 };
 
-constexpr std::array<std::string_view, 31> subnames = {
-    "ps",       "mif",       "close",  "file",       "set",     "line",     "polygon", "curve",
-    "shape",    "rectangle", "arc",    "dot",        "square",  "caro",     "plus",    "cross",
-    "triangle", "errorbar",  "spline", "longspline", "fit",     "clip",     "text",    "label",
-    "layout",   "frame",     "scale",  "write",      "comment", "function", "newpage",
+// A subcommand of the plot command.
+struct SubCmd {
+    std::string_view name;
+    bool echoed;  // needs an open output, into which the statement is written as a comment
+    RowEval rows;
+    std::string_view firstparse;  // parsed before the evaluation over the rows: its words are
+                                  // no expressions (scale's axis and exact)
+    SubRun run;
 };
 
-constexpr std::string_view commandspec =
-    "*command=ps|mif|close|file|set|line|polygon|curve|shape|rectangle|arc|dot|square|caro|plus|"
-    "cross|triangle|errorbar|spline|longspline|fit|clip|text|label|layout|frame|scale|write|"
-    "comment|function|newpage=set **";
-
+constexpr std::string_view defaultsub = "set";  // the subcommand of a statement that names none
 constexpr int functionsamples = 200;
 
-Sub subof(std::string_view name) {
-    name = trimright(name);
-    for (std::size_t k = 0; k < subnames.size(); ++k)
-        if (subnames[k] == name) return static_cast<Sub>(k + 1);
-    return Sub::none;
-}
-
-bool drawsinlist(Sub s) {
-    switch (s) {
-        case Sub::line:
-        case Sub::spline:
-        case Sub::longspline:
-        case Sub::polygon:
-        case Sub::curve:
-        case Sub::shape:
-        case Sub::rectangle:
-        case Sub::arc:
-        case Sub::dot:
-        case Sub::square:
-        case Sub::caro:
-        case Sub::plus:
-        case Sub::cross:
-        case Sub::triangle:
-        case Sub::errorbar:
-        case Sub::fit:
-        case Sub::scale:
-            return true;
-        default:
-            return false;
+// The text of the words, each one blank after the last non-blank character of the text before
+// it (trailing blanks of a word dropped), cut to linelen; blank when there are none.
+std::string jointext(std::span<const Word> words, int count, std::string_view first = {}) {
+    std::string text(trimright(first));
+    for (int k = 0; k < count; ++k) {
+        const std::string_view word = trimright(words[static_cast<std::size_t>(k)].text);
+        if (!trimright(text).empty()) {
+            text.resize(trimright(text).size());
+            text += ' ';
+        }
+        text += word;
+        if (text.size() >= static_cast<std::size_t>(linelen)) break;
     }
-}
-
-// How the points of a coordinate subcommand are joined.
-int jointype(Sub s) {
-    switch (s) {
-        case Sub::polygon:
-            return joinpolygon;
-        case Sub::curve:
-            return joincurve;
-        case Sub::shape:
-            return joinshape;
-        case Sub::spline:
-            return joinspline;
-        case Sub::longspline:
-            return joinlongspline;
-        default:
-            return joinline;
-    }
+    if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);
+    return text;
 }
 
 // Evaluates every word over the rows of the list data into the argument table; a word that
 // names a list variable uses that column as it stands, so only the other words take storage.
 // False after the error of the first word that fails.
-bool evalwords(std::span<const Word> words, int count, Sub sub, ArgTable& args) {
+bool evalwords(std::span<const Word> words, int count, ArgTable& args) {
     const auto rows = static_cast<std::size_t>(listdata.rows);
-    const int ncols = sub == Sub::arc ? std::max(count, 6) : count;
     args.rows = listdata.rows;
-    args.cols.assign(static_cast<std::size_t>(ncols), {});
+    args.cols.assign(static_cast<std::size_t>(count), {});
     std::size_t stored = 0;
-    for (int i = 0; i < ncols; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto& col = args.cols[static_cast<std::size_t>(i)];
-        col = i < count ? listvarcolumn(words[static_cast<std::size_t>(i)].text) : col;
+        col = listvarcolumn(words[static_cast<std::size_t>(i)].text);
         stored += col.empty() ? 1 : 0;
     }
     args.store.assign(stored * rows, 0.0);
     std::size_t next = 0;
-    for (int i = 0; i < ncols; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto& col = args.cols[static_cast<std::size_t>(i)];
         if (!col.empty()) continue;
         auto out = std::span<double>(args.store).subspan(next++ * rows, rows);
         col = out;
-        if (i >= count) continue;
         const std::string& word = words[static_cast<std::size_t>(i)].text;
         if (evallist(trimright(word), out) != 0) {
             illegalexpression(word);
@@ -157,28 +93,28 @@ bool evalwords(std::span<const Word> words, int count, Sub sub, ArgTable& args) 
     return true;
 }
 
-void outputcmd(Sub sub, std::span<Word> words, int& count) {
-    const std::string_view format = sub == Sub::ps ? "ps" : "mif";
+void outputcmd(std::string_view name, std::span<Word> words, int& count,
+               const ArgTable&) {
     std::string spec = "file=@f.";
-    spec += format;
+    spec += name;
     spec += " orientation=portrait|landscape=portrait  size=a4|letter=a4";
     parsepars(words, count, spec);
     if (errflag()) return;
     const std::string file(partext("file"));
     const std::string orientation(partext("orientation"));
     const std::string size(partext("size"));
-    psopen(file, format, orientation, size);
+    psopen(file, name, orientation, size);
     listdata.mode = false;
 }
 
 // Closing when no output is open does nothing: plotix closes the output after every plot file,
 // also after one that closed it itself.
-void closecmd(std::span<Word> words, int& count) {
+void closecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, " ");
     if (!errflag() && unitholdsfile(psunit)) psclose();
 }
 
-void filecmd(std::span<Word> words, int& count) {
+void filecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, "file=@f.grf");
     if (errflag()) return;
     const std::string file(partext("file"));
@@ -186,7 +122,16 @@ void filecmd(std::span<Word> words, int& count) {
     listdata.mode = false;
 }
 
-void clipcmd(std::span<Word> words, int& count) {
+template <int join>
+void coordsub(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
+    coordcmd(join, words, count, args);
+}
+
+void fitsub(std::string_view, std::span<Word>, int& count, const ArgTable& args) {
+    fitcmd(args.cols, count, args.rows);
+}
+
+void clipcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     if (count == 4) {
         parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psclip(clipnew, parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
@@ -196,13 +141,13 @@ void clipcmd(std::span<Word> words, int& count) {
     if (!errflag()) psclip(parint("action") == 1 ? clipoff : clipon);
 }
 
-void textcmd(std::span<Word> words, int& count) {
+void textcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, "*x=@r *y=@r **");
     if (errflag() || count == 0) return;
     pstext(parreal("x"), parreal("y"), jointext(words, count));
 }
 
-void labelcmd(std::span<Word> words, int& count) {
+void labelcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, "*axis=x|y|bottom|left|top|right *position=@r **");
     if (errflag()) return;
     constexpr std::array<int, 6> codes = {labelbottom, labelleft, labelbottom,
@@ -214,7 +159,7 @@ void labelcmd(std::span<Word> words, int& count) {
     pslabel(axis, position, text);
 }
 
-void layoutcmd(std::span<Word> words, int& count) {
+void layoutcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count,
               "rows=0<@i=1 columns=0<@i=1 x0=@r=-250.0 x1=@r=250.0 y0=@r=-325.0 y1=@r=325.0 "
               "xgap=0.0<@r<1.0=0.2 ygap=0.0<@r<1.0=0.2 aspect=@r=0.0");
@@ -223,7 +168,7 @@ void layoutcmd(std::span<Word> words, int& count) {
              parreal("y1"), parreal("xgap"), parreal("ygap"), parreal("aspect"));
 }
 
-void framecmd(std::span<Word> words, int& count) {
+void framecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count,
               "xtext=*= ytext=*= tics=off|x|y|x,y=x,y labels=off|x|y|x,y=x,y ygap=@r=0.0 "
               "panel=0<@i=1 grid zero");
@@ -236,30 +181,34 @@ void framecmd(std::span<Word> words, int& count) {
             pargiven("panel") ? parint("panel") : 0, paroption("grid"), paroption("zero"));
 }
 
-// scale, with the axis and exact of its own parse, which ran before the list evaluation.
-void scalecmd(bool yaxis, bool exact, int count, const ArgTable& args) {
-    const int rows = listdata.rows;
-    if (rows < 1) {
+// scale, with the axis and exact of its first parse (the evaluation between touches no
+// parameter).
+void scalecmd(std::string_view, std::span<Word>, int& count, const ArgTable& args) {
+    const bool yaxis = parint("axis") == 2;
+    const bool exact = paroption("exact");
+    if (listdata.rows < 1) {
         errormsg("Missing list data for scaling.");
         return;
     }
-    double& lo = yaxis ? plotcoords.ploty0 : plotcoords.plotx0;
-    double& hi = yaxis ? plotcoords.ploty1 : plotcoords.plotx1;
-    if (count > 0) {
+    double& lo = yaxis ? coordrecord.ploty0 : coordrecord.plotx0;
+    double& hi = yaxis ? coordrecord.ploty1 : coordrecord.plotx1;
+    if (count > 0)
         scalecolumns(args.cols, lo, hi, exact);
-        return;
-    }
-    const std::span<const double> values = listdata.table.elems;
-    const int ld = listdata.table.ext[0];
-    if (!yaxis) {
-        scalerange(values, ld, rows, 1, lo, hi, exact);
-        return;
-    }
-    const int ycols = std::clamp(listdata.ycols, 1, listdata.table.ext[1] - 1);
-    scalerange(values.subspan(static_cast<std::size_t>(ld)), ld, rows, ycols, lo, hi, exact);
+    else if (yaxis)
+        scalelist(1, std::max(listycols(), 1), lo, hi, exact);  // y1 of a block not yet counted
+    else
+        scalelist(0, 1, lo, hi, exact);
 }
 
-void functioncmd(std::span<const Word> words, int count) {
+void writecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
+    psputline(jointext(words, count));
+}
+
+void commentcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
+    pscomment(jointext(words, count));
+}
+
+void functioncmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     std::array<double, functionsamples> xs{}, ys{};
     const double x0 = plotcoords.plotx0, x1 = plotcoords.plotx1;
     for (int i = 0; i < functionsamples; ++i)
@@ -281,49 +230,108 @@ void functioncmd(std::span<const Word> words, int count) {
     }
 }
 
-void newpagecmd(std::span<Word> words, int& count) {
+void newpagecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, "reset");
     if (!errflag()) psnewpage(!paroption("reset"));
 }
 
+// The subcommands, in the order of the choice list of the command's specification. The
+// specification, the dispatch and the list evaluation all follow this table.
+constexpr bool silent = false;  // no echo, so no output needed
+constexpr bool echoed = true;
+constexpr RowEval noeval = RowEval::never;
+constexpr RowEval inlist = RowEval::listmode;
+constexpr RowEval overrows = RowEval::always;
+constexpr std::array<SubCmd, 31> subcmds = {{
+    {"ps", silent, noeval, {}, outputcmd},
+    {"mif", silent, noeval, {}, outputcmd},
+    {"close", silent, noeval, {}, closecmd},
+    {"file", silent, noeval, {}, filecmd},
+    {"set", echoed, noeval, {}, setcmd},
+    {"line", echoed, inlist, {}, coordsub<joinline>},
+    {"polygon", echoed, inlist, {}, coordsub<joinpolygon>},
+    {"curve", echoed, inlist, {}, coordsub<joincurve>},
+    {"shape", echoed, inlist, {}, coordsub<joinshape>},
+    {"rectangle", echoed, inlist, {}, rectcmd},
+    {"arc", echoed, inlist, {}, arccmd},
+    {"dot", echoed, inlist, {}, markcmd},
+    {"square", echoed, inlist, {}, markcmd},
+    {"caro", echoed, inlist, {}, markcmd},
+    {"plus", echoed, inlist, {}, markcmd},
+    {"cross", echoed, inlist, {}, markcmd},
+    {"triangle", echoed, inlist, {}, markcmd},
+    {"errorbar", echoed, inlist, {}, errorbarcmd},
+    {"spline", echoed, inlist, {}, coordsub<joinspline>},
+    {"longspline", echoed, inlist, {}, coordsub<joinlongspline>},
+    {"fit", echoed, overrows, {}, fitsub},
+    {"clip", echoed, noeval, {}, clipcmd},
+    {"text", echoed, noeval, {}, textcmd},
+    {"label", echoed, noeval, {}, labelcmd},
+    {"layout", echoed, noeval, {}, layoutcmd},
+    {"frame", echoed, noeval, {}, framecmd},
+    {"scale", echoed, overrows, "axis=x|y ** exact", scalecmd},
+    {"write", echoed, noeval, {}, writecmd},
+    {"comment", echoed, noeval, {}, commentcmd},
+    {"function", echoed, noeval, {}, functioncmd},
+    {"newpage", echoed, noeval, {}, newpagecmd},
+}};
+
+// "*command=" with the names as its choices, defaultsub by default, and "**": every other word
+// is passed back.
+const std::string& commandspec() {
+    static const std::string spec = [] {
+        std::string text = "*command=";
+        for (const SubCmd& sub : subcmds) {
+            if (&sub != subcmds.data()) text += '|';
+            text += sub.name;
+        }
+        text += '=';
+        text += defaultsub;
+        text += " **";
+        return text;
+    }();
+    return spec;
+}
+
+const SubCmd* subcmdnamed(std::string_view name) {
+    name = trimright(name);
+    for (const SubCmd& sub : subcmds)
+        if (sub.name == name) return &sub;
+    return nullptr;
+}
+
+bool evaluatesrows(const SubCmd& sub) {
+    switch (sub.rows) {
+        case RowEval::never:
+            return false;
+        case RowEval::listmode:
+            return listdata.mode;
+        case RowEval::always:
+            return true;
+    }
+    return false;
+}
+
 // The echo of the statement: an empty line, then "% " and the subcommand with the words. False
 // when no output is open.
-bool echo(Sub sub, std::span<const Word> words, int count) {
+bool echo(const SubCmd& sub, std::span<const Word> words, int count) {
     pscomment("");
     if (plotout.noplotfile) return false;
-    pscomment(jointext(words, count, subnames[static_cast<std::size_t>(sub) - 1]));
+    pscomment(jointext(words, count, sub.name));
     return true;
 }
 
 }  // namespace
 
-void illegalexpression(std::string_view word) {
-    errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
-}
-
-std::string jointext(std::span<const Word> words, int count, std::string_view first) {
-    std::string text(trimright(first));
-    for (int k = 0; k < count; ++k) {
-        const std::string_view word = trimright(words[static_cast<std::size_t>(k)].text);
-        if (!trimright(text).empty()) {
-            text.resize(trimright(text).size());
-            text += ' ';
-        }
-        text += word;
-        if (text.size() >= static_cast<std::size_t>(linelen)) break;
-    }
-    if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);
-    return text;
-}
-
 int findsubcommand(std::string_view word) {
     word = trimright(word);
     int found = 0;
-    for (std::size_t k = 0; k < subnames.size(); ++k) {
-        if (!subnames[k].starts_with(word)) continue;
+    for (std::size_t k = 0; k < subcmds.size(); ++k) {
+        const std::string_view name = subcmds[k].name;
+        if (!name.starts_with(word)) continue;
         if (found == 0) {
             found = static_cast<int>(k) + 1;
-            if (subnames[k].size() == word.size()) return found;
+            if (name.size() == word.size()) return found;
         } else {
             return -1;
         }
@@ -332,104 +340,18 @@ int findsubcommand(std::string_view word) {
 }
 
 void plotcmd(std::span<Word> words, int& count) {
-    parsepars(words, count, commandspec);
+    parsepars(words, count, commandspec());
     if (errflag()) return;
-    const Sub sub = subof(partext("command"));
-    if (sub == Sub::none) return;
-    const std::string_view name = subnames[static_cast<std::size_t>(sub) - 1];
-    setparprefix("plot " + std::string(name));
-
-    const bool needsoutput =
-        sub != Sub::ps && sub != Sub::mif && sub != Sub::close && sub != Sub::file;
-    if (needsoutput && !echo(sub, words, count)) return;
-
-    bool yaxis = false, exact = false;
-    if (sub == Sub::scale) {
-        parsepars(words, count, "axis=x|y ** exact");
+    const SubCmd* found = subcmdnamed(partext("command"));
+    if (found == nullptr) return;
+    const SubCmd& sub = *found;
+    setparprefix("plot " + std::string(sub.name));
+    if (sub.echoed && !echo(sub, words, count)) return;
+    if (!sub.firstparse.empty()) {
+        parsepars(words, count, sub.firstparse);
         if (errflag()) return;
-        yaxis = parint("axis") == 2;
-        exact = paroption("exact");
     }
-
-    // scale and fit take their words over the rows there are also outside list mode.
     ArgTable args;
-    const bool overrows = listdata.mode || sub == Sub::scale || sub == Sub::fit;
-    if (overrows && listdata.rows >= 1 && drawsinlist(sub) && !evalwords(words, count, sub, args))
-        return;
-
-    switch (sub) {
-        case Sub::none:
-            break;
-        case Sub::ps:
-        case Sub::mif:
-            outputcmd(sub, words, count);
-            break;
-        case Sub::close:
-            closecmd(words, count);
-            break;
-        case Sub::file:
-            filecmd(words, count);
-            break;
-        case Sub::set:
-            setcmd(words, count);
-            break;
-        case Sub::line:
-        case Sub::polygon:
-        case Sub::curve:
-        case Sub::shape:
-        case Sub::spline:
-        case Sub::longspline:
-            coordcmd(jointype(sub), words, count, args);
-            break;
-        case Sub::rectangle:
-            rectcmd(words, count, args);
-            break;
-        case Sub::arc:
-            arccmd(words, count, args);
-            break;
-        case Sub::dot:
-        case Sub::square:
-        case Sub::caro:
-        case Sub::plus:
-        case Sub::cross:
-        case Sub::triangle:
-            markcmd(name, words, count, args);
-            break;
-        case Sub::errorbar:
-            errorbarcmd(words, count, args);
-            break;
-        case Sub::fit:
-            fitcmd(args.cols, count, args.rows);
-            break;
-        case Sub::clip:
-            clipcmd(words, count);
-            break;
-        case Sub::text:
-            textcmd(words, count);
-            break;
-        case Sub::label:
-            labelcmd(words, count);
-            break;
-        case Sub::layout:
-            layoutcmd(words, count);
-            break;
-        case Sub::frame:
-            framecmd(words, count);
-            break;
-        case Sub::scale:
-            scalecmd(yaxis, exact, count, args);
-            break;
-        case Sub::write:
-            psputline(jointext(words, count));
-            break;
-        case Sub::comment:
-            pscomment(jointext(words, count));
-            break;
-        case Sub::function:
-            functioncmd(words, count);
-            break;
-        case Sub::newpage:
-            newpagecmd(words, count);
-            break;
-    }
+    if (evaluatesrows(sub) && listdata.rows >= 1 && !evalwords(words, count, args)) return;
+    sub.run(sub.name, words, count, args);
 }

@@ -16,6 +16,3 @@ void plotcmd(std::span<Word> words, int& count);
 // word names in full or by a unique beginning, as the command's parse would choose it; 0 for
 // none, -1 when the word begins several names and none of them is the word itself.
 int findsubcommand(std::string_view word);
-
-// The number of the subcommand file, as findsubcommand gives it.
-constexpr int filesubcommand = 4;

@@ -11,7 +11,7 @@
 #include "foundation/textutil.h"
 #include "language/params.h"
 #include "plotting/coords.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ constexpr std::array<DashForm, 4> dashforms = {{
     {"dot-dashed", "5,2,1,2"},
 }};
 constexpr int maxdashes = 20;
+constexpr std::size_t maxdecimallen = 64;  // characters of a number in a colour or a dash list
 
 constexpr std::string_view alignwords = "left|center|right|bottom|middle|top";
 
@@ -63,29 +64,14 @@ void illegalvalue(std::string_view name, std::string_view value) {
 
 // A decimal number, blanks inside ignored, optional sign, fraction and exponent; nothing else.
 bool readdecimal(std::string_view field, double& value) {
-    std::array<char, 64> buf;
-    std::size_t n = 0;
-    for (char c : field) {
-        if (c == ' ') continue;
-        if (n == buf.size()) return false;
-        buf[n++] = c;
-    }
-    const char* begin = buf.data();
-    const char* end = begin + n;
+    std::array<char, maxdecimallen + 1> buf;  // one more: a longer number fills it
+    const std::string_view number = stripblanks(field, buf);
+    if (number.size() > maxdecimallen) return false;
+    const char* begin = number.data();
+    const char* end = begin + number.size();
     if (begin != end && *begin == '+' && ++begin != end && *begin == '-') return false;
     auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
     return ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
-// Appends the value with the given decimals, right-aligned in width characters.
-void addfixed(std::string& line, double value, int decimals, std::size_t width) {
-    std::array<char, 32> buf;
-    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value + 0.0,
-                             std::chars_format::fixed, decimals)
-                   .ptr;
-    auto n = static_cast<std::size_t>(end - buf.data());
-    if (n < width) line.append(width - n, ' ');
-    line.append(buf.data(), end);
 }
 
 // The numbers of a dash list: fields separated by commas, at most maxdashes, none empty; a
@@ -294,7 +280,7 @@ void setrealpar(std::string_view name, double value) {
     }};
     for (const auto& edge : edges) {
         if (name == edge.name) {
-            plotcoords.*edge.field = value;
+            coordrecord.*edge.field = value;
             return;
         }
     }

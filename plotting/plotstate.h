@@ -1,14 +1,17 @@
 #pragma once
-// The plot writer's records: the output file, the drawing settings, the panel grid and the font
-// last selected. The viewport and user coordinates (plotcoords) and the last fit (fitresult) are
-// declared in language/plotstate.h, because the built-in functions read them; the plot writer
-// alone writes them. resetplotting() puts all of them back to their start.
+// The plot writer's records: the output file, the drawing settings, the panel grid, the font
+// last selected, the list data and the plot file being read. The viewport and user coordinates and
+// the last fit are declared lower, in language/plotrecords.h, because the built-in functions read
+// them (as the const plotcoords and fitresult); the plot writer alone writes them, as coordrecord
+// and fitrecord. resetplotting() puts all of them back to their start.
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "language/plotstate.h"
+#include "foundation/arrays.h"
+#include "language/plotrecords.h"
 
 constexpr int maxfonts = 20;  // PostScript font names the trailer can list
 
@@ -19,6 +22,9 @@ struct PsInk {
     std::string dash;  // the dash list, blank for solid
     int fillmode = 0;
 };
+
+// The clipping rectangle of none: xmin above xmax.
+constexpr std::array<double, 4> nocliprect{0, 0, -1, 0};
 
 // The encapsulated PostScript output on psunit.
 struct PlotOut {
@@ -32,8 +38,7 @@ struct PlotOut {
                             // yet, or the graphics state that held it was restored
     long fontlines = 0;     // font lines written so far in the run
     bool clip = false;      // a clipping gsave waits for its grestore
-    std::array<double, 4> cliprect{0, 0, -1, 0};  // xmin ymin xmax ymax in points; xmin > xmax:
-                                                  // none
+    std::array<double, 4> cliprect = nocliprect;  // xmin ymin xmax ymax in points
     PsInk clipink;           // the settings in force where the clipping gsave was written
     long clipfontlines = 0;  // fontlines at that gsave
 };
@@ -56,6 +61,8 @@ struct PlotStyle {
     bool autoscalex = true;
     bool autoscaley = true;
     std::string color = "0 0 0";  // components of the colour in force, as its line writes them
+
+    bool operator==(const PlotStyle&) const = default;
 };
 inline PlotStyle plotstyle;
 
@@ -82,7 +89,27 @@ struct TextFont {
 };
 inline TextFont textfont;
 
-// Puts every record above, plotcoords, fitresult and the reader's records (listdata, grfinput)
-// back to their start, closes the output file without completing it and the plot file being
-// read. Tests call only this.
+// The list data: the last block of data rows read by the plot-file reader.
+struct ListData {
+    bool mode = false;     // list mode: drawing commands evaluate their words over the rows
+    int ycols = 0;         // y columns of the last block (its columns less one, at least 1)
+    int rows = 0;          // rows of the last block
+    Array2<double> table;  // rows x columns, column-major: column 1 x, column k+1 yk; a block of
+                           // one column is stored as x = row number and y1 = the value
+};
+inline ListData listdata;
+
+// The unit of the plot file open for reading: grfunit, or 0 when none is.
+inline int grfinput = 0;
+
+// Column col of the list data (from 0: x, then y1, y2, ...): its listdata.rows values. The
+// column must be one the table holds.
+std::span<const double> listcolumn(int col);
+
+// The y columns of the list data that the list variables and the list forms without words see:
+// listdata.ycols, at most the table's columns less x; 0 before the first block.
+int listycols();
+
+// Puts every record above and the viewport and last fit (resetplotrecords) back to their start,
+// closes the output file without completing it and the plot file being read. Tests call only this.
 void resetplotting();

@@ -1,22 +1,22 @@
 #include "plotting/psfile.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "foundation/messages.h"
+#include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "plotting/clip.h"
 #include "plotting/coords.h"
-#include "plotting/grfreader.h"
 #include "plotting/pages.h"
 #include "plotting/plotstate.h"
+#include "plotting/pswriter.h"
 
 namespace {
 
@@ -56,21 +56,11 @@ constexpr std::array<std::string_view, 32> prolog = {
     "%%EndProlog",
 };
 
-std::string linebuffer;
+constexpr std::size_t boxfield = 5;  // characters of each number of the bounding box
 
-void addint(std::string& line, long value) {
-    std::array<char, 24> buf;
-    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
-    line.append(buf.data(), end);
-}
-
-// An integer right-aligned in a field of 5, as the bounding box writes it.
-void addfield5(std::string& line, double value) {
-    std::array<char, 24> buf;
-    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), std::lround(value)).ptr;
-    auto n = static_cast<std::size_t>(end - buf.data());
-    if (n < 5) line.append(5 - n, ' ');
-    line.append(buf.data(), end);
+// The nearest integer of the value right-aligned in a field of boxfield characters.
+void addboxnumber(std::string& line, double value) {
+    addfixed(line, std::round(value), 0, boxfield);
 }
 
 void writeheader() {
@@ -79,18 +69,19 @@ void writeheader() {
     psemit("%%Pages: (atend)");
     psemit("%%DocumentFonts: (atend)");
     std::string& line = psbuffer("%%BoundingBox:");
-    addfield5(line, 0);
-    addfield5(line, 0);
-    addfield5(line, plotout.pagewidth);
-    addfield5(line, plotout.pageheight);
+    addboxnumber(line, 0);
+    addboxnumber(line, 0);
+    addboxnumber(line, plotout.pagewidth);
+    addboxnumber(line, plotout.pageheight);
     psemit(line);
     for (std::string_view text : prolog) psemit(text);
 }
 
 void writetrailer() {
     psemit("%%Trailer");
+    NumText count;
     std::string& line = psbuffer("%%Pages: ");
-    addint(line, plotout.pagecount);
+    line += fmtint(plotout.pagecount, count);
     psemit(line);
     std::string& fontline = psbuffer("%%DocumentFonts: ");
     for (const std::string& font : plotout.fonts) {
@@ -109,20 +100,15 @@ bool readingfile(std::string_view file) {
 
 }  // namespace
 
-std::string& psbuffer(std::string_view start) {
-    linebuffer.clear();
-    linebuffer += start;
-    return linebuffer;
-}
-
-void psemit(std::string_view line) {
-    if (!writeunitline(psunit, line)) errormsg("No plot file open.");
-}
-
-bool psready() {
-    if (!plotout.noplotfile) return true;
-    errormsg("No plot file open.");
-    return false;
+bool psreplaceable(std::string_view file) {
+    const std::filesystem::path name{std::string(trimright(file))};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec)) return true;
+    if (std::filesystem::file_size(name, ec) == 0 && !ec) return true;
+    std::ifstream in(name, std::ios::binary);
+    char head[2] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 2 && head[0] == '%' && head[1] == '!';
 }
 
 void psopen(std::string_view file, std::string_view format, std::string_view orientation,
@@ -139,6 +125,12 @@ void psopen(std::string_view file, std::string_view format, std::string_view ori
     }
     if (readingfile(file)) {
         errormsg("The PostScript file would replace the plot file " + pushqstr(file) + ".");
+        return;
+    }
+    if (!psreplaceable(file)) {
+        safename(file);  // a name that safe mode forbids stays fatal
+        errormsg("Output plot file " + pushqstr(file) +
+                 " exists and is not PostScript: not replaced.");
         return;
     }
     plotout.portrait = orientation == "portrait";
@@ -182,38 +174,4 @@ void psclose() {
     plotout.noplotfile = true;
 }
 
-void psputline(std::string_view text) {
-    if (psready()) psemit(trimright(text));
-}
-
-void pscomment(std::string_view text) {
-    if (!psready()) return;
-    text = trimright(text);
-    if (text.empty()) {
-        psemit("");
-        return;
-    }
-    std::string& line = psbuffer("% ");
-    line += text;
-    // A carriage return ends a comment as a line feed does: what followed would run as code.
-    std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    psemit(line);
-}
-
 void marknoplot() { plotout.noplotfile = true; }
-
-void psfontline(std::string_view psname, double size) {
-    std::string& line = psbuffer("/");
-    line += psname;
-    line += ' ';
-    addcoord(line, size);
-    line += " font";
-    psemit(line);
-    auto& fonts = plotout.fonts;
-    if (std::find(fonts.begin(), fonts.end(), psname) == fonts.end() &&
-        fonts.size() < static_cast<std::size_t>(maxfonts))
-        fonts.emplace_back(psname);
-    plotout.fontstale = false;
-    ++plotout.fontlines;
-}

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "language/plotstate.h"
+#include "language/plotview.h"
 
 constexpr double naturalslope = 0.99e30f;  // an end slope above this asks for a natural end
 constexpr int splinesamples = 200;         // samples of one drawn spline

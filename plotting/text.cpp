@@ -6,7 +6,7 @@
 #include "foundation/textutil.h"
 #include "plotting/coords.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "plotting/ticks.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,12 +21,10 @@ constexpr std::size_t exponentlen = 10;  // characters of an exponent that are r
 
 // The exponent after the exponent letter, blanks not counting; false when it is no integer.
 bool readexponent(std::string_view text, int& exponent) {
-    char digits[exponentlen];
-    std::size_t n = 0;
-    for (char c : text.substr(0, exponentlen))
-        if (c != ' ') digits[n++] = c;
-    const char* begin = digits;
-    const char* end = digits + n;
+    std::array<char, exponentlen> digits;
+    const std::string_view packed = stripblanks(text.substr(0, exponentlen), digits);
+    const char* begin = packed.data();
+    const char* end = begin + packed.size();
     if (begin != end && *begin == '+') ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, exponent);
     return begin != end && ec == std::errc() && ptr == end;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,26 @@ TEST(TextUtil, SqueezeKeepsLength) {
         std::string t = c.text;
         squeeze(t, c.mode);
         EXPECT_EQ(t, c.result) << '"' << c.text << "\" mode " << c.mode;
+    }
+}
+
+// Only blanks go, and only as many characters as the buffer holds are kept.
+TEST(TextUtil, StripblanksKeepsWhatFits) {
+    struct Case {
+        const char* text;
+        const char* result;
+    };
+    const Case cases[] = {
+        {" 1 . 5 e 3 ", "1.5e3"},
+        {"a\tb", "a\tb"},
+        {"   ", ""},
+        {"", ""},
+        {"abcdefghij", "abcdefgh"},
+        {"ab cd  ef gh ij", "abcdefgh"},
+    };
+    for (const auto& c : cases) {
+        std::array<char, 8> buf;
+        EXPECT_EQ(stripblanks(c.text, buf), c.result) << '"' << c.text << '"';
     }
 }
 

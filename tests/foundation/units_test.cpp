@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,6 +166,90 @@ TEST_F(Units, ReadsLinesAndStartsOver) {
     ASSERT_TRUE(readunitline(grfunit, line));
     EXPECT_EQ(line, "one");
     EXPECT_EQ(get(file), "one\n\nthree");
+}
+
+// A line longer than what is kept loses its end; dropped says whether that end held more than
+// blanks and the carriage return of a CR LF line end.
+TEST(BoundedLines, KeepTheirStartAndTellWhatWasDropped) {
+    struct Case {
+        const char* input;
+        bool read;
+        const char* line;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"abc\n", true, "abc", false},
+        {"abcdefgh\n", true, "abcde", true},
+        {"abcde   \n", true, "abcde", false},
+        {"abcde  \r\n", true, "abcde", false},
+        {"abcde\r \n", true, "abcde", true},
+        {"abcde\r\r\n", true, "abcde", true},
+        {"abcd\r\n", true, "abcd\r", false},
+        {"\n", true, "", false},
+        {"ab", true, "ab", false},
+        {"", false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::istringstream in(c.input);
+        std::string line = "old";
+        bool dropped = !c.dropped;
+        EXPECT_EQ(readboundedline(in, line, 5, dropped), c.read);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(dropped, c.dropped);
+    }
+    std::istringstream in(std::string(10000, 'x') + "\n" + std::string(1000, 'y') +
+                          std::string(9000, ' ') + "\nlast");
+    std::string line;
+    bool dropped = false;
+    ASSERT_TRUE(readboundedline(in, line, 1000, dropped));
+    EXPECT_EQ(line, std::string(1000, 'x'));
+    EXPECT_TRUE(dropped);
+    ASSERT_TRUE(readboundedline(in, line, 1000, dropped));
+    EXPECT_EQ(line, std::string(1000, 'y'));
+    EXPECT_FALSE(dropped);
+    ASSERT_TRUE(readboundedline(in, line, 1000, dropped));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(readboundedline(in, line, 1000, dropped));
+}
+
+// An input of one endless line: characters made as they are read, never held whole.
+class EndlessLine : public std::streambuf {
+public:
+    explicit EndlessLine(std::size_t length) : left(length) {}
+
+protected:
+    int_type underflow() override {
+        if (left == 0 && !ended) {
+            ended = true;
+            block.fill('\n');
+            setg(block.data(), block.data(), block.data() + 1);
+            return '\n';
+        }
+        if (left == 0) return traits_type::eof();
+        const std::size_t n = std::min(left, block.size());
+        left -= n;
+        block.fill('x');
+        setg(block.data(), block.data(), block.data() + n);
+        return 'x';
+    }
+
+private:
+    std::array<char, 65536> block{};
+    std::size_t left;
+    bool ended = false;
+};
+
+TEST(BoundedLines, AHugeLineTakesNoMoreMemoryThanWhatIsKept) {
+    EndlessLine source(std::size_t{32} << 20);
+    std::istream in(&source);
+    std::string line;
+    bool dropped = false;
+    ASSERT_TRUE(readboundedline(in, line, 1000, dropped));
+    EXPECT_EQ(line, std::string(1000, 'x'));
+    EXPECT_TRUE(dropped);
+    EXPECT_LT(line.capacity(), 4096u);
+    EXPECT_FALSE(readboundedline(in, line, 1000, dropped));
 }
 
 TEST_F(Units, ChangeOfDirectoryDoesNotMoveAnOpenFile) {

@@ -51,6 +51,31 @@ TEST_F(StatementHistory, RecallsAndCorrectsStatements) {
     }
 }
 
+// A line whose last statement recalls or corrects the line itself would run for ever: the chain
+// of recalls is bounded as a chain of aliases is, and the statement after it runs.
+TEST_F(StatementHistory, StopsARecallThatReachesItself) {
+    struct Case {
+        const char* line;
+        const char* shown;
+        const char* output;
+        const char* recall;
+    };
+    const Case selfrecalls[] = {
+        {"print c;!!", "    print c;!!\n", "c\n", "!!"},
+        {"print a;^a^a^", "    print a;^a^a^\n", "a\n", "^a^a^"},
+        {"print p;!print p", "    print p;!print p\n", "p\n", "!print p"},
+    };
+    for (const auto& c : selfrecalls) {
+        SCOPED_TRACE(c.line);
+        restart();
+        std::string want = c.output;
+        for (int k = 0; k < 100; ++k) want.append(c.shown).append(c.output);
+        want.append("*** ERROR: Recall \"").append(c.recall);
+        want.append("\" repeated more than 100 times.\nnext\n    print next\nnext\n");
+        EXPECT_EQ(run(std::string(c.line) + "\nprint next\n!!"), want);
+    }
+}
+
 TEST_F(StatementHistory, KeepsTheLastFiftyStatements) {
     std::string script;
     for (int k = 1; k <= 50; ++k) {

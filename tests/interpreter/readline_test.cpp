@@ -77,6 +77,14 @@ TEST_F(ReadLine, CutsALineTheValueCannotHold) {
     EXPECT_EQ(varstore.values[static_cast<std::size_t>(k - 1)], quoted);
 }
 
+// A line far longer than a value is read only as far as it is kept; the next readline gives the
+// next line.
+TEST_F(ReadLine, SkipsTheRestOfAHugeLine) {
+    writetext("huge.txt", "b" + std::string(300000, 'a') + "\nsecond\n");
+    EXPECT_EQ(run("readline huge.txt x\nprint $x(1:3)\nreadline huge.txt x\nshow x"),
+              "baa\n    x = 'second'\n");
+}
+
 // In safe mode a name is checked before the file is opened, whether it exists or not.
 TEST_F(ReadLineDeathTest, ReadsOnlyRestrictedNamesInSafeMode) {
     writetext("data.txt", "one\n");

@@ -12,7 +12,7 @@
 #include "foundation/units.h"
 #include "language/builtins.h"
 #include "language/evaluator.h"
-#include "language/plotstate.h"
+#include "language/plotrecords.h"
 #include "language/reset.h"
 #include "language/results.h"
 #include "language/varstore.h"
@@ -53,6 +53,7 @@ class Builtins : public ::testing::Test {
 protected:
     void SetUp() override {
         resetlanguage();
+        resetplotrecords();
         resetexecrecord();
         dir = fs::temp_directory_path() /
               ("builtins_test_" + std::to_string(::getpid()) + "_" +
@@ -91,9 +92,9 @@ protected:
 // The name, the argument count and the argument types choose the function; nothing is
 // converted.
 TEST_F(Builtins, DispatchByNameCountAndTypes) {
-    fitresult.npar = 1;
-    fitresult.par = {4.5};
-    fitresult.err = {0.5};
+    fitrecord.npar = 1;
+    fitrecord.par = {4.5};
+    fitrecord.err = {0.5};
     check({
         {"xframe(1)", "fail"},
         {"xframe(1.0)", "r:1"},
@@ -119,9 +120,9 @@ TEST_F(Builtins, DispatchByNameCountAndTypes) {
 }
 
 TEST_F(Builtins, PlotStateReaders) {
-    plotcoords = {10, 110, 20, 220, -1, 3, 5, 9};
-    fitresult.chisq = 1.25;
-    fitresult.prob = 0.75;
+    coordrecord = {10, 110, 20, 220, -1, 3, 5, 9};
+    fitrecord.chisq = 1.25;
+    fitrecord.prob = 0.75;
     check({
         {"viewx0", "r:10"},
         {"viewx1", "r:110"},

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 
 #include "foundation/execrecord.h"
+#include "foundation/numtext.h"
+#include "language/constants.h"
 #include "language/evaluator.h"
 #include "language/reset.h"
 #include "language/varstore.h"
@@ -109,6 +112,45 @@ TEST_F(Evaluator, NumbersEndWhereTheGrammarSays) {
         {"1.0e", F(-1)},
         {"1 .EQ. 1", F(-3)},  // dot words are small letters only
     });
+}
+
+// The smallest integer has no positive counterpart: its text, a minus before 2147483648, reads
+// as that integer wherever the minus negates the digits. 2147483648 alone stays too large.
+TEST_F(Evaluator, TheSmallestIntegerReadsBack) {
+    constexpr std::int32_t smallest = std::numeric_limits<std::int32_t>::min();
+    check({
+        {"-2147483648", I(smallest)},
+        {"-2147483648 + 1", I(smallest + 1)},
+        {"(-2147483648)", I(smallest)},
+        {"abs(-02147483648)", I(smallest)},
+        {"1 .eq. -2147483648", I(0)},
+        {"3-2147483648", I(3 + smallest)},
+        {"-1--2147483648", I(2147483647)},
+        {"1.5+-2147483648", R(1.5 - 2147483648.0)},
+        {"2*-2147483648", I(0)},
+        {"-2147483648/-2147483648", I(1)},
+        {"2.0**-2147483648", R(0.0)},
+        {"2147483648", F()},
+        {"1 - 2147483648", F(-5)},
+        {"-2147483649", F(-2)},
+    });
+}
+
+// A real in the text fmtreal writes, substituted into an expression, is the number it shows:
+// a three-digit exponent is not taken for an addition.
+TEST_F(Evaluator, RealTextsReadBackInsideExpressions) {
+    for (double value : {1e308, -1e-200, 1.7976931348623157e308, 4.9e-324, 2.5e-100, 1e100}) {
+        for (int digits : {1, 6, 15}) {
+            const std::string text = fmtreal(value, digits);
+            double shown = 0.0;
+            if (!readreal(text, shown)) {  // only a value rounded beyond the largest double
+                EXPECT_EQ(text, "2.E+308");
+                continue;
+            }
+            EXPECT_TRUE(evaluates((text + "/10").c_str(), R(shown / 10))) << text;
+            EXPECT_TRUE(evaluates(("2*" + text).c_str(), R(2 * shown))) << text;
+        }
+    }
 }
 
 TEST_F(Evaluator, OperatorCharactersCombineOnlyWhenAdjacent) {

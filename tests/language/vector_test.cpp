@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "language/evaluator.h"
-#include "language/plotstate.h"
+#include "language/plotrecords.h"
 #include "language/reset.h"
 #include "language/varstore.h"
 #include "language/vector.h"
@@ -80,7 +80,10 @@ std::string cplxtext(Cplx z) {
 
 class Vector : public ::testing::Test {
 protected:
-    void SetUp() override { resetlanguage(); }
+    void SetUp() override {
+        resetlanguage();
+        resetplotrecords();
+    }
 
     static void define(const std::string& name, const std::string& value) {
         growvars(varstore.count + 1, vargrowth);
@@ -372,9 +375,9 @@ TEST_F(Vector, BuiltinsWithoutArgumentsHoldForOneCall) {
         EXPECT_NEAR(r.reals[static_cast<std::size_t>(k)] / cols.real2(k), k < 500 ? first : second,
                     1e-12);
 
-    fitresult.npar = 2;
-    fitresult.par = {1.5, -2.0};
-    fitresult.err = {0.1, 0.2};
+    fitrecord.npar = 2;
+    fitrecord.par = {1.5, -2.0};
+    fitrecord.err = {0.1, 0.2};
     ASSERT_EQ(evalvec("fitpar(1)*x", vars, 3, r.view(), 0, 0), typereal);
     EXPECT_EQ(r.reals[2], 1.5 * cols.real2(2));
     EXPECT_EQ(evalvec("fitpar(j)", vars, 3, r.view(), 0, 0), typefail);  // j out of 1..2

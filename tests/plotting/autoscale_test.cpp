@@ -6,6 +6,7 @@
 #include "plotcmdtest.h"
 #include "plotting/autoscale.h"
 #include "plotting/grfreader.h"
+#include "plotting/plotstate.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ TEST_F(ListEval, ExpressionsOverTheRowsOfTheListData) {
     };
     for (const auto& c : cases) EXPECT_EQ(evallist(c.expr, out), c.status) << c.expr;
 
-    EXPECT_EQ(listvarcolumn("x").data(), listcolumn(0));
-    EXPECT_EQ(listvarcolumn("y1").data(), listcolumn(1));
+    EXPECT_EQ(listvarcolumn("x").data(), listcolumn(0).data());
+    EXPECT_EQ(listvarcolumn("y1").data(), listcolumn(1).data());
     EXPECT_EQ(listvarcolumn("y1").size(), 1234u);
     for (const char* word : {"y2", "y0", "y01", "y-1", "y", "x1", "X", "y1 "})
         EXPECT_EQ(listvarcolumn(word).data() == nullptr, std::string(word) != "y1 ") << word;

@@ -8,6 +8,7 @@
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "pstest.h"
 
 namespace {

@@ -103,7 +103,7 @@ TEST(CoordTexts, PairstrJoinsTheTwoTexts) {
 
 TEST(CoordTransforms, MapTheUserRangeOntoTheViewport) {
     resetplotting();
-    plotcoords = {-100, 300, 50, 250, 0, 10, 1, -1};  // y runs downwards: mirrored
+    coordrecord = {-100, 300, 50, 250, 0, 10, 1, -1};  // y runs downwards: mirrored
     EXPECT_DOUBLE_EQ(devx(0), -100);
     EXPECT_DOUBLE_EQ(devx(10), 300);
     EXPECT_DOUBLE_EQ(devx(2.5), 0);
@@ -111,7 +111,7 @@ TEST(CoordTransforms, MapTheUserRangeOntoTheViewport) {
     EXPECT_DOUBLE_EQ(devy(-1), 250);
     EXPECT_DOUBLE_EQ(userlenx(40), 1);
     EXPECT_DOUBLE_EQ(userleny(100), -1);
-    plotcoords.plotx1 = plotcoords.plotx0;  // equal edges: written as the limit
+    coordrecord.plotx1 = coordrecord.plotx0;  // equal edges: written as the limit
     NumText buf;
     EXPECT_EQ(coordstr(devx(5), buf), "99999");
     EXPECT_EQ(coordstr(devx(0), buf), "99999");  // 0/0 is NaN

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/messages.h"
-#include "language/plotstate.h"
+#include "language/plotview.h"
 #include "plotting/fit.h"
 #include "pstest.h"
 

@@ -11,7 +11,6 @@
 #include "plotting/layout.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
 #include "pstest.h"
 
 namespace {

@@ -101,6 +101,9 @@ TEST(PlotFileLines, AutomaticOutputName) {
         {"runs.grf.d/plot", "runs.grf.d/plot.ps"},
         {"runs.grf.d/plot.grf", "runs.grf.d/plot.ps"},
         {"two.grf.grf", "two.grf.ps"},
+        {"results.grf.bak", "results.grf.bak.ps"},
+        {"a.grf2", "a.grf2.ps"},
+        {"dir.grf/x", "dir.grf/x.ps"},
         {"data.txt", "data.txt.ps"},
         {"noext", "noext.ps"},
     };
@@ -184,6 +187,7 @@ TEST_F(Reader, ErrorsNameTheLineAndTheFileAndEndTheReading) {
         {"1 2\nfile other.grf\n3 4\n", "Illegal nested plot file in line 2", 1, 1},
         {"1 2\nfil other\n", "Illegal nested plot file in line 2", 1, 1},
         {"1 2\n" + std::string(1001, 'x') + "\n", "Line too long in line 2", 1, 1},
+        {"1 2\n3 4 " + std::string(300000, '5') + "\n", "Line too long in line 2", 1, 1},
     };
     openplot();
     for (const auto& c : cases) {
@@ -269,6 +273,21 @@ TEST_F(Reader, AnOutputThatWouldReplaceThePlotFileIsRefused) {
     readplot(dotted, "dotted.grf");
     EXPECT_EQ(filetext("dotted.grf"), dotted);
     EXPECT_NE(messages(), "");
+    // A link to the plot file is the plot file, whatever its name.
+    const std::string symbolic = "ps file=" + path("symbolic.out") + "\n";
+    writefile("symbolic.grf", symbolic);
+    std::filesystem::create_symlink(path("symbolic.grf"), path("symbolic.out"));
+    plot("file " + path("symbolic.grf"));
+    EXPECT_EQ(messages(), "*** ERROR: The PostScript file would replace the plot file \"" +
+                              path("symbolic.out") + "\".\n");
+    EXPECT_EQ(filetext("symbolic.grf"), symbolic);
+    const std::string hard = "ps file=" + path("hard.out") + "\n";
+    writefile("hard.grf", hard);
+    std::filesystem::create_hard_link(path("hard.grf"), path("hard.out"));
+    plot("file " + path("hard.grf"));
+    EXPECT_EQ(messages(), "*** ERROR: The PostScript file would replace the plot file \"" +
+                              path("hard.out") + "\".\n");
+    EXPECT_EQ(filetext("hard.grf"), hard);
 }
 
 TEST_F(Reader, AnOutputOpenBeforeIsLeftOpen) {

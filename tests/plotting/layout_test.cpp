@@ -8,7 +8,6 @@
 #include "plotting/pages.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
 #include "pstest.h"
 
 namespace {

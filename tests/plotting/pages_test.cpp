@@ -7,6 +7,7 @@
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "pstest.h"
 
 namespace {
@@ -73,8 +74,22 @@ vyrdeldict begin
     EXPECT_EQ(messages(), "");
 }
 
-TEST_F(Pages, ResetPageGivesEveryDefaultButRotation) {
+// The setup lines of the page that begins at the text's start.
+std::string setuplines(const std::string& text) {
+    const auto begin = text.find("%%BeginSetup\n");
+    const auto end = text.find("%%EndSetup\n", begin);
+    return begin == std::string::npos || end == std::string::npos ? ""
+                                                                  : text.substr(begin, end - begin);
+}
+
+// A page begun with the defaults starts as the first page of the output does, whatever was
+// changed before: the same setup lines, the same records but for the text's rotation (kept
+// across page setups), no clipping and no layout.
+TEST_F(Pages, ResetPageStartsAsTheFirstPageButForRotation) {
     openplot();
+    const std::string firstsetup = setuplines(filetext());
+    const PlotCoords firstcoords = plotcoords;
+    const PlotStyle firststyle = plotstyle;
     changeeverything();
     psfontline("Times-BoldItalic", 20);
     mark();
@@ -83,30 +98,18 @@ TEST_F(Pages, ResetPageGivesEveryDefaultButRotation) {
     EXPECT_EQ(page.substr(0, page.find("%%Page")),
               "grestore\nend\nsaveobj restore\nshowpage\n\n"
               "% ------ Page 2 ------\n\n");
-    EXPECT_NE(page.find("%%BeginSetup\n1 setlinejoin\n0 0 0 setrgbcolor\n1 setlinewidth\n"
-                        "[ ] 0 setdash\n/fillmode { } def\n%%EndSetup\n"),
-              std::string::npos);
-    EXPECT_EQ(plotcoords.viewx0, -250);
-    EXPECT_EQ(plotcoords.viewy1, 250);
-    EXPECT_EQ(plotcoords.plotx0, -250);
-    EXPECT_EQ(plotcoords.ploty1, 250);
-    const PlotStyle& s = plotstyle;
-    EXPECT_EQ(s.linewidth, 1);
-    EXPECT_EQ(s.textsize, 12);
-    EXPECT_EQ(s.halfmark, 3);
-    EXPECT_EQ(s.font, "Helvetica");
-    EXPECT_FALSE(s.bold || s.italic);
-    EXPECT_TRUE(s.rotate);
-    EXPECT_EQ(s.halign, 0);
-    EXPECT_EQ(s.valign, 0);
-    EXPECT_EQ(s.dash, "");
-    EXPECT_EQ(s.fillmode, 0);
-    EXPECT_TRUE(s.border && s.autoscalex && s.autoscaley);
-    EXPECT_EQ(s.color, "0 0 0");
+    EXPECT_NE(firstsetup, "");
+    EXPECT_EQ(setuplines(page), firstsetup);
+    EXPECT_TRUE(plotcoords == firstcoords);
+    EXPECT_TRUE(plotstyle.rotate);
+    PlotStyle unturned = plotstyle;
+    unturned.rotate = firststyle.rotate;
+    EXPECT_TRUE(unturned == firststyle);
     EXPECT_FALSE(plotout.clip);
-    EXPECT_GT(plotout.cliprect[0], plotout.cliprect[2]);
     EXPECT_EQ(plotlayout.panel, -1);
     EXPECT_TRUE(plotout.fontstale);
+    psclip(clipon);  // the rectangle stored before the setup is gone
+    EXPECT_EQ(messages(), "*** ERROR: No previous clip path.\n");
     psclose();
     // The trailer still names the font used before the setup.
     EXPECT_EQ(splitlines(filetext()).back(), "%%DocumentFonts: Times-BoldItalic ");

@@ -6,7 +6,7 @@
 #include "foundation/messages.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
-#include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "pstest.h"
 
 namespace {

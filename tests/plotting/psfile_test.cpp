@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "foundation/execrecord.h"
@@ -11,6 +12,7 @@
 #include "foundation/units.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "pstest.h"
 
 namespace {
@@ -164,6 +166,47 @@ TEST_F(PsFile, AFileThatCannotBeOpenedLeavesNoOutput) {
     EXPECT_EQ(messages(), "*** ERROR: No plot file open.\n");
 }
 
+// A plot file may name any file as its output: one that exists and holds something other than
+// PostScript is refused and kept, and the output in force stays open; PostScript files and empty
+// files are replaced as before.
+TEST_F(PsFile, OnlyAPostScriptOrEmptyFileIsReplaced) {
+    struct Case {
+        const char* text;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"%!", true},
+        {"%!PS-Adobe-3.0 EPSF-3.0\nold figure\n", true},
+        {"export PATH=/bin\n", false},
+        {"%", false},
+        {"% comment, not a figure\n", false},
+        {"\n%!PS\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        openplot();
+        const std::string name = path("target.txt");
+        std::ofstream(name, std::ios::binary) << c.text;
+        psopen(name, "ps", "portrait", "a4");
+        if (c.replaced) {
+            EXPECT_EQ(messages(), "");
+            EXPECT_EQ(unitname(psunit), name);
+            psclose();
+            EXPECT_EQ(filetext("target.txt"), std::string(header) + firstpage + trailer);
+            continue;
+        }
+        EXPECT_EQ(messages(), "*** ERROR: Output plot file \"" + name +
+                                  "\" exists and is not PostScript: not replaced.\n");
+        EXPECT_EQ(filetext("target.txt"), c.text);
+        EXPECT_FALSE(plotout.noplotfile);
+        EXPECT_EQ(unitname(psunit), path("plot.ps"));
+        psclose();
+    }
+    EXPECT_TRUE(psreplaceable(path("missing.txt")));
+    EXPECT_TRUE(psreplaceable("/dev/null"));
+}
+
 TEST_F(PsFile, CloseWithoutOutputReportsThreeTimesAndWritesNothing) {
     psclose();
     EXPECT_EQ(messages(),
@@ -186,12 +229,16 @@ TEST_F(PsFile, RawLinesAndComments) {
               "  0 0 moveto\n\n%   indented note\n\n% " + std::string(1000, 'c') + "\n");
 }
 
-// PostScript ends a comment at a carriage return as at a line feed: what follows one would run
-// as code (a quoted word of a plot file can hold one, and the echo comments every statement).
+// PostScript ends a comment at a carriage return and a form feed as at a line feed: what
+// follows one would run as code (a quoted word of a plot file can hold one, and the echo comments
+// every statement). Every control character becomes a blank.
 TEST_F(PsFile, ACommentStaysOneCommentLine) {
     openplot();
     pscomment("text 0 0 a\rb) show\nc");
-    EXPECT_EQ(sincemark(), "% text 0 0 a b) show c\n");
+    pscomment("d\fquit\x0b\x1b\x7f\te\f");
+    pscomment(std::string("\f\0\r", 3));
+    pscomment("f\xc3\xa9");  // characters above the ASCII range are text
+    EXPECT_EQ(sincemark(), "% text 0 0 a b) show c\n% d quit    e\n\n% f\xc3\xa9\n");
 }
 
 TEST_F(PsFile, TrailerListsEveryFontOfTheDocumentOnce) {

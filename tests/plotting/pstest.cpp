@@ -1,6 +1,7 @@
 #include "pstest.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -110,8 +111,10 @@ void PlotTest::SetUp() {
 void PlotTest::TearDown() {
     if (!plotout.noplotfile) psclose();
     screenout = &std::cout;
+    // The shuffled pass writes the files the single tests have checked already.
+    const bool checked = std::getenv("TEST_SKIP_GSCHECK") != nullptr;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() != ".ps") continue;
+        if (checked || entry.path().extension() != ".ps") continue;
         EXPECT_EQ(gscheck(entry.path()), "");
     }
     resetplotting();

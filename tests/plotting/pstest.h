@@ -21,7 +21,8 @@ protected:
     std::ostringstream screen;
 
     void SetUp() override;
-    // Closes an output left open, then checks every .ps file of the directory with gscheck.
+    // Closes an output left open, then checks every .ps file of the directory with gscheck,
+    // unless TEST_SKIP_GSCHECK is set (the shuffled pass, whose files the single tests check).
     void TearDown() override;
 
     std::string path(const std::string& name) const { return (dir / name).string(); }

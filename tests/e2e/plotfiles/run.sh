@@ -55,7 +55,7 @@ for grf in "$here"/*.grf; do
 done
 
 # The reader opens the output of the plot file's name itself when no output is open, and looks
-# for ".grf" only in the last part of the name.
+# for ".grf" only at the end of the name.
 mkdir -p "$work/auto/runs.grf.d"
 printf '1 2\n2 3\ncomment first command\n' > "$work/auto/runs.grf.d/plot.grf"
 (cd "$work/auto" && printf 'plot file runs.grf.d/plot\nquit\n' | "$bin/vyrdelsh" > out.txt 2>&1)
@@ -67,6 +67,23 @@ else
     fail "auto: runs.grf.d/plot.ps not written: $(cat "$work/auto/out.txt")"
 fi
 grep -q '^\*\*\*' "$work/auto/out.txt" && fail "auto: messages [$(cat "$work/auto/out.txt")]"
+
+# Only a final ".grf" gives way to ".ps"; any other name gets ".ps" added, so that the figure
+# made from results.grf stays as it was.
+mkdir -p "$work/bak"
+printf '%%!PS figure of results.grf\n' > "$work/bak/results.ps"
+printf '1 2\n2 3\nline x y1\n' > "$work/bak/results.grf.bak"
+(cd "$work/bak" && printf 'plot file results.grf.bak\nquit\n' | "$bin/vyrdelsh" > out.txt 2>&1)
+status=$?
+[ "$status" = 0 ] || fail "bak: exit status $status"
+grep -q '^\*\*\*' "$work/bak/out.txt" && fail "bak: messages [$(cat "$work/bak/out.txt")]"
+[ "$(cat "$work/bak/results.ps")" = "%!PS figure of results.grf" ] || fail "bak: results.ps replaced"
+if [ -f "$work/bak/results.grf.bak.ps" ]; then
+    grep -q '^%%Trailer$' "$work/bak/results.grf.bak.ps" || fail "bak: output not completed"
+    gscheck "$work/bak/results.grf.bak.ps" || fail "bak: Ghostscript check"
+else
+    fail "bak: results.grf.bak.ps not written: [$(ls "$work/bak")]"
+fi
 
 # vapron's golden plot files turn into PostScript without a message, inside the bounding box.
 for golden in "$here"/../vapron/*.grf.expected; do

@@ -39,13 +39,59 @@ status=$?
     fail "x.ps: output [$(cat "$work/out")]"
 [ "$(cat "$work/dir/x.ps")" = "keep me" ] || fail "x.ps was changed"
 
+# The same through a link: a.ps that is a.grf under another name, a symbolic or a hard link.
+for link in "ln -s" "ln"; do
+    rm -rf "$work/dir" && mkdir "$work/dir" && printf 'line 0 0 1 1\n' > "$work/dir/a.grf"
+    (cd "$work/dir" && $link a.grf a.ps && "$bin/plotix" a.grf > "$work/out" 2>&1)
+    status=$?
+    [ "$status" = 1 ] || fail "$link a.grf a.ps: exit status $status"
+    [ "$(cat "$work/out")" = '*** FATAL ERROR: The PostScript file would replace the plot file "a.grf".' ] ||
+        fail "$link a.grf a.ps: output [$(cat "$work/out")]"
+    [ "$(cat "$work/dir/a.grf")" = "line 0 0 1 1" ] || fail "$link a.grf a.ps: a.grf was changed"
+done
+
 # A missing plot file is reported by the statements, not as a fatal error, and the exit status
 # says that the run failed.
 run missing
 [ "$status" = 1 ] || fail "missing: exit status $status"
 grep -q "FATAL" "$work/out" && fail "missing: a fatal message [$(cat "$work/out")]"
-grep -q '^\*\*\* ERROR: Cannot open input plot file "missing.grf"\.$' "$work/out" ||
+[ "$(cat "$work/out")" = '*** ERROR: Cannot open input plot file "missing.grf".' ] ||
     fail "missing: output [$(cat "$work/out")]"
+[ -n "$(ls -A "$work/dir")" ] && fail "missing: wrote [$(ls -A "$work/dir")]"
+
+# The figure of a plot file that cannot be opened (missing, or a directory) stays as it was.
+for input in missing directory; do
+    rm -rf "$work/dir" && mkdir "$work/dir" && printf '%%!PS figure\n' > "$work/dir/report.ps"
+    [ "$input" = directory ] && mkdir "$work/dir/report.grf"
+    (cd "$work/dir" && "$bin/plotix" report > "$work/out" 2>&1)
+    status=$?
+    [ "$status" = 1 ] || fail "report ($input): exit status $status"
+    [ "$(cat "$work/out")" = '*** ERROR: Cannot open input plot file "report.grf".' ] ||
+        fail "report ($input): output [$(cat "$work/out")]"
+    [ "$(cat "$work/dir/report.ps")" = "%!PS figure" ] || fail "report ($input): report.ps changed"
+done
+
+# A plot file cannot replace a file that is not PostScript: the file stays, the reading stops
+# with the error, and the output in force (the start-up's) is completed. The start-up's own
+# output is refused the same way, before the plot file is read.
+rm -rf "$work/dir" && mkdir -p "$work/dir/home" "$work/dir/run"
+echo "alias ll='ls -l'" > "$work/dir/home/.bashrc"
+printf 'ps file=../home/.bashrc\nwrite chosen text\n' > "$work/dir/run/b.grf"
+(cd "$work/dir/run" && "$bin/plotix" b.grf > "$work/out" 2>&1)
+status=$?
+[ "$status" = 1 ] || fail "ps file=../home/.bashrc: exit status $status"
+[ "$(cat "$work/out")" = '*** ERROR: Output plot file "../home/.bashrc" exists and is not PostScript: not replaced.
+Plot file b.ps written.' ] || fail "ps file=../home/.bashrc: output [$(cat "$work/out")]"
+[ "$(cat "$work/dir/home/.bashrc")" = "alias ll='ls -l'" ] || fail ".bashrc was changed"
+grep -q 'chosen' "$work/dir/run/b.ps" && fail "b.ps: the write ran"
+grep -q '^%%Trailer$' "$work/dir/run/b.ps" || fail "b.ps: output not completed"
+echo "notes" > "$work/dir/run/c.ps" && printf 'line 0 0 1 1\n' > "$work/dir/run/c.grf"
+(cd "$work/dir/run" && "$bin/plotix" c > "$work/out" 2>&1)
+status=$?
+[ "$status" = 1 ] || fail "c.ps: exit status $status"
+[ "$(cat "$work/out")" = '*** ERROR: Output plot file "c.ps" exists and is not PostScript: not replaced.' ] ||
+    fail "c.ps: output [$(cat "$work/out")]"
+[ "$(cat "$work/dir/run/c.ps")" = "notes" ] || fail "c.ps was changed"
 
 # exitstatus <expected status> <plot file text>: a plot file read without an error ends with 0,
 # one with an error (which stops the reading) with 1; the output is completed either way.
@@ -65,17 +111,25 @@ exitstatus 1 'nosuchcommand\n'
 exitstatus 0 'close\n'
 grep -q 'ERROR' "$work/out" && fail "close: output [$(cat "$work/out")]"
 
-# Special characters: each name gives as many messages as a plain name does (one per queued
-# statement that fails), so no statement was split or redirected, and nothing else ran.
-run plain
-plain=$(grep -c "" "$work/out")
+# Special characters: with its (empty) plot file present, each name runs all the statements and
+# ends with the one line that reports its PostScript file, written under exactly its name, so no
+# statement was split or redirected, and nothing else ran.
+# runplot <name>: run with the plot file of that name present.
+runplot() {
+    local grf=$1
+    [[ ${1##*/} == *.* ]] || grf="$1.grf"
+    rm -rf "$work/dir" && mkdir "$work/dir" && : > "$work/dir/$grf"
+    (cd "$work/dir" && "$bin/plotix" "$1" > "$work/out" 2>&1)
+    status=$?
+}
 for name in 'a;system touch X' 'a;system touch X.grf' 'b $HOME %x {1+1}.grf' '#c.grf' \
         '"d" '"'e'"'.grf' 'f\ g.grf' '!h.grf' './*j' '>k.grf' 'l=m.grf' 'n > o.grf'; do
-    run "$name"
-    [ "$status" = 1 ] || fail "[$name]: exit status $status"
-    [ "$(grep -c "" "$work/out")" = "$plain" ] || fail "[$name]: output [$(cat "$work/out")]"
+    runplot "$name"
+    ps="${name%.grf}.ps"
+    [ "$status" = 0 ] || fail "[$name]: exit status $status"
+    [ "$(cat "$work/out")" = "Plot file $ps written." ] || fail "[$name]: output [$(cat "$work/out")]"
     [ -e "$work/dir/X" ] || [ -e "$work/dir/X.grf" ] && fail "[$name]: a command ran"
-    [ -n "$(ls -A "$work/dir")" ] && [ ! -e "$work/dir/${name%.grf}.ps" ] &&
+    [ "$(ls -A "$work/dir" | wc -l)" = 2 ] && [ -e "$work/dir/$ps" ] ||
         fail "[$name]: wrote [$(ls -A "$work/dir")]"
 done
 

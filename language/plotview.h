@@ -1,6 +1,7 @@
 #pragma once
-// The plot writer's records that the built-in functions read. They are declared here, below the
-// plot writer in the library graph, and written only by the plot writer.
+// The plot writer's records that the built-in functions read: the viewport with the user
+// coordinates, and the last fit. The plot writer owns them and writes them through
+// language/plotrecords.h; every other file reads them here, where they are const.
 
 #include <vector>
 
@@ -8,8 +9,9 @@
 struct PlotCoords {
     double viewx0 = 0, viewx1 = 0, viewy0 = 0, viewy1 = 0;  // left, right, bottom, top in points
     double plotx0 = 0, plotx1 = 1, ploty0 = 0, ploty1 = 1;  // user coordinates at those edges
+
+    bool operator==(const PlotCoords&) const = default;
 };
-inline PlotCoords plotcoords;
 
 // The result of the last least-squares fit; parameter i (from 1) at index i-1.
 struct FitResult {
@@ -19,4 +21,7 @@ struct FitResult {
     std::vector<double> par;
     std::vector<double> err;
 };
-inline FitResult fitresult;
+
+// The records, read only.
+extern const PlotCoords& plotcoords;
+extern const FitResult& fitresult;
