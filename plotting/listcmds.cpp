@@ -111,8 +111,7 @@ void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& ar
     pspolyline(xs, ys, jointype);
 }
 
-void markcmd(std::string_view name, std::span<Word> words, int& count,
-             const ArgTable& args) {
+void markcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r");
         if (!errflag()) psmark(parreal("x"), parreal("y"), name);
@@ -182,8 +181,7 @@ void arccmd(std::string_view, std::span<Word> words, int& count, const ArgTable&
     }
 }
 
-void errorbarcmd(std::string_view, std::span<Word> words, int& count,
-                 const ArgTable& args) {
+void errorbarcmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
     if (count != 3) {
         errormsg("Illegal number of parameters for an errorbar.");
         return;

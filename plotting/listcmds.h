@@ -29,19 +29,14 @@ using SubRun = void (*)(std::string_view name, std::span<Word> words, int& count
 void illegalexpression(std::string_view word);
 
 // set: the four parses and the parameters given in each.
-void setcmd(std::string_view name, std::span<Word> words, int& count,
-            const ArgTable& args);
+void setcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);
 
 // line, polygon, curve, shape, spline and longspline, joined as the join type says (lines.h).
 void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& args);
 
 // dot, square, caro, plus, cross and triangle: the name is the mark type.
-void markcmd(std::string_view name, std::span<Word> words, int& count,
-             const ArgTable& args);
+void markcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);
 
-void rectcmd(std::string_view name, std::span<Word> words, int& count,
-             const ArgTable& args);
-void arccmd(std::string_view name, std::span<Word> words, int& count,
-            const ArgTable& args);
-void errorbarcmd(std::string_view name, std::span<Word> words, int& count,
-                 const ArgTable& args);
+void rectcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);
+void arccmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);
+void errorbarcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);

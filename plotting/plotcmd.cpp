@@ -93,8 +93,7 @@ bool evalwords(std::span<const Word> words, int count, ArgTable& args) {
     return true;
 }
 
-void outputcmd(std::string_view name, std::span<Word> words, int& count,
-               const ArgTable&) {
+void outputcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable&) {
     std::string spec = "file=@f.";
     spec += name;
     spec += " orientation=portrait|landscape=portrait  size=a4|letter=a4";
