@@ -1,6 +1,5 @@
 #include "foundation/arrays.h"
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
 
@@ -125,5 +124,3 @@ void growpair(std::vector<std::string>& names, std::vector<std::string>& values,
     growdetail::setsize(names, e, __LINE__);
     growdetail::setsize(values, e, __LINE__);
 }
-
-void growaliases(int n, int headroom) { growpair(aliastable.names, aliastable.texts, n, headroom); }

@@ -238,7 +238,4 @@ void resizestrs(StrArray& a, int n, int headroom, int lengthcontrol);
 // the other members, an exact resize to 0 or fewer elements leaves both without storage.
 void growpair(std::vector<std::string>& names, std::vector<std::string>& values, int n,
               int headroom);
-
-// growpair bound to the alias table (names and texts). The variable store binds it the same way
-// where the store is declared.
-void growaliases(int n, int headroom);
+// The alias table and the variable store bind it to their pairs where they are declared.

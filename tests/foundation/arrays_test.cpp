@@ -1,5 +1,4 @@
 #include "foundation/arrays.h"
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 
 #include <gtest/gtest.h>
@@ -321,10 +320,6 @@ TEST(GrowArrays, PairedTablesGrowTogether) {
             EXPECT_EQ(values[i], tagged("v", i + 1)) << s.n;
         }
     }
-    resetexecrecords();
-    growaliases(1, 10);
-    EXPECT_EQ(aliastable.names.size(), 11u);
-    EXPECT_EQ(aliastable.texts.size(), 11u);
 }
 
 // Inside a death test: the terminal on standard error, where the message can be matched, and
