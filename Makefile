@@ -1,25 +1,40 @@
 # The two everyday commands; everything else is CMake.
+#   make demo   installs what the demo lacks, builds plotix and vapron in build/ and runs the demo
+#   make test   installs what the tests lack, builds both presets and runs every test of both
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all test demo build build-asan clean
+.PHONY: all programs demo test build build-asan clean
 
-all: build
+all: programs
+
+# The two programs alone, in build/: a plain configuration (no tests, warnings stay warnings)
+# where build/ is new, the one already there otherwise (a developer's preset default).
+programs:
+	@bash cmake/setup.sh demo
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build >/dev/null
+	cmake --build build --target programs -j $(JOBS)
+
+demo: programs
+	@bash examples/demo.sh build/bin
 
 build:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
+# The sanitizer build is made with clang; a build-asan/ configured with another compiler is made
+# anew, since cmake would drop the preset's settings along with the old compiler.
 build-asan:
+	@grep -qs '^CMAKE_CXX_COMPILER:.*clang' build-asan/CMakeCache.txt || rm -rf build-asan
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
 # Builds both presets and runs every test of both; ends with the test runner's summary.
-test: build build-asan
+test:
+	@bash cmake/setup.sh test
+	@$(MAKE) --no-print-directory build build-asan
 	ctest --preset asan -j $(JOBS)
 	ctest --preset default -j $(JOBS)
-
-demo: build
-	@bash examples/demo.sh build/bin
 
 clean:
 	rm -rf build build-asan

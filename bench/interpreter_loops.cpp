@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -131,13 +132,14 @@ long loopallocations(long n) {
     resetinterpreter();
     screenout = &nowhere;
     stmtin = &script;
-    hostmode = hostran;
-    executor(plotixsetup);
+    HostCall call;
+    executor(plotixsetup, call);
     const long before = allocations;
     // The word "loop" comes back as one the host does not know, which runs the macro file; the
     // executor returns with "quit".
-    for (executor(plotixsetup); trimright(hostline) != "quit"; executor(plotixsetup))
-        hostmode = hostunknown;
+    for (executor(plotixsetup, call); trimright(commandword(call.statement)) != "quit";
+         executor(plotixsetup, call))
+        call.mode = hostunknown;
     const long made = allocations - before;
     screenout = &std::cout;
     stmtin = &std::cin;

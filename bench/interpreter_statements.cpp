@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <streambuf>
 #include <string>
@@ -65,6 +66,7 @@ private:
 RepeatLine feed;
 std::istream feedin(&feed);
 std::ostream nowhere(nullptr);  // the prompts and messages go nowhere
+HostCall call;                  // the host's record, kept from call to call
 
 std::filesystem::path workdir() {
     auto dir = std::filesystem::temp_directory_path() / "interpreter_statements";
@@ -76,7 +78,7 @@ std::filesystem::path workdir() {
 void runlines(const std::vector<std::string>& lines) {
     for (const auto& line : lines) {
         feed.start(line, 1);
-        executor(plotixsetup);
+        executor(plotixsetup, call);
     }
 }
 
@@ -87,8 +89,8 @@ void startexecutor(const std::vector<std::string>& setuplines) {
     resetinterpreter();
     screenout = &nowhere;
     stmtin = &feedin;
-    hostmode = hostran;
-    executor(plotixsetup);
+    call = HostCall{};
+    executor(plotixsetup, call);
     runlines(setuplines);
 }
 
@@ -100,7 +102,7 @@ void statements(benchmark::State& state, const char* line, std::vector<std::stri
     long count = 0;
     for (auto _ : state) {
         feed.start(line, batch);
-        executor(plotixsetup);
+        executor(plotixsetup, call);
         count += batch;
     }
     state.SetItemsProcessed(count);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/allocations.h"
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "language/params.h"
@@ -43,19 +43,20 @@ const char* const layoutspec =
 // A statement's words, refilled before every parse as the executor splits a new statement.
 struct Statement {
     std::vector<std::string> source;
-    std::vector<std::string> words;
-    explicit Statement(std::vector<std::string> w) : source(std::move(w)), words(source) {
-        for (auto& word : words) word.reserve(linelen);
+    std::vector<Word> words;
+    explicit Statement(std::vector<std::string> w) : source(std::move(w)), words(source.size()) {
+        for (auto& word : words) word.text.reserve(linelen);
+        refill();
     }
     int refill() {
-        for (std::size_t k = 0; k < source.size(); ++k) words[k].assign(source[k]);
+        for (std::size_t k = 0; k < source.size(); ++k) words[k].text.assign(source[k]);
         return static_cast<int>(source.size());
     }
 };
 
 void setup() {
     resetfoundation();
-    resetexecrecords();
+    resetexecrecord();
     resetlanguage();
 }
 
@@ -92,12 +93,12 @@ void commonoption_plainloop(benchmark::State& state) {
     timeparses(state, st, 1, [&info](Statement& s) {
         int count = s.refill(), kept = 0;
         for (int k = 0; k < count; ++k) {
-            auto& w = s.words[static_cast<std::size_t>(k)];
+            auto& w = s.words[static_cast<std::size_t>(k)].text;
             if (w.starts_with("info=")) {
                 info.assign(w, 5);
                 continue;
             }
-            if (kept != k) s.words[static_cast<std::size_t>(kept)].swap(w);
+            if (kept != k) s.words[static_cast<std::size_t>(kept)].text.swap(w);
             ++kept;
         }
         benchmark::DoNotOptimize(info.data());
@@ -156,7 +157,7 @@ void layout_plainloop(benchmark::State& state) {
                         {"y1", 325}, {"xgap", 0.2},  {"ygap", 0.2}, {"aspect", 0.0}};
         int count = s.refill();
         for (int k = 0; k < count; ++k) {
-            std::string_view w = s.words[static_cast<std::size_t>(k)];
+            std::string_view w = s.words[static_cast<std::size_t>(k)].text;
             auto eq = w.find('=');
             for (auto& slot : slots)
                 if (w.substr(0, eq) == slot.name)

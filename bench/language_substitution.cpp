@@ -11,7 +11,7 @@
 
 #include "bench/allocations.h"
 #include "bench/rates.h"
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "language/reset.h"
@@ -37,7 +37,7 @@ const Statement statements[] = {
 
 void setvariables() {
     resetfoundation();
-    resetexecrecords();
+    resetexecrecord();
     resetlanguage();
     const std::pair<const char*, const char*> vars[] = {
         {"x", "17"}, {"y", "'hello'"}, {"v", "a,bb,ccc"},

@@ -238,14 +238,14 @@ int main(int argc, char** argv) {
 
     auto& b = reporter.best;
     for (const char* size : {"10000/10000", "1000000/1000"}) {
-        auto& program = b[std::string("simulator_run/program/") + size];
+        auto& own = b[std::string("simulator_run/program/") + size];
         auto& plain = b[std::string("simulator_run/plain_loop/") + size];
-        double p = program["items_per_second"], q = plain["items_per_second"];
+        double p = own["items_per_second"], q = plain["items_per_second"];
         if (p > 0 && q > 0)
             std::printf(
                 "N/steps %s: particle-steps per second: program %.3g, plain loop %.3g, ratio "
                 "%.2f (at least 0.6 wanted); %.0f bytes per particle\n",
-                size, p, q, p / q, program["bytes_per_particle"]);
+                size, p, q, p / q, own["bytes_per_particle"]);
     }
     for (const char* window : {"10000", "20000", "40000"}) {
         double rate = b[std::string("simulator_run/window/") + window]["items_per_second"];

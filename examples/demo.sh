@@ -29,5 +29,13 @@ else
     echo "demo: plotix is not built yet; oscillation.grf is not plotted."
 fi
 
+echo
 echo "demo: output in $out"
 ls -l "$out"
+pdfs=$(ls "$out"/*.pdf 2> /dev/null || true)
+if [ -n "$pdfs" ]; then
+    echo "demo: the PDF files:"
+    echo "$pdfs"
+else
+    echo "demo: no PDF file made"
+fi

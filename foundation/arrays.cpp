@@ -1,6 +1,5 @@
 #include "foundation/arrays.h"
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
 
@@ -108,5 +107,3 @@ void resizestrs(StrArray& a, int n, int headroom, int control) {
     a.len = len;
     a.allocated = true;
 }
-
-void growaliases(int n, int headroom) { growpair(aliastable.names, aliastable.texts, n, headroom); }

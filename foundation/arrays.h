@@ -282,7 +282,4 @@ void growpair(std::vector<Name>& names, std::vector<Value>& values, int n, int h
     growdetail::setsize(names, e, __LINE__);
     growdetail::setsize(values, e, __LINE__);
 }
-
-// growpair bound to the alias table (names and texts). The variable store binds it the same way
-// where the store is declared.
-void growaliases(int n, int headroom);
+// The alias table and the variable store bind it to their pairs where they are declared.

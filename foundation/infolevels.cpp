@@ -71,4 +71,9 @@ void setinfolevel(std::string& text, int mode) {
     text += protoname;
 }
 
+void saveinfolevels() {
+    msgstate.savedscreen = msgstate.screenlevel;
+    msgstate.savedproto = msgstate.protolevel;
+}
+
 int maxinfolevel() { return std::max(msgstate.screenlevel, msgstate.protolevel); }

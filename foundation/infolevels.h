@@ -28,5 +28,8 @@ int findinfoname(std::string_view name);
 // A wrong name is the error "Illegal information level ..." and changes nothing.
 void setinfolevel(std::string& text, int mode);
 
+// The levels now in force become the ones every statement starts with (the variable info).
+void saveinfolevels();
+
 // The larger of the terminal and protocol levels.
 int maxinfolevel();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -13,6 +14,8 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+
+std::ostream* screenout = &std::cout;
 
 namespace {
 
@@ -159,7 +162,20 @@ void failonerrors() { msgstate.errorstatus = true; }
 
 void seterrflag() { msgstate.error = true; }
 
+void clearerrflag() { msgstate.error = false; }
+
 bool errflag() { return msgstate.error; }
+
+void startmessages() {
+    const MsgState start;
+    msgstate.error = start.error;
+    msgstate.screenlevel = msgstate.savedscreen = start.screenlevel;
+    msgstate.protolevel = msgstate.savedproto = start.protolevel;
+    msgstate.outunit = start.outunit;
+    writemsg(flushlevel, " ");
+}
+
+void setoutunit(int unit) { msgstate.outunit = unit; }
 
 void allocerror(std::string_view sourcefile, int line) {
     // The text is put together in place: there may be no memory left for a string.

@@ -3,7 +3,7 @@
 // the print arguments, break the text into lines at "@/", prefix each line by its level and send
 // it to the redirection file, the terminal and the protocol file.
 
-#include <iostream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -31,7 +31,7 @@ struct MsgState {
 inline MsgState msgstate;
 
 // The terminal of the message routines: standard output. Tests point it at a capture.
-inline std::ostream* screenout = &std::cout;
+extern std::ostream* screenout;
 
 // Writes a message of the given level to the destinations its level selects; first gives back
 // the print arguments of the message (popargs), leaving those of a message still being built
@@ -62,9 +62,18 @@ void finishoutput();
 // message was written (plotix: a plot file with errors must not look like a success).
 void failonerrors();
 
-// Sets and reads the error flag.
+// Sets, clears and reads the error flag.
 void seterrflag();
+void clearerrflag();
 bool errflag();
+
+// The executor's start: the information levels and their saved copies normal, no unit in force,
+// the error flag clear and flushing on, as they are when the program begins.
+void startmessages();
+
+// Makes the unit the unit in force (0 for none); the echo of a statement writes to the unit the
+// statement had before its own redirection.
+void setoutunit(int unit);
 
 // Reports a failed allocation at the given source line and ends the process with status 1.
 [[noreturn]] void allocerror(std::string_view sourcefile, int line);

@@ -1,5 +1,6 @@
 #include "foundation/redirect.h"
 
+#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/safenames.h"
@@ -12,7 +13,7 @@ namespace {
 // The unit that already holds the named file open, 0 when none does.
 int unitwithfile(std::string_view name) {
     for (int u = firstredirunit; u <= lastredirunit; ++u)
-        if (sametext(redirect.unitname[u], name) && unitholdsfile(u)) return u;
+        if (unitholdsfile(u) && sametext(unitname(u), name)) return u;
     return 0;
 }
 
@@ -22,10 +23,9 @@ int reclaimunit() {
     for (int u = firstredirunit; u <= lastredirunit; ++u) {
         bool inforce = false;
         for (int d = topdepth; d <= execstate.depth && !inforce; ++d)
-            inforce = std::abs(execstate.unitdepth[d]) == u;
+            inforce = std::abs(redirect.unitdepth[d]) == u;
         if (inforce) continue;
         closeunit(u);
-        redirect.unitname[u].clear();
         return u;
     }
     return 0;
@@ -62,7 +62,7 @@ void redirectout(std::string_view word) {
         return;
     }
     safename(name);
-    if (!openfile(u, name, append ? UnitMode::append : UnitMode::rewrite)) {
+    if (!openfile(u, name, append ? UnitMode::append : UnitMode::rewrite, closeredirection)) {
         msgstate.outunit = 0;
         std::string text = "Cannot redirect output to ";
         text += pushqstr(name);
@@ -70,15 +70,31 @@ void redirectout(std::string_view word) {
         errormsg(text);
         return;
     }
-    redirect.unitname[u] = name;
     msgstate.outunit = u;
 }
+
+void beginstatement() {
+    printargs.count = 0;
+    msgstate.screenlevel = msgstate.savedscreen;
+    msgstate.protolevel = msgstate.savedproto;
+    const int inforce = std::abs(redirect.unitdepth[execstate.depth]);
+    if (msgstate.outunit > 0 && redirect.once && msgstate.outunit != inforce) {
+        closeunit(msgstate.outunit);
+        redirect.once = false;
+    }
+    msgstate.outunit = inforce;
+}
+
+void enterredirection(int depth) {
+    redirect.unitdepth[depth] = redirect.once ? -msgstate.outunit : msgstate.outunit;
+}
+
+void leaveredirection(int depth) { redirect.once = redirect.unitdepth[depth] < 0; }
 
 void closeredirection(int unit) {
     if (unit < firstredirunit || unit > lastredirunit) return;
     closeunit(unit);
-    redirect.unitname[static_cast<std::size_t>(unit)].clear();
-    for (auto& inforce : execstate.unitdepth)
+    for (auto& inforce : redirect.unitdepth)
         if (std::abs(inforce) == unit) inforce = 0;
     if (msgstate.outunit == unit) {
         msgstate.outunit = 0;

@@ -132,13 +132,28 @@ std::string joinwords(std::span<const std::string> words, int count, std::size_t
     return out;
 }
 
-void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out) {
+namespace {
+
+template <class T>
+void jointexts(std::span<const T> words, int count, std::size_t len, std::string& out,
+               std::string_view (*textof)(const T&)) {
     out.clear();
     const int n =
         static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
     for (int i = 0; i < n && out.size() < len; ++i) {
         if (i > 0) out += ' ';
-        out += trimright(words[i]);
+        out += trimright(textof(words[static_cast<std::size_t>(i)]));
     }
     if (out.size() > len) out.resize(len);
+}
+
+}  // namespace
+
+void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out) {
+    jointexts<std::string>(words, count, len, out,
+                           [](const std::string& w) { return std::string_view(w); });
+}
+
+void joinwords(std::span<const Word> words, int count, std::size_t len, std::string& out) {
+    jointexts<Word>(words, count, len, out, [](const Word& w) { return std::string_view(w.text); });
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/words.h"
+
 // Returns the text without its trailing blanks. Inline: the statement road and the evaluators
 // call it on every word and name.
 inline std::string_view trimright(std::string_view text) {
@@ -68,5 +70,6 @@ bool isinttext(std::string_view text);
 // row) and cuts the result to len characters. A count below 1 gives a blank text.
 std::string joinwords(std::span<const std::string> words, int count,
                       std::size_t len = std::string::npos);
-// The same into out, which keeps its storage from call to call.
+// The same into out, which keeps its storage from call to call; also for the words of a statement.
 void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out);
+void joinwords(std::span<const Word> words, int count, std::size_t len, std::string& out);

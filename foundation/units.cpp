@@ -18,6 +18,7 @@ struct UnitFile {
     std::filesystem::path
         path;  // absolute, so a later change of directory cannot redirect a reopen
     UnitMode mode = UnitMode::read;
+    UnitCloser closer = nullptr;
     bool open = false;
     Pending pending = Pending::none;  // done just before the next write, so a unit that writes
                                       // nothing leaves its file as it was
@@ -42,6 +43,7 @@ void release(UnitFile& f) {
     f.name.clear();
     f.path.clear();
     f.open = false;
+    f.closer = nullptr;
     f.pending = Pending::none;
 }
 
@@ -101,7 +103,7 @@ bool openoutput(UnitFile& f) {
 
 }  // namespace
 
-bool openfile(int unit, std::string_view name, UnitMode mode) {
+bool openfile(int unit, std::string_view name, UnitMode mode, UnitCloser closer) {
     if (!validunit(unit)) return false;
     closeunit(unit);
     UnitFile& f = units()[unit];
@@ -122,6 +124,7 @@ bool openfile(int unit, std::string_view name, UnitMode mode) {
         return false;
     }
     f.name.assign(name);
+    f.closer = closer;
     f.open = true;
     return true;
 }
@@ -134,6 +137,15 @@ void closeunit(int unit) {
         checkwritten(f);
     }
     release(f);
+}
+
+void closeowned(int unit) {
+    UnitFile* f = entryof(unit);
+    if (!f) return;
+    if (f->closer)
+        f->closer(unit);
+    else
+        closeunit(unit);
 }
 
 void closeallunits() {

@@ -31,13 +31,22 @@ enum class UnitMode {
     append,   // created if missing; lines go behind the last line already in the file
 };
 
-// Opens the named file on the unit, closing what the unit held first.
-// Returns false (and leaves the unit closed) when the file cannot be opened or the unit is
-// not 1..maxunit.
-bool openfile(int unit, std::string_view name, UnitMode mode);
+// How the part of the program that opened a unit closes it: what the file still needs is written
+// and what refers to the unit is let go of, ending with closeunit.
+using UnitCloser = void (*)(int unit);
 
-// Closes the file on the unit, if any; its content is kept and its name forgotten.
+// Opens the named file on the unit, closing what the unit held first. The closer, if any, is how
+// closeowned closes it. Returns false (and leaves the unit closed) when the file cannot be opened
+// or the unit is not 1..maxunit.
+bool openfile(int unit, std::string_view name, UnitMode mode, UnitCloser closer = nullptr);
+
+// Closes the file on the unit, if any; its content is kept and its name forgotten. The owner of
+// the unit calls it.
 void closeunit(int unit);
+
+// Closes the file on the unit the way its opener recorded (its closer, else closeunit), for a
+// part of the program that does not own the unit, such as the removal of its file.
+void closeowned(int unit);
 
 // Closes every unit; finishoutput (messages.h) is the checked end of a program's output.
 void closeallunits();

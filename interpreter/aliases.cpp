@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "foundation/arrays.h"
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "interpreter/state.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ std::string_view cutname(std::string_view name) { return trimright(name.substr(0
 // The first position (from 0) whose name is not below the name; count when there is none.
 int lowerbound(std::string_view name) {
     int lo = 0;
-    int hi = aliastable.count;
+    int hi = interp.aliastable.count;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (comparetext(aliastable.names[static_cast<std::size_t>(mid)], name) < 0)
+        if (comparetext(interp.aliastable.names[static_cast<std::size_t>(mid)], name) < 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -29,36 +29,39 @@ int lowerbound(std::string_view name) {
 void definealias(std::string_view name, std::string_view text) {
     name = cutname(name);
     const int k = lowerbound(name);
-    auto& names = aliastable.names;
-    auto& texts = aliastable.texts;
-    if (k == aliastable.count || comparetext(names[static_cast<std::size_t>(k)], name) != 0) {
-        growaliases(aliastable.count + 1, aliasgrowth);
+    auto& names = interp.aliastable.names;
+    auto& texts = interp.aliastable.texts;
+    if (k == interp.aliastable.count ||
+        comparetext(names[static_cast<std::size_t>(k)], name) != 0) {
+        growaliases(interp.aliastable.count + 1, aliasgrowth);
         const auto at = names.begin() + k;
-        std::rotate(at, names.begin() + aliastable.count, names.begin() + aliastable.count + 1);
-        std::rotate(texts.begin() + k, texts.begin() + aliastable.count,
-                    texts.begin() + aliastable.count + 1);
-        ++aliastable.count;
+        std::rotate(at, names.begin() + interp.aliastable.count,
+                    names.begin() + interp.aliastable.count + 1);
+        std::rotate(texts.begin() + k, texts.begin() + interp.aliastable.count,
+                    texts.begin() + interp.aliastable.count + 1);
+        ++interp.aliastable.count;
     }
     names[static_cast<std::size_t>(k)].assign(name);
     texts[static_cast<std::size_t>(k)].assign(text.substr(0, linelen));
 }
 
 void listaliases() {
-    if (aliastable.count == 0) {
+    if (interp.aliastable.count == 0) {
         writemsg(2, "No aliases.");
         return;
     }
     writemsg(2, "Aliases:");
     std::size_t width = 0;
-    for (int k = 0; k < aliastable.count; ++k)
-        width = std::max(width, trimright(aliastable.names[static_cast<std::size_t>(k)]).size());
+    for (int k = 0; k < interp.aliastable.count; ++k)
+        width =
+            std::max(width, trimright(interp.aliastable.names[static_cast<std::size_t>(k)]).size());
     std::string line;
-    for (int k = 0; k < aliastable.count; ++k) {
-        const auto& name = aliastable.names[static_cast<std::size_t>(k)];
+    for (int k = 0; k < interp.aliastable.count; ++k) {
+        const auto& name = interp.aliastable.names[static_cast<std::size_t>(k)];
         line.assign("  ");
         line.append(std::string_view(name).substr(0, width));
         line.resize(2 + width, ' ');
-        line.append(aliastable.texts[static_cast<std::size_t>(k)]);
+        line.append(interp.aliastable.texts[static_cast<std::size_t>(k)]);
         if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
         writemsg(2, pushstr(line));
     }
@@ -66,22 +69,26 @@ void listaliases() {
 
 }  // namespace
 
-void aliascmd(std::span<const std::string> params, int n) {
+void growaliases(int n, int headroom) {
+    growpair(interp.aliastable.names, interp.aliastable.texts, n, headroom);
+}
+
+void aliascmd(std::span<const Word> params, int n) {
     if (n == 0) {
         listaliases();
     } else if (n == 2) {
-        definealias(params[0], params[1]);
+        definealias(params[0].text, params[1].text);
     } else {
         errormsg("Illegal number of parameters.");
     }
 }
 
 int findalias(std::string_view word) {
-    if (aliastable.count == 0) return 0;
+    if (interp.aliastable.count == 0) return 0;
     word = cutname(word);
     const int k = lowerbound(word);
-    if (k < aliastable.count &&
-        comparetext(aliastable.names[static_cast<std::size_t>(k)], word) == 0)
+    if (k < interp.aliastable.count &&
+        comparetext(interp.aliastable.names[static_cast<std::size_t>(k)], word) == 0)
         return k + 1;
     return 0;
 }

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "foundation/arrays.h"
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/levels.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
 // Stores a line after the lines of the last definition.
 void storeline(std::string_view line) {
-    auto& defs = deftable;
+    auto& defs = interp.deftable;
     const int next = defs.starts[at(defs.count)] + defs.nlines;
     resizelines(defs.lines, next, defgrowth);
     defs.lines[at(next - 1)].assign(line.substr(0, linelen));
@@ -43,13 +43,13 @@ void storeline(std::string_view line) {
 // The recorded definition becomes definition count + 1; a command goes before the first
 // subroutine, so that leaving a level drops subroutines from the end.
 void filedef() {
-    auto& defs = deftable;
+    auto& defs = interp.deftable;
     const int c = defs.count;
     const int n = defs.nlines;
     resizeint(defs.starts, c + 2, defgrowth);
     defs.starts[at(c + 1)] = defs.starts[at(c)] + n;
     defs.count = c + 1;
-    execstate.recording = false;
+    interp.recording = false;
     if (defs.kinds[at(c)] > topdepth) return;
     int i = 0;
     while (i < c && defs.kinds[at(i)] <= topdepth) ++i;
@@ -66,7 +66,7 @@ void filedef() {
 // "command" alone: every definition that no newer one of its name hides, with the macro that
 // made it.
 void listdefs() {
-    const auto& defs = deftable;
+    const auto& defs = interp.deftable;
     if (defs.count == 0) {
         writemsg(2, "No user-defined commands.");
         return;
@@ -87,10 +87,19 @@ void listdefs() {
 
 }  // namespace
 
-void commandcmd() {
-    const bool subroutine = trimright(hostline) == "subroutine";
-    const int d = execstate.depth;
-    if (!subroutine && hostnpar == 0) {
+int finddef(std::string_view name) {
+    const auto& defs = interp.deftable;
+    auto wanted = trimright(name);
+    int count = std::min<int>(defs.count, static_cast<int>(defs.names.size()));
+    for (int k = count; k >= 1; --k)
+        if (trimright(defs.names[at(k - 1)]) == wanted) return k;
+    return 0;
+}
+
+void commandcmd(const Statement& st) {
+    const bool subroutine = trimright(commandword(st)) == "subroutine";
+    const int d = execrecord.depth;
+    if (!subroutine && nparams(st) == 0) {
         listdefs();
         return;
     }
@@ -98,51 +107,51 @@ void commandcmd() {
         errormsg("Subroutines are only allowed in macros.");
         return;
     }
-    if (hostnpar == 0) {
+    if (nparams(st) == 0) {
         errormsg("Illegal number of parameters.");
         return;
     }
-    auto& defs = deftable;
+    auto& defs = interp.deftable;
     const int c = defs.count;
     resizelines(defs.names, c + 1, defgrowth);
     resizelines(defs.sources, c + 1, defgrowth);
     resizeint(defs.kinds, c + 1, defgrowth);
-    defs.names[at(c)].assign(param(0).substr(0, at(execstate.parlen[0])));
+    defs.names[at(c)].assign(param(st, 0));
     defs.kinds[at(c)] = subroutine ? d : topdepth;
-    defs.sources[at(c)].assign(trimright(execstate.macroname[at(d)]));
+    defs.sources[at(c)].assign(trimright(execrecord.macroname[at(d)]));
     defs.nlines = 0;
-    if (hostnpar >= 2) {
+    if (nparams(st) >= 2) {
         std::string header = "parameter";
-        for (int k = 1; k < hostnpar; ++k) {
+        for (int k = 1; k < nparams(st); ++k) {
             header += ' ';
-            header += param(k).substr(0, at(execstate.parlen[at(k)]));
+            header += param(st, k);
         }
         storeline(header);
     }
-    execstate.recording = true;
-    execstate.gotonest = 0;
+    interp.recording = true;
+    interp.gotonest = 0;
 }
 
 void recorddef(std::string_view line) {
     auto test = testcopy(line);
-    if (execstate.gotonest < 1 && test == "end") {
+    if (interp.gotonest < 1 && test == "end") {
         filedef();
         return;
     }
     storeline(line);
     if (subroutineline(test))
-        ++execstate.gotonest;
-    else if (test == "end" && execstate.gotonest > 0)
-        --execstate.gotonest;
+        ++interp.gotonest;
+    else if (test == "end" && interp.gotonest > 0)
+        --interp.gotonest;
 }
 
-void calldef(int k) {
-    if (!entermacro(hostpars, hostnpar, execstate.parlen)) return;
-    const auto& defs = deftable;
-    auto& name = execstate.macroname[at(execstate.depth)];
+void calldef(const Statement& st, int k) {
+    if (!entermacro(params(st), nparams(st))) return;
+    const auto& defs = interp.deftable;
+    auto& name = execrecord.macroname[at(execrecord.depth)];
     name.assign(trimright(defs.sources[at(k - 1)]));
     name += ':';
-    name.append(trimright(hostline));
+    name.append(trimright(commandword(st)));
     for (int line = defs.starts[at(k - 1)]; line < defs.starts[at(k)]; ++line)
         addlevelline(defs.lines[at(line - 1)]);
 }

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <string>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
@@ -22,6 +21,7 @@
 #include "interpreter/printcmd.h"
 #include "interpreter/readline.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "interpreter/syntaxcmd.h"
 #include "language/values.h"
 #include "language/variables.h"
@@ -30,8 +30,6 @@
 #include "plotting/plotcmd.h"
 
 namespace {
-
-constexpr std::size_t promptlen = 100;
 
 enum class Keyword {
     none,  // not a keyword or built-in command: a definition or a word for the host
@@ -136,125 +134,119 @@ std::string_view cutname(std::string_view text) {
 
 // The argument variables p1, p2, ... of the level get the names of the parameters; names beyond
 // the level's arguments are ignored.
-void parameterstmt() {
-    if (!execstate.atstart) {
+void parameterstmt(const Statement& st) {
+    if (!interp.atstart) {
         errormsg("Misplaced parameter statement.");
         return;
     }
-    if (hostnpar == 0) {
+    if (nparams(st) == 0) {
         errormsg("Missing variable name.");
         return;
     }
-    const int base = execstate.varbase[execstate.depth];  // nparam, the arguments after it
+    const int base = varstore.varbase[execrecord.depth];  // nparam, the arguments after it
     auto count = trimright(varstore.values[static_cast<std::size_t>(base - 1)]);
     int nargs = 0;
     std::from_chars(count.data(), count.data() + count.size(), nargs);
-    const int n = std::min({hostnpar, nargs, varstore.count - base});
-    for (int k = 0; k < n; ++k)
-        varstore.names[static_cast<std::size_t>(base + k)].assign(cutname(param(k)));
+    const int n = std::min({nparams(st), nargs, varstore.count - base});
+    for (int k = 0; k < n; ++k) renamevar(base + k + 1, param(st, k));
 }
 
 // Local variables of the level, without a value.
-void varstmt() {
-    if (!execstate.atstart) {
+void varstmt(const Statement& st) {
+    if (!interp.atstart) {
         errormsg("Misplaced local variable declaration.");
         return;
     }
-    if (hostnpar == 0) return;
-    growvars(varstore.count + hostnpar, vargrowth);
-    for (int k = 0; k < hostnpar; ++k) {
-        const auto i = static_cast<std::size_t>(varstore.count++);
-        varstore.names[i].assign(cutname(param(k)));
-        varstore.values[i].assign("NULL");
-    }
+    if (nparams(st) == 0) return;
+    growvars(varstore.count + nparams(st), vargrowth);
+    for (int k = 0; k < nparams(st); ++k) appendvar(param(st, k), "NULL");
 }
 
 // Starts the search for the label from the first line of the level.
-void gotostmt() {
-    if (hostnpar != 1) {
+void gotostmt(const Statement& st) {
+    if (nparams(st) != 1) {
         errormsg("Illegal number of labels.");
         return;
     }
-    const int d = execstate.depth;
+    const int d = execrecord.depth;
     if (d <= topdepth) {
         errormsg("Jumps are only allowed in macros.");
         return;
     }
-    execstate.gotoactive = true;
-    execstate.gotolabel.assign(cutname(param(0)));
-    execstate.gotonest = 0;
-    execstate.linecounter[d] = 0;
-    execstate.pending[d].clear();
-    execstate.ifskip = 0;
-    execstate.breakskip = 0;
-    execstate.iflevel = execstate.entryiflevel[d];
-    execstate.looplevel = execstate.entrylooplevel[d];
-    if (execstate.looplevel < execstate.parlevel) execstate.parlevel = 0;
+    interp.gotoactive = true;
+    interp.gotolabel.assign(cutname(param(st, 0)));
+    interp.gotonest = 0;
+    interp.linecounter[d] = 0;
+    interp.pending[d].clear();
+    interp.ifskip = 0;
+    interp.breakskip = 0;
+    interp.iflevel = interp.entryiflevel[d];
+    interp.looplevel = interp.entrylooplevel[d];
+    if (interp.looplevel < execrecord.parlevel) execrecord.parlevel = 0;
 }
 
 // return leaves the level, exit every macro level; at the top level both end the program.
-void leavestmt(bool all) {
-    if (hostnpar > 0) {
-        std::string text = pushqstr(hostline);
+void leavestmt(const Statement& st, bool all) {
+    if (nparams(st) > 0) {
+        std::string text = pushqstr(commandword(st));
         text += " must not have parameters.";
         errormsg(text);
         return;
     }
-    if (all) execstate.depth = -execstate.depth;
+    if (all) execrecord.depth = -execrecord.depth;
     leavemacro();
 }
 
 // The next statement read is the answer: its words go to the variables.
-void askstmt() {
-    if (hostnpar < 2) {
+void askstmt(const Statement& st) {
+    if (nparams(st) < 2) {
         errormsg("Illegal number of parameters.");
         return;
     }
-    settings.prompt.assign(param(0).substr(0, promptlen));
-    execstate.askvars.resize(static_cast<std::size_t>(hostnpar - 1));
-    for (int k = 1; k < hostnpar; ++k)
-        execstate.askvars[static_cast<std::size_t>(k - 1)].assign(cutname(param(k)));
-    execstate.askcount = hostnpar - 1;
-    execstate.askmode = true;
+    setprompt(param(st, 0));
+    interp.askvars.resize(static_cast<std::size_t>(nparams(st) - 1));
+    for (int k = 1; k < nparams(st); ++k)
+        interp.askvars[static_cast<std::size_t>(k - 1)].assign(cutname(param(st, k)));
+    interp.askcount = nparams(st) - 1;
+    interp.askmode = true;
 }
 
 // Drops the first parameter ("to" of "go to").
-void dropfirstparam() {
-    std::rotate(hostpars.begin(), hostpars.begin() + 1, hostpars.begin() + hostnpar);
-    std::rotate(execstate.parlen.begin(), execstate.parlen.begin() + 1,
-                execstate.parlen.begin() + hostnpar);
-    --hostnpar;
+void dropfirstparam(Statement& st) {
+    std::rotate(st.words.begin() + 1, st.words.begin() + 2, st.words.begin() + st.nwords);
+    --st.nwords;
 }
 
 }  // namespace
 
-void askanswer(int nwords) {
-    if (nwords > execstate.askcount) {
+void askanswer(const Statement& st) {
+    const int nwords = st.nwords;
+    if (nwords > interp.askcount) {
         errormsg("Too many parameters. Try again.");
         return;
     }
-    if (nwords >= 1 && !trimright(hostline).empty())
-        setvar(execstate.askvars[0], hostline, setanylevel);
+    if (nwords >= 1 && !trimright(commandword(st)).empty())
+        setvar(interp.askvars[0], commandword(st), setanylevel);
     for (int k = 1; k < nwords; ++k)
-        setvar(execstate.askvars[static_cast<std::size_t>(k)], param(k - 1), setanylevel);
-    execstate.askmode = false;
-    execstate.askvars.clear();
-    execstate.askcount = 0;
+        setvar(interp.askvars[static_cast<std::size_t>(k)], param(st, k - 1), setanylevel);
+    interp.askmode = false;
+    interp.askvars.clear();
+    interp.askcount = 0;
 }
 
-PassEnd dispatch() {
-    Keyword keyword = findkeyword(hostline);
+PassEnd dispatch(Statement& st) {
+    Keyword keyword = findkeyword(commandword(st));
     if (keyword == Keyword::parameter) {
-        parameterstmt();
+        parameterstmt(st);
         return PassEnd::next;
     }
     if (keyword == Keyword::var) {
-        varstmt();
+        varstmt(st);
         return PassEnd::next;
     }
-    execstate.atstart = false;
-    if (keyword == Keyword::end && hostnpar == 1) {
-        const auto what = trimright(param(0));
+    interp.atstart = false;
+    if (keyword == Keyword::end && nparams(st) == 1) {
+        const auto what = trimright(param(st, 0));
         if (what == "if") {
             endifstmt();
             return PassEnd::next;
@@ -266,91 +258,94 @@ PassEnd dispatch() {
     }
     bool elseif = false;
     if (keyword == Keyword::elsestmt) {
-        if (!elsestmt()) return PassEnd::next;
+        if (!elsestmt(st)) return PassEnd::next;
         keyword = Keyword::ifstmt;
         elseif = true;
-    } else if (execstate.ifskip > 0 || execstate.breakskip > 0) {
+    } else if (interp.ifskip > 0 || interp.breakskip > 0) {
         return PassEnd::next;
     }
-    if (keyword == Keyword::go && hostnpar >= 1 && param(0) == "to") {
-        hostline.assign("goto");
-        execstate.wordlen = 4;
-        dropfirstparam();
+    if (keyword == Keyword::go && nparams(st) >= 1 && param(st, 0) == "to") {
+        st.words[0].text.assign("goto");
+        dropfirstparam(st);
         keyword = Keyword::gotostmt;
     }
     switch (keyword) {
         case Keyword::quit:
-            if (hostnpar == 0) return PassEnd::quit;
+            if (nparams(st) == 0) return PassEnd::quit;
             errormsg("Illegal number of parameters.");
             break;
         case Keyword::abort:
             fatalmsg("Program aborted.");
         case Keyword::safe:
-            execstate.safemode = true;
+            execrecord.safemode = true;
             writemsg(2, "Running in safe mode. File access restriced.");
             break;
         case Keyword::ifstmt:
-            if (ifstmt(elseif)) return PassEnd::dispatchagain;
+            if (ifstmt(st, elseif)) return PassEnd::dispatchagain;
             break;
         case Keyword::dostmt:
-            dostmt();
+            dostmt(st);
             break;
         case Keyword::gotostmt:
-            gotostmt();
+            gotostmt(st);
             break;
         case Keyword::breakstmt:
-            breakstmt();
+            breakstmt(st);
             break;
         case Keyword::returnstmt:
         case Keyword::exitstmt:
-            leavestmt(keyword == Keyword::exitstmt);
+            leavestmt(st, keyword == Keyword::exitstmt);
             break;
         case Keyword::ask:
-            askstmt();
+            askstmt(st);
             break;
         case Keyword::variable:
-            variablecmd(hostline, hostpars, hostnpar);
+            variablecmd(commandword(st), params(st), nparams(st));
             break;
         case Keyword::command:
-            commandcmd();
+            commandcmd(st);
             break;
         case Keyword::alias:
-            aliascmd(hostpars, hostnpar);
+            aliascmd(params(st), nparams(st));
             break;
-        case Keyword::print:
-            printcmd(hostline, hostpars, hostnpar, execstate.parlen);
+        case Keyword::print: {
+            int n = nparams(st);
+            printcmd(commandword(st), params(st), n);
             break;
-        case Keyword::plot:
-            plotcmd(hostpars, hostnpar);
-            if (!errflag()) grfreader(hostpars, hostnpar);
+        }
+        case Keyword::plot: {
+            int n = nparams(st);
+            plotcmd(params(st), n);
+            if (!errflag()) grfreader();
             break;
+        }
         case Keyword::synchronize:
             break;
         case Keyword::syntax:
-            syntaxcmd(hostpars, hostnpar, execstate.parlen);
+            syntaxcmd(params(st), nparams(st));
             break;
         case Keyword::help:
-            helpcmd(hostpars, hostnpar, execstate.parlen, execstate.helpdir);
+            helpcmd(params(st), nparams(st), interp.helpdir);
             break;
         case Keyword::type:
-            typecmd(hostpars, hostnpar, execstate.parlen);
+            typecmd(params(st), nparams(st));
             break;
         case Keyword::readline:
-            readlinecmd(hostpars, hostnpar, execstate.parlen);
+            readlinecmd(params(st), nparams(st));
             break;
         case Keyword::remove:
-            removecmd(hostpars, hostnpar, execstate.parlen);
+            removecmd(params(st), nparams(st));
             break;
         case Keyword::system:
-            if (execstate.safemode) fatalmsg("Illegal system call in restriced mode.");
-            systemcmd(hostpars, hostnpar, execstate.parlen);
+            if (execrecord.safemode) fatalmsg("Illegal system call in restriced mode.");
+            systemcmd(params(st), nparams(st));
             break;
         case Keyword::sleep:
-            sleepcmd(hostpars, hostnpar);
+            sleepcmd(params(st), nparams(st));
             break;
         case Keyword::chdir:
-            if (execstate.safemode) fatalmsg("Illegal directory change in restriced mode.");
-            chdircmd(hostpars, hostnpar);
+            if (execrecord.safemode) fatalmsg("Illegal directory change in restriced mode.");
+            chdircmd(params(st), nparams(st));
             break;
         case Keyword::none:
         case Keyword::go:
@@ -358,8 +353,8 @@ PassEnd dispatch() {
         case Keyword::elsestmt:
         case Keyword::parameter:
         case Keyword::var:
-            if (const int k = finddef(hostline); k > 0) {
-                calldef(k);
+            if (const int k = finddef(commandword(st)); k > 0) {
+                calldef(st, k);
                 break;
             }
             return PassEnd::handback;

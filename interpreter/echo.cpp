@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "interpreter/state.h"
+#include "language/specialvars.h"
 
 namespace {
 
@@ -26,16 +27,16 @@ void appendword(std::string_view word, bool quote) {
     if (quote) echotext += '"';
 }
 
-void buildtext() {
-    const int d = execstate.depth;
+void buildtext(const Statement& st) {
+    const int d = execrecord.depth;
     echotext.clear();
     if (d > topdepth) {
-        std::string_view name = trimright(execstate.macroname[d]);
+        std::string_view name = trimright(execrecord.macroname[d]);
         if (echomode() == echofull) {
             echotext.append(name);
             echotext += '(';
             NumText num;
-            echotext.append(fmtint(execstate.linecounter[d], num));
+            echotext.append(fmtint(interp.linecounter[d], num));
             echotext += ')';
         } else {
             auto cut = name.find_last_of("/]");
@@ -43,9 +44,9 @@ void buildtext() {
         }
         echotext += ": ";
     }
-    echotext.append(hostline);
-    for (int k = 0; k < hostnpar; ++k) {
-        auto word = trimright(hostpars[static_cast<std::size_t>(k)]);
+    echotext.append(commandword(st));
+    for (const auto& param : params(st)) {
+        auto word = trimright(param.text);
         if (word.empty()) continue;
         appendword(word, word.find(' ') != std::string_view::npos);
     }
@@ -56,10 +57,10 @@ void buildtext() {
 
 int echomode() { return std::abs(settings.echo); }
 
-void echostmt() {
-    buildtext();
+void echostmt(const Statement& st) {
+    buildtext(st);
     const int saved = msgstate.outunit;
-    msgstate.outunit = execstate.echounit;
+    setoutunit(interp.echounit);
     const bool large = echomode() == echolarge;
     if (large) writemsg(11, " ");
     std::string_view text = trimright(echotext);
@@ -74,6 +75,6 @@ void echostmt() {
         writemsg(2, line);
     }
     if (large) writemsg(11, " ");
-    msgstate.outunit = saved;
-    execstate.echounit = saved;
+    setoutunit(saved);
+    interp.echounit = saved;
 }

@@ -14,15 +14,16 @@
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/aliases.h"
+#include "interpreter/definitions.h"
 #include "interpreter/echo.h"
 #include "interpreter/macrofiles.h"
 #include "interpreter/road.h"
+#include "language/builtins.h"
 #include "language/params.h"
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/variables.h"
 #include "language/varstore.h"
-#include "plotting/plotstate.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr std::size_t libdirlen = 200;
 std::string macrofile;  // the macro file of a word the host does not know
 
 void buildidentchar() {
-    auto& ident = execstate.identchar;
+    auto& ident = interp.identchar;
     ident.fill(false);
     for (int c = '0'; c <= '9'; ++c) ident[static_cast<std::size_t>(c)] = true;
     for (int c = 'A'; c <= 'Z'; ++c) ident[static_cast<std::size_t>(c)] = true;
@@ -41,74 +42,55 @@ void buildidentchar() {
 }
 
 void initialise(const HostSetup& setup) {
-    execstate.firstcall = false;
-    execstate.cpustart = cpusecs();
+    interp.firstcall = false;
+    interp.cpustart = cpusecs();
     wallsecs();
-    execstate.safemode = false;
+    execrecord.safemode = false;
     auto libdir = setup.libdir.substr(0, libdirlen);
-    execstate.safedir.assign(libdir.substr(std::min(libdir.find_first_not_of(' '), libdir.size())));
-    msgstate.error = false;
+    execrecord.safedir.assign(
+        libdir.substr(std::min(libdir.find_first_not_of(' '), libdir.size())));
 
-    execstate.maxpar = setup.maxpar;
-    const auto npar = static_cast<std::size_t>(setup.maxpar);
-    execstate.parlen.assign(npar, 0);
-    hostpars.resize(npar);
-    execstate.wordspans.assign(npar + 1, WordSpan{});
-    execstate.depth = topdepth;
-    execstate.parlevel = 0;
+    interp.maxpar = setup.maxpar;
+    execrecord.depth = topdepth;
+    execrecord.parlevel = 0;
 
-    deftable.count = 0;
-    resizeint(deftable.starts, 1, 0);
-    deftable.starts[0] = 1;
-    varstore.count = 0;
-    growvars(1, vargrowth);
-    aliastable.count = 0;
+    startvariables();
     growaliases(1, aliasgrowth);
-
-    settings.echo = 0;
-    settings.timing = double(1.0e20f);
-    settings.digits = 6;
-    settings.prompt.clear();
-
-    msgstate.screenlevel = msgstate.protolevel = 3;
-    msgstate.savedscreen = msgstate.savedproto = 3;
-    msgstate.outunit = 0;
-    execstate.unitdepth[topdepth] = 0;
-    for (int u = firstredirunit; u <= lastredirunit; ++u) redirect.unitname[u].clear();
-    writemsg(flushlevel, " ");
+    startsettings();
+    startmessages();
     setparprefix("");
+    setdeffinder(finddef);
 
-    execstate.escape = '\\';
-    execstate.macroext.assign(trimright(setup.macroext.substr(0, macroextlen)));
+    interp.escape = '\\';
+    execrecord.macroext.assign(trimright(setup.macroext.substr(0, macroextlen)));
 
-    execstate.initpending = false;
-    execstate.initmacro.assign(trimright(setup.initmacro));
-    if (!execstate.initmacro.empty()) {
+    interp.initpending = false;
+    interp.initmacro.assign(trimright(setup.initmacro));
+    if (!interp.initmacro.empty()) {
         std::error_code ec;
-        std::string file = execstate.initmacro + execstate.macroext;
+        std::string file = interp.initmacro + execrecord.macroext;
         if (std::filesystem::exists(file, ec))
-            execstate.initpending = true;
+            interp.initpending = true;
         else
             warnmsg("Initialization macro not found.");
     }
-    execstate.linecounter[topdepth] = 0;
-    execstate.lastline[topdepth] = 0;
+    interp.linecounter[topdepth] = 0;
+    interp.lastline[topdepth] = 0;
     buildidentchar();
-    execstate.pending[topdepth].clear();
-    execstate.blockcomment = false;
-    execstate.irank = execstate.worker = execstate.workerpid = 0;
-    plotout.noplotfile = true;
+    interp.pending[topdepth].clear();
+    interp.blockcomment = false;
+    execrecord.irank = execrecord.worker = execrecord.workerpid = 0;
 }
 
 // The CPU and wall-clock times of the host's last command, when the CPU time exceeds the
 // threshold of the variable timing.
 void timingline() {
     const double now = cpusecs();
-    if (now - execstate.cpumark <= settings.timing) return;
+    if (now - interp.cpumark <= settings.timing) return;
     std::string text = "(Times: CPU ";
-    text += pushfix(now - execstate.cpumark, 0, 1);
+    text += pushfix(now - interp.cpumark, 0, 1);
     text += " s, total CPU ";
-    text += pushfix(now - execstate.cpustart, 0, 1);
+    text += pushfix(now - interp.cpustart, 0, 1);
     text += " s, wallclock ";
     text += pushint(wallsecs());
     text += " s)";
@@ -118,14 +100,13 @@ void timingline() {
 // The host did not know the word it was given: a macro file of that name runs as a new level.
 // Without one, hostunknown reports the word as an illegal command and the statement loop goes
 // on; hostask leaves the word to the host (false).
-bool hostword() {
-    const bool ask = hostmode == hostask;
-    if (!ask) hostmode = hostran;
-    auto word = std::string_view(hostline).substr(
-        0, static_cast<std::size_t>(std::max(execstate.wordlen, 0)));
+bool hostword(HostCall& call) {
+    const bool ask = call.mode == hostask;
+    if (!ask) call.mode = hostran;
+    const auto word = commandword(call.statement);
     if (findmacrofile(word, macrofile)) {
-        hostmode = hostran;
-        runmacrofile(macrofile);
+        call.mode = hostran;
+        runmacrofile(macrofile, params(call.statement));
         return true;
     }
     if (ask) return false;
@@ -139,33 +120,33 @@ bool hostword() {
 // What the host needs after a command word: a clean error flag, an empty results table and
 // flushing on.
 void endcall() {
-    msgstate.error = false;
+    clearerrflag();
     writemsg(flushlevel, " ");
-    execstate.cpumark = cpusecs();
+    interp.cpumark = cpusecs();
 }
 
-void handback() {
-    if (execstate.echoback) echostmt();
-    execstate.echoback = false;
+void handback(const Statement& st) {
+    if (interp.echoback) echostmt(st);
+    interp.echoback = false;
     clearresults();
     endcall();
 }
 
 // The statement the variable erract holds runs after an error inside a macro; "exit" when there
 // is none, or when that statement itself failed. False when the pass reads its statement.
-bool recover() {
-    const int d = execstate.depth;
-    if (!msgstate.error || d <= topdepth) return false;
-    execstate.askmode = false;
-    msgstate.error = false;
-    execstate.recording = false;
-    execstate.pending[d].clear();
-    execstate.aliasgen = 0;
-    auto& st = execstate.statement;
-    if (execstate.recoverydepth == d) {
+bool recover(Statement& statement) {
+    const int d = execrecord.depth;
+    if (!errflag() || d <= topdepth) return false;
+    interp.askmode = false;
+    clearerrflag();
+    interp.recording = false;
+    interp.pending[d].clear();
+    interp.aliasgen = 0;
+    auto& st = statement.text;
+    if (interp.recoverydepth == d) {
         st.assign("exit");
     } else {
-        execstate.recoverydepth = d;
+        interp.recoverydepth = d;
         const int k = findname("erract", varstore.names, varstore.count);
         st.assign(k > 0 ? std::string_view(varstore.values[static_cast<std::size_t>(k - 1)])
                         : std::string_view("exit"));
@@ -173,59 +154,53 @@ bool recover() {
     return trimright(st) != "NULL";
 }
 
-PassEnd pass() {
-    execstate.statement.clear();
-    // Arguments pushed for a message that the last statement never wrote must not pile up.
-    printargs.count = 0;
-    msgstate.screenlevel = msgstate.savedscreen;
-    msgstate.protolevel = msgstate.savedproto;
-    const int inforce = std::abs(execstate.unitdepth[execstate.depth]);
-    if (msgstate.outunit > 0 && redirect.once && msgstate.outunit != inforce) {
-        closeunit(msgstate.outunit);
-        redirect.unitname[static_cast<std::size_t>(msgstate.outunit)].clear();
-        redirect.once = false;
-    }
-    msgstate.outunit = inforce;
-    if (recover()) return preparestatement();
-    msgstate.error = false;
-    if (execstate.askmode) {
+PassEnd pass(Statement& st) {
+    st.text.clear();
+    beginstatement();
+    if (recover(st)) return preparestatement(st);
+    clearerrflag();
+    if (interp.askmode) {
         auto prompt = trimright(settings.prompt);
-        if (prompt.size() > 1 && prompt.back() == execstate.escape) {
+        if (prompt.size() > 1 && prompt.back() == interp.escape) {
             writemsg(2, pushstr(prompt.substr(0, prompt.size() - 1)));
-            settings.prompt.clear();
+            setprompt("");
         }
     }
-    if (!readpart(0)) return PassEnd::next;
-    return preparestatement();
+    if (!readpart(st, 0)) return PassEnd::next;
+    return preparestatement(st);
 }
 
 }  // namespace
 
-void executor(const HostSetup& setup) {
-    if (hostmode < hostunknown) {
-        execstate.askmode = false;
-        execstate.recording = false;
+void executor(const HostSetup& setup, HostCall& call) {
+    if (call.mode < hostunknown) {
+        interp.askmode = false;
+        interp.recording = false;
     }
-    execstate.helpdir.assign(setup.helpdir);
-    if (execstate.firstcall) {
+    interp.helpdir.assign(setup.helpdir);
+    Statement& st = call.statement;
+    // Room for the words of the longest statement, made once for the host's record.
+    const auto limit = static_cast<std::size_t>(interp.firstcall ? setup.maxpar : interp.maxpar);
+    if (st.words.size() <= limit) st.words.resize(limit + 1);
+    if (interp.firstcall) {
         initialise(setup);
         return;
     }
-    if (hostmode < hostunknown) {
-        if (setup.maxpar != execstate.maxpar) fatalmsg("Maximal number of parameters changed.");
+    if (call.mode < hostunknown) {
+        if (setup.maxpar != interp.maxpar) fatalmsg("Maximal number of parameters changed.");
         timingline();
-    } else if (!hostword()) {
+    } else if (!hostword(call)) {
         endcall();
         return;
     }
     for (;;) {
-        switch (pass()) {
+        switch (pass(st)) {
             case PassEnd::handback:
-                handback();
+                handback(st);
                 return;
             case PassEnd::quit:
-                hostline.assign("quit");
-                hostnpar = 0;
+                st.words[0].text.assign("quit");
+                st.nwords = 1;
                 return;
             default:
                 break;

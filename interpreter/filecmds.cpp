@@ -6,19 +6,16 @@
 #include <string_view>
 #include <system_error>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
-#include "foundation/redirect.h"
 #include "foundation/safenames.h"
 #include "foundation/syswrap.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "interpreter/readline.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/evaluator.h"
 #include "language/variables.h"
-#include "plotting/psfile.h"
 
 namespace fs = std::filesystem;
 
@@ -40,21 +37,6 @@ bool samefile(const fs::path& file, int unit) {
     return fs::equivalent(file, fs::path(unitpath(unit)), ec);
 }
 
-// Closes the file on the unit through the part of the program that writes or reads it, so that
-// none of them goes on using the unit.
-void closebyowner(int unit) {
-    if (unit == psunit)
-        psclose();
-    else if (unit == protounit)
-        closeprotocol();
-    else if (unit >= firstredirunit && unit <= lastredirunit)
-        closeredirection(unit);
-    else if (unit >= firstreadunit && unit <= lastreadunit)
-        closereadfile(unit);
-    else
-        closeunit(unit);
-}
-
 // Deletes one file; false when it exists and cannot be deleted.
 bool removefile(std::string_view name) {
     safename(name);
@@ -64,56 +46,57 @@ bool removefile(std::string_view name) {
     if (!fs::exists(status)) return true;
     if (fs::is_directory(status)) return false;
     for (int unit = 1; unit <= maxunit; ++unit)
-        if (samefile(file, unit)) closebyowner(unit);
+        if (samefile(file, unit)) closeowned(unit);
     return fs::remove(file, ec) && !ec;
 }
 
 }  // namespace
 
-void removecmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+void removecmd(std::span<const Word> params, int n) {
     if (n < 1) {
         errormsg("Missing parameter.");
         return;
     }
     for (int k = 0; k < n; ++k) {
-        const auto name = trimright(recordedword(params, lens, k));
+        const auto name = trimright(wordof(params, k));
         if (removefile(name)) continue;
         reportname("Cannot remove file ", name);
         return;
     }
 }
 
-void systemcmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+void systemcmd(std::span<const Word> params, int n) {
     if (n == 0) {
         const char* shell = std::getenv("SHELL");
         const std::string_view name = shell ? trimright(shell) : std::string_view();
         command.assign("exec ");
         command.append(name.empty() ? std::string_view("sh") : name);
     } else {
-        command.assign(recordedword(params, lens, 0));
+        command.assign(wordof(params, 0));
         for (int k = 1; k < n && command.size() < static_cast<std::size_t>(linelen); ++k) {
             command += ' ';
-            command.append(recordedword(params, lens, k));
+            command.append(wordof(params, k));
         }
     }
     if (command.size() > static_cast<std::size_t>(linelen)) command.resize(linelen);
     runshell(command);
 }
 
-void chdircmd(std::span<const std::string> params, int n) {
+void chdircmd(std::span<const Word> params, int n) {
     if (n != 1) {
         errormsg("Illegal number of parameters.");
         return;
     }
-    if (changedir(params[0]) != 0) reportname("Cannot change to directory ", trimright(params[0]));
+    if (changedir(params[0].text) != 0)
+        reportname("Cannot change to directory ", trimright(params[0].text));
 }
 
-void sleepcmd(std::span<const std::string> params, int n) {
+void sleepcmd(std::span<const Word> params, int n) {
     if (n != 1) {
         errormsg("Illegal number of parameters.");
         return;
     }
     int status = 0;
-    evalint(params[0], status);
-    if (status != 0) reportname("Illegal expression ", trimright(params[0]));
+    evalint(params[0].text, status);
+    if (status != 0) reportname("Illegal expression ", trimright(params[0].text));
 }

@@ -1,10 +1,10 @@
 #include "interpreter/helpcmd.h"
+#include "interpreter/definitions.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/safenames.h"
@@ -12,6 +12,7 @@
 #include "foundation/units.h"
 #include "interpreter/macrofiles.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/varstore.h"
 
 namespace {
@@ -37,7 +38,7 @@ enum class Lookup {
     ended,   // an error ended the command
 };
 
-int fileunit() { return execstate.depth + 1; }
+int fileunit() { return execrecord.depth + 1; }
 
 void emptyline() { writemsg(2, " "); }
 
@@ -93,12 +94,12 @@ bool namestopic(std::string_view names, std::string_view wanted) {
 bool namesmacro(std::string_view file) {
     std::string padded(trimright(file));
     padded += ' ';
-    std::string tail(trimright(execstate.macroext));
+    std::string tail(trimright(execrecord.macroext));
     tail += ' ';
     return padded.find(tail) != std::string::npos;
 }
 
-bool nextline(int unit) {
+bool nexttextline(int unit) {
     if (!readunitline(unit, line)) return false;
     if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
     return true;
@@ -110,7 +111,7 @@ bool showhelpfile(const std::string& file, bool everyline) {
     const int unit = fileunit();
     if (!openfile(unit, file, UnitMode::read)) return false;
     emptyline();
-    for (bool first = true; nextline(unit); first = false)
+    for (bool first = true; nexttextline(unit); first = false)
         showline(first || everyline ? aftersection(line) : std::string_view(line));
     closeunit(unit);
     emptyline();
@@ -126,7 +127,7 @@ bool showhelplines(const std::string& file) {
     const int unit = fileunit();
     if (!openfile(unit, file, UnitMode::read)) return false;
     bool first = true;
-    while (nextline(unit)) {
+    while (nexttextline(unit)) {
         if (!helpline(line)) continue;
         const auto text = std::string_view(line).substr(std::min(line.size(), helpmark.size()));
         if (first) emptyline();
@@ -152,7 +153,7 @@ Lookup lookup(std::string_view wanted, std::string_view helpdir) {
         errormsg("Help topics list cannot be opened.");
         return Lookup::ended;
     }
-    while (nextline(unit)) {
+    while (nexttextline(unit)) {
         const auto bar = line.rfind('|');
         if (bar == std::string::npos) continue;
         const auto file = trimright(std::string_view(line).substr(bar + 1));
@@ -169,11 +170,9 @@ Lookup lookup(std::string_view wanted, std::string_view helpdir) {
                                                                             : Lookup::failed;
 }
 
-bool holdsall(std::string_view text, std::span<const std::string> params, int n,
-              std::span<const int> lens) {
+bool holdsall(std::string_view text, std::span<const Word> params, int n) {
     for (int k = 0; k < n; ++k)
-        if (text.find(trimright(recordedword(params, lens, k))) == std::string_view::npos)
-            return false;
+        if (text.find(trimright(wordof(params, k))) == std::string_view::npos) return false;
     return true;
 }
 
@@ -214,8 +213,7 @@ void writesection(std::string_view name) {
 
 // Lists the topics whose lines hold all the words, grouped by their sections; a single line
 // found shows that topic's help instead.
-void listing(std::span<const std::string> params, int n, std::span<const int> lens,
-             std::string_view helpdir) {
+void listing(std::span<const Word> params, int n, std::string_view helpdir) {
     const int unit = fileunit();
     filename.assign(helpdir);
     filename += "/topics";
@@ -225,11 +223,11 @@ void listing(std::span<const std::string> params, int n, std::span<const int> le
     }
     section.clear();
     int k = 0;
-    while (nextline(unit)) {
+    while (nexttextline(unit)) {
         const auto bar = line.rfind('|');
         entry.assign(
             trimright(std::string_view(line).substr(0, bar == std::string::npos ? 0 : bar)));
-        if (!holdsall(entry, params, n, lens)) continue;
+        if (!holdsall(entry, params, n)) continue;
         takesection();
         aligndescription();
         if (++k == 1) {
@@ -261,44 +259,43 @@ void listing(std::span<const std::string> params, int n, std::span<const int> le
 // its arguments first, when it has one) and "end".
 void showdefinition(int k, std::string_view name) {
     const auto i = static_cast<std::size_t>(k - 1);
-    std::string head = deftable.kinds[i] <= topdepth ? "command " : "subroutine ";
+    std::string head = interp.deftable.kinds[i] <= topdepth ? "command " : "subroutine ";
     head += pushstr(name);
     writemsg(2, head);
-    const auto& lines = deftable.lines;
-    const int last = std::min(deftable.starts[i + 1] - 1, static_cast<int>(lines.size()));
-    for (int j = deftable.starts[i]; j <= last; ++j)
+    const auto& lines = interp.deftable.lines;
+    const int last = std::min(interp.deftable.starts[i + 1] - 1, static_cast<int>(lines.size()));
+    for (int j = interp.deftable.starts[i]; j <= last; ++j)
         showline(lines[static_cast<std::size_t>(j - 1)]);
     writemsg(2, "end");
 }
 
 }  // namespace
 
-void helpcmd(std::span<const std::string> params, int n, std::span<const int> lens,
-             std::string_view helpdir) {
-    if (execstate.depth >= maxdepth) {
+void helpcmd(std::span<const Word> params, int n, std::string_view helpdir) {
+    if (execrecord.depth >= maxdepth) {
         errormsg("Too many open files.");
         return;
     }
     helpdir = trimright(helpdir);
     topic.clear();
     if (n == 0) {
-        listing(params, 0, lens, helpdir);
+        listing(params, 0, helpdir);
         return;
     }
     for (int k = 0; k < n; ++k) {
         if (k > 0) topic.append("_");
-        topic.append(trimright(recordedword(params, lens, k)));
+        topic.append(trimright(wordof(params, k)));
     }
     if (topic.size() > static_cast<std::size_t>(linelen)) topic.resize(linelen);
-    if (lookup(topic, helpdir) == Lookup::failed) listing(params, n, lens, helpdir);
+    if (lookup(topic, helpdir) == Lookup::failed) listing(params, n, helpdir);
 }
 
-void typecmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+void typecmd(std::span<const Word> params, int n) {
     if (n != 1) {
         errormsg("Illegal number of parameters.");
         return;
     }
-    const auto name = trimright(recordedword(params, lens, 0));
+    const auto name = trimright(wordof(params, 0));
     if (const int k = finddef(name); k > 0) {
         showdefinition(k, name);
         return;
@@ -310,7 +307,7 @@ void typecmd(std::span<const std::string> params, int n, std::span<const int> le
             macrofilefailed(filename);
         return;
     }
-    if (execstate.depth >= maxdepth) {
+    if (execrecord.depth >= maxdepth) {
         errormsg("Too many open macro files.");
         return;
     }
@@ -319,6 +316,6 @@ void typecmd(std::span<const std::string> params, int n, std::span<const int> le
         macrofilefailed(filename);
         return;
     }
-    while (nextline(unit)) showline(line);
+    while (nexttextline(unit)) showline(line);
     closeunit(unit);
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ void store(std::string_view stmt) {
 }
 
 // The statement becomes text: shown, stored, then run.
-void replace(std::string_view text) {
-    auto& st = execstate.statement;
+void replace(std::string& st, std::string_view text) {
     st.assign(trimright(text.substr(0, linelen)));
     writemsg(2, pushstr(st));
     store(st);
@@ -30,8 +29,8 @@ void replace(std::string_view text) {
 
 // "^old^new^": the newest statement with the first occurrence of old replaced by new. Without
 // a closing "^" the new text is what follows the second "^", trailing blanks removed.
-bool correct() {
-    const std::string_view t = std::string_view(execstate.statement).substr(1);
+bool correct(std::string& st) {
+    const std::string_view t = std::string_view(st).substr(1);
     const auto p = t.find('^');
     if (p == std::string_view::npos || p == 0 || history.count == 0) {
         errormsg("Modifier failed.");
@@ -50,13 +49,12 @@ bool correct() {
     edited.assign(prev.substr(0, at));
     edited.append(replacement);
     edited.append(prev.substr(at + old.size()));
-    replace(edited);
+    replace(st, edited);
     return true;
 }
 
 // "!text": the newest kept statement that begins with text; "!!" the newest of all.
-bool recall() {
-    auto& st = execstate.statement;
+bool recall(std::string& st) {
     if (trimright(st) == "!!" && history.count > 0) {
         st.resize(1);
         st.append(entry(history.count - 1));
@@ -70,7 +68,7 @@ bool recall() {
         const std::string& kept = entry(j);
         if (!kept.starts_with(text)) continue;
         edited.assign(kept);
-        replace(edited);
+        replace(st, edited);
         return true;
     }
     errormsg("No matching statement found.");
@@ -79,19 +77,18 @@ bool recall() {
 
 }  // namespace
 
-bool recallstmt() {
+bool recallstmt(std::string& st) {
     if (history.count < 0) {
         for (auto& line : history.lines) line.clear();
         history.count = 0;
     }
-    const auto& st = execstate.statement;
     if (!st.starts_with('^') && !st.starts_with('!')) {
         store(st);
         return true;
     }
     // A recall rewrites the statement as an alias does, and is bounded the same way: a line that
     // recalls itself after a ";" ("print c;!!") would otherwise run for ever.
-    if (++execstate.aliasgen > maxaliasgen) {
+    if (++interp.aliasgen > maxaliasgen) {
         std::string text = "Recall ";
         text += pushqstr(st);
         text += " repeated more than ";
@@ -100,5 +97,5 @@ bool recallstmt() {
         errormsg(text);
         return false;
     }
-    return st.starts_with('^') ? correct() : recall();
+    return st.starts_with('^') ? correct(st) : recall(st);
 }

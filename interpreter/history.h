@@ -13,11 +13,11 @@ struct History {
 };
 inline History history;
 
-// Takes the top-level statement in execstate.statement through the history. A statement
+// Takes the text of a top-level statement through the history. A statement
 // "!text" becomes the newest stored statement that begins with text ("!!" the newest of all), a
 // statement "^old^new^" the newest one with its first old replaced by new; the new statement is
 // shown at information level 2. Every statement that then stands is stored. A recall counts in
-// execstate.aliasgen like an alias expansion. False after an error ("Modifier failed.", "Illegal
+// interp.aliasgen like an alias expansion. False after an error ("Modifier failed.", "Illegal
 // statement recall.", "No matching statement found.", 'Recall "!!" repeated more than 100
 // times.'): the statement is dropped and nothing is stored.
-bool recallstmt();
+bool recallstmt(std::string& st);

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/sources.h"
+#include "interpreter/state.h"
 #include "plotting/psfile.h"
 
 namespace {
@@ -31,10 +31,10 @@ std::string escapename(std::string_view name, bool inexpression) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
         const bool opencomment = c == '/' && i + 1 < name.size() && name[i + 1] == '*';
-        if (special(c) || opencomment) out += execstate.escape;
+        if (special(c) || opencomment) out += interp.escape;
         out += c;
         if (inexpression && c == '\'') {
-            out += execstate.escape;
+            out += interp.escape;
             out += c;
         }
     }
@@ -101,23 +101,24 @@ PlotName plotstatements(std::string_view name, std::string& file,
     return PlotName::toolong;
 }
 
-void hostloop(const HostSetup& setup) {
+void hostloop(const HostSetup& setup, HostCall& call) {
     for (;;) {
-        executor(setup);
-        if (hostcommand(hostline)) {
+        executor(setup, call);
+        const auto word = commandword(call.statement);
+        if (hostcommand(word)) {
             std::string text = "Cannot call command \"";
             text += pushstr(hostcmds[0]);
             text += "\".";
             fatalmsg(text);
         }
-        hostmode = hostunknown;
-        if (trimright(hostline) == "quit") stopprog();
+        call.mode = hostunknown;
+        if (trimright(word) == "quit") stopprog();
     }
 }
 
 void plotmain(std::span<const char* const> args) {
-    hostmode = hostran;
-    executor(plotixsetup);
+    HostCall call;
+    executor(plotixsetup, call);
     if (args.size() != 1) fatalmsg("Usage: plotix <file>.grf");
     std::string file;
     std::vector<std::string> statements;
@@ -144,5 +145,5 @@ void plotmain(std::span<const char* const> args) {
         statements = {statements[0], statements.back()};
     for (const auto& s : statements) queueline(s);
     failonerrors();
-    hostloop(plotixsetup);
+    hostloop(plotixsetup, call);
 }

@@ -27,11 +27,12 @@ enum class PlotName {
 PlotName plotstatements(std::string_view name, std::string& file,
                         std::vector<std::string>& statements);
 
-// Calls the executor again and again and answers every word it hands back: a word of the host's
+// Calls the executor again and again with the host's call record and answers every word it
+// hands back: a word of the host's
 // own command list (only the placeholder "dummy" and its leading parts) is fatal, any other word
 // is left to the executor (a macro or an illegal command). Ends the program when the executor
 // hands back "quit".
-[[noreturn]] void hostloop(const HostSetup& setup);
+[[noreturn]] void hostloop(const HostSetup& setup, HostCall& call);
 
 // The main routine of plotix: args are the command-line arguments after the program's name. A
 // plot file that cannot be opened is reported without the PostScript file being opened, and a

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "foundation/arrays.h"
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/evaluator.h"
 
 namespace {
@@ -15,46 +15,43 @@ namespace {
 std::string condition;  // the condition of the if statement being run
 
 // Blocks of the running macro level; blocks of the levels that called it are out of reach.
-bool blockopen() { return execstate.iflevel > execstate.entryiflevel[execstate.depth]; }
+bool blockopen() { return interp.iflevel > interp.entryiflevel[execrecord.depth]; }
 
 char& branchtaken(int level) {
-    resizelog(execstate.ifstack, level + 1, 1);
-    return execstate.ifstack[static_cast<std::size_t>(level)];
+    resizelog(interp.ifstack, level + 1, 1);
+    return interp.ifstack[static_cast<std::size_t>(level)];
 }
 
 // Makes the words after the condition, which closed at character j of parameter k (from 0),
 // the statement: a rest of that parameter after the ")" counts as a word of its own. False, with
 // the error, when nothing follows the condition.
-bool statementafter(int k, std::size_t j) {
-    const auto at = static_cast<std::size_t>(k);
-    auto& word = hostpars[at];
+bool statementafter(Statement& st, int k, std::size_t j) {
+    Word& word = st.words[static_cast<std::size_t>(k + 1)];
     const auto taken = j + 1;
-    if (taken < static_cast<std::size_t>(execstate.parlen[at])) {
-        word.erase(0, taken);
-        execstate.parlen[at] -= static_cast<int>(taken);
-        auto& span = execstate.wordspans[at + 1];
-        span.start += static_cast<int>(taken);
-        span.len -= static_cast<int>(taken);
-        dropleadingwords(k + 1);
+    if (taken < word.text.size()) {
+        word.text.erase(0, taken);
+        word.span.start += static_cast<int>(taken);
+        word.span.len -= static_cast<int>(taken);
+        dropleadingwords(st, k + 1);
         return true;
     }
-    if (k + 1 == hostnpar) {
+    if (k + 1 == nparams(st)) {
         errormsg("Illegal number of parameters.");
         return false;
     }
-    dropleadingwords(k + 2);
+    dropleadingwords(st, k + 2);
     return true;
 }
 
 // Collects the condition from the parameters, joined without blanks: from the first "(" to the
 // ")" that closes it, outside single quotes. Then the words after it become the statement.
 // False after an error.
-bool takecondition() {
+bool takecondition(Statement& st) {
     condition.clear();
     bool quoted = false;
     int open = 0;
-    for (int k = 0; k < hostnpar; ++k) {
-        auto word = param(k).substr(0, static_cast<std::size_t>(execstate.parlen[k]));
+    for (int k = 0; k < nparams(st); ++k) {
+        auto word = param(st, k);
         for (std::size_t j = 0; j < word.size(); ++j) {
             const char c = word[j];
             condition += c;
@@ -64,7 +61,7 @@ bool takecondition() {
             if (open > 0) continue;
             condition.erase(0, 1);
             condition.pop_back();
-            return statementafter(k, j);
+            return statementafter(st, k, j);
         }
     }
     errormsg("Missing \")\"");
@@ -81,16 +78,16 @@ bool beginsword(std::string_view text, std::string_view word) {
     return text.starts_with(word) && (text.size() == word.size() || text[word.size()] == ' ');
 }
 
-bool ifstmt(bool elseif) {
-    if (hostnpar == 0) {
+bool ifstmt(Statement& st, bool elseif) {
+    if (nparams(st) == 0) {
         errormsg("Illegal number of parameters.");
         return false;
     }
-    if (!param(0).starts_with('(')) {
+    if (!param(st, 0).starts_with('(')) {
         errormsg("Missing \"(\" after \"if\".");
         return false;
     }
-    if (!takecondition()) return false;
+    if (!takecondition(st)) return false;
     int status = 0;
     const bool holds = evalint(condition, status) != 0;
     if (status != 0) {
@@ -100,41 +97,41 @@ bool ifstmt(bool elseif) {
         errormsg(text);
         return false;
     }
-    if (trimright(hostline) != "then") return holds;
-    if (hostnpar > 0) {
+    if (trimright(commandword(st)) != "then") return holds;
+    if (nparams(st) > 0) {
         errormsg("Illegal use of \"then\".");
         return false;
     }
-    const int level = ++execstate.iflevel;
-    if (!holds) execstate.ifskip = 1;
+    const int level = ++interp.iflevel;
+    if (!holds) interp.ifskip = 1;
     char& taken = branchtaken(level);
     taken = (elseif && taken) || holds;
     return false;
 }
 
-bool elsestmt() {
+bool elsestmt(Statement& st) {
     if (!blockopen()) {
         errormsg("\"else\" out of place.");
         return false;
     }
-    if (hostnpar == 0) {
-        if (execstate.ifskip < 2) execstate.ifskip = 1 - execstate.ifskip;
+    if (nparams(st) == 0) {
+        if (interp.ifskip < 2) interp.ifskip = 1 - interp.ifskip;
         return false;
     }
-    if (trimright(param(0)) != "if") {
+    if (trimright(param(st, 0)) != "if") {
         std::string text = "Illegal parameter ";
-        text += pushqstr(param(0));
+        text += pushqstr(param(st, 0));
         text += '.';
         errormsg(text);
         return false;
     }
-    if (execstate.ifskip == 0) {
-        execstate.ifskip = 1;
+    if (interp.ifskip == 0) {
+        interp.ifskip = 1;
         return false;
     }
-    --execstate.iflevel;
-    execstate.ifskip = 0;
-    dropleadingwords(1);
+    --interp.iflevel;
+    interp.ifskip = 0;
+    dropleadingwords(st, 1);
     return true;
 }
 
@@ -143,24 +140,24 @@ void endifstmt() {
         errormsg("\"end if\" out of place.");
         return;
     }
-    if (execstate.ifskip > 0) --execstate.ifskip;
-    if (execstate.ifskip == 0) --execstate.iflevel;
+    if (interp.ifskip > 0) --interp.ifskip;
+    if (interp.ifskip == 0) --interp.iflevel;
 }
 
 bool passoverbranch(std::string_view text) {
     if (opensblock(text)) {
-        ++execstate.ifskip;
+        ++interp.ifskip;
         return true;
     }
     const bool isend = beginsword(text, "end");
     if (!isend && !beginsword(text, "else")) return true;
-    if (!isend && branchtaken(execstate.iflevel)) return true;
+    if (!isend && branchtaken(interp.iflevel)) return true;
     if (isend && text.ends_with("do")) return true;
-    if (execstate.ifskip >= 2) {
-        if (isend && text.ends_with("if")) --execstate.ifskip;
+    if (interp.ifskip >= 2) {
+        if (isend && text.ends_with("if")) --interp.ifskip;
         return true;
     }
     return false;
 }
 
-void openpassedblock() { branchtaken(++execstate.iflevel) = 1; }
+void openpassedblock() { branchtaken(++interp.iflevel) = 1; }

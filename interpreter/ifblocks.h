@@ -5,17 +5,19 @@
 
 #include <string_view>
 
-// The if statement in hostline and hostpars. The condition, in parentheses, must be an integer or
+#include "interpreter/statement.h"
+
+// The if statement. The condition, in parentheses, must be an integer or
 // logical expression; its words are joined without blanks. Returns true for a one-line if whose
 // condition holds: the words after the condition have become the command word and its parameters
 // and are to be dispatched. "then" opens a block whose branch is passed over when the condition
 // is false. elseif: the statement comes from an "else if" of the block being reopened, which
 // keeps whether a branch was taken. Errors open no block.
-bool ifstmt(bool elseif);
+bool ifstmt(Statement& st, bool elseif);
 
 // "else" and "else if". Returns true when an "else if" whose block has taken no branch yet has
 // become an if statement (the block closed for ifstmt to reopen): the dispatch runs it next.
-bool elsestmt();
+bool elsestmt(Statement& st);
 
 // "end if": closes the innermost block.
 void endifstmt();

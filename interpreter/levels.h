@@ -6,16 +6,18 @@
 #include <string>
 #include <string_view>
 
-// Opens a level one deeper with the statement's parameters (the first n, each cut to its length
-// in lens) as its arguments: the local variables nparam and p1 .. pn. The caller then names the
-// level (execstate.macroname) and gives it its lines with addlevelline. At depth 30 the error
-// "Too many open macro files." and nothing changes. True when the level was opened.
-bool entermacro(std::span<const std::string> params, int n, std::span<const int> lens);
+#include "foundation/words.h"
+
+// Opens a level one deeper with the statement's parameters (the first n) as its arguments: the
+// local variables nparam and p1 .. pn. The caller then names the level (execrecord.macroname) and
+// gives it its lines with addlevelline. At depth 30 the error "Too many open macro files." and
+// nothing changes. True when the level was opened.
+bool entermacro(std::span<const Word> params, int n);
 
 // Appends a line (cut to linelen) to the lines of the current level.
 void addlevelline(std::string_view line);
 
-// Leaves the current level, or every macro level when execstate.depth is negative (exit): drops
+// Leaves the current level, or every macro level when execrecord.depth is negative (exit): drops
 // their local variables and subroutines, restores the if and loop levels saved at the entry and
 // applies the special variables again. Leaving the top level ends the program (status 0).
 void leavemacro();

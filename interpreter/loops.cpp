@@ -3,12 +3,12 @@
 #include <charconv>
 #include <string>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/ifblocks.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/evaluator.h"
 #include "language/values.h"
 #include "language/variables.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr int maxprocs = 1000000;  // processes a parallel loop may ask for
 
 // The loops of the running macro level; loops of the levels that called it are out of reach.
-bool looplevelopen() { return execstate.looplevel > execstate.entrylooplevel[execstate.depth]; }
+bool looplevelopen() { return interp.looplevel > interp.entrylooplevel[execrecord.depth]; }
 
 // The loop variable gets the decimal text of the value, which may lie one step beyond the
 // integer range after the last pass.
@@ -50,17 +50,17 @@ int processes() {
 
 // Takes the keywords "parallel" and "continue" off the end of the parameters (only the count
 // shrinks). False after an error.
-bool takekeywords(int& n, int& nproc) {
-    if (hostnpar <= 3) return true;
+bool takekeywords(const Statement& st, int& n, int& nproc) {
+    if (nparams(st) <= 3) return true;
     bool parallel = false;
-    for (int k = hostnpar; k >= 4; --k) {
-        auto word = trimright(param(k - 1));
-        if (word == "parallel" && execstate.parlevel == 0 && !parallel) {
+    for (int k = nparams(st); k >= 4; --k) {
+        auto word = trimright(param(st, k - 1));
+        if (word == "parallel" && execrecord.parlevel == 0 && !parallel) {
             nproc = processes();
             if (nproc == 0) return false;
             parallel = true;
             --n;
-            execstate.parlevel = execstate.looplevel + 1;
+            execrecord.parlevel = interp.looplevel + 1;
         } else if (word == "continue") {
             --n;
         }
@@ -69,27 +69,27 @@ bool takekeywords(int& n, int& nproc) {
 }
 
 // Evaluates parameter k (from 0) of the do statement to an integer; false after the error.
-bool loopbound(int k, std::int32_t& value) {
+bool loopbound(const Statement& st, int k, std::int32_t& value) {
     int status = 0;
-    value = evalint(param(k), status);
+    value = evalint(param(st, k), status);
     if (status == 0) return true;
-    illegalexpression(param(k));
+    illegalexpression(param(st, k));
     return false;
 }
 
 // Opens the counted loop L; false after an error.
-bool countedloop(int L, int n) {
+bool countedloop(const Statement& st, int L, int n) {
     auto& loop = looptable[static_cast<std::size_t>(L)];
     std::int32_t first = 0, last = 0, step = 1;
-    if (!loopbound(1, first) || !loopbound(2, last)) return false;
+    if (!loopbound(st, 1, first) || !loopbound(st, 2, last)) return false;
     if (n == 4) {
-        if (!loopbound(3, step)) return false;
+        if (!loopbound(st, 3, step)) return false;
         if (step == 0) {
-            illegalexpression(param(3));
+            illegalexpression(param(st, 3));
             return false;
         }
     }
-    loop.var.assign(trimright(param(0).substr(0, static_cast<std::size_t>(namelen))));
+    loop.var.assign(trimright(param(st, 0).substr(0, static_cast<std::size_t>(namelen))));
     loop.step = step;
     loop.value = first;
     setloopvar(loop);
@@ -100,44 +100,44 @@ bool countedloop(int L, int n) {
 
 }  // namespace
 
-void dostmt() {
-    int n = hostnpar;
+void dostmt(const Statement& st) {
+    int n = nparams(st);
     int nproc = 1;
-    const int outer = execstate.parlevel;
-    if (!takekeywords(n, nproc)) return;
-    const bool marked = execstate.parlevel != outer;
+    const int outer = execrecord.parlevel;
+    if (!takekeywords(st, n, nproc)) return;
+    const bool marked = execrecord.parlevel != outer;
     const auto refuse = [marked](std::string_view text) {
-        if (marked) execstate.parlevel = 0;
+        if (marked) execrecord.parlevel = 0;
         errormsg(text);
     };
-    const int d = execstate.depth;
+    const int d = execrecord.depth;
     if (d <= topdepth) return refuse("Loops are only allowed in macros.");
-    if (execstate.looplevel >= maxloops) return refuse("Too many nested loops.");
+    if (interp.looplevel >= maxloops) return refuse("Too many nested loops.");
     if (n != 0 && n != 3 && n != 4) return refuse("Illegal number of parameters.");
-    const int L = execstate.looplevel + 1;
+    const int L = interp.looplevel + 1;
     auto& loop = looptable[static_cast<std::size_t>(L)];
-    loop.line = execstate.linecounter[d];
-    loop.iflevel = execstate.iflevel;
-    loop.ifskip = execstate.ifskip;
+    loop.line = interp.linecounter[d];
+    loop.iflevel = interp.iflevel;
+    loop.ifskip = interp.ifskip;
     if (n == 0) {
         loop.var.clear();
         loop.value = 0;
         loop.count = 1;
         loop.step = 0;
-        execstate.looplevel = L;
+        interp.looplevel = L;
         return;
     }
-    if (!countedloop(L, n)) {
-        if (marked) execstate.parlevel = 0;
+    if (!countedloop(st, L, n)) {
+        if (marked) execrecord.parlevel = 0;
         return;
     }
-    if (execstate.parlevel == L && (loop.count < 2 || nproc < 2)) execstate.parlevel = 0;
+    if (execrecord.parlevel == L && (loop.count < 2 || nproc < 2)) execrecord.parlevel = 0;
     if (loop.count < 1) {
-        execstate.breakskip = 1;
+        interp.breakskip = 1;
         return;
     }
-    execstate.looplevel = L;
-    if (execstate.parlevel == L) {
+    interp.looplevel = L;
+    if (execrecord.parlevel == L) {
         screenout->flush();
         errormsg("Cannot start subprocess.");
     }
@@ -145,17 +145,17 @@ void dostmt() {
 
 void enddostmt() {
     if (!looplevelopen()) {
-        if (execstate.breakskip >= 1)
-            --execstate.breakskip;
+        if (interp.breakskip >= 1)
+            --interp.breakskip;
         else
             errormsg("\"end do\" out of place.");
         return;
     }
-    if (execstate.breakskip >= 1) {
-        --execstate.breakskip;
+    if (interp.breakskip >= 1) {
+        --interp.breakskip;
         return;
     }
-    const int L = execstate.looplevel;
+    const int L = interp.looplevel;
     auto& loop = looptable[static_cast<std::size_t>(L)];
     if (loop.step != 0) {
         --loop.count;
@@ -163,15 +163,15 @@ void enddostmt() {
         setloopvar(loop);
     }
     if (loop.count > 0) {
-        execstate.linecounter[execstate.depth] = loop.line;
+        interp.linecounter[execrecord.depth] = loop.line;
         return;
     }
-    if (L == execstate.parlevel) execstate.parlevel = 0;
-    execstate.looplevel = L - 1;
+    if (L == execrecord.parlevel) execrecord.parlevel = 0;
+    interp.looplevel = L - 1;
 }
 
-void breakstmt() {
-    if (hostnpar > 0) {
+void breakstmt(const Statement& st) {
+    if (nparams(st) > 0) {
         errormsg("\"break\" must not have parameters.");
         return;
     }
@@ -179,39 +179,39 @@ void breakstmt() {
         errormsg("\"break\" can only stand within a loop.");
         return;
     }
-    const int L = execstate.looplevel;
-    if (L == execstate.parlevel) {
+    const int L = interp.looplevel;
+    if (L == execrecord.parlevel) {
         errormsg("\"break\" is not allowed in a parallel loop.");
         return;
     }
     const auto& loop = looptable[static_cast<std::size_t>(L)];
-    execstate.breakskip = 1;
-    execstate.iflevel = loop.iflevel;
-    execstate.ifskip = loop.ifskip;
-    execstate.looplevel = L - 1;
+    interp.breakskip = 1;
+    interp.iflevel = loop.iflevel;
+    interp.ifskip = loop.ifskip;
+    interp.looplevel = L - 1;
 }
 
 bool passoverbody(std::string_view text) {
     if (beginsword(text, "do")) {
-        ++execstate.breakskip;
+        ++interp.breakskip;
         return true;
     }
     return !(beginsword(text, "end") && text.ends_with("do"));
 }
 
 bool openpassedloop(bool bare) {
-    if (execstate.looplevel >= maxloops) {
+    if (interp.looplevel >= maxloops) {
         errormsg("Too many nested loops.");
         return false;
     }
-    const int L = ++execstate.looplevel;
+    const int L = ++interp.looplevel;
     auto& loop = looptable[static_cast<std::size_t>(L)];
     loop.var.clear();
     loop.value = 0;
     loop.count = bare ? 1 : 0;
     loop.step = 0;
-    loop.line = execstate.linecounter[execstate.depth];
-    loop.iflevel = execstate.iflevel;
+    loop.line = interp.linecounter[execrecord.depth];
+    loop.iflevel = interp.iflevel;
     loop.ifskip = 0;
     return true;
 }

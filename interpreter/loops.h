@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "interpreter/statement.h"
+
 constexpr int maxloops = 10;  // loops open at once
 
 // One open loop.
@@ -21,13 +23,13 @@ struct LoopLevel {
     int ifskip = 0;          // by break
 };
 
-// The open loops, level 1 (the outermost) to execstate.looplevel; entry 0 is unused.
+// The open loops, level 1 (the outermost) to interp.looplevel; entry 0 is unused.
 inline std::array<LoopLevel, maxloops + 1> looptable;
 
-// The do statement with the parameters in hostpars. Trailing words "parallel" and "continue"
+// The do statement. Trailing words "parallel" and "continue"
 // (after the numbers) are taken as keywords. A loop without passes opens no level: its body is
 // passed over up to its end do. Errors open no loop.
-void dostmt();
+void dostmt(const Statement& st);
 
 // "end do": the next pass goes back to the line after the do statement; after the last pass the
 // loop is closed. The loop variable ends one step beyond the last value.
@@ -35,7 +37,7 @@ void enddostmt();
 
 // "break": closes the innermost loop and the if blocks opened inside it; its body is passed
 // over up to its end do.
-void breakstmt();
+void breakstmt(const Statement& st);
 
 // While a loop body is passed over: true when the raw statement is passed over, false when it
 // is an "end ... do" that goes on to the dispatch.

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/levels.h"
+#include "interpreter/state.h"
 #include "language/varstore.h"
 
 namespace {
@@ -39,7 +39,7 @@ void macrofilefailed(std::string_view file) {
 }
 
 bool findmacrofile(std::string_view word, std::string& file, bool checknames) {
-    const auto ext = trimright(execstate.macroext);
+    const auto ext = trimright(execrecord.macroext);
     if (word.find_first_of("/]") != std::string_view::npos)
         return candidate("", word, ext, checknames, file);
     const int k = findvar("path");
@@ -58,21 +58,21 @@ bool findmacrofile(std::string_view word, std::string& file, bool checknames) {
     }
 }
 
-void runmacrofile(const std::string& file) {
-    if (execstate.depth >= maxdepth) {
-        entermacro(hostpars, 0, execstate.parlen);
+void runmacrofile(const std::string& file, std::span<const Word> params) {
+    if (execrecord.depth >= maxdepth) {
+        entermacro(params, 0);
         return;
     }
     safename(file);
-    const int unit = execstate.depth + 1;
+    const int unit = execrecord.depth + 1;
     if (!openfile(unit, file, UnitMode::read)) {
         macrofilefailed(file);
         return;
     }
-    entermacro(hostpars, hostnpar, execstate.parlen);
+    entermacro(params, static_cast<int>(params.size()));
     auto name = trimright(file);
-    name.remove_suffix(std::min(name.size(), trimright(execstate.macroext).size()));
-    execstate.macroname[static_cast<std::size_t>(execstate.depth)].assign(name);
+    name.remove_suffix(std::min(name.size(), trimright(execrecord.macroext).size()));
+    execrecord.macroname[static_cast<std::size_t>(execrecord.depth)].assign(name);
     const bool complete = readlevellines(*unitinput(unit));
     closeunit(unit);
     if (!complete) macrofilefailed(file);

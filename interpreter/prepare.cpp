@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
 #include "interpreter/definitions.h"
@@ -12,7 +11,9 @@
 #include "interpreter/ifblocks.h"
 #include "interpreter/loops.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/params.h"
+#include "language/specialvars.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool execcomment(std::string_view text) {
 void stripcomment(std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '#' && (i == 0 || text[i - 1] != execstate.escape)) {
+        if (c == '#' && (i == 0 || text[i - 1] != interp.escape)) {
             text.resize(i);
             break;
         }
@@ -51,57 +52,56 @@ void stripcomment(std::string& text) {
 // that the if and loop levels are right when the label is found. Blocks opened before the
 // level was entered are out of reach. False when a loop is nested too deep.
 bool countnesting(std::string_view text) {
-    const int d = execstate.depth;
+    const int d = execrecord.depth;
     if (opensblock(text)) {
         openpassedblock();
     } else if (beginsword(text, "do")) {
         return openpassedloop(text == "do");
     } else if (beginsword(text, "end")) {
         if (text == "end")
-            --execstate.gotonest;
-        else if (text.ends_with("if") && execstate.iflevel > execstate.entryiflevel[d])
-            --execstate.iflevel;
-        else if (text.ends_with("do") && execstate.looplevel > execstate.entrylooplevel[d])
-            --execstate.looplevel;
+            --interp.gotonest;
+        else if (text.ends_with("if") && interp.iflevel > interp.entryiflevel[d])
+            --interp.iflevel;
+        else if (text.ends_with("do") && interp.looplevel > interp.entrylooplevel[d])
+            --interp.looplevel;
     } else if (text.starts_with("subroutine") || text.starts_with("command")) {
-        ++execstate.gotonest;
+        ++interp.gotonest;
     }
     return true;
 }
 
 // Takes a leading label off the statement. False when the pass is over: a label without a
 // name, or a label alone on its line. matched tells whether it is the label a goto searches.
-bool takelabel(bool& matched) {
-    auto& st = execstate.statement;
+bool takelabel(Statement& statement, bool& matched) {
+    auto& st = statement.text;
     std::size_t i = 0;
-    while (i < st.size() && execstate.identchar[static_cast<unsigned char>(st[i])]) ++i;
+    while (i < st.size() && interp.identchar[static_cast<unsigned char>(st[i])]) ++i;
     if (i == st.size() || st[i] != ':' || (i + 1 < st.size() && st[i + 1] == '=')) return true;
     if (i == 0) {
         errormsg("Missing label.");
         return false;
     }
-    if (execstate.gotoactive && execstate.gotonest <= 0)
-        matched =
-            sametext(std::string_view(st).substr(0, std::min(i, labellen)), execstate.gotolabel);
+    if (interp.gotoactive && interp.gotonest <= 0)
+        matched = sametext(std::string_view(st).substr(0, std::min(i, labellen)), interp.gotolabel);
     st.erase(0, i + 1);
     dropleading(st);
     if (!st.empty()) return true;
-    if (matched) execstate.gotoactive = false;
+    if (matched) interp.gotoactive = false;
     return false;
 }
 
 // Statements passed over: those of an if branch not taken, of a loop body left or not run, and
 // those a goto passes over on its way to its label. True when the statement is passed over.
-bool passover(bool matched) {
-    const auto& st = execstate.statement;
-    if (execstate.ifskip > 0 && passoverbranch(st)) return true;
-    if (execstate.breakskip > 0 && passoverbody(st)) return true;
-    if (!execstate.gotoactive) return false;
+bool passover(const Statement& statement, bool matched) {
+    const auto& st = statement.text;
+    if (interp.ifskip > 0 && passoverbranch(st)) return true;
+    if (interp.breakskip > 0 && passoverbody(st)) return true;
+    if (!interp.gotoactive) return false;
     if (matched) {
-        execstate.gotoactive = false;
+        interp.gotoactive = false;
         return false;
     }
-    if (!countnesting(st)) execstate.gotoactive = false;
+    if (!countnesting(st)) interp.gotoactive = false;
     return true;
 }
 
@@ -109,22 +109,22 @@ bool passover(bool matched) {
 // an escaped character, "e" for one inside quotes. A single quote stays in the text, a double
 // quote and the escape character go. False (with the error) for an unterminated quote. A
 // statement without any of them stays as it is.
-bool unquote() {
-    auto& st = execstate.statement;
-    auto& mask = quotemask;
-    const char escape = execstate.escape;
+bool unquote(Statement& statement) {
+    auto& st = statement.text;
+    auto& mask = statement.mask;
+    const char escape = interp.escape;
     if (std::none_of(st.begin(), st.end(),
                      [escape](char c) { return c == escape || c == '\'' || c == '"'; })) {
         mask.assign(st.size(), ' ');
         return true;
     }
-    execstate.workline.swap(st);
+    statement.line.swap(st);
     st.clear();
     mask.clear();
     bool quoted = false;
     char next = ' ';  // the mask of the next position written
-    for (char c : execstate.workline) {
-        if (c == execstate.escape && next != 'E') {
+    for (char c : statement.line) {
+        if (c == interp.escape && next != 'E') {
             next = 'E';
         } else if (c == '\'' && next == ' ') {
             quoted = !quoted;
@@ -146,22 +146,23 @@ bool unquote() {
 
 // Splits the statement at its first unquoted ";": the rest waits in the pending text of the
 // depth, before what was already waiting. False when nothing stands before the ";".
-bool splitstatement() {
-    auto& st = execstate.statement;
+bool splitatsemicolon(Statement& statement) {
+    auto& st = statement.text;
+    auto& quotemask = statement.mask;
     std::size_t i = 0;
     while (i < st.size() && !(st[i] == ';' && quotemask[i] == ' ')) ++i;
     if (i == st.size()) return true;
-    const int d = execstate.depth;
-    auto& pending = execstate.pending[d];
+    const int d = execrecord.depth;
+    auto& pending = interp.pending[d];
     auto rest = std::string_view(st).substr(i + 1);
     if (trimright(pending).empty()) {
         pending.assign(rest);
-        execstate.pendinggen[d] = execstate.aliasgen;
+        interp.pendinggen[d] = interp.aliasgen;
     } else {
         droptrailing(pending);
         pending.insert(0, "; ");
         pending.insert(0, rest);
-        execstate.pendinggen[d] = std::max(execstate.pendinggen[d], execstate.aliasgen);
+        interp.pendinggen[d] = std::max(interp.pendinggen[d], interp.aliasgen);
     }
     if (pending.size() > static_cast<std::size_t>(linelen)) pending.resize(linelen);
     st.resize(i);
@@ -169,15 +170,15 @@ bool splitstatement() {
     return i > 0;
 }
 
-PassEnd quoteandrun() {
-    if (!unquote() || !splitstatement()) return PassEnd::next;
-    return runwords();
+PassEnd quoteandrun(Statement& st) {
+    if (!unquote(st) || !splitatsemicolon(st)) return PassEnd::next;
+    return runwords(st);
 }
 
 // An empty statement: the answer of a waiting ask, else "Ready." at the top level.
-PassEnd emptystatement() {
-    execstate.statement.clear();
-    if (execstate.askmode) return quoteandrun();
+PassEnd emptystatement(Statement& statement) {
+    statement.text.clear();
+    if (interp.askmode) return quoteandrun(statement);
     readymessage();
     return PassEnd::next;
 }
@@ -185,48 +186,48 @@ PassEnd emptystatement() {
 }  // namespace
 
 void readymessage() {
-    if (execstate.depth <= topdepth && trimright(settings.prompt).empty()) writemsg(2, "Ready.");
+    if (execrecord.depth <= topdepth && trimright(settings.prompt).empty()) writemsg(2, "Ready.");
 }
 
-PassEnd preparestatement() {
-    auto& st = execstate.statement;
+PassEnd preparestatement(Statement& statement) {
+    auto& st = statement.text;
     for (;;) {
         droptrailing(st);
         setparprefix("");
-        if (!st.empty() && st.back() == execstate.escape) {
+        if (!st.empty() && st.back() == interp.escape) {
             st.back() = ' ';
-            if (!readpart(st.size())) return PassEnd::next;
+            if (!readpart(statement, st.size())) return PassEnd::next;
             continue;
         }
-        if (execstate.recording) {
+        if (interp.recording) {
             recorddef(st);
             return PassEnd::next;
         }
-        if (st.empty()) return emptystatement();
-        if (st.front() == '#' || execcomment(st)) return emptystatement();
+        if (st.empty()) return emptystatement(statement);
+        if (st.front() == '#' || execcomment(st)) return emptystatement(statement);
         stripcomment(st);
         if (st.size() <= 1) {
-            if (execstate.askmode) return quoteandrun();
-            if (st.empty() || execstate.blockcomment) return emptystatement();
+            if (interp.askmode) return quoteandrun(statement);
+            if (st.empty() || interp.blockcomment) return emptystatement(statement);
         } else if (st.starts_with("/*")) {
-            execstate.blockcomment = true;
-            return emptystatement();
-        } else if (execstate.blockcomment) {
+            interp.blockcomment = true;
+            return emptystatement(statement);
+        } else if (interp.blockcomment) {
             if (st.ends_with("*/")) {
-                execstate.blockcomment = false;
-                return emptystatement();
+                interp.blockcomment = false;
+                return emptystatement(statement);
             }
-            if (execstate.askmode) return quoteandrun();
-            return emptystatement();
+            if (interp.askmode) return quoteandrun(statement);
+            return emptystatement(statement);
         }
-        if (!execstate.askmode) {
+        if (!interp.askmode) {
             bool matched = false;
-            if (!takelabel(matched)) return PassEnd::next;
-            if (passover(matched)) return PassEnd::next;
-            if (execstate.depth <= topdepth && !recallstmt()) return PassEnd::next;
+            if (!takelabel(statement, matched)) return PassEnd::next;
+            if (passover(statement, matched)) return PassEnd::next;
+            if (execrecord.depth <= topdepth && !recallstmt(st)) return PassEnd::next;
         }
-        if (!unquote() || !splitstatement()) return PassEnd::next;
-        const PassEnd end = runwords();
+        if (!unquote(statement) || !splitatsemicolon(statement)) return PassEnd::next;
+        const PassEnd end = runwords(statement);
         if (end != PassEnd::prepareagain) return end;
     }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/execstate.h"
 #include "foundation/infolevels.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
@@ -10,6 +9,7 @@
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/params.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view levelspec = "** level*=minimal|normal|full|debug=minimal";
 constexpr std::string_view filespec = "** file*=*=";
 
-std::vector<std::string> lastword(1);
+std::vector<Word> lastword(1);
 std::string text;
 std::string fileline;
 
@@ -26,7 +26,7 @@ int messagelevel() { return parint("level") + 1 + 10; }
 
 void printfile(std::string_view name, int level) {
     safename(name);
-    const int unit = execstate.depth + 1;
+    const int unit = execrecord.depth + 1;
     if (!openfile(unit, trimright(name), UnitMode::read)) {
         std::string msg = "Cannot read file ";
         msg += pushqstr(name);
@@ -44,12 +44,11 @@ void printfile(std::string_view name, int level) {
 
 }  // namespace
 
-void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
-              std::vector<int>& lens) {
+void printcmd(std::string_view word, std::span<Word> params, int& n) {
     const bool isprint = word == "print";
     int level = infominimal + 10;
     if (isprint && n >= 1) {
-        lastword[0].assign(params[static_cast<std::size_t>(n - 1)]);
+        lastword[0].text.assign(params[static_cast<std::size_t>(n - 1)].text);
         int count = 1;
         parsepars(lastword, count, levelspec);
         if (msgstate.error) return;
@@ -67,7 +66,7 @@ void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
     text.clear();
     for (int k = 0; k < n; ++k) {
         if (k > 0) text += ' ';
-        text.append(recordedword(params, lens, k));
+        text.append(wordof(params, k));
     }
     if (text.empty()) text.push_back(' ');
     if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);

@@ -2,12 +2,12 @@
 // The commands print and error: the words of the statement written as one message, an error for
 // error; print can instead copy a text file to the output.
 
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
-// Runs print or error (the word) with the first n parameters, whose lengths are in lens; n is
+#include "foundation/words.h"
+
+// Runs print or error (the word) with the first n parameters; n is
 // lowered by the level= and file= words the command takes off. The level= word is looked for
 // only as the last word of print, the file= word only when it is print's only word.
-void printcmd(std::string_view word, std::vector<std::string>& params, int& n,
-              std::vector<int>& lens);
+void printcmd(std::string_view word, std::span<Word> params, int& n);

@@ -78,16 +78,16 @@ void closereadfile(int unit) {
     if (unit >= firstreadunit && unit <= lastreadunit) closeunit(unit);
 }
 
-void readlinecmd(std::span<const std::string> params, int n, std::span<const int> lens) {
+void readlinecmd(std::span<const Word> params, int n) {
     if (n < 1 || n > 3) {
         errormsg("Illegal number of parameters.");
         return;
     }
-    if (n == 3 && recordedword(params, lens, 2) != "close") {
-        reportfile("Illegal parameter ", recordedword(params, lens, 2), ".");
+    if (n == 3 && wordof(params, 2) != "close") {
+        reportfile("Illegal parameter ", wordof(params, 2), ".");
         return;
     }
-    auto name = recordedword(params, lens, 0);
+    auto name = wordof(params, 0);
     if (name.empty()) name = " ";
     int u = readunitof(name);
     if (u == 0) u = openreadfile(name);
@@ -97,6 +97,6 @@ void readlinecmd(std::span<const std::string> params, int n, std::span<const int
         reportfile("File ", name, " cannot be read.");
         return;
     }
-    if (n >= 2) storeline(recordedword(params, lens, 1));
+    if (n >= 2) storeline(wordof(params, 1));
     if (atend || n == 3) closereadfile(u);
 }

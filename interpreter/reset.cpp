@@ -2,13 +2,14 @@
 
 #include <iostream>
 
-#include "foundation/execstate.h"
 #include "interpreter/history.h"
 #include "interpreter/loops.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 
 void resetinterpreter() {
-    resetexecrecords();
+    resetexecrecord();
+    interp = Interp{};
     looptable = {};
     stmtin = &std::cin;
     history = History{};

@@ -2,16 +2,14 @@
 // The statement road inside the executor: one pass reads a statement, prepares it (continuation,
 // comments, labels, quoting, the split at ";"), turns it into a command word with parameters
 // (substitution, words, aliases, the info option, redirection, assignments) and dispatches it.
-// Only the executor's own sources use these routines.
+// Every step receives the statement it works on. Only the executor's own sources use these
+// routines.
 
 #include <cstddef>
-#include <iostream>
-#include <istream>
-#include <span>
-#include <string>
-#include <string_view>
+#include <iosfwd>
 
-#include "foundation/execstate.h"
+#include "interpreter/state.h"
+#include "interpreter/statement.h"
 
 // How a step of the road ends the pass.
 enum class PassEnd {
@@ -28,48 +26,39 @@ enum class PassEnd {
 constexpr int maxaliasgen = 100;
 
 // Where the statements after the prompt come from; tests and benchmarks point it elsewhere.
-inline std::istream* stmtin = &std::cin;
+extern std::istream* stmtin;
 
-// Reads the next part of a statement into execstate.statement from position at (from 0): the
-// pending text of the depth (which replaces the whole statement), else at the top level (or for
-// an answer) the initialisation macro, the host queue or a line after the prompt, else the next
-// line of the macro level. False when the pass is over: a line too long, or the end of a level
-// that left an error behind.
-bool readpart(std::size_t at);
+// Reads the next part of the statement's text from position at (from 0): the pending text of the
+// depth (which replaces the whole text), else at the top level (or for an answer) the
+// initialisation macro, the host queue or a line after the prompt, else the next line of the
+// macro level. False when the pass is over: a line too long, or the end of a level that left an
+// error behind.
+bool readpart(Statement& st, std::size_t at);
 
-// Prepares execstate.statement from continuation on and runs it.
-PassEnd preparestatement();
+// Prepares the statement from continuation on and runs it.
+PassEnd preparestatement(Statement& st);
 
 // Substitutes references, splits the statement into words and runs it (aliases, the info
 // option, redirection, assignments, dispatch).
-PassEnd runwords();
+PassEnd runwords(Statement& st);
 
-// Splits the statement into the command word (hostline) and its parameters (hostpars, hostnpar,
-// execstate.parlen) and notes where each word stands; returns the number of words, or -1 after
-// "Too many parameters.".
-int splitwords();
+// Splits the statement's text into its words, the command word first, each with where it stood
+// and whether it was quoted; returns their number, or -1 after "Too many parameters.".
+int splitintowords(Statement& st);
 
 // Runs the words from the "@" prefix on: the full echo, aliases, the info option, redirection,
 // assignments and the dispatch.
-PassEnd runcommand();
+PassEnd runcommand(Statement& st);
 
 // Decides what the command word is and runs it; statements the executor runs in line are here.
-PassEnd dispatch();
+PassEnd dispatch(Statement& st);
 
 // Takes the words of an answer to an ask statement.
-void askanswer(int nwords);
+void askanswer(const Statement& st);
 
 // Writes "Ready." when an empty statement is met at the top level with a blank prompt.
 void readymessage();
 
-// Parameter k (from 0) of the statement being run.
-inline std::string_view param(int k) { return hostpars[static_cast<std::size_t>(k)]; }
-
-// Parameter k (from 0) of a statement cut to its recorded length in lens.
-std::string_view recordedword(std::span<const std::string> params, std::span<const int> lens,
-                              int k);
-
 // Makes parameter n (from 1) the command word and the parameters after it its parameters; the
-// words before it are dropped, and the positions of the words in the statement go with them,
-// so that an alias is expanded where the new command word stands (a one-line if).
-void dropleadingwords(int n);
+// words before it are dropped (a one-line if, an else if).
+void dropleadingwords(Statement& st, int n);

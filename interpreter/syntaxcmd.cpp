@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/params.h"
 #include "language/values.h"
 #include "language/varstore.h"
@@ -19,8 +19,8 @@ namespace {
 
 constexpr std::size_t countfield = 20;  // characters of nparam read as the count
 
-std::string spec;                // the specification the words make
-std::vector<std::string> words;  // the arguments, then what the parser hands back
+std::string spec;         // the specification the words make
+std::vector<Word> words;  // the arguments, then what the parser hands back
 
 // Appends a word of the statement with its blanks written "@_".
 void appendspecword(std::string_view word) {
@@ -36,7 +36,7 @@ void appendspecword(std::string_view word) {
 // The index (from 1) of the level's variable nparam and the count of arguments after it; 0
 // after an error.
 int findarguments(int& n) {
-    const int first = execstate.varbase[execstate.depth];
+    const int first = varstore.varbase[execrecord.depth];
     int b = varstore.count;
     while (b >= first && trimright(varstore.names[static_cast<std::size_t>(b - 1)]) != "nparam")
         --b;
@@ -59,21 +59,15 @@ int findarguments(int& n) {
     return b;
 }
 
-void setentry(int k, std::string_view name, std::string_view value) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    varstore.names[i].assign(trimright(name.substr(0, static_cast<std::size_t>(namelen))));
-    varstore.values[i].assign(trimright(value.substr(0, linelen)));
-}
-
 }  // namespace
 
-void syntaxcmd(std::span<const std::string> params, int n, std::span<const int> lens) {
-    if (execstate.depth <= topdepth) {
+void syntaxcmd(std::span<const Word> params, int n) {
+    if (execrecord.depth <= topdepth) {
         errormsg("The \"syntax\" command is allowed only in macros.");
         return;
     }
     spec.clear();
-    for (int k = 0; k < n; ++k) appendspecword(recordedword(params, lens, k));
+    for (int k = 0; k < n; ++k) appendspecword(wordof(params, k));
     if (spec.size() > static_cast<std::size_t>(linelen)) {
         errormsg("Parameter specification too long.");
         return;
@@ -83,27 +77,24 @@ void syntaxcmd(std::span<const std::string> params, int n, std::span<const int> 
     if (b == 0) return;
     words.resize(static_cast<std::size_t>(std::max(nargs, 1)));
     for (int k = 0; k < nargs; ++k)
-        words[static_cast<std::size_t>(k)] = varstore.values[static_cast<std::size_t>(b + k)];
+        words[static_cast<std::size_t>(k)].text = varstore.values[static_cast<std::size_t>(b + k)];
     int m = nargs;
     parsepars(words, m, spec);
     if (msgstate.error) return;
 
-    for (int k = 1; k <= m; ++k) {
-        const auto i = static_cast<std::size_t>(b + k - 1);
-        varstore.values[i].assign(trimright(words[static_cast<std::size_t>(k - 1)]));
-    }
+    for (int k = 1; k <= m; ++k) setvarvalue(b + k, words[static_cast<std::size_t>(k - 1)].text);
     NumText num;
-    varstore.values[static_cast<std::size_t>(b - 1)].assign(fmtint(m, num));
+    setvarvalue(b, fmtint(m, num));
     for (int e = 1; e <= partable.nentries; ++e) {
         int k = b + m + e;
         if (m + e > nargs) {
-            growvars(varstore.count + 1, vargrowth);
-            k = ++varstore.count;
+            appendvar("", "");
+            k = varstore.count;
         }
         const auto i = static_cast<std::size_t>(e - 1);
         const std::string_view value = e <= partable.nvalued
                                            ? std::string_view(partable.values[i])
                                            : std::string_view(partable.given[i] ? "1" : "0");
-        setentry(k, partable.names[i], value);
+        setvarentry(k, partable.names[i], value);
     }
 }

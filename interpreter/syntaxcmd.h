@@ -5,11 +5,13 @@
 #include <span>
 #include <string>
 
+#include "foundation/words.h"
+
 // Parses the positional arguments of the current macro level (the variables nparam and p1 ..
-// pN that follow it) against the specification made of the first n parameters, whose lengths
-// are in lens; a blank inside a parameter is written "@_" so that it stays one token. The
+// pN that follow it) against the specification made of the first n parameters; a blank inside
+// a parameter is written "@_" so that it stays one token. The
 // words the specification hands back remain p1 .. pm with nparam = m; every parameter and option
 // of the specification becomes a variable of the level (an option "1" or "0"), reusing the
 // argument variables left over. Only the current level's variables are read or changed; after
 // an error (also one of the parser) none has changed.
-void syntaxcmd(std::span<const std::string> params, int n, std::span<const int> lens);
+void syntaxcmd(std::span<const Word> params, int n);

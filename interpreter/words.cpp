@@ -1,11 +1,10 @@
 // From a prepared statement to a command word with parameters: substitution, the split into
 // words, the echo decision, aliases, the common option info=, output redirection and
-// assignments.
+// assignments. Each step works on the statement it is given.
 
 #include <algorithm>
 #include <string>
 
-#include "foundation/execstate.h"
 #include "foundation/infolevels.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
@@ -14,6 +13,7 @@
 #include "interpreter/aliases.h"
 #include "interpreter/echo.h"
 #include "interpreter/road.h"
+#include "interpreter/state.h"
 #include "language/params.h"
 #include "language/values.h"
 #include "language/variables.h"
@@ -27,107 +27,78 @@ std::string aliased;   // the statement an alias makes
 std::string infotext;  // the value of info=
 std::string infovar;   // the variable that would give a command's info=
 
-bool separator(std::size_t i) {
-    return static_cast<unsigned char>(execstate.statement[i]) <= ' ' && quotemask[i] == ' ';
+bool separator(const Statement& st, std::size_t i) {
+    return static_cast<unsigned char>(st.text[i]) <= ' ' && st.mask[i] == ' ';
 }
 
 }  // namespace
 
-int splitwords() {
-    const auto& st = execstate.statement;
-    quotemask.resize(st.size(), ' ');
-    hostline.clear();
-    int nwords = 0;
+int splitintowords(Statement& st) {
+    const auto& text = st.text;
+    st.mask.resize(text.size(), ' ');
+    st.nwords = 0;
     for (std::size_t i = 0;;) {
-        while (i < st.size() && separator(i)) ++i;
-        if (i == st.size()) break;
+        while (i < text.size() && separator(st, i)) ++i;
+        if (i == text.size()) break;
         const std::size_t start = i;
         bool quoted = false;
-        for (; i < st.size() && !separator(i); ++i) quoted = quoted || quotemask[i] != ' ';
-        if (nwords > execstate.maxpar) {
+        for (; i < text.size() && !separator(st, i); ++i) quoted = quoted || st.mask[i] != ' ';
+        if (st.nwords > interp.maxpar) {
             errormsg("Too many parameters.");
             return -1;
         }
-        const auto len = i - start;
-        execstate.wordspans[static_cast<std::size_t>(nwords)] = {static_cast<int>(start),
-                                                                 static_cast<int>(len), quoted};
-        if (nwords == 0) {
-            hostline.assign(st, start, len);
-        } else {
-            const auto k = static_cast<std::size_t>(nwords - 1);
-            hostpars[k].assign(st, start, len);
-            execstate.parlen[k] = static_cast<int>(len);
-        }
-        ++nwords;
+        auto& word = st.words[static_cast<std::size_t>(st.nwords++)];
+        word.text.assign(text, start, i - start);
+        word.span = {static_cast<int>(start), static_cast<int>(i - start)};
+        word.quoted = quoted;
     }
-    hostnpar = std::max(nwords - 1, 0);
-    execstate.wordlen = static_cast<int>(hostline.size());
-    execstate.wordquoted = nwords > 0 && execstate.wordspans[0].quoted;
-    return nwords;
+    return st.nwords;
 }
 
 namespace {
 
-std::string_view spantext(const WordSpan& span) {
-    return std::string_view(execstate.statement)
-        .substr(static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.len));
-}
-
-// After the info option was taken out of the parameters, finds again where each remaining
-// parameter stands in the statement (they kept their order).
-void remapspans(int oldcount, int newcount) {
-    auto& spans = execstate.wordspans;
-    int j = 1;
-    for (int k = 0; k < newcount; ++k) {
-        const auto& word = hostpars[static_cast<std::size_t>(k)];
-        while (j <= oldcount && spantext(spans[static_cast<std::size_t>(j)]) != word) ++j;
-        if (j > oldcount) return;
-        spans[static_cast<std::size_t>(k + 1)] = spans[static_cast<std::size_t>(j++)];
-    }
-}
-
 // The statement becomes the alias text in place of the command word; "*" in the text stands for
 // the statement's own parameters.
-PassEnd expandalias(int k) {
-    if (++execstate.aliasgen > maxaliasgen) {
+PassEnd expandalias(Statement& st, int k) {
+    if (++interp.aliasgen > maxaliasgen) {
         std::string text = "Alias ";
-        text += pushqstr(hostline);
+        text += pushqstr(commandword(st));
         text += " expanded more than ";
         text += pushint(maxaliasgen);
         text += " times.";
         errormsg(text);
         return PassEnd::next;
     }
-    const auto& st = execstate.statement;
-    const auto& span = execstate.wordspans[0];
-    std::string_view text = trimright(aliastable.texts[static_cast<std::size_t>(k - 1)]);
+    const auto& statement = st.text;
+    const Span& span = st.words[0].span;
+    std::string_view text = trimright(interp.aliastable.texts[static_cast<std::size_t>(k - 1)]);
     std::size_t star = 0;
     while (star < text.size() &&
-           !(text[star] == '*' && (star == 0 || text[star - 1] != execstate.escape)))
+           !(text[star] == '*' && (star == 0 || text[star - 1] != interp.escape)))
         ++star;
     const auto wordend = static_cast<std::size_t>(span.start + span.len);
-    aliased.assign(st, 0, static_cast<std::size_t>(span.start));
+    aliased.assign(statement, 0, static_cast<std::size_t>(span.start));
     if (star == text.size()) {
         aliased.append(text);
-        aliased.append(st, wordend);
+        aliased.append(statement, wordend);
     } else {
         aliased.append(text.substr(0, star));
-        auto rest = std::string_view(st).substr(wordend);
+        auto rest = std::string_view(statement).substr(wordend);
         rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
         aliased.append(trimright(rest));
         aliased.append(text.substr(star + 1));
     }
     if (aliased.size() > static_cast<std::size_t>(linelen)) aliased.resize(linelen);
-    execstate.statement.swap(aliased);
+    st.text.swap(aliased);
     return PassEnd::prepareagain;
 }
 
 // The option can only be given as a parameter written "info=..." (the name cannot be shortened)
 // or by a variable named after the command (print_info for print); for every other statement
 // the parse would hand all parameters back as they stand, so it is left out.
-bool infopossible() {
-    for (int k = 0; k < hostnpar; ++k)
-        if (hostpars[static_cast<std::size_t>(k)].starts_with("info=")) return true;
+bool infopossible(const Statement& st) {
+    for (const auto& word : params(st))
+        if (word.text.starts_with("info=")) return true;
     auto prefix = trimright(partable.prefix);
     if (prefix.empty() || prefix.size() + 4 > static_cast<std::size_t>(namelen)) return false;
     infovar.assign(prefix);
@@ -136,127 +107,103 @@ bool infopossible() {
 }
 
 // Takes the option info= out of the parameters and sets the information levels for this
-// statement. False after an error.
-bool takeinfo() {
-    if (!infopossible()) return true;
-    int n = hostnpar;
-    parsepars(hostpars, n, infospec);
+// statement; the parameters lose their trailing blanks then. False after an error.
+bool takeinfo(Statement& st) {
+    if (!infopossible(st)) return true;
+    int n = nparams(st);
+    parsepars(params(st), n, infospec);
     if (msgstate.error) return false;
-    if (n != hostnpar) remapspans(hostnpar, n);
-    hostnpar = n;
+    st.nwords = n + 1;
     if (!pargiven("info")) return true;
     infotext.assign(partext("info"));
     setinfolevel(infotext, 0);
     if (msgstate.error) return false;
-    for (int k = 0; k < hostnpar; ++k)
-        execstate.parlen[static_cast<std::size_t>(k)] =
-            static_cast<int>(trimright(hostpars[static_cast<std::size_t>(k)]).size());
+    for (auto& word : params(st)) word.text.resize(trimright(word.text).size());
     return true;
 }
 
 // A last parameter ">name" or ">>name" (also written apart: "> name") sends the statement's
 // output to that file. False after an error.
-bool takeredirection() {
-    int& n = hostnpar;
+bool takeredirection(Statement& st) {
+    const int n = nparams(st);
     if (n >= 2) {
-        auto& arrow = hostpars[static_cast<std::size_t>(n - 2)];
+        auto& arrow = st.words[static_cast<std::size_t>(n - 1)].text;
         if (arrow == ">" || arrow == ">>") {
-            arrow += hostpars[static_cast<std::size_t>(n - 1)];
-            execstate.parlen[static_cast<std::size_t>(n - 2)] = static_cast<int>(arrow.size());
-            --n;
+            arrow += st.words[static_cast<std::size_t>(n)].text;
+            --st.nwords;
         }
     }
-    execstate.echounit = msgstate.outunit;
-    if (n >= 1 && hostpars[static_cast<std::size_t>(n - 1)].starts_with('>')) {
-        if (execstate.parlevel != 0 || execstate.irank == 0)
-            redirectout(hostpars[static_cast<std::size_t>(n - 1)]);
-        --n;
+    interp.echounit = msgstate.outunit;
+    if (nparams(st) >= 1 &&
+        st.words[static_cast<std::size_t>(st.nwords - 1)].text.starts_with('>')) {
+        if (execrecord.parlevel != 0 || execrecord.irank == 0)
+            redirectout(st.words[static_cast<std::size_t>(st.nwords - 1)].text);
+        --st.nwords;
     }
     return !msgstate.error;
 }
 
 // "name = expression" becomes eval, "name := text" set, the name and the "=" as first parameter.
-void takeassignment() {
-    auto& first = hostpars[0];
-    auto& len = execstate.parlen[0];
-    if (hostnpar >= 1 && (first.starts_with('=') || first.starts_with(":="))) {
+void takeassignment(Statement& st) {
+    auto& command = st.words[0].text;
+    auto& first = st.words[1].text;
+    if (nparams(st) >= 1 && (first.starts_with('=') || first.starts_with(":="))) {
         const bool text = first[0] == ':';
-        first.insert(0, hostline);
-        len += execstate.wordlen;
-        hostline.assign(text ? "set" : "eval");
-    } else if (auto eq = hostline.find('='); eq != std::string::npos && eq > 0) {
-        const bool text = hostline[eq - 1] == ':';
-        if (hostnpar == 0) {
-            first.assign(hostline);
-            len = execstate.wordlen;
-            hostnpar = 1;
+        first.insert(0, command);
+        command.assign(text ? "set" : "eval");
+    } else if (auto eq = command.find('='); eq != std::string::npos && eq > 0) {
+        const bool text = command[eq - 1] == ':';
+        if (nparams(st) == 0) {
+            first.assign(command);
+            st.nwords = 2;
         } else {
             first.insert(0, 1, ' ');
-            first.insert(0, hostline);
-            len += execstate.wordlen + 1;
+            first.insert(0, command);
         }
-        hostline.assign(text ? "set" : "eval");
-    } else {
-        return;
+        command.assign(text ? "set" : "eval");
     }
-    execstate.wordlen = static_cast<int>(hostline.size());
 }
 
 }  // namespace
 
-PassEnd runcommand() {
-    if (hostline.starts_with('@')) {
-        hostline.erase(0, 1);
-        --execstate.wordlen;
-        ++execstate.wordspans[0].start;
-        --execstate.wordspans[0].len;
-        execstate.echoback = false;
+PassEnd runcommand(Statement& st) {
+    Word& command = st.words[0];
+    if (command.text.starts_with('@')) {
+        command.text.erase(0, 1);
+        ++command.span.start;
+        --command.span.len;
+        interp.echoback = false;
     }
     if (echomode() == echofull) {
-        execstate.echounit = msgstate.outunit;
-        echostmt();
+        interp.echounit = msgstate.outunit;
+        echostmt(st);
     }
-    if (!execstate.wordspans[0].quoted)
-        if (int k = findalias(hostline); k > 0) return expandalias(k);
-    setparprefix(hostline);
-    if (!takeinfo() || !takeredirection()) return PassEnd::next;
-    takeassignment();
-    return dispatch();
+    if (!command.quoted)
+        if (int k = findalias(command.text); k > 0) return expandalias(st, k);
+    setparprefix(command.text);
+    if (!takeinfo(st) || !takeredirection(st)) return PassEnd::next;
+    takeassignment(st);
+    return dispatch(st);
 }
 
-std::string_view recordedword(std::span<const std::string> params, std::span<const int> lens,
-                              int k) {
-    const auto i = static_cast<std::size_t>(k);
-    const auto len = std::clamp(lens[i], 0, static_cast<int>(params[i].size()));
-    return std::string_view(params[i]).substr(0, static_cast<std::size_t>(len));
+void dropleadingwords(Statement& st, int n) {
+    std::rotate(st.words.begin(), st.words.begin() + n, st.words.begin() + st.nwords);
+    st.nwords -= n;
 }
 
-void dropleadingwords(int n) {
-    const auto k = static_cast<std::size_t>(n - 1);
-    hostline.assign(hostpars[k], 0, static_cast<std::size_t>(execstate.parlen[k]));
-    execstate.wordlen = static_cast<int>(hostline.size());
-    std::rotate(hostpars.begin(), hostpars.begin() + n, hostpars.begin() + hostnpar);
-    std::rotate(execstate.parlen.begin(), execstate.parlen.begin() + n,
-                execstate.parlen.begin() + hostnpar);
-    auto& spans = execstate.wordspans;
-    std::rotate(spans.begin(), spans.begin() + n, spans.begin() + hostnpar + 1);
-    hostnpar -= n;
-    execstate.wordquoted = spans[0].quoted;
-}
-
-PassEnd runwords() {
-    if (!substrefs(execstate.statement, quotemask)) return PassEnd::next;
-    const int nwords = splitwords();
-    if (nwords < 0 || (nwords == 0 && !execstate.askmode)) return PassEnd::next;
-    if (execstate.askmode) {
-        askanswer(nwords);
+PassEnd runwords(Statement& st) {
+    if (!substrefs(st.text, st.mask)) return PassEnd::next;
+    const int nwords = splitintowords(st);
+    if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;
+    if (interp.askmode) {
+        askanswer(st);
         return PassEnd::next;
     }
     const int mode = echomode();
-    execstate.echoback =
-        mode == echoon || mode == echolarge || (mode == echounset && execstate.depth > topdepth);
+    interp.echoback =
+        mode == echoon || mode == echolarge || (mode == echounset && execrecord.depth > topdepth);
     for (;;) {
-        const PassEnd end = runcommand();
+        const PassEnd end = runcommand(st);
         if (end != PassEnd::dispatchagain) return end;
     }
 }

@@ -55,7 +55,7 @@ int varlimit(Scope scope) {
     int depth = execstate.depth;
     if (scope == Scope::all || depth <= topdepth || depth > maxdepth) return varstore.count;
     auto at = static_cast<std::size_t>(scope == Scope::outer ? depth : topdepth + 1);
-    return execstate.varbase[at] - 1;
+    return varstore.varbase[at] - 1;
 }
 
 std::string_view varvalue(int j) {
@@ -75,6 +75,10 @@ std::int32_t itemcount(std::string_view value) {
         if (c == ',' && !quoted) ++commas;
     }
     return commas + 1;
+}
+
+bool definedcommand(std::string_view name) {
+    return builtinhooks.finddef && builtinhooks.finddef(name) > 0;
 }
 
 // A macro file of the name: the name with the macro extension as it stands when it holds a
@@ -276,7 +280,7 @@ void textquery(std::string_view name, Call& c) {
         return t < 0 ? c.fail() : c.setint(t);
     }
     if (name == "existmacro") return c.setlogical(macroexists(text));
-    if (name == "existcommand") return c.setlogical(finddef(text) > 0 || macroexists(text));
+    if (name == "existcommand") return c.setlogical(definedcommand(text) || macroexists(text));
     if (name == "getenv") {
         const char* value = path.empty() ? nullptr : std::getenv(path.c_str());
         auto& out = c.s.texts[static_cast<std::size_t>(c.args[0] - 1)];
@@ -379,3 +383,7 @@ void fromcstr(std::span<char> text) {
     auto end = std::find(text.begin(), text.end(), '\0');
     std::fill(end, text.end(), ' ');
 }
+
+void setdeffinder(DefFinder finder) { builtinhooks.finddef = finder; }
+
+int hostid() { return 0; }

@@ -16,5 +16,21 @@
 // Writes no message. rand and gauss advance the random generators; nothing else changes state.
 void builtinfn(std::string_view name, std::span<const int> slots, int nargs, const SlotArrays& s);
 
+// The interpreter's lookup of user-defined commands, which existcommand asks: the number (from 1)
+// of the newest definition of the name, 0 for none.
+using DefFinder = int (*)(std::string_view name);
+
+// What the built-in functions ask of the layer above.
+struct BuiltinHooks {
+    DefFinder finddef = nullptr;  // none: no command is defined
+};
+inline BuiltinHooks builtinhooks;
+
+// Hands the lookup of definitions over; the executor does so at its first call.
+void setdeffinder(DefFinder finder);
+
+// The host identifier: always 0.
+int hostid();
+
 // Ends the text at its first NUL character: that character and all after it become blanks.
 void fromcstr(std::span<char> text);

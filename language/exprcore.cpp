@@ -49,11 +49,9 @@ constexpr std::array<char, 256> precclass = [] {
 
 constexpr char inactive = '.';  // an operator outside the innermost brackets
 
-// Token characters of the operators and marks.
-constexpr char tokequal = '0', toknot = '6', tokand = '7', tokor = '8';
-constexpr char tokpower = '^', toknegpower = '#', toknegtimes = '~', toknegover = '|';
-constexpr char tokconcat = '&';
-constexpr char tokchar = '"';  // the intrinsic char, the one that makes a text of a number
+constexpr char toknot = '6';     // the token of .not. and !
+constexpr char tokconcat = '&';  // the token of //
+constexpr char tokchar = '"';    // the intrinsic char, the one that makes a text of a number
 
 struct DotWord {
     std::string_view word;
@@ -699,7 +697,8 @@ std::size_t setof(std::string_view text) {
         return h ^ (h >> 29);
     };
     std::uint64_t h = text.size();
-    if (text.size() < 8) return static_cast<std::size_t>(mix(h, shortchunk(text)) % PlanCache::sets);
+    if (text.size() < 8)
+        return static_cast<std::size_t>(mix(h, shortchunk(text)) % PlanCache::sets);
     for (std::size_t at = 0; at + 8 < text.size(); at += 8) h = mix(h, chunkat(text, at));
     h = mix(h, chunkat(text, text.size() - 8));
     return static_cast<std::size_t>(h % PlanCache::sets);

@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/parspec.h"
+#include "language/specialvars.h"
 #include "language/values.h"
 #include "language/varstore.h"
 
@@ -334,8 +334,9 @@ int prefixvariable(std::string_view name) {
 }
 
 // Hands word j (from 0) back: it moves to the next free place at the front of the list.
-void handback(std::vector<std::string>& words, int j, int& nback) {
-    if (j != nback) words[static_cast<std::size_t>(nback)].swap(words[static_cast<std::size_t>(j)]);
+void handback(std::span<Word> words, int j, int& nback) {
+    if (j != nback)
+        std::swap(words[static_cast<std::size_t>(nback)], words[static_cast<std::size_t>(j)]);
     ++nback;
 }
 
@@ -370,10 +371,10 @@ WordKind classify(std::string_view word, std::string_view& name, std::string_vie
 }
 
 // Steps through the words; returns false after an error.
-bool assignwords(const ParSpec& spec, std::vector<std::string>& words, int& count) {
+bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
     int nback = 0;
     for (int j = 0; j < count; ++j) {
-        std::string_view word = trimright(words[static_cast<std::size_t>(j)]);
+        std::string_view word = trimright(words[static_cast<std::size_t>(j)].text);
         std::string_view name, value;
         auto kind = classify(word, name, value);
         if (kind == WordKind::named) {
@@ -629,7 +630,7 @@ void setparprefix(std::string_view text) {
     partable.prefix += '_';
 }
 
-void parsepars(std::vector<std::string>& words, int& count, std::string_view spectext) {
+void parsepars(std::span<Word> words, int& count, std::string_view spectext) {
     ParSpec& spec = cachedspec(spectext.substr(0, linelen));
     if (spec.hasprefix) setparprefix(spec.prefix);
     if (spec.toomany) {
@@ -639,7 +640,7 @@ void parsepars(std::vector<std::string>& words, int& count, std::string_view spe
     fillentries(spec);
     count = std::clamp(count, 0, static_cast<int>(words.size()));
     if (!spec.passback && count > partable.nentries) {
-        errorwith("Illegal parameter ", words[static_cast<std::size_t>(partable.nentries)]);
+        errorwith("Illegal parameter ", words[static_cast<std::size_t>(partable.nentries)].text);
         return;
     }
     if (!assignwords(spec, words, count)) return;

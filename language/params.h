@@ -13,10 +13,12 @@
 // choice list "a|b|c".
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/words.h"
 #include "language/parvalues.h"
 
 constexpr int maxparentries = 500;      // entries of one specification
@@ -50,7 +52,7 @@ inline ParTable partable;
 // ("*", "**") are moved to the front of words, in their order, and count becomes their number;
 // the words behind them are left in any order. Errors are written with errormsg and end the
 // parse; the caller tests msgstate.error (table, words and count then mean nothing).
-void parsepars(std::vector<std::string>& words, int& count, std::string_view spec);
+void parsepars(std::span<Word> words, int& count, std::string_view spec);
 
 // Sets partable.prefix from a command name: the part after the last "/", blanks turned into "_",
 // "_" appended ("plot set" gives plot_set_); a text holding "=" or a blank text clears it.

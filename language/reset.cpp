@@ -1,16 +1,19 @@
 #include "language/reset.h"
 
+#include "language/builtins.h"
 #include "language/evaluator.h"
 #include "language/params.h"
 #include "language/parspec.h"
 #include "language/randoms.h"
 #include "language/results.h"
+#include "language/specialvars.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 #include "language/vector.h"
 
 void resetlanguage() {
     varstore = VarStore{};
+    settings = Settings{};
     partable = ParTable{};
     savedpars = SavedPars{};
     speccache = SpecCache{};
@@ -24,4 +27,5 @@ void resetlanguage() {
     vecexprwork = VecExprWork{};
     vecplans = PlanCache{};
     vecwork = VecWork{};
+    builtinhooks = BuiltinHooks{};
 }

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 
-#include "foundation/execstate.h"
 #include "foundation/infolevels.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
@@ -9,6 +8,7 @@
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "language/constants.h"
+#include "language/specialvars.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 
@@ -18,7 +18,6 @@ constexpr std::array<std::string_view, 4> echowords = {"off", "on", "full", "lar
 constexpr std::array<std::string_view, 4> lockedechowords = {"OFF", "ON", "FULL", "LARGE"};
 constexpr std::size_t timingfield = 40;  // characters of the value read as the timing
 constexpr std::size_t digitsfield = 20;  // characters of the value read as the digits
-constexpr std::size_t promptlen = 100;
 
 void refuse(std::string_view value, std::string_view name) {
     std::string message = "Illegal value ";
@@ -117,11 +116,14 @@ void applyinfo(std::string* value) {
         std::string blank;
         setinfolevel(blank, -1);
     }
-    msgstate.savedscreen = msgstate.screenlevel;
-    msgstate.savedproto = msgstate.protolevel;
+    saveinfolevels();
 }
 
 }  // namespace
+
+void startsettings() { settings = Settings{}; }
+
+void setprompt(std::string_view text) { settings.prompt.assign(text.substr(0, promptlen)); }
 
 void closeprotocol() { closeunit(protounit); }
 
@@ -129,8 +131,8 @@ void closeprotocol() { closeunit(protounit); }
 // flag is raised again afterwards.
 void applysetting(std::string_view name) {
     name = trimright(name);
-    const bool pending = msgstate.error;
-    msgstate.error = false;
+    const bool pending = errflag();
+    clearerrflag();
     if (name == "echo") applyecho(definition(name));
     if (name == "timing") applytiming(definition(name));
     if (name == "digits") applydigits(definition(name));
@@ -140,5 +142,5 @@ void applysetting(std::string_view name) {
         if (!execstate.safemode) protocolstate.beforesafe.assign(trimright(unitname(protounit)));
     }
     if (name == "info") applyinfo(definition(name));
-    msgstate.error = msgstate.error || pending;
+    if (pending) seterrflag();
 }

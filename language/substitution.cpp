@@ -2,12 +2,12 @@
 #include <complex>
 #include <cstdint>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/outformat.h"
+#include "language/specialvars.h"
 #include "language/values.h"
 #include "language/variables.h"
 #include "language/varstore.h"

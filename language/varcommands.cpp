@@ -9,6 +9,7 @@
 #include "foundation/textutil.h"
 #include "language/constants.h"
 #include "language/evaluator.h"
+#include "language/specialvars.h"
 #include "language/values.h"
 #include "language/variables.h"
 #include "language/varstore.h"
@@ -96,7 +97,7 @@ struct Selected {
     std::vector<char> qualifying;  // named by a word, or (without words) holding a value
 };
 
-Selected selectentries(VarCommand cmd, const std::vector<std::string>& words, int count) {
+Selected selectentries(VarCommand cmd, std::span<const Word> words, int count) {
     Selected s;
     s.range = cmd == VarCommand::set || cmd == VarCommand::unset ? varstore.count : globalcount();
     s.shadowed.assign(static_cast<std::size_t>(s.range), 0);
@@ -107,7 +108,7 @@ Selected selectentries(VarCommand cmd, const std::vector<std::string>& words, in
         bool qualifies = count == 0 && !nullvalue(varstore.values[static_cast<std::size_t>(k - 1)]);
         // A word is cut like every name that is stored or looked up.
         for (int w = 0; w < count && !qualifies; ++w)
-            qualifies = wildmatch(name, varname(words[static_cast<std::size_t>(w)]));
+            qualifies = wildmatch(name, varname(words[static_cast<std::size_t>(w)].text));
         s.qualifying[static_cast<std::size_t>(k - 1)] = qualifies;
     }
     return s;
@@ -129,12 +130,12 @@ void unsetvars(const Selected& s, int count) {
             continue;
         }
         for (int d = topdepth + 1; d <= execstate.depth; ++d)
-            if (k < execstate.varbase[static_cast<std::size_t>(d)])
+            if (k < varstore.varbase[static_cast<std::size_t>(d)])
                 ++removedbelow[static_cast<std::size_t>(d)];
     }
     varstore.count = kept;
     for (int d = topdepth + 1; d <= execstate.depth; ++d)
-        execstate.varbase[static_cast<std::size_t>(d)] -= removedbelow[static_cast<std::size_t>(d)];
+        varstore.varbase[static_cast<std::size_t>(d)] -= removedbelow[static_cast<std::size_t>(d)];
     applysettings();
 }
 
@@ -142,8 +143,8 @@ void unsetvars(const Selected& s, int count) {
 // enclosing levels: each level's nparam entry and as many entries after it as it holds.
 bool callerparameter(int k) {
     for (int d = topdepth + 1; d < execstate.depth; ++d) {
-        const int first = execstate.varbase[static_cast<std::size_t>(d)];
-        const int next = execstate.varbase[static_cast<std::size_t>(d + 1)];
+        const int first = varstore.varbase[static_cast<std::size_t>(d)];
+        const int next = varstore.varbase[static_cast<std::size_t>(d + 1)];
         if (k < first || k >= next) continue;
         std::int32_t nparam = 0;
         if (!readint(std::string_view(varstore.values[static_cast<std::size_t>(first - 1)]),
@@ -188,7 +189,7 @@ void listvars(VarCommand cmd, const Selected& s) {
 
 }  // namespace
 
-void variablecmd(std::string_view command, const std::vector<std::string>& words, int count) {
+void variablecmd(std::string_view command, std::span<const Word> words, int count) {
     const VarCommand cmd = commandof(command);
     if (cmd == VarCommand::none) return;
     count = std::clamp(count, 0, static_cast<int>(words.size()));

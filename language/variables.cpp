@@ -101,7 +101,7 @@ int searchlimit(int mode) {
         case setanylevel:
             return varstore.count;
         case setexternal:
-            return inmacro ? execstate.varbase[static_cast<std::size_t>(execstate.depth)] - 1
+            return inmacro ? varstore.varbase[static_cast<std::size_t>(execstate.depth)] - 1
                            : varstore.count;
         case setglobal:
             return globalcount();
@@ -123,7 +123,7 @@ int addglobal(std::string_view name) {
     rotate(varstore.names);
     rotate(varstore.values);
     for (int d = topdepth + 1; d <= execstate.depth; ++d)
-        ++execstate.varbase[static_cast<std::size_t>(d)];
+        ++varstore.varbase[static_cast<std::size_t>(d)];
     varstore.names[static_cast<std::size_t>(at - 1)].assign(name);
     varstore.values[static_cast<std::size_t>(at - 1)].clear();
     return at;

@@ -2,9 +2,13 @@
 // Setting variables, the special variables, the variable commands and the substitution of
 // references into statements.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "foundation/words.h"
+#include "language/specialvars.h"
 
 // Search rules of setvar: which existing variable of the name is set. A name found nowhere always
 // becomes a new global variable.
@@ -21,31 +25,10 @@ constexpr int maxsubstitutions = 1000;  // references replaced in one statement
 // A search rule other than the three above is a fatal error.
 void setvar(std::string_view name, std::string_view value, int mode);
 
-// Applies the special variable of the name (echo, timing, digits, prompt, protocol, info) from its
-// newest definition, or its default when there is none or it holds "NULL"; any other name does
-// nothing. A value that cannot be applied is reported as an error and the setting stays as it
-// was (a refused protocol file leaves the previous one open). echo and info may rewrite the value.
-void applysetting(std::string_view name);
-
-// The protocol file that was open when safe mode began: a later statement may give it back (a
-// macro level that had its own protocol ends) without it counting as a new name.
-struct ProtocolState {
-    std::string beforesafe;  // its name, empty when none was open
-};
-inline ProtocolState protocolstate;
-
-// Closes the protocol file, before its file goes away. No protocol is written until the variable
-// protocol is applied again (set, or a macro level that shadowed it ends), which opens the file
-// anew.
-void closeprotocol();
-
-// Applies all six special variables in their order.
-void applysettings();
-
 // The commands set, unset, show, eval, external and global, with the first count words of the
 // statement after the command word. With "=" (or ":=") they assign, without it unset removes and
 // the others list the variables. Errors set msgstate.error.
-void variablecmd(std::string_view command, const std::vector<std::string>& words, int count);
+void variablecmd(std::string_view command, std::span<const Word> words, int count);
 
 // Replaces the references ($name, %name, ${expression}, {$name} and their selectors) of a
 // statement from its end back, scanning inserted text again, and keeps the quote mask (one

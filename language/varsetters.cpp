@@ -1,8 +1,8 @@
 #include "language/varsetters.h"
 
-#include "foundation/execstate.h"
 #include "foundation/numtext.h"
 #include "foundation/textutil.h"
+#include "language/specialvars.h"
 #include "language/variables.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "foundation/arrays.h"
-#include "foundation/execstate.h"
+#include "foundation/messages.h"
 #include "foundation/textutil.h"
 #include "language/constants.h"
 
@@ -100,6 +100,35 @@ void growvars(int n, int headroom) {
     if (s.names.size() < static_cast<std::size_t>(s.index.covered)) startafresh();
 }
 
+void startvariables() {
+    varstore.count = 0;
+    growvars(1, vargrowth);
+}
+
+void beginlevelvars(int depth) { varstore.varbase[depth] = varstore.count + 1; }
+
+void droplevelvars(int depth) { varstore.count = varstore.varbase[depth] - 1; }
+
+void appendvar(std::string_view name, std::string_view value) {
+    growvars(varstore.count + 1, vargrowth);
+    const auto k = static_cast<std::size_t>(varstore.count++);
+    varstore.names[k].assign(varname(name));
+    varstore.values[k].assign(value);
+}
+
+void renamevar(int k, std::string_view name) {
+    varstore.names[static_cast<std::size_t>(k - 1)].assign(varname(name));
+}
+
+void setvarvalue(int k, std::string_view value) {
+    varstore.values[static_cast<std::size_t>(k - 1)].assign(trimright(value.substr(0, linelen)));
+}
+
+void setvarentry(int k, std::string_view name, std::string_view value) {
+    renamevar(k, name);
+    setvarvalue(k, value);
+}
+
 std::string_view varname(std::string_view name) { return trimright(name.substr(0, namelen)); }
 
 int findvar(std::string_view name, int last) {
@@ -179,7 +208,7 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
 
 int globalcount() {
     if (execstate.depth <= topdepth) return varstore.count;
-    return execstate.varbase[topdepth + 1] - 1;
+    return varstore.varbase[topdepth + 1] - 1;
 }
 
 bool nullvalue(std::string_view value) { return trimright(value) == "NULL"; }

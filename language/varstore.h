@@ -1,7 +1,7 @@
 #pragma once
 // The variables of the command language: parallel names and values, entry k at index k-1, the
 // newest last. Every search runs from the count down, so the newest definition of a name wins;
-// inside a macro the entries from execstate.varbase[depth] up are the level's local variables.
+// inside a macro the entries from varstore.varbase[depth] up are the level's local variables.
 //
 // A value is a list of items separated by commas; a single quote switches between outside and
 // inside a quoted stretch, and only commas outside separate. A blank value and "NULL" have no
@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/execstate.h"
 #include "language/values.h"
 
 // The name of a variable entry. Every write (assign, or an assignment of a text or another
@@ -87,14 +88,35 @@ struct VarStore {
     std::vector<std::string> values;     // at most 1000 characters, kept without trailing
                                          // blanks; "NULL" means defined without a value
     std::vector<ValueReading> readings;  // beside the values: their last reading as a constant
-    VarIndex index;                      // declared last: a copy of the store takes it last
+    DepthTable<int> varbase{};  // index of the first variable of the macro level at each depth
+                                // 11..30; the entry of depth 11 ends the global variables
+    VarIndex index;             // declared last: a copy of the store takes it last
 };
-inline VarStore varstore;  // written by the variable routines, the executor's levels and statements
-
+inline VarStore varstore;
 constexpr int vargrowth = 20;  // headroom of the store's growth
 
 // Makes the store hold at least n entries, growing by headroom beyond n; keeps the contents.
 void growvars(int n, int headroom);
+
+// The store of the executor's start: empty, with room for its first variables.
+void startvariables();
+
+// The macro level entered at the depth begins its variables after the last one.
+void beginlevelvars(int depth);
+
+// The variables of the levels from the depth up disappear.
+void droplevelvars(int depth);
+
+// Appends a variable (name cut to a variable name) with the value, the store growing as needed.
+void appendvar(std::string_view name, std::string_view value);
+
+// Renames variable k (from 1), keeping its value.
+void renamevar(int k, std::string_view name);
+
+// Gives variable k (from 1) the value (cut to linelen characters, without trailing blanks), and
+// with setvarentry the name too.
+void setvarvalue(int k, std::string_view value);
+void setvarentry(int k, std::string_view name, std::string_view value);
 
 // True for the characters of a variable name: digits, letters A-Z and a-z, and the underscore.
 inline bool identchar(char c) {

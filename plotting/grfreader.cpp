@@ -39,6 +39,7 @@ struct GrfLine {
     }
 };
 GrfLine grfline;
+std::vector<Word> commandwords;  // the words of the command line handed to plotcmd
 
 // Steps of the line format: escapes and quotes, the comment, the words.
 void scanline(std::string_view raw, GrfLine& g) {
@@ -200,7 +201,7 @@ bool datarow(ReadState& st, const GrfLine& g) {
 }
 
 // A command line to the plot command; false after an error.
-bool commandline(ReadState& st, const GrfLine& g, std::vector<std::string>& words, int& count) {
+bool commandline(ReadState& st, const GrfLine& g) {
     const std::string_view first = g.word(0);
     if (st.firstcommand && plotout.noplotfile && first != "ps" && first != "postscript" &&
         first != "mif") {
@@ -212,9 +213,11 @@ bool commandline(ReadState& st, const GrfLine& g, std::vector<std::string>& word
         lineerror("Illegal nested plot file", st);
         return false;
     }
-    if (words.size() < static_cast<std::size_t>(g.nwords)) resizelines(words, g.nwords, 0);
-    for (int k = 0; k < g.nwords; ++k) words[static_cast<std::size_t>(k)].assign(g.word(k));
-    count = g.nwords;
+    auto& words = commandwords;
+    if (words.size() < static_cast<std::size_t>(g.nwords))
+        words.resize(static_cast<std::size_t>(g.nwords));
+    for (int k = 0; k < g.nwords; ++k) words[static_cast<std::size_t>(k)].text.assign(g.word(k));
+    int count = g.nwords;
     plotcmd(words, count);
     if (errflag()) return false;
     st.firstcommand = false;
@@ -233,7 +236,7 @@ void grfopen(std::string_view file) {
     grfinput = grfunit;
 }
 
-void grfreader(std::vector<std::string>& words, int& count) {
+void grfreader() {
     if (grfinput == 0) return;
     ReadState st;
     st.name = unitname(grfinput);
@@ -253,7 +256,7 @@ void grfreader(std::vector<std::string>& words, int& count) {
         }
         scanline(raw, g);
         if (g.nwords == 0) continue;
-        if (!(isdatarow(g) ? datarow(st, g) : commandline(st, g, words, count))) break;
+        if (!(isdatarow(g) ? datarow(st, g) : commandline(st, g))) break;
     }
     closeunit(grfinput);
     grfinput = 0;

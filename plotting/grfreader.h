@@ -16,11 +16,11 @@ constexpr int maxnumberlen = 25;  // longest number word of a data row
 void grfopen(std::string_view file);
 
 // Reads the plot file opened by grfopen to its end or its first error, then closes it; does
-// nothing when none is open. words is the statement's word list, used for the command lines
-// handed to plotcmd. When the first command line finds no output open (and is not ps,
-// postscript or mif), the PostScript file of the plot file's name is opened (portrait, a4) and
-// completed at the end. Errors name the line and the file.
-void grfreader(std::vector<std::string>& words, int& count);
+// nothing when none is open. The command lines go to plotcmd as words of their own. When the
+// first command line finds no output open (and is not ps, postscript or mif), the PostScript file
+// of the plot file's name is opened (portrait, a4) and completed at the end. Errors name the line
+// and the file.
+void grfreader();
 
 // The PostScript file name of a plot file: a final ".grf" replaced by ".ps"; any other name with
 // ".ps" added (results.grf.bak gives results.grf.bak.ps, not the figure of results.grf).

@@ -51,7 +51,7 @@ void illegalexpression(std::string_view word) {
     errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
 }
 
-void setcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void setcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, setspec1);
     if (errflag()) return;
     setreal("textsize");
@@ -79,7 +79,7 @@ void setcmd(std::string_view, std::vector<std::string>& words, int& count, const
     parsepars(words, count, " ");
 }
 
-void coordcmd(int jointype, std::vector<std::string>& words, int count, const ArgTable& args) {
+void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& args) {
     if (listdata.mode) {
         if (args.rows < 1) return;
         if (count == 0) {
@@ -99,7 +99,7 @@ void coordcmd(int jointype, std::vector<std::string>& words, int count, const Ar
     }
     std::vector<double> xs(static_cast<std::size_t>(count / 2)), ys(xs.size());
     for (int i = 0; i < count; ++i) {
-        const std::string& word = words[static_cast<std::size_t>(i)];
+        const std::string& word = words[static_cast<std::size_t>(i)].text;
         int status = 0;
         const double v = evalreal(trimright(word), status);
         if (status != 0 || !std::isfinite(v)) {
@@ -111,8 +111,7 @@ void coordcmd(int jointype, std::vector<std::string>& words, int count, const Ar
     pspolyline(xs, ys, jointype);
 }
 
-void markcmd(std::string_view name, std::vector<std::string>& words, int& count,
-             const ArgTable& args) {
+void markcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r");
         if (!errflag()) psmark(parreal("x"), parreal("y"), name);
@@ -132,7 +131,7 @@ void markcmd(std::string_view name, std::vector<std::string>& words, int& count,
     }
 }
 
-void rectcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable& args) {
+void rectcmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psrect(parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
@@ -160,7 +159,7 @@ void rectcmd(std::string_view, std::vector<std::string>& words, int& count, cons
     }
 }
 
-void arccmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable& args) {
+void arccmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
     if (!listdata.mode) {
         parsepars(words, count, "x=@r y=@r a=@r b=@r=0 t1=@r=0 t2=@r=360");
         if (!errflag())
@@ -182,8 +181,7 @@ void arccmd(std::string_view, std::vector<std::string>& words, int& count, const
     }
 }
 
-void errorbarcmd(std::string_view, std::vector<std::string>& words, int& count,
-                 const ArgTable& args) {
+void errorbarcmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
     if (count != 3) {
         errormsg("Illegal number of parameters for an errorbar.");
         return;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/words.h"
+
 // The values of the statement's words over the rows of the list data: cols[i] holds word i over
 // rows rows, either a column of the list data itself (a word that names one) or a column of
 // store. Empty when the words were not evaluated.
@@ -20,26 +22,21 @@ struct ArgTable {
 // The routine of a subcommand: its full name, the first count of words (what the parses before
 // it passed back; its own parses compact them and rewrite count) and their values over the list
 // rows when the plot command evaluated them.
-using SubRun = void (*)(std::string_view name, std::vector<std::string>& words, int& count,
+using SubRun = void (*)(std::string_view name, std::span<Word> words, int& count,
                         const ArgTable& args);
 
 // The error 'Illegal expression "word".' of a word without its trailing blanks.
 void illegalexpression(std::string_view word);
 
 // set: the four parses and the parameters given in each.
-void setcmd(std::string_view name, std::vector<std::string>& words, int& count,
-            const ArgTable& args);
+void setcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);
 
 // line, polygon, curve, shape, spline and longspline, joined as the join type says (lines.h).
-void coordcmd(int jointype, std::vector<std::string>& words, int count, const ArgTable& args);
+void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& args);
 
 // dot, square, caro, plus, cross and triangle: the name is the mark type.
-void markcmd(std::string_view name, std::vector<std::string>& words, int& count,
-             const ArgTable& args);
+void markcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);
 
-void rectcmd(std::string_view name, std::vector<std::string>& words, int& count,
-             const ArgTable& args);
-void arccmd(std::string_view name, std::vector<std::string>& words, int& count,
-            const ArgTable& args);
-void errorbarcmd(std::string_view name, std::vector<std::string>& words, int& count,
-                 const ArgTable& args);
+void rectcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);
+void arccmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);
+void errorbarcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args);

@@ -49,10 +49,10 @@ constexpr int functionsamples = 200;
 
 // The text of the words, each one blank after the last non-blank character of the text before
 // it (trailing blanks of a word dropped), cut to linelen; blank when there are none.
-std::string jointext(std::span<const std::string> words, int count, std::string_view first = {}) {
+std::string jointext(std::span<const Word> words, int count, std::string_view first = {}) {
     std::string text(trimright(first));
     for (int k = 0; k < count; ++k) {
-        const std::string_view word = trimright(words[static_cast<std::size_t>(k)]);
+        const std::string_view word = trimright(words[static_cast<std::size_t>(k)].text);
         if (!trimright(text).empty()) {
             text.resize(trimright(text).size());
             text += ' ';
@@ -67,14 +67,14 @@ std::string jointext(std::span<const std::string> words, int count, std::string_
 // Evaluates every word over the rows of the list data into the argument table; a word that
 // names a list variable uses that column as it stands, so only the other words take storage.
 // False after the error of the first word that fails.
-bool evalwords(const std::vector<std::string>& words, int count, ArgTable& args) {
+bool evalwords(std::span<const Word> words, int count, ArgTable& args) {
     const auto rows = static_cast<std::size_t>(listdata.rows);
     args.rows = listdata.rows;
     args.cols.assign(static_cast<std::size_t>(count), {});
     std::size_t stored = 0;
     for (int i = 0; i < count; ++i) {
         auto& col = args.cols[static_cast<std::size_t>(i)];
-        col = listvarcolumn(words[static_cast<std::size_t>(i)]);
+        col = listvarcolumn(words[static_cast<std::size_t>(i)].text);
         stored += col.empty() ? 1 : 0;
     }
     args.store.assign(stored * rows, 0.0);
@@ -84,7 +84,7 @@ bool evalwords(const std::vector<std::string>& words, int count, ArgTable& args)
         if (!col.empty()) continue;
         auto out = std::span<double>(args.store).subspan(next++ * rows, rows);
         col = out;
-        const std::string& word = words[static_cast<std::size_t>(i)];
+        const std::string& word = words[static_cast<std::size_t>(i)].text;
         if (evallist(trimright(word), out) != 0) {
             illegalexpression(word);
             return false;
@@ -93,8 +93,7 @@ bool evalwords(const std::vector<std::string>& words, int count, ArgTable& args)
     return true;
 }
 
-void outputcmd(std::string_view name, std::vector<std::string>& words, int& count,
-               const ArgTable&) {
+void outputcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable&) {
     std::string spec = "file=@f.";
     spec += name;
     spec += " orientation=portrait|landscape=portrait  size=a4|letter=a4";
@@ -109,12 +108,12 @@ void outputcmd(std::string_view name, std::vector<std::string>& words, int& coun
 
 // Closing when no output is open does nothing: plotix closes the output after every plot file,
 // also after one that closed it itself.
-void closecmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void closecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, " ");
     if (!errflag() && unitholdsfile(psunit)) psclose();
 }
 
-void filecmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void filecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, "file=@f.grf");
     if (errflag()) return;
     const std::string file(partext("file"));
@@ -123,15 +122,15 @@ void filecmd(std::string_view, std::vector<std::string>& words, int& count, cons
 }
 
 template <int join>
-void coordsub(std::string_view, std::vector<std::string>& words, int& count, const ArgTable& args) {
+void coordsub(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
     coordcmd(join, words, count, args);
 }
 
-void fitsub(std::string_view, std::vector<std::string>&, int& count, const ArgTable& args) {
+void fitsub(std::string_view, std::span<Word>, int& count, const ArgTable& args) {
     fitcmd(args.cols, count, args.rows);
 }
 
-void clipcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void clipcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     if (count == 4) {
         parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psclip(clipnew, parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
@@ -141,13 +140,13 @@ void clipcmd(std::string_view, std::vector<std::string>& words, int& count, cons
     if (!errflag()) psclip(parint("action") == 1 ? clipoff : clipon);
 }
 
-void textcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void textcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, "*x=@r *y=@r **");
     if (errflag() || count == 0) return;
     pstext(parreal("x"), parreal("y"), jointext(words, count));
 }
 
-void labelcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void labelcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, "*axis=x|y|bottom|left|top|right *position=@r **");
     if (errflag()) return;
     constexpr std::array<int, 6> codes = {labelbottom, labelleft, labelbottom,
@@ -159,7 +158,7 @@ void labelcmd(std::string_view, std::vector<std::string>& words, int& count, con
     pslabel(axis, position, text);
 }
 
-void layoutcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void layoutcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count,
               "rows=0<@i=1 columns=0<@i=1 x0=@r=-250.0 x1=@r=250.0 y0=@r=-325.0 y1=@r=325.0 "
               "xgap=0.0<@r<1.0=0.2 ygap=0.0<@r<1.0=0.2 aspect=@r=0.0");
@@ -168,7 +167,7 @@ void layoutcmd(std::string_view, std::vector<std::string>& words, int& count, co
              parreal("y1"), parreal("xgap"), parreal("ygap"), parreal("aspect"));
 }
 
-void framecmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void framecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count,
               "xtext=*= ytext=*= tics=off|x|y|x,y=x,y labels=off|x|y|x,y=x,y ygap=@r=0.0 "
               "panel=0<@i=1 grid zero");
@@ -183,7 +182,7 @@ void framecmd(std::string_view, std::vector<std::string>& words, int& count, con
 
 // scale, with the axis and exact of its first parse (the evaluation between touches no
 // parameter).
-void scalecmd(std::string_view, std::vector<std::string>&, int& count, const ArgTable& args) {
+void scalecmd(std::string_view, std::span<Word>, int& count, const ArgTable& args) {
     const bool yaxis = parint("axis") == 2;
     const bool exact = paroption("exact");
     if (listdata.rows < 1) {
@@ -200,15 +199,15 @@ void scalecmd(std::string_view, std::vector<std::string>&, int& count, const Arg
         scalelist(0, 1, lo, hi, exact);
 }
 
-void writecmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void writecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     psputline(jointext(words, count));
 }
 
-void commentcmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void commentcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     pscomment(jointext(words, count));
 }
 
-void functioncmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void functioncmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     std::array<double, functionsamples> xs{}, ys{};
     const double x0 = plotcoords.plotx0, x1 = plotcoords.plotx1;
     for (int i = 0; i < functionsamples; ++i)
@@ -217,7 +216,7 @@ void functioncmd(std::string_view, std::vector<std::string>& words, int& count, 
     const std::array<ValType, 1> types = {typereal};
     const VecVars vars{names, types, {}, xs, {}, functionsamples};
     for (int k = 0; k < count; ++k) {
-        const std::string& word = words[static_cast<std::size_t>(k)];
+        const std::string& word = words[static_cast<std::size_t>(k)].text;
         const bool finite =
             listeval(trimright(word), vars, functionsamples, ys) == 0 &&
             std::all_of(ys.begin(), ys.end(), [](double v) { return std::isfinite(v); });
@@ -230,7 +229,7 @@ void functioncmd(std::string_view, std::vector<std::string>& words, int& count, 
     }
 }
 
-void newpagecmd(std::string_view, std::vector<std::string>& words, int& count, const ArgTable&) {
+void newpagecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     parsepars(words, count, "reset");
     if (!errflag()) psnewpage(!paroption("reset"));
 }
@@ -314,7 +313,7 @@ bool evaluatesrows(const SubCmd& sub) {
 
 // The echo of the statement: an empty line, then "% " and the subcommand with the words. False
 // when no output is open.
-bool echo(const SubCmd& sub, const std::vector<std::string>& words, int count) {
+bool echo(const SubCmd& sub, std::span<const Word> words, int count) {
     pscomment("");
     if (plotout.noplotfile) return false;
     pscomment(jointext(words, count, sub.name));
@@ -339,7 +338,7 @@ int findsubcommand(std::string_view word) {
     return found;
 }
 
-void plotcmd(std::vector<std::string>& words, int& count) {
+void plotcmd(std::span<Word> words, int& count) {
     parsepars(words, count, commandspec());
     if (errflag()) return;
     const SubCmd* found = subcmdnamed(partext("command"));

@@ -3,13 +3,14 @@
 // echoed into the output as a comment, are evaluated over the list data for the drawing
 // subcommands in list mode, and go to the routine that does the work.
 
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
+
+#include "foundation/words.h"
 
 // Runs the plot statement whose words (after the word plot) are the first count of words. The
 // parses compact the words and rewrite count. Failures are reported (msgstate.error).
-void plotcmd(std::vector<std::string>& words, int& count);
+void plotcmd(std::span<Word> words, int& count);
 
 // The number (from 1, in the order of the command's choice list) of the subcommand that the
 // word names in full or by a unique beginning, as the command's parse would choose it; 0 for

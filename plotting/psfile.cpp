@@ -137,7 +137,7 @@ void psopen(std::string_view file, std::string_view format, std::string_view ori
     if (unitholdsfile(psunit)) psclose();
     plotout.noplotfile = true;
     safename(file);
-    if (!openfile(psunit, file, UnitMode::write)) {
+    if (!openfile(psunit, file, UnitMode::write, [](int) { psclose(); })) {
         errormsg("Cannot open output plot file " + pushqstr(file) + ".");
         return;
     }

@@ -2,7 +2,6 @@
 // queues nothing, so every statement comes from standard input; "quit" ends it. An argument
 // names another help directory.
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "interpreter/host.h"
 
@@ -10,8 +9,8 @@ int main(int argc, char** argv) {
     installallochandler("vyrdelsh");
     HostSetup setup = plotixsetup;
     if (argc == 2) setup.helpdir = argv[1];
-    hostmode = hostran;
-    executor(setup);
+    HostCall call;
+    executor(setup, call);
     if (argc > 2) fatalmsg("Usage: vyrdelsh [<help directory>]");
-    hostloop(setup);
+    hostloop(setup, call);
 }

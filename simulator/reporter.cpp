@@ -226,7 +226,7 @@ static void windowsetup() {
     int nave = std::max(1, std::min(timesteps(runstate.DTAVE), runstate.NSTEPS));
     rep.kept.clear();
     rep.slot.fill(-1);
-    auto keep = [&rep](QuantityIndex j) {
+    auto keep = [&](QuantityIndex j) {
         if (rep.slot[j] >= 0) return;
         rep.slot[j] = static_cast<int>(rep.kept.size());
         rep.kept.push_back(j);

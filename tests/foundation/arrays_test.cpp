@@ -1,5 +1,4 @@
 #include "foundation/arrays.h"
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 
 #include <gtest/gtest.h>
@@ -321,10 +320,6 @@ TEST(GrowArrays, PairedTablesGrowTogether) {
             EXPECT_EQ(values[i], tagged("v", i + 1)) << s.n;
         }
     }
-    resetexecrecords();
-    growaliases(1, 10);
-    EXPECT_EQ(aliastable.names.size(), 11u);
-    EXPECT_EQ(aliastable.texts.size(), 11u);
 }
 
 // Inside a death test: the terminal on standard error, where the message can be matched, and
@@ -380,7 +375,18 @@ TEST(GrowArraysDeathTest, FailedAllocationEndsTheProgram) {
             << c.what;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// The address sanitizer maps its shadow memory beyond any limit of the address space and ends the
+// program itself, so the next test runs only without it. gcc names it by a macro, clang by a
+// feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(ADDRESS_SANITIZER)
 // The program's out-of-memory handler does not take the report away from the member.
 TEST(GrowArraysDeathTest, OutOfMemoryNamesTheMembersLine) {
     EXPECT_EXIT(

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/reset.h"
@@ -26,13 +26,13 @@ protected:
 
     void SetUp() override {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         screenout = &screen;
         dir = freshtestdir();
     }
     void TearDown() override {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         fs::remove_all(dir);
     }
     std::string path(const char* name) const { return (dir / name).string(); }
@@ -233,7 +233,7 @@ TEST_F(Messages, FlushControl) {
 }
 
 TEST_F(Messages, ParallelWorkerStaysSilent) {
-    execstate.worker = 2;
+    execrecord.worker = 2;
     errormsg("quiet");
     EXPECT_EQ(takescreen(), "");
     EXPECT_FALSE(errflag());
@@ -241,7 +241,7 @@ TEST_F(Messages, ParallelWorkerStaysSilent) {
     errormsg("heard");
     EXPECT_EQ(takescreen(), "*** ERROR: heard\n");
     msgstate.screenlevel = 3;
-    execstate.parlevel = 1;
+    execrecord.parlevel = 1;
     warnmsg("in a loop");
     EXPECT_EQ(takescreen(), "*** WARNING: in a loop\n");
 }

@@ -1,5 +1,5 @@
 #include "foundation/redirect.h"
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         fs::current_path(saved);
         fs::remove_all(dir);
     }
@@ -42,14 +42,14 @@ protected:
     // The records as at program start, the terminal captured.
     void fresh() {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         screenout = &screen;
     }
 
     // One statement: the unit of the depth is in force again, the word is carried out, and
     // the lines are written as information messages when the word was accepted.
     void statement(const std::string& word, const std::vector<std::string>& lines = {}) {
-        msgstate.outunit = std::abs(execstate.unitdepth[execstate.depth]);
+        msgstate.outunit = std::abs(redirect.unitdepth[execrecord.depth]);
         msgstate.error = false;
         redirectout(word);
         if (msgstate.error) return;
@@ -137,7 +137,7 @@ const WordCase wordcases[] = {
 
 TEST_F(Redirection, WordForms) {
     for (const auto& c : wordcases) {
-        execstate.depth = c.depth;
+        execrecord.depth = c.depth;
         msgstate.outunit = 0;
         screen.str("");
         statement(c.word, {"x"});
@@ -150,7 +150,6 @@ TEST_F(Redirection, WordForms) {
         }
         ASSERT_FALSE(msgstate.error) << c.word;
         ASSERT_GT(msgstate.outunit, 0) << c.word;
-        EXPECT_EQ(redirect.unitname[msgstate.outunit], c.file) << c.word;
         EXPECT_EQ(unitname(msgstate.outunit), c.file) << c.word;
         EXPECT_TRUE(fs::exists(dir / c.file)) << c.word;
     }
@@ -160,8 +159,8 @@ TEST_F(Redirection, WordForms) {
 TEST_F(Redirection, MissingNameLeavesTheUnitInForce) {
     statement(">f");
     statement(">>g");  // the name is remembered at the top level ...
-    execstate.depth = 11;
-    execstate.unitdepth[11] = msgstate.outunit;
+    execrecord.depth = 11;
+    redirect.unitdepth[11] = msgstate.outunit;
     statement(">");  // ... but not inside a macro level
     EXPECT_TRUE(msgstate.error);
     EXPECT_EQ(msgstate.outunit, firstredirunit + 1);
@@ -175,25 +174,25 @@ TEST_F(Redirection, NineteenUnitsThenReclaim) {
     // None is in force at an active depth: the first unit is closed, keeping its content.
     statement(">f20", {"line 20"});
     EXPECT_EQ(msgstate.outunit, firstredirunit);
-    EXPECT_EQ(redirect.unitname[firstredirunit], "f20");
+    EXPECT_EQ(unitname(firstredirunit), "f20");
     EXPECT_EQ(get(dir / "f1"), "line 1\n");
     EXPECT_EQ(get(dir / "f20"), "line 20\n");
 
     // Units in force at the active depths are skipped, whatever their sign; a depth above the
     // current one is not active.
-    execstate.depth = 11;
-    execstate.unitdepth[10] = -firstredirunit;
-    execstate.unitdepth[11] = firstredirunit + 2;
-    execstate.unitdepth[12] = firstredirunit + 1;
+    execrecord.depth = 11;
+    redirect.unitdepth[10] = -firstredirunit;
+    redirect.unitdepth[11] = firstredirunit + 2;
+    redirect.unitdepth[12] = firstredirunit + 1;
     statement(">f21");
     EXPECT_EQ(msgstate.outunit, firstredirunit + 1);
-    EXPECT_EQ(redirect.unitname[firstredirunit + 1], "f21");
+    EXPECT_EQ(unitname(firstredirunit + 1), "f21");
     EXPECT_EQ(get(dir / "f2"), "line 2\n");
 
     // Every unit in force somewhere: no redirection, and the error reaches the terminal.
-    execstate.depth = topdepth + 18;
-    for (int d = topdepth; d <= execstate.depth; ++d)
-        execstate.unitdepth[d] = (d % 2 ? -1 : 1) * (firstredirunit + d - topdepth);
+    execrecord.depth = topdepth + 18;
+    for (int d = topdepth; d <= execrecord.depth; ++d)
+        redirect.unitdepth[d] = (d % 2 ? -1 : 1) * (firstredirunit + d - topdepth);
     screen.str("");
     statement(">f23");
     EXPECT_TRUE(msgstate.error);
@@ -219,7 +218,7 @@ TEST_F(Redirection, FileThatCannotBeOpened) {
 
 TEST_F(Redirection, SafeModeAcceptsRestrictedNames) {
     statement(">plain", {"A"});
-    execstate.safemode = true;
+    execrecord.safemode = true;
     statement(">>plain", {"B"});
     statement(">./other", {"C"});
     EXPECT_FALSE(msgstate.error);
@@ -238,7 +237,7 @@ TEST_F(RedirectionDeathTest, SafeModeRefusesOtherNames) {
             {
                 screenout = &std::cerr;
                 statement(">" + outside, {"before"});
-                execstate.safemode = true;
+                execrecord.safemode = true;
                 statement(second, {"after"});
                 std::cerr << "returned";
             },

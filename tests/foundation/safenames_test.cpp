@@ -1,9 +1,11 @@
 #include "foundation/safenames.h"
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -65,23 +67,28 @@ const NameCase refused[] = {
     {"/srv/safe", "/srv/safe/" + std::string(200, 'b'), "Restricted filename too long\\."},
 };
 
-class SafeNames : public ::testing::Test {
-protected:
-    void SetUp() override { resetexecrecords(); }
-    void TearDown() override { resetexecrecords(); }
-};
-
-TEST_F(SafeNames, OutsideSafeModeEverythingPasses) {
-    for (const char* name : {"", "/etc/passwd", "../x", "a b"}) safename(name);
-    safename(letters32 + letters32);
+// The name passes: safename returns and writes nothing. Run in a process of its own, so that a
+// refusal, which ends the program, fails the test instead of ending the test program.
+void expectaccepted(bool safemode, const char* safedir, const std::string& name) {
+    EXPECT_EXIT(
+        {
+            screenout = &std::cerr;
+            execrecord.safemode = safemode;
+            execrecord.safedir = safedir;
+            safename(name);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^$")
+        << "dir \"" << safedir << "\" name \"" << name << '"';
 }
 
-TEST_F(SafeNames, AcceptedInSafeMode) {
-    execstate.safemode = true;
-    for (const auto& c : accepted) {
-        execstate.safedir = c.safedir;
-        safename(c.name);  // returns: a refusal would end the test program
-    }
+TEST(SafeNamesDeathTest, OutsideSafeModeEverythingPasses) {
+    for (const char* name : {"", "/etc/passwd", "../x", "a b"}) expectaccepted(false, "", name);
+    expectaccepted(false, "", letters32 + letters32);
+}
+
+TEST(SafeNamesDeathTest, AcceptedInSafeMode) {
+    for (const auto& c : accepted) expectaccepted(true, c.safedir, c.name);
 }
 
 TEST(SafeNamesDeathTest, RefusedInSafeModeEndTheProgram) {
@@ -89,8 +96,8 @@ TEST(SafeNamesDeathTest, RefusedInSafeModeEndTheProgram) {
         EXPECT_EXIT(
             {
                 screenout = &std::cerr;
-                execstate.safemode = true;
-                execstate.safedir = c.safedir;
+                execrecord.safemode = true;
+                execrecord.safedir = c.safedir;
                 safename(c.name);
                 std::cerr << "returned";
             },

@@ -14,11 +14,11 @@ TEST_F(Aliases, KeepsTheNamesInOrderAndListsThem) {
     EXPECT_EQ(run("alias"), "    No aliases.\n");
     EXPECT_EQ(run("alias b x\nalias ab y\nalias Ab z\nalias b \"ls -l\"\nalias"),
               "    Aliases:\n      Abz\n      aby\n      b ls -l\n");
-    EXPECT_EQ(aliastable.count, 3);
+    EXPECT_EQ(interp.aliastable.count, 3);
     EXPECT_EQ(run("alias x\nalias x y z"),
               "*** ERROR: Illegal number of parameters.\n"
               "*** ERROR: Illegal number of parameters.\n");
-    EXPECT_EQ(aliastable.count, 3);
+    EXPECT_EQ(interp.aliastable.count, 3);
 }
 
 TEST_F(Aliases, PutsNoBlankBetweenTheLongestNameAndItsText) {
@@ -27,21 +27,29 @@ TEST_F(Aliases, PutsNoBlankBetweenTheLongestNameAndItsText) {
 }
 
 TEST_F(Aliases, GrowsTheTableByTenBeyondWhatItNeeds) {
-    EXPECT_EQ(aliastable.names.size(), 11u);
+    EXPECT_EQ(interp.aliastable.names.size(), 11u);
     std::string script;
     for (char c = 'a'; c < 'a' + 12; ++c) script += std::string("alias ") + c + " x\n";
     run(script);
-    EXPECT_EQ(aliastable.count, 12);
-    EXPECT_EQ(aliastable.names.size(), 22u);
-    EXPECT_EQ(aliastable.texts.size(), 22u);
+    EXPECT_EQ(interp.aliastable.count, 12);
+    EXPECT_EQ(interp.aliastable.names.size(), 22u);
+    EXPECT_EQ(interp.aliastable.texts.size(), 22u);
+}
+
+TEST(AliasTable, GrowsItsPairTogether) {
+    interptest::resetall();
+    growaliases(1, 10);
+    EXPECT_EQ(interp.aliastable.names.size(), 11u);
+    EXPECT_EQ(interp.aliastable.texts.size(), 11u);
+    interptest::resetall();
 }
 
 TEST_F(Aliases, CutsNamesToThirtyTwoCharactersAlike) {
     const std::string longname(40, 'n');
     run("alias " + longname + " x\nalias " + longname.substr(0, 32) + "zz y");
-    EXPECT_EQ(aliastable.count, 1);
+    EXPECT_EQ(interp.aliastable.count, 1);
     EXPECT_EQ(findalias(longname.substr(0, 32)), 1);
-    EXPECT_EQ(aliastable.texts[0], "y");
+    EXPECT_EQ(interp.aliastable.texts[0], "y");
 }
 
 struct ExpansionCase {
@@ -95,13 +103,14 @@ TEST_F(Aliases, LetsManyAliasesStandOnOneLine) {
 // expanded there and not where its name first occurs in the statement.
 TEST_F(Aliases, ExpandsAtTheCommandWordBehindACondition) {
     run("alias pp \"print *\"");
-    execstate.statement = "if (npp > 0) pp x";
-    quotemask.assign(execstate.statement.size(), ' ');
-    ASSERT_EQ(splitwords(), 6);
-    dropleadingwords(4);
-    EXPECT_EQ(hostline, "pp");
-    EXPECT_EQ(runcommand(), PassEnd::prepareagain);
-    EXPECT_EQ(execstate.statement, "if (npp > 0) print x");
+    Statement& st = call.statement;
+    st.text = "if (npp > 0) pp x";
+    st.mask.assign(st.text.size(), ' ');
+    ASSERT_EQ(splitintowords(st), 6);
+    dropleadingwords(st, 4);
+    EXPECT_EQ(commandword(st), "pp");
+    EXPECT_EQ(runcommand(st), PassEnd::prepareagain);
+    EXPECT_EQ(st.text, "if (npp > 0) print x");
 }
 
 }  // namespace

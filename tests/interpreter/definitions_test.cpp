@@ -1,8 +1,26 @@
 // User-defined commands and subroutines: recording, filing, the listing and the calls.
 
+#include "interpreter/definitions.h"
 #include "tests/interpreter/interptest.h"
 
 namespace {
+
+TEST(DefinitionTable, FinddefSearchesFromTheNewestDefinition) {
+    interptest::resetall();
+    EXPECT_EQ(finddef("plot"), 0) << "no definitions at all";
+    auto& defs = interp.deftable;
+    defs.names = {"area", "plot", "Plot", "plot  ", "unused"};
+    defs.count = 4;  // the fifth name lies beyond the definitions
+    struct Case {
+        const char* name;
+        int index;
+    } cases[] = {{"plot", 4},   {"plot    ", 4}, {"Plot", 3}, {"area", 1},
+                 {"unused", 0}, {" plot", 0},    {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(finddef(c.name), c.index) << "[" << c.name << "]";
+    defs.count = 9;  // a count beyond the stored names finds only what is stored
+    EXPECT_EQ(finddef("unused"), 5);
+    interptest::resetall();
+}
 
 using interptest::Host;
 using interptest::ScriptCase;
@@ -89,11 +107,11 @@ TEST_F(Definitions, KeepCommandsBeforeSubroutines) {
     macros["m"] = {"subroutine s1", "end", "n", "command"};
     macros["n"] = {"subroutine s2", "end", "command c1", "print c1", "end"};
     run("m");
-    ASSERT_EQ(deftable.count, 1);
-    EXPECT_EQ(deftable.names[0], "c1");
-    EXPECT_EQ(deftable.kinds[0], topdepth);
-    EXPECT_EQ(deftable.lines[deftable.starts[0] - 1], "print c1");
-    EXPECT_EQ(deftable.starts[1], 2);
+    ASSERT_EQ(interp.deftable.count, 1);
+    EXPECT_EQ(interp.deftable.names[0], "c1");
+    EXPECT_EQ(interp.deftable.kinds[0], topdepth);
+    EXPECT_EQ(interp.deftable.lines[interp.deftable.starts[0] - 1], "print c1");
+    EXPECT_EQ(interp.deftable.starts[1], 2);
 }
 
 }  // namespace

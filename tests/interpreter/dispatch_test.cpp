@@ -120,7 +120,7 @@ TEST_F(Dispatch, LeavingALevelDropsItsVariables) {
 
 TEST_F(Dispatch, SafeModeStaysOn) {
     run("safe");
-    EXPECT_TRUE(execstate.safemode);
+    EXPECT_TRUE(execrecord.safemode);
 }
 
 struct AskCase {
@@ -145,7 +145,7 @@ TEST_F(Dispatch, TakesTheAnswerOfAsk) {
         SCOPED_TRACE(c.script);
         restart();
         EXPECT_EQ(run(c.script), c.output);
-        EXPECT_FALSE(execstate.askmode);
+        EXPECT_FALSE(interp.askmode);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(Dispatch, StopsAtTheDepthLimit) {
     int levels = 0;
     for (std::string line; std::getline(lines, line);) levels += line == "0";
     EXPECT_EQ(levels, maxdepth - topdepth);
-    EXPECT_EQ(execstate.depth, topdepth);
+    EXPECT_EQ(execrecord.depth, topdepth);
 }
 
 }  // namespace

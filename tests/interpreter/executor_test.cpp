@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/results.h"
+#include "language/specialvars.h"
 #include "tests/interpreter/interptest.h"
 
 namespace {
@@ -17,22 +18,22 @@ TEST_F(Executor, FirstCallOnlyInitialises) {
     interptest::resetall();
     screenout = &screen;
     queueline("print not yet");
-    hostmode = hostran;
-    executor(setup);
+    call = HostCall{};
+    executor(setup, call);
     EXPECT_EQ(screen.str(), "");
-    EXPECT_EQ(hostqueue.size(), 1u);
-    EXPECT_EQ(execstate.depth, topdepth);
-    EXPECT_EQ(hostpars.size(), static_cast<std::size_t>(maxpars));
-    EXPECT_EQ(execstate.macroext, ".trv");
+    EXPECT_EQ(interp.hostqueue.size(), 1u);
+    EXPECT_EQ(execrecord.depth, topdepth);
+    EXPECT_EQ(call.statement.words.size(), static_cast<std::size_t>(maxpars) + 1);
+    EXPECT_EQ(execrecord.macroext, ".trv");
 }
 
 TEST_F(Executor, HandsBackWithAClearErrorFlagAndNoResults) {
     queueline("error before; foo a b");
     setresint("r", 1);
-    executor(setup);
-    EXPECT_EQ(hostline, "foo");
-    ASSERT_EQ(hostnpar, 2);
-    EXPECT_EQ(hostpars[1], "b");
+    executor(setup, call);
+    EXPECT_EQ(commandword(call.statement), "foo");
+    ASSERT_EQ(nparams(call.statement), 2);
+    EXPECT_EQ(param(call.statement, 1), "b");
     EXPECT_FALSE(msgstate.error);
     EXPECT_EQ(results.count, 0);
 }
@@ -40,34 +41,34 @@ TEST_F(Executor, HandsBackWithAClearErrorFlagAndNoResults) {
 TEST_F(Executor, QuitLeavesTheResults) {
     setresint("r", 1);
     queueline("quit");
-    executor(setup);
-    EXPECT_EQ(hostline, "quit");
-    EXPECT_EQ(hostnpar, 0);
+    executor(setup, call);
+    EXPECT_EQ(commandword(call.statement), "quit");
+    EXPECT_EQ(nparams(call.statement), 0);
     EXPECT_EQ(results.count, 1);
 }
 
 TEST_F(Executor, ReportsAWordTheHostDoesNotKnow) {
     queueline("foo x");
-    executor(setup);
-    ASSERT_EQ(hostline, "foo");
-    hostmode = hostunknown;
+    executor(setup, call);
+    ASSERT_EQ(commandword(call.statement), "foo");
+    call.mode = hostunknown;
     queueline("quit");
-    executor(setup);
-    EXPECT_EQ(hostmode, hostran);
+    executor(setup, call);
+    EXPECT_EQ(call.mode, hostran);
     EXPECT_EQ(screen.str(), "*** ERROR: Illegal command \"foo\".\n");
 }
 
 TEST_F(Executor, GivesAWordBackUnchangedWhenTheHostAsks) {
     queueline("foo x; print later");
-    executor(setup);
-    hostmode = hostask;
+    executor(setup, call);
+    call.mode = hostask;
     msgstate.error = true;
-    executor(setup);
-    EXPECT_EQ(hostmode, hostask);
-    EXPECT_EQ(hostline, "foo");
+    executor(setup, call);
+    EXPECT_EQ(call.mode, hostask);
+    EXPECT_EQ(commandword(call.statement), "foo");
     EXPECT_FALSE(msgstate.error);
     EXPECT_EQ(screen.str(), "");
-    hostmode = hostran;
+    call.mode = hostran;
     EXPECT_EQ(run(""), "later\n");
 }
 

@@ -75,8 +75,7 @@ TEST_F(FileCommands, ClosesARedirectionFileThatIsInForce) {
     EXPECT_EQ(run("m > mac.txt\nprint after"), "in3\n    Ready.\nafter\n");
     EXPECT_FALSE(fs::exists("mac.txt"));
     EXPECT_EQ(readfile("other.txt"), "in2\n");
-    for (int u = firstredirunit; u <= lastredirunit; ++u)
-        EXPECT_NE(redirect.unitname[u], "mac.txt");
+    for (int u = firstredirunit; u <= lastredirunit; ++u) EXPECT_NE(unitname(u), "mac.txt");
 }
 
 TEST_F(FileCommands, ClosesTheProtocolUntilItIsSetAgain) {

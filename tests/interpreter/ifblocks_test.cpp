@@ -88,8 +88,8 @@ TEST_F(IfBlocks, ChooseTheirBranches) { runcases(ifcases); }
 
 TEST_F(IfBlocks, LeaveNoLevelOpen) {
     run("if (1) then\nif (0) then\nelse\nend if\nend if");
-    EXPECT_EQ(execstate.iflevel, 0);
-    EXPECT_EQ(execstate.ifskip, 0);
+    EXPECT_EQ(interp.iflevel, 0);
+    EXPECT_EQ(interp.ifskip, 0);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/redirect.h"
@@ -27,6 +26,7 @@
 #include "interpreter/reset.h"
 #include "interpreter/road.h"
 #include "interpreter/sources.h"
+#include "interpreter/state.h"
 #include "language/reset.h"
 #include "plotting/plotstate.h"
 #include "tests/foundation/testdir.h"
@@ -66,6 +66,7 @@ protected:
     std::filesystem::path dir;
     std::filesystem::path cwd;
     HostSetup setup = plotixsetup;
+    HostCall call;
     bool plotixhost = false;
 
     void SetUp() override {
@@ -80,8 +81,8 @@ protected:
         resetall();
         screenout = &screen;
         stmtin = &input;
-        hostmode = hostran;
-        executor(setup);
+        call = HostCall{};
+        executor(setup, call);
     }
     void TearDown() override {
         resetall();
@@ -96,9 +97,9 @@ protected:
         for (std::string line; std::getline(lines, line);) queueline(line);
         queueline("quit");
         for (;;) {
-            executor(setup);
-            if (hostline == "quit") break;
-            hostmode = answer();
+            executor(setup, call);
+            if (commandword(call.statement) == "quit") break;
+            call.mode = answer();
         }
         auto out = screen.str();
         screen.str("");
@@ -112,7 +113,7 @@ protected:
             restart();
             givemacros(c.macros);
             EXPECT_EQ(run(c.script), c.output);
-            EXPECT_EQ(execstate.depth, topdepth);
+            EXPECT_EQ(execrecord.depth, topdepth);
         }
     }
 
@@ -125,16 +126,17 @@ protected:
     // The host's answer to a handed-back word: a test macro runs as a level; any other word is
     // recorded.
     int answer() {
-        auto it = macros.find(hostline);
+        const Statement& st = call.statement;
+        auto it = macros.find(std::string(commandword(st)));
         if (it == macros.end() && plotixhost) return hostunknown;
         if (it == macros.end()) {
-            screen << "<host> " << hostline;
-            for (int k = 0; k < hostnpar; ++k) screen << " [" << hostpars[k] << "]";
+            screen << "<host> " << commandword(st);
+            for (const auto& word : params(st)) screen << " [" << word.text << "]";
             screen << "\n";
             return hostran;
         }
-        if (!entermacro(hostpars, hostnpar, execstate.parlen)) return hostran;
-        execstate.macroname[execstate.depth] = "lib/" + it->first;
+        if (!entermacro(params(st), nparams(st))) return hostran;
+        execrecord.macroname[execrecord.depth] = "lib/" + it->first;
         for (const auto& line : it->second) addlevelline(line);
         return hostran;
     }

@@ -195,9 +195,9 @@ TEST_F(Loops, LookUpNamesAnewOnEveryPass) { runcases(passcases); }
 TEST_F(Loops, LeaveNoLoopOpen) {
     macros["m"] = {"do i 1 2", "do", "break", "end do", "end do", "do i 1 0", "end do"};
     EXPECT_EQ(run("m"), "    Ready.\n");
-    EXPECT_EQ(execstate.looplevel, 0);
-    EXPECT_EQ(execstate.breakskip, 0);
-    EXPECT_EQ(execstate.parlevel, 0);
+    EXPECT_EQ(interp.looplevel, 0);
+    EXPECT_EQ(interp.breakskip, 0);
+    EXPECT_EQ(execrecord.parlevel, 0);
 }
 
 }  // namespace

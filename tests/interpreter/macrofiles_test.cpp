@@ -102,18 +102,18 @@ TEST_F(MacroFiles, NestsToTheDepthLimitAndNoFurther) {
     EXPECT_NE(out.find("*** ERROR: Too many open macro files.\nback " + limit + "\n"),
               std::string::npos)
         << out;
-    EXPECT_EQ(execstate.depth, topdepth);
+    EXPECT_EQ(execrecord.depth, topdepth);
 }
 
 TEST_F(MacroFiles, RunsAMacroFileWhenTheHostAsks) {
     writefile("m.trv", {"print in m $p1"});
     queueline("path := .");
     queueline("m x");
-    executor(setup);
-    ASSERT_EQ(hostline, "m");
-    hostmode = hostask;
+    executor(setup, call);
+    ASSERT_EQ(commandword(call.statement), "m");
+    call.mode = hostask;
     EXPECT_EQ(run(""), "in m x\n    Ready.\n");
-    EXPECT_EQ(hostmode, hostran);
+    EXPECT_EQ(call.mode, hostran);
 }
 
 // Serves its lines, then fails as a disk that cannot be read.
@@ -136,14 +136,14 @@ TEST_F(MacroFiles, KeepsTheLinesReadBeforeAReadFails) {
     macros["long"] = {"print a", "print b", "print c", "print stale"};
     EXPECT_EQ(run("long"), "a\nb\nc\nstale\n    Ready.\n");
     queueline("m");
-    executor(setup);
-    ASSERT_TRUE(entermacro(hostpars, 0, execstate.parlen));
+    executor(setup, call);
+    ASSERT_TRUE(entermacro(params(call.statement), 0));
     FailingFile file("print one\nprint two\nprint thr");
     std::istream in(&file);
     EXPECT_FALSE(readlevellines(in));
-    const int d = execstate.depth;
-    EXPECT_EQ(execstate.lastline[d] - execstate.lastline[d - 1], 2);
-    hostmode = hostran;
+    const int d = execrecord.depth;
+    EXPECT_EQ(interp.lastline[d] - interp.lastline[d - 1], 2);
+    call.mode = hostran;
     EXPECT_EQ(run(""), "one\ntwo\n    Ready.\n");
 }
 

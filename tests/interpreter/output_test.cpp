@@ -20,12 +20,12 @@ TEST_F(Output, ClosesAOneStatementRedirectionBeforeTheNextStatement) {
     EXPECT_EQ(run("print a >f.\nprint b\nprint c >>f\nprint d >> f"), "b\n");
     EXPECT_EQ(readfile("f"), "a\nc\nd\n");
     for (int u = firstredirunit; u <= lastredirunit; ++u) {
-        if (redirect.unitname[u] == "f") {
+        if (unitname(u) == "f") {
             EXPECT_TRUE(unitholdsfile(u));
         }
     }
     EXPECT_EQ(run("print e >f.\nprint g"), "g\n");
-    for (int u = firstredirunit; u <= lastredirunit; ++u) EXPECT_NE(redirect.unitname[u], "f");
+    for (int u = firstredirunit; u <= lastredirunit; ++u) EXPECT_NE(unitname(u), "f");
 }
 
 TEST_F(Output, RedirectsAMacroUntilItEnds) {
@@ -34,7 +34,7 @@ TEST_F(Output, RedirectsAMacroUntilItEnds) {
     EXPECT_EQ(readfile("mac.txt"), "in1\nin3\n    Ready.\n");
     EXPECT_EQ(readfile("inner.txt"), "in2\n");
     EXPECT_EQ(msgstate.outunit, 0);
-    for (int u = firstredirunit; u <= lastredirunit; ++u) EXPECT_TRUE(redirect.unitname[u].empty());
+    for (int u = firstredirunit; u <= lastredirunit; ++u) EXPECT_TRUE(unitname(u).empty());
 }
 
 TEST_F(Output, RedirectsAMacroCalledFromARedirectedMacro) {

@@ -64,7 +64,7 @@ TEST_F(Road, PreparesStatementsIntoWords) {
     for (const auto& c : roadcases) {
         SCOPED_TRACE(c.script);
         EXPECT_EQ(run(c.script), c.output);
-        EXPECT_FALSE(execstate.blockcomment);
+        EXPECT_FALSE(interp.blockcomment);
     }
 }
 

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
+#include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "language/builtins.h"
 #include "language/evaluator.h"
@@ -53,8 +54,7 @@ protected:
     void SetUp() override {
         resetlanguage();
         resetplotrecords();
-        execstate = ExecState{};
-        deftable = DefTable{};
+        resetexecrecord();
         dir = fs::temp_directory_path() /
               ("builtins_test_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -115,7 +115,7 @@ TEST_F(Builtins, DispatchByNameCountAndTypes) {
         {"master", "i:1"},
         {"gethostid", "i:0"},
     });
-    execstate.irank = 3;
+    execrecord.irank = 3;
     check({{"irank", "i:3"}, {"master", "i:0"}});
 }
 
@@ -152,7 +152,7 @@ TEST_F(Builtins, ClocksDateTimeAndProcess) {
     EXPECT_EQ(date[4], '-');
     EXPECT_EQ(date[7], '-');
     EXPECT_EQ(value("getpid"), "i:" + std::to_string(::getpid()));
-    execstate.workerpid = 77;
+    execrecord.workerpid = 77;
     EXPECT_EQ(value("getpid"), "i:77");
 }
 
@@ -192,13 +192,13 @@ TEST_F(Builtins, GaussGivesTheHeldDeviateSecond) {
 
 TEST_F(Builtins, MacroNames) {
     check({{"macro", "fail"}, {"fullmacro", "fail"}});
-    execstate.depth = 11;
-    execstate.macroname[11] = "dir/sub/name";
+    execrecord.depth = 11;
+    execrecord.macroname[11] = "dir/sub/name";
     check({{"macro", "t:name"}, {"fullmacro", "t:dir/sub/name"}});
-    execstate.depth = 12;
-    execstate.macroname[12] = "[lib.macros]plotit";
+    execrecord.depth = 12;
+    execrecord.macroname[12] = "[lib.macros]plotit";
     check({{"macro", "t:plotit"}});
-    execstate.macroname[12] = "plain";
+    execrecord.macroname[12] = "plain";
     check({{"macro", "t:plain"}});
 }
 
@@ -226,9 +226,9 @@ TEST_F(Builtins, ExternalAndGlobalScopes) {
     define("v", "'level11'");
     define("v", "'level12'");
     check({{"external('v')", "t:'level12'"}, {"global('v')", "t:'level12'"}});
-    execstate.depth = 12;
-    execstate.varbase[11] = 2;
-    execstate.varbase[12] = 3;
+    execrecord.depth = 12;
+    varstore.varbase[11] = 2;
+    varstore.varbase[12] = 3;
     check({
         {"val('v')", "t:'level12'"},
         {"external('v')", "t:'level11'"},
@@ -263,7 +263,7 @@ TEST_F(Builtins, Files) {
 }
 
 TEST_F(Builtins, MacroAndCommandSearch) {
-    execstate.macroext = ".trv";
+    execrecord.macroext = ".trv";
     file("lib1/one.trv");
     file("lib2/two.trv");
     fs::create_directories(dir / "lib2" / "three.trv");
@@ -280,10 +280,11 @@ TEST_F(Builtins, MacroAndCommandSearch) {
         {"existcommand('two')", "i:1"},
         {"existcommand('mycmd')", "i:0"},
     });
-    deftable.count = 1;
-    deftable.names = {"mycmd"};
+    setdeffinder([](std::string_view name) { return trimright(name) == "mycmd" ? 1 : 0; });
     check({{"existcommand('mycmd')", "i:1"}, {"existmacro('mycmd')", "i:0"}});
 }
+
+TEST(HostIdentifier, IsAlwaysZero) { EXPECT_EQ(hostid(), 0); }
 
 TEST_F(Builtins, WorkingDirectory) {
     fs::current_path(dir);

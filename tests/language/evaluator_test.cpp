@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/numtext.h"
 #include "language/constants.h"
 #include "language/evaluator.h"
@@ -70,7 +70,7 @@ class Evaluator : public ::testing::Test {
 protected:
     void SetUp() override {
         resetlanguage();
-        execstate = ExecState{};
+        resetexecrecord();
     }
 
     // Appends a variable to the store as the variable commands leave it.

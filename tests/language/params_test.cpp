@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "foundation/textutil.h"
 #include "language/params.h"
 #include "language/reset.h"
+#include "language/specialvars.h"
 #include "language/varstore.h"
 
 namespace {
@@ -36,13 +37,13 @@ protected:
 
     void SetUp() override {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         resetlanguage();
         screenout = &screen;
     }
     void TearDown() override {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         resetlanguage();
     }
 
@@ -53,11 +54,15 @@ protected:
         msgstate.error = false;
         screen.str("");
         int count = static_cast<int>(words.size());
-        parsepars(words, count, spec);
+        std::vector<Word> statement(words.size());
+        for (std::size_t k = 0; k < words.size(); ++k) statement[k].text = words[k];
+        parsepars(statement, count, spec);
         std::string written = screen.str();
         if (!written.empty() && written.back() == '\n') written.pop_back();
         EXPECT_EQ(msgstate.error, !written.empty()) << spec;
-        back.assign(words.begin(), words.begin() + (written.empty() ? count : 0));
+        back.clear();
+        for (int k = 0; k < (written.empty() ? count : 0); ++k)
+            back.push_back(statement[static_cast<std::size_t>(k)].text);
         return written;
     }
     std::string parse(std::string_view spec, std::vector<std::string> words) {

@@ -140,7 +140,7 @@ TEST_F(SetVar, ModesChooseLocalCallerOrGlobalVariable) {
     set("x", "global");
     entermacro({}, {{"x", "caller"}});
     entermacro({"a"}, {{"x", "own"}});
-    const int own = varstore.count, caller = execstate.varbase[11] + 1, global = 1;
+    const int own = varstore.count, caller = varstore.varbase[11] + 1, global = 1;
     set("x", "0", setanylevel);
     set("x", "1", setexternal);
     set("x", "2", setglobal);
@@ -156,10 +156,10 @@ TEST_F(SetVar, NewNameInsideMacroBecomesGlobal) {
     set("g", "1");
     entermacro({"a"});
     entermacro({"b", "c"}, {{"loc", "l"}});
-    const int base11 = execstate.varbase[11], base12 = execstate.varbase[12];
+    const int base11 = varstore.varbase[11], base12 = varstore.varbase[12];
     set("fresh", "new", setexternal);
-    EXPECT_EQ(execstate.varbase[11], base11 + 1);
-    EXPECT_EQ(execstate.varbase[12], base12 + 1);
+    EXPECT_EQ(varstore.varbase[11], base11 + 1);
+    EXPECT_EQ(varstore.varbase[12], base12 + 1);
     EXPECT_EQ(names(), "g fresh nparam p1 nparam p1 p2 loc");
     EXPECT_EQ(value("p2"), "c");
     EXPECT_EQ(value("loc"), "l");

@@ -169,11 +169,13 @@ TEST_F(SpecialVars, RefusedProtocolKeepsThePreviousFile) {
 TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
     const auto file = path("proto.txt");
     set("protocol", file);
-    execstate.safemode = true;
+    execrecord.safemode = true;
     entermacro();
     leavemacro();
     msgstate.error = false;
-    variablecmd("unset", {"nothing"}, 1);
+    Word nothing;
+    nothing.text = "nothing";
+    variablecmd("unset", {&nothing, 1}, 1);
     writemsg(1, "kept");
     EXPECT_EQ(readfile(file), "    kept\n");
 }
@@ -183,7 +185,7 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
 TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeComesBackAfterAMacro) {
     const auto file = path("proto.txt");
     set("protocol", file);
-    execstate.safemode = true;
+    execrecord.safemode = true;
     entermacro({}, {{"protocol", "NULL"}});
     set("protocol", "");
     writemsg(1, "not kept");
@@ -194,7 +196,7 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeComesBackAfterAMacro) {
 
 TEST_F(SpecialVarsDeathTest, ChangedProtocolNameIsCheckedInSafeMode) {
     set("protocol", path("proto.txt"));
-    execstate.safemode = true;
+    execrecord.safemode = true;
     EXPECT_EXIT((screenout = &std::cerr, set("protocol", path("other.txt"))),
                 ::testing::ExitedWithCode(1), "FATAL ERROR: .*estricted filename");
 }

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "language/outformat.h"
 #include "vartest.h"
 

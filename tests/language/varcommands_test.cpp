@@ -14,7 +14,9 @@ protected:
         int n = splitwords(statement, words, 500);
         msgstate.error = false;
         takescreen();
-        variablecmd(words[0], std::vector<std::string>(words.begin() + 1, words.end()), n - 1);
+        std::vector<Word> params(words.size());
+        for (std::size_t k = 1; k < words.size(); ++k) params[k - 1].text = words[k];
+        variablecmd(words[0], params, n - 1);
         return takescreen();
     }
 };
@@ -166,10 +168,10 @@ TEST_F(VarCommands, UnsetInsideMacrosKeepsTheLevelsFirstVariables) {
     set("g3", "3");
     entermacro({"a"});
     entermacro({"b"}, {{"own", "o"}});
-    const int base11 = execstate.varbase[11], base12 = execstate.varbase[12];
+    const int base11 = varstore.varbase[11], base12 = varstore.varbase[12];
     run("unset g1 g3");
-    EXPECT_EQ(execstate.varbase[11], base11 - 2);
-    EXPECT_EQ(execstate.varbase[12], base12 - 2);
+    EXPECT_EQ(varstore.varbase[11], base11 - 2);
+    EXPECT_EQ(varstore.varbase[12], base12 - 2);
     EXPECT_EQ(names(), "g2 nparam p1 nparam p1 own");
     EXPECT_EQ(value("p1"), "b");
     leavemacro();

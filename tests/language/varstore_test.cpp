@@ -12,6 +12,12 @@ namespace {
 
 using VarIndexTest = VarTest;
 
+// The statement "unset name".
+void unset(std::string_view name) {
+    const Word word{std::string(name), {}, false};
+    variablecmd("unset", std::span<const Word>(&word, 1), 1);
+}
+
 // The newest of entries 1..last named name, searched as the store was searched before it had
 // an index.
 int plainsearch(std::string_view name, int last) {
@@ -62,7 +68,7 @@ TEST_F(VarIndexTest, SearchesFollowEveryChangeOfTheStore) {
             set(anyname(), "3", pick(3));  // a new name becomes global, also inside a macro
         } else if (what == 6 && pick(4) == 0) {
             msgstate.error = false;
-            variablecmd("unset", {anyname()}, 1);
+            unset(anyname());
         } else if (what == 7 && pick(50) == 0) {
             restart();
         } else if (what == 8 && varstore.count > 1) {
@@ -135,7 +141,7 @@ TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
     tag = 0;
     EXPECT_TRUE(reading("x"));
     msgstate.error = false;
-    variablecmd("unset", {"x"}, 1);
+    unset("x");
     set("y", "4");
     EXPECT_TRUE(reading("y"));
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../foundation/testdir.h"
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
@@ -36,7 +36,7 @@ protected:
     // The records as the executor's first call leaves them, the terminal captured.
     void restart() {
         resetfoundation();
-        resetexecrecords();
+        resetexecrecord();
         resetlanguage();
         growvars(1, vargrowth);
         screenout = &screen;
@@ -66,16 +66,16 @@ protected:
     // name=value pairs.
     static void entermacro(std::initializer_list<const char*> args = {},
                            std::initializer_list<std::pair<const char*, const char*>> locals = {}) {
-        ++execstate.depth;
-        execstate.varbase[static_cast<std::size_t>(execstate.depth)] = varstore.count + 1;
+        ++execrecord.depth;
+        varstore.varbase[static_cast<std::size_t>(execrecord.depth)] = varstore.count + 1;
         addentry("nparam", std::to_string(args.size()));
         int n = 0;
         for (auto* a : args) addentry(std::string(1, 'p').append(std::to_string(++n)), a);
         for (auto& [name, value] : locals) addentry(name, value);
     }
     static void leavemacro() {
-        varstore.count = execstate.varbase[static_cast<std::size_t>(execstate.depth)] - 1;
-        --execstate.depth;
+        varstore.count = varstore.varbase[static_cast<std::size_t>(execrecord.depth)] - 1;
+        --execrecord.depth;
         applysettings();
     }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/units.h"
 #include "plotcmdtest.h"
@@ -361,7 +361,7 @@ TEST_F(ReaderDeathTest, SafeModeRefusesAPlotFileOutside) {
         {
             dup2(2, 1);
             screenout = &std::cout;
-            execstate.safemode = true;
+            execrecord.safemode = true;
             grfopen("../data.grf");
         },
         ::testing::ExitedWithCode(1), "Restricted filename");

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "language/reset.h"
 #include "plotting/grfreader.h"
@@ -11,7 +11,8 @@
 void PlotCmdTest::SetUp() {
     PlotTest::SetUp();
     resetlanguage();
-    words.assign(maxpars, std::string());
+    texts.assign(maxpars, std::string());
+    words.assign(maxpars, Word{});
 }
 
 void PlotCmdTest::TearDown() {
@@ -21,9 +22,11 @@ void PlotCmdTest::TearDown() {
 
 void PlotCmdTest::plot(std::string_view statement) {
     msgstate.error = false;
-    int count = splitgrfline(statement, words);
+    int count = splitgrfline(statement, texts);
+    for (int k = 0; k < count; ++k)
+        words[static_cast<std::size_t>(k)].text = texts[static_cast<std::size_t>(k)];
     plotcmd(words, count);
-    if (!msgstate.error) grfreader(words, count);
+    if (!msgstate.error) grfreader();
 }
 
 std::string PlotCmdTest::writefile(const std::string& name, std::string_view text) {

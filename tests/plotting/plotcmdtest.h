@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/words.h"
+
 #include "pstest.h"
 
 class PlotCmdTest : public PlotTest {
@@ -23,5 +25,6 @@ protected:
     // Writes the plot file and reads it with "plot file".
     void readplot(std::string_view text, const std::string& name = "data.grf");
 
-    std::vector<std::string> words;
+    std::vector<std::string> texts;
+    std::vector<Word> words;
 };

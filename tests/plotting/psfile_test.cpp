@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/units.h"
 #include "plotting/plotstate.h"
@@ -259,7 +259,7 @@ TEST_F(PsFileDeathTest, SafeModeRefusesAnOutsideName) {
         {
             dup2(2, 1);
             screenout = &std::cout;
-            execstate.safemode = true;
+            execrecord.safemode = true;
             psopen("../plot.ps", "ps", "portrait", "a4");
         },
         ::testing::ExitedWithCode(1), "Restricted filename");

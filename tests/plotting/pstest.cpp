@@ -5,10 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundation/execstate.h"
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
+#include "language/reset.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
 #include "tests/foundation/testdir.h"
@@ -100,7 +101,8 @@ int countof(const std::string& text, const std::string& part) {
 
 void PlotTest::SetUp() {
     resetfoundation();
-    resetexecrecords();
+    resetexecrecord();
+    resetlanguage();
     resetplotting();
     dir = freshtestdir();
     screenout = &screen;

@@ -1,0 +1,49 @@
+#pragma once
+// One statement of the command language on its road through the executor: the text as it is
+// read and prepared, its quote mask, and its words once it is split. Every step of the road
+// receives the statement it works on; the host owns it (HostCall, interpreter/executor.h) and
+// finds the handed-back command word and its parameters in it.
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/words.h"
+
+struct Statement {
+    std::string text;         // the statement being prepared; its size is its length
+    std::string mask;         // one character per character of text: 'E' escaped, 'e' quoted, blank
+                              // elsewhere
+    std::string line;         // the line just read; the text before unquoting
+    std::vector<Word> words;  // the command word, then its parameters; sized by the executor's
+                              // first call to the host's limit, so splitting never allocates
+    int nwords = 0;           // words in use
+};
+
+// The command word; empty when the statement has no words.
+inline std::string_view commandword(const Statement& st) {
+    return st.nwords > 0 ? std::string_view(st.words[0].text) : std::string_view();
+}
+
+// The number of parameters (the words after the command word).
+inline int nparams(const Statement& st) { return std::max(st.nwords - 1, 0); }
+
+// The parameters, as the commands take them.
+inline std::span<Word> params(Statement& st) {
+    return std::span<Word>(st.words).subspan(1, static_cast<std::size_t>(nparams(st)));
+}
+inline std::span<const Word> params(const Statement& st) {
+    return std::span<const Word>(st.words).subspan(1, static_cast<std::size_t>(nparams(st)));
+}
+
+// Parameter k (from 0).
+inline std::string_view param(const Statement& st, int k) {
+    return st.words[static_cast<std::size_t>(k + 1)].text;
+}
+
+// The text of word k (from 0) of a command's words.
+inline std::string_view wordof(std::span<const Word> words, int k) {
+    return words[static_cast<std::size_t>(k)].text;
+}
