@@ -32,8 +32,13 @@ extern std::istream* stmtin;
 // depth (which replaces the whole text), else at the top level (or for an answer) the
 // initialisation macro, the host queue or a line after the prompt, else the next line of the
 // macro level. False when the pass is over: a line too long, or the end of a level that left an
-// error behind.
+// error behind. A macro line that begins a statement (at 0) is not placed: its index goes into
+// st.macroline, and preparestatement runs its prepared form or places it.
 bool readpart(Statement& st, std::size_t at);
+
+// Puts the line read (st.line), without trailing blanks, into the statement from position at;
+// false after "Command line too long.".
+bool placeline(Statement& st, std::size_t at);
 
 // Prepares the statement from continuation on and runs it.
 PassEnd preparestatement(Statement& st);
@@ -41,6 +46,10 @@ PassEnd preparestatement(Statement& st);
 // Substitutes references, splits the statement into words and runs it (aliases, the info
 // option, redirection, assignments, dispatch).
 PassEnd runwords(Statement& st);
+
+// Runs the statement once it is split into words: the answer of an ask, the echo decision and the
+// words from the "@" prefix on.
+PassEnd runsplit(Statement& st);
 
 // Splits the statement's text into its words, the command word first, each with where it stood
 // and whether it was quoted; returns their number, or -1 after "Too many parameters.".

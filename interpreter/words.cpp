@@ -195,6 +195,10 @@ PassEnd runwords(Statement& st) {
     if (!substrefs(st.text, st.mask)) return PassEnd::next;
     const int nwords = splitintowords(st);
     if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;
+    return runsplit(st);
+}
+
+PassEnd runsplit(Statement& st) {
     if (interp.askmode) {
         askanswer(st);
         return PassEnd::next;
