@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 
@@ -46,6 +48,27 @@ void scanline(std::string_view raw, GrfLine& g) {
     raw = trimright(raw);
     g.len = 0;
     g.nwords = 0;
+    // A line without escapes and quotes, as every data row is, is taken as it stands.
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '\\' || c == '"'; })) {
+        const std::size_t n = std::min(raw.size(), static_cast<std::size_t>(linelen));
+        std::copy_n(raw.begin(), n, g.text.begin());
+        std::fill_n(g.quoted.begin(), n, false);
+        g.len = static_cast<int>(n);
+        if (const void* hash = std::memchr(g.text.data(), '#', n))
+            g.len = static_cast<int>(static_cast<const char*>(hash) - g.text.data());
+        for (int i = 0; i < g.len && g.nwords < maxpars;) {
+            while (i < g.len &&
+                   static_cast<unsigned char>(g.text[static_cast<std::size_t>(i)]) <= ' ')
+                ++i;
+            if (i == g.len) break;
+            const auto w = static_cast<std::size_t>(g.nwords++);
+            g.wordstart[w] = i;
+            while (i<g.len&& static_cast<unsigned char>(g.text[static_cast<std::size_t>(i)])> ' ')
+                ++i;
+            g.wordend[w] = i;
+        }
+        return;
+    }
     bool inquotes = false, escaped = false;
     for (char c : raw) {
         if (!escaped && c == '\\') {
@@ -293,11 +316,23 @@ bool readnumber(std::string_view word, double& value) {
         if (word[0] == '-') buf[n++] = '-';
         ++i;
     }
+    // The digits also make an integer mantissa: with at most 15 of them, and a power of ten that
+    // a double holds exactly, one multiplication or division gives the value the library's
+    // conversion gives, rounding included.
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
     std::size_t digits = 0;
-    for (; isdigit(i); ++i, ++digits) buf[n++] = word[i];
+    for (; isdigit(i); ++i, ++digits) {
+        buf[n++] = word[i];
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(word[i] - '0');
+    }
     if (i < word.size() && word[i] == '.') {
         buf[n++] = word[i++];
-        for (; isdigit(i); ++i, ++digits) buf[n++] = word[i];
+        for (; isdigit(i); ++i, ++digits) {
+            buf[n++] = word[i];
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(word[i] - '0');
+            --exponent;
+        }
     }
     if (digits == 0) return false;
     if (i < word.size()) {
@@ -307,10 +342,29 @@ bool readnumber(std::string_view word, double& value) {
         else if (c != '+' && c != '-')
             return false;
         buf[n++] = 'e';
-        if (i < word.size() && (word[i] == '+' || word[i] == '-')) buf[n++] = word[i++];
+        bool negative = false;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) {
+            negative = word[i] == '-';
+            buf[n++] = word[i++];
+        }
         std::size_t expdigits = 0;
-        for (; isdigit(i); ++i, ++expdigits) buf[n++] = word[i];
+        int written = 0;
+        for (; isdigit(i); ++i, ++expdigits) {
+            buf[n++] = word[i];
+            if (written < 10000) written = written * 10 + (word[i] - '0');
+        }
         if (expdigits == 0 || i != word.size()) return false;
+        exponent += negative ? -written : written;
+    }
+    static constexpr std::array<double, 23> tens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= 15 && exponent >= -22 && exponent <= 22) {
+        const auto m = static_cast<double>(mantissa);
+        const double x = exponent >= 0 ? m * tens[static_cast<std::size_t>(exponent)]
+                                       : m / tens[static_cast<std::size_t>(-exponent)];
+        value = buf[0] == '-' ? -x : x;
+        return true;
     }
     auto [end, ec] = std::from_chars(buf.data(), buf.data() + n, value);
     if (ec == std::errc::result_out_of_range) {
