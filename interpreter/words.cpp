@@ -100,7 +100,8 @@ bool infopossible(const Statement& st) {
     for (const auto& word : params(st))
         if (word.text.starts_with("info=")) return true;
     auto prefix = trimright(partable.prefix);
-    if (prefix.empty() || prefix.size() + 4 > static_cast<std::size_t>(namelen)) return false;
+    if (!infonameseen() || prefix.empty() || prefix.size() + 4 > static_cast<std::size_t>(namelen))
+        return false;
     infovar.assign(prefix);
     infovar += "info";
     return findvar(infovar) > 0;

@@ -23,6 +23,9 @@ std::uint64_t namegen = 0;
 // from the plans' text constants by the top bit.
 std::uint64_t readingserial = 1ull << 63;
 
+// A name ending in "_info" was written; it stays set, also across a reset of the store.
+bool infonames = false;
+
 // A plain loop: the texts are at most a reading's few characters, and the library's comparison
 // is a call.
 bool samechars(std::string_view value, const std::array<char, ValueReading::textlen>& kept) {
@@ -89,13 +92,17 @@ void notewrite(const VarName* at) {
 
 void VarName::assign(std::string_view name) {
     notewrite(this);
+    if (name.ends_with("_info")) infonames = true;
     text.assign(name);
 }
+
+bool infonameseen() { return infonames; }
 
 void growvars(int n, int headroom) {
     auto& s = varstore;
     growpair(s.names, s.values, n, headroom);
-    s.readings.resize(s.names.size());
+    // The readings grow when one is kept (readvariable): a store that only grows costs none.
+    if (s.readings.size() > s.names.size()) s.readings.resize(s.names.size());
     // A store left without storage, or shrunk below the index, is indexed afresh.
     if (s.names.size() < static_cast<std::size_t>(s.index.covered)) startafresh();
 }
@@ -190,7 +197,11 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
     }
     const ValType type = parseconst(value, intresult, realresult, cplxresult, textresult);
     texttag = 0;
-    if (!kept || !fits || type < typeint || type > typetext) return type;
+    if (!fits || type < typeint || type > typetext || at >= s.values.size()) return type;
+    if (!kept) {
+        s.readings.resize(s.values.size());
+        kept = &s.readings[at];
+    }
     std::copy(value.begin(), value.end(), kept->text.begin());
     kept->len = static_cast<std::uint8_t>(value.size());
     kept->type = type;

@@ -87,7 +87,8 @@ struct VarStore {
     std::vector<VarName> names;          // at most 32 characters, kept without trailing blanks
     std::vector<std::string> values;     // at most 1000 characters, kept without trailing
                                          // blanks; "NULL" means defined without a value
-    std::vector<ValueReading> readings;  // beside the values: their last reading as a constant
+    std::vector<ValueReading> readings;  // beside the values: their last reading as a constant;
+                                         // grown when a reading is kept
     DepthTable<int> varbase{};  // index of the first variable of the macro level at each depth
                                 // 11..30; the entry of depth 11 ends the global variables
     VarIndex index;             // declared last: a copy of the store takes it last
@@ -134,6 +135,10 @@ int findvar(std::string_view name);  // over all entries
 // findname of the text utilities over a list of variable names: the last of entries 1..count
 // equal to the name (trailing blanks ignored), 0 when none. Over the whole store it is findvar.
 int findname(std::string_view name, const std::vector<VarName>& names, int count);
+
+// False while no name ending in "_info" was ever written to the store: until then no command
+// can find a variable giving its info option, and the search for one is left out.
+bool infonameseen();
 
 // A number that changes with every write of a name of the store: two equal readings at the same
 // count mean that every name search gives what it gave before.
