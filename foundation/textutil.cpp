@@ -13,8 +13,12 @@ bool isseparator(char c) { return byte(c) <= 32; }
 
 int comparetext(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
-    if (n > 0)
-        if (const int c = std::memcmp(a.data(), b.data(), n); c != 0) return c < 0 ? -1 : 1;
+    if (n <= 16) {  // a short text costs less in a loop than in a call
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return byte(a[i]) < byte(b[i]) ? -1 : 1;
+    } else if (const int c = std::memcmp(a.data(), b.data(), n); c != 0) {
+        return c < 0 ? -1 : 1;
+    }
     // The rest of the longer text against the blanks the shorter one is padded with.
     const bool alonger = a.size() > n;
     for (char c : (alonger ? a : b).substr(n))

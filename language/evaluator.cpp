@@ -74,8 +74,13 @@ public:
 // Gives every operand that the tokens only marked its value. Returns 0, or the negated position
 // of the last token when an operand has no value.
 int resolve(ExprWork& w) {
-    for (int slot = 1; slot <= w.nslots; ++slot)
-        if (!valuetype(resolvesingle(w, slot))) return -w.lastpos;
+    for (int slot = 1; slot <= w.nslots; ++slot) {
+        const auto k = static_cast<std::size_t>(slot - 1);
+        const ValType type = w.source[k] == SlotSource::value && !w.selflag[k]
+                                 ? w.slots.types[k]
+                                 : resolvesingle(w, slot);
+        if (!valuetype(type)) return -w.lastpos;
+    }
     return 0;
 }
 
