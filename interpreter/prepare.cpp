@@ -235,8 +235,8 @@ void keepsplit(int k, const Statement& st) {
 
 // Runs a statement from the prepared form of its line, as the road would have left it.
 PassEnd runkept(Statement& statement, const PreparedLine& p) {
-    setparprefix("");
     if (p.empty) {
+        setparprefix("");
         statement.text.clear();
         readymessage();
         return PassEnd::next;
@@ -250,6 +250,7 @@ PassEnd runkept(Statement& statement, const PreparedLine& p) {
         word.quoted = p.words[i].quoted;
     }
     statement.nwords = p.nwords;
+    // The prefix of the parameter names is set from the command word before anything reads it.
     return runsplit(statement);
 }
 
