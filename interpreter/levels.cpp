@@ -7,8 +7,8 @@
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/redirect.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
+#include "interpreter/statement.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 

@@ -10,7 +10,6 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/levels.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
 #include "language/variables.h"
 
