@@ -51,13 +51,6 @@ std::string pushrealfield(double value, int width, int decimals, char conversion
     return ph + conversion;
 }
 
-// Reads the width or precision of a placeholder: an integer as parseint reads it, a blank
-// field being 0. Returns false for anything else.
-bool readplacefield(std::string_view field, int& value) {
-    value = 0;
-    return trimright(field).empty() || parseint(field, value);
-}
-
 struct Output {
     MsgText& text;
     std::size_t pos = 0;
@@ -116,10 +109,10 @@ void convert(std::string_view body, char conversion, int slot, PrintArgs& args, 
     int width = 0, precision = 0;
     auto point = field.find('.');
     if (point != std::string_view::npos) {
-        if (!readplacefield(field.substr(point + 1, numberlimit), precision)) return;
+        if (!parseintfield(field.substr(point + 1, numberlimit), precision)) return;
         field = field.substr(0, point);
     }
-    if (!readplacefield(field.substr(0, numberlimit), width)) return;
+    if (!parseintfield(field.substr(0, numberlimit), width)) return;
     if (slot < 1 || slot > maxprintargs) return;
     bool realform = conversion == 'e' || conversion == 'f' || conversion == 'g';
     if (realform && (precision < 0 || precision > 9)) return;

@@ -61,6 +61,13 @@ inline bool identchar(char c) { return identchars[static_cast<unsigned char>(c)]
 // is then unchanged.
 bool parseint(std::string_view text, std::int32_t& value);
 
+// parseint for a field of a setting or a placeholder, in which an all-blank field reads as 0.
+inline bool parseintfield(std::string_view field, std::int32_t& value) {
+    if (!trimright(field).empty()) return parseint(field, value);
+    value = 0;
+    return true;
+}
+
 // Compares two texts as if the shorter were padded with blanks, bytes as unsigned values.
 // Returns a negative value, 0 or a positive value.
 int comparetext(std::string_view a, std::string_view b);

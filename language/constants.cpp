@@ -79,29 +79,6 @@ bool checkreal(std::string_view s, long& magnitude) {
     return true;
 }
 
-}  // namespace
-
-bool readint(std::string_view text, std::int32_t& value) {
-    std::int64_t magnitude = 0;
-    bool negative = false, sign = false, digits = false;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if ((c == '+' || c == '-') && !sign && !digits) {
-            sign = true;
-            negative = c == '-';
-            continue;
-        }
-        if (!isdigit(c)) return false;
-        digits = true;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > 2147483648LL) return false;
-    }
-    if (!digits || (!negative && magnitude > 2147483647LL)) return false;
-    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    return true;
-}
-
-namespace {
 
 // A plain decimal: an optional minus, digits and at most one point, at least one digit. The
 // library reads it as the full syntax would; only a value out of range needs the full check.
@@ -210,7 +187,7 @@ ValType parseconst(std::string_view value, std::int32_t& intresult, double& real
         return typereal;
     }
     std::int32_t i = 0;
-    if (!readint(v, i)) return typefail;
+    if (!parseint(v, i)) return typefail;
     intresult = i;
     return typeint;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Numbers and constants read from text: the one number reader of the language, the stored forms of
-// variable values, and character codes.
+// Numbers and constants read from text: the one real reader of the language (integers are read by
+// parseint of foundation/textutil), the stored forms of variable values, and character codes.
 
 #include <complex>
 #include <cstdint>
@@ -8,10 +8,6 @@
 #include <string_view>
 
 #include "language/values.h"
-
-// Reads a decimal integer with an optional sign; blanks anywhere are ignored. Returns false for
-// anything else (also for no digits) and for a value outside the 32-bit range.
-bool readint(std::string_view text, std::int32_t& value);
 
 // Reads a real in decimal or exponent notation: optional sign, digits with an optional point (at
 // least one digit), then optionally e, E, d or D, an optional sign and digits. Blanks anywhere are

@@ -30,9 +30,6 @@ constexpr CharTable functab = [] {
 
 constexpr CharTable optab = chartable("^#/|*~-+&0123456789?");
 
-constexpr CharTable namechar =
-    chartable("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
-
 // The precedence class of an operator token; the classes in use are ^ * + & 0 6 7.
 constexpr std::array<char, 256> precclass = [] {
     std::array<char, 256> t{};
@@ -158,7 +155,7 @@ private:
 
     bool name() {
         auto end = i;
-        while (end < e.size() && namechar[static_cast<unsigned char>(e[end])]) ++end;
+        while (end < e.size() && identchar(e[end])) ++end;
         auto word = e.substr(i, end - i);
         bool call = end < e.size() && e[end] == '(';
         i = end;
@@ -225,7 +222,7 @@ private:
         int slot = 0;
         if (std::all_of(text.begin(), text.end(), digit)) {
             std::int32_t value = 0;
-            if (readint(text, value)) return intoperand(value);
+            if (parseint(text, value)) return intoperand(value);
             return smallestinteger(text);
         }
         double value = 0.0;

@@ -81,7 +81,7 @@ void applydigits(const std::string* value) {
     }
     auto field = std::string_view(*value).substr(0, digitsfield);
     std::int32_t digits = 0;
-    if (blankfield(field) || !readint(field, digits) || digits < 1 || digits > 15) {
+    if (blankfield(field) || !parseint(field, digits) || digits < 1 || digits > 15) {
         refuse(*value, "digits");
         return;
     }

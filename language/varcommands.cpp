@@ -147,7 +147,7 @@ bool callerparameter(int k) {
         const int next = varstore.varbase[static_cast<std::size_t>(d + 1)];
         if (k < first || k >= next) continue;
         std::int32_t nparam = 0;
-        if (!readint(std::string_view(varstore.values[static_cast<std::size_t>(first - 1)]),
+        if (!parseint(std::string_view(varstore.values[static_cast<std::size_t>(first - 1)]),
                      nparam))
             nparam = 0;
         return k <= first + std::max(nparam, 0);

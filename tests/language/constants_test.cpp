@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/textutil.h"
 #include "language/constants.h"
 
 namespace {
@@ -165,9 +166,9 @@ TEST(Constants, NumberReaderTakesEveryDigit) {
         }
     }
     std::int32_t i = 0;
-    EXPECT_TRUE(readint(std::string(100, '0') + "2147483647", i));
+    EXPECT_TRUE(parseint(std::string(100, '0') + "2147483647", i));
     EXPECT_EQ(i, 2147483647);
-    EXPECT_FALSE(readint("99999999999999999999999", i));
+    EXPECT_FALSE(parseint("99999999999999999999999", i));
 }
 
 TEST(Constants, CharacterCodesHaveNoSign) {
