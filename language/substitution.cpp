@@ -158,8 +158,7 @@ void selectitem(int k, char marker) {
         if (end >= list.size()) break;
         from = end + 1;
     }
-    item = trimright(item);
-    item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
+    item = trimleft(trimright(item));
     evaltext.assign(item);
     result.swap(evaltext);
     if (marker == '$') unquote(result);

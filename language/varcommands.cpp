@@ -64,8 +64,7 @@ void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
     }
     const bool astyped = text[equals - 1] == ':';
     auto name = text.substr(0, astyped ? equals - 1 : equals);
-    auto value = text.substr(equals + 1);
-    value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+    const auto value = trimleft(text.substr(equals + 1));
 
     const bool evaluate = cmd == VarCommand::eval ||
                           (!astyped && (cmd == VarCommand::external || cmd == VarCommand::global));
@@ -195,7 +194,7 @@ void variablecmd(std::string_view command, std::span<const Word> words, int coun
     count = std::clamp(count, 0, static_cast<int>(words.size()));
     std::string& text = wordstext;
     joinwords(words, count, linelen, text);
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    eraseleading(text);
 
     const auto equals = text.find('=');
     if (equals != std::string::npos) {
