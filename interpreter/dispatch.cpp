@@ -25,6 +25,7 @@
 #include "interpreter/state.h"
 #include "interpreter/syntaxcmd.h"
 #include "language/values.h"
+#include "language/varcommands.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 #include "plotting/grfreader.h"

@@ -23,7 +23,7 @@
 #include "language/params.h"
 #include "language/randoms.h"
 #include "language/results.h"
-#include "language/variables.h"
+#include "language/specialvars.h"
 #include "language/varstore.h"
 
 namespace {

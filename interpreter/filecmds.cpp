@@ -15,7 +15,7 @@
 #include "interpreter/state.h"
 #include "interpreter/statement.h"
 #include "language/evaluator.h"
-#include "language/variables.h"
+#include "language/specialvars.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "foundation/redirect.h"
 #include "interpreter/state.h"
 #include "interpreter/statement.h"
-#include "language/variables.h"
+#include "language/specialvars.h"
 #include "language/varstore.h"
 
 namespace {

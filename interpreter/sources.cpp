@@ -11,7 +11,7 @@
 #include "foundation/textutil.h"
 #include "interpreter/levels.h"
 #include "interpreter/state.h"
-#include "language/variables.h"
+#include "language/specialvars.h"
 
 std::istream* stmtin = &std::cin;
 

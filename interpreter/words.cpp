@@ -17,8 +17,8 @@
 #include "interpreter/echo.h"
 #include "interpreter/state.h"
 #include "language/params.h"
+#include "language/substitution.h"
 #include "language/values.h"
-#include "language/variables.h"
 #include "language/varstore.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "foundation/units.h"
 #include "language/constants.h"
 #include "language/specialvars.h"
-#include "language/variables.h"
 #include "language/varstore.h"
 
 namespace {

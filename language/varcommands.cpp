@@ -1,3 +1,5 @@
+#include "language/varcommands.h"
+
 #include <algorithm>
 #include <complex>
 #include <cstdint>
@@ -147,7 +149,7 @@ bool callerparameter(int k) {
         if (k < first || k >= next) continue;
         std::int32_t nparam = 0;
         if (!parseint(std::string_view(varstore.values[static_cast<std::size_t>(first - 1)]),
-                     nparam))
+                      nparam))
             nparam = 0;
         return k <= first + std::max(nparam, 0);
     }

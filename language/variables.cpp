@@ -7,6 +7,7 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
+#include "language/substitution.h"
 #include "language/varstore.h"
 
 namespace {
@@ -36,15 +37,10 @@ void reporttext(std::string_view head, std::string_view text) {
 
 // A bound of a positions selection: blank gives the default.
 bool readbound(std::string_view bound, int blankvalue, int& value) {
-    if (trimright(bound).empty()) {
-        value = blankvalue;
-        return true;
-    }
-    int status = 0;
-    value = evalint(bound, status);
-    if (status == 0) return true;
-    reporttext("Illegal expression ", bound);
-    return false;
+    std::int64_t read = 0;
+    if (!readselbound(bound, blankvalue, read, reporttext)) return false;
+    value = static_cast<int>(read);
+    return true;
 }
 
 // Splits "name(selection)" at its first "(" into the name and the selection. Single quotes
