@@ -152,8 +152,8 @@ std::string joinwords(std::span<const std::string> words, int count, std::size_t
 namespace {
 
 template <class T>
-void jointexts(std::span<const T> words, int count, std::size_t len, std::string& out,
-               std::string_view (*textof)(const T&)) {
+void jointextsof(std::span<const T> words, int count, std::size_t len, std::string& out,
+                 std::string_view (*textof)(const T&)) {
     out.clear();
     const int n =
         static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
@@ -167,10 +167,11 @@ void jointexts(std::span<const T> words, int count, std::size_t len, std::string
 }  // namespace
 
 void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out) {
-    jointexts<std::string>(words, count, len, out,
-                           [](const std::string& w) { return std::string_view(w); });
+    jointextsof<std::string>(words, count, len, out,
+                             [](const std::string& w) { return std::string_view(w); });
 }
 
 void joinwords(std::span<const Word> words, int count, std::size_t len, std::string& out) {
-    jointexts<Word>(words, count, len, out, [](const Word& w) { return std::string_view(w.text); });
+    jointextsof<Word>(words, count, len, out,
+                      [](const Word& w) { return std::string_view(w.text); });
 }

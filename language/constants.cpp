@@ -79,7 +79,6 @@ bool checkreal(std::string_view s, long& magnitude) {
     return true;
 }
 
-
 // A plain decimal: an optional minus, digits and at most one point, at least one digit. The
 // library reads it as the full syntax would; only a value out of range needs the full check.
 bool plaindecimal(std::string_view text) {
@@ -99,7 +98,7 @@ bool plaindecimal(std::string_view text) {
 
 }  // namespace
 
-bool readreal(std::string_view text, double& value) {
+bool parsereal(std::string_view text, double& value) {
     if (plaindecimal(text)) {
         double result = 0.0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result,
@@ -170,8 +169,8 @@ ValType parseconst(std::string_view value, std::int32_t& intresult, double& real
             comma >= n - 1)
             return typefail;
         double re = 0.0, im = 0.0;
-        if (!readreal(v.substr(1, comma - 1), re) ||
-            !readreal(v.substr(comma + 1, n - comma - 2), im))
+        if (!parsereal(v.substr(1, comma - 1), re) ||
+            !parsereal(v.substr(comma + 1, n - comma - 2), im))
             return typefail;
         cplxresult = {re, im};
         return typecplx;
@@ -182,7 +181,7 @@ ValType parseconst(std::string_view value, std::int32_t& intresult, double& real
     };
     if (std::any_of(v.begin(), v.end(), realmark)) {
         double re = 0.0;
-        if (!readreal(v, re)) return typefail;
+        if (!parsereal(v, re)) return typefail;
         realresult = re;
         return typereal;
     }

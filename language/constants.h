@@ -13,7 +13,7 @@
 // least one digit), then optionally e, E, d or D, an optional sign and digits. Blanks anywhere are
 // ignored. No hexadecimal, no "inf" or "nan"; a value too large for a double does not read, one
 // too small reads as zero. Every digit counts, however long the text.
-bool readreal(std::string_view text, double& value);
+bool parsereal(std::string_view text, double& value);
 
 // Reads a value in the form in which a variable stores it: a quoted text, .true. or .false., a
 // complex pair "(re,im)", a real, an integer. Writes only the result of the type found (a text

@@ -226,7 +226,7 @@ private:
             return smallestinteger(text);
         }
         double value = 0.0;
-        if (!readreal(text, value) || !operand(SlotSource::value, 0, slot)) return false;
+        if (!parsereal(text, value) || !operand(SlotSource::value, 0, slot)) return false;
         w.slots.types[static_cast<std::size_t>(slot - 1)] = typereal;
         w.slots.reals[static_cast<std::size_t>(slot - 1)] = value;
         return true;

@@ -110,7 +110,7 @@ bool readfield(std::string_view value, double& number) {
         number = 0.0;
         return true;
     }
-    return readreal(value, number);
+    return parsereal(value, number);
 }
 
 void writeinteger(std::int32_t value, const EditFormat& f, std::string& out) {

@@ -66,7 +66,7 @@ void applytiming(const std::string* value) {
     }
     auto field = std::string_view(*value).substr(0, timingfield);
     double seconds = 0.0;
-    if (!blankfield(field) && !readreal(field, seconds)) {
+    if (!blankfield(field) && !parsereal(field, seconds)) {
         refuse(*value, "timing");
         return;
     }

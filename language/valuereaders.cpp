@@ -40,7 +40,7 @@ bool readitem(std::string_view item, double& value) {
         value = 0.0;
         return true;
     }
-    return readreal(item, value);
+    return parsereal(item, value);
 }
 
 void fail() { seterrflag(); }

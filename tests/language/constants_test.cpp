@@ -159,7 +159,7 @@ TEST(Constants, NumberReaderTakesEveryDigit) {
     };
     for (const auto& c : cases) {
         double value = 7.0;
-        EXPECT_EQ(readreal(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(parsereal(c.text, value), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
             EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
