@@ -34,7 +34,7 @@ std::string_view prefix(int level, bool firstline) {
         default:
             break;
     }
-    if (level >= 1 && level < barelevel) return "    ";
+    if (level >= infonone && level < barelevel) return "    ";
     return {};
 }
 

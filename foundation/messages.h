@@ -25,7 +25,7 @@ struct MsgState {
     int protolevel = infonormal;   // information level of the protocol file
     int savedscreen = infonormal;  // levels the executor puts back before each statement
     int savedproto = infonormal;
-    int screenlock = 0;  // 0 unlocked, 5 locked
+    int screenlock = 0;  // 0 unlocked, infolock locked
     int protolock = 0;
     int outunit = 0;           // redirection unit in force; not above 0 means none
     bool flush = true;         // flush each line written to the redirection and protocol files
