@@ -143,3 +143,7 @@ void applysetting(std::string_view name) {
     if (name == "info") applyinfo(definition(name));
     if (pending) seterrflag();
 }
+
+void applysettings() {
+    for (auto name : specialnames) applysetting(name);
+}

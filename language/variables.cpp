@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr std::string_view specialnames[] = {"echo",   "timing",   "digits",
-                                             "prompt", "protocol", "info"};
-
 // Work texts of setvar; they keep their storage, so that setting a variable allocates only when a
 // value grows.
 std::string newvalue;
@@ -221,8 +218,4 @@ void setvar(std::string_view name, std::string_view value, int mode) {
 
     if (!msgstate.error && special) applysetting(storedname);
     if (msgstate.error) varstore.values[static_cast<std::size_t>(k - 1)] = oldvalue;
-}
-
-void applysettings() {
-    for (auto name : specialnames) applysetting(name);
 }
