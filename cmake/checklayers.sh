@@ -16,7 +16,7 @@ forbid() {
     shift 2
     [ $# -gt 0 ] || return 0
     local found
-    found=$(grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($pattern)/" "$@" 2>/dev/null)
+    found=$(grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($pattern)[/.]" "$@" 2>/dev/null)
     if [ -n "$found" ]; then
         echo "$what:"
         echo "$found"
@@ -61,7 +61,8 @@ fi
 # other library includes them (its tests and benchmarks may, to set up a case). Every other file
 # reads the record through the const execstate of foundation/execstate.h, which the compiler
 # keeps from being written.
-mapfile -t belowinterp < <(find foundation language plotting -name '*.h' -o -name '*.cpp')
+# foundation/execstate.cpp defines the const view on the record, so it is the one exception.
+mapfile -t belowinterp < <(find foundation language plotting \( -name '*.h' -o -name '*.cpp' \) ! -path foundation/execstate.cpp)
 mapfile -t lowertests < <(find tests/plotting -name '*.h' -o -name '*.cpp'; find bench -name 'plotting_*.cpp')
 forbid "a library below the interpreter includes its writable records" \
     "foundation/execrecord|interpreter/state" "${belowinterp[@]}"
