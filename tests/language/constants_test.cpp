@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/textutil.h"
 #include "language/constants.h"
 
 namespace {
@@ -158,16 +159,16 @@ TEST(Constants, NumberReaderTakesEveryDigit) {
     };
     for (const auto& c : cases) {
         double value = 7.0;
-        EXPECT_EQ(readreal(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(parsereal(c.text, value), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
             EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
         }
     }
     std::int32_t i = 0;
-    EXPECT_TRUE(readint(std::string(100, '0') + "2147483647", i));
+    EXPECT_TRUE(parseint(std::string(100, '0') + "2147483647", i));
     EXPECT_EQ(i, 2147483647);
-    EXPECT_FALSE(readint("99999999999999999999999", i));
+    EXPECT_FALSE(parseint("99999999999999999999999", i));
 }
 
 TEST(Constants, CharacterCodesHaveNoSign) {
