@@ -25,7 +25,7 @@
 #include "foundation/textutil.h"
 #include "interpreter/executor.h"
 #include "interpreter/reset.h"
-#include "interpreter/road.h"
+#include "interpreter/sources.h"
 #include "language/reset.h"
 #include "plotting/plotstate.h"
 

@@ -23,7 +23,6 @@
 #include "foundation/units.h"
 #include "interpreter/executor.h"
 #include "interpreter/reset.h"
-#include "interpreter/road.h"
 #include "interpreter/sources.h"
 #include "language/reset.h"
 #include "plotting/plotstate.h"

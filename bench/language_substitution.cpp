@@ -15,7 +15,7 @@
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "language/reset.h"
-#include "language/variables.h"
+#include "language/substitution.h"
 #include "language/varstore.h"
 
 namespace {

@@ -34,7 +34,7 @@ std::string_view prefix(int level, bool firstline) {
         default:
             break;
     }
-    if (level >= 1 && level <= 9) return "    ";
+    if (level >= infonone && level < barelevel) return "    ";
     return {};
 }
 
@@ -108,13 +108,14 @@ void writemsg(int level, std::string_view text) {
         msgstate.flush = trimright(text) != "noflush";
         return;
     }
-    if (execstate.worker != 0 && execstate.parlevel == 0 && msgstate.screenlevel < 5) return;
+    if (execstate.worker != 0 && execstate.parlevel == 0 && msgstate.screenlevel < infodebug)
+        return;
 
     bool squeezed = text.substr(0, 2) == "@_";
     fmtmsg(squeezed ? text.substr(2) : text, printargs, formatted);
     if (squeezed) squeeze(formatted, 1);
 
-    int routing = level >= 10 ? level - 10 : level;
+    int routing = level >= barelevel ? level - barelevel : level;
     std::string_view rest(formatted.data(), formatted.size());
     for (bool first = true;; first = false) {
         auto n = std::max<std::size_t>(trimright(rest).size(), 1);
@@ -138,7 +139,9 @@ void fatalmsg(std::string_view text) {
 
 void plainmsg(int level, std::string_view text) {
     // The highest levels stay where they are: they are written nowhere either way.
-    writemsg(level > 0 ? std::min(level, std::numeric_limits<int>::max() - 10) + 10 : level, text);
+    writemsg(level > 0 ? std::min(level, std::numeric_limits<int>::max() - barelevel) + barelevel
+                       : level,
+             text);
 }
 
 void finishoutput() {

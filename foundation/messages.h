@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/infolevels.h"
+
 constexpr int linelen = 1000;  // longest statement, message text, print argument or file name
 
 // Message levels; information levels 1..9 are indented, 10 and above are written bare at level-10.
@@ -14,14 +16,16 @@ constexpr int fatallevel = -3;
 constexpr int errorlevel = -2;
 constexpr int warnlevel = -1;
 constexpr int flushlevel = 0;  // "noflush" switches flushing of the files off, any other text on
+// Added to an information level: its lines are written without indent.
+constexpr int barelevel = 10;
 
 struct MsgState {
-    bool error = false;   // set by an error message, cleared by the executor before each statement
-    int screenlevel = 3;  // information level of the terminal, 1 none .. 5 debug
-    int protolevel = 3;   // information level of the protocol file
-    int savedscreen = 3;  // levels the executor puts back before each statement
-    int savedproto = 3;
-    int screenlock = 0;  // 0 unlocked, 5 locked
+    bool error = false;  // set by an error message, cleared by the executor before each statement
+    int screenlevel = infonormal;  // information level of the terminal, infonone .. infodebug
+    int protolevel = infonormal;   // information level of the protocol file
+    int savedscreen = infonormal;  // levels the executor puts back before each statement
+    int savedproto = infonormal;
+    int screenlock = 0;  // 0 unlocked, infolock locked
     int protolock = 0;
     int outunit = 0;           // redirection unit in force; not above 0 means none
     bool flush = true;         // flush each line written to the redirection and protocol files
@@ -45,7 +49,7 @@ void warnmsg(std::string_view text);
 // Writes a fatal message and ends the process with status 1.
 [[noreturn]] void fatalmsg(std::string_view text);
 
-// writemsg with positive levels raised by 10, so that the lines carry no indent (print command).
+// writemsg with positive levels raised by barelevel, so that the lines carry no indent (print).
 void plainmsg(int level, std::string_view text);
 
 // The checked end of a program's output: flushes standard output, then closes every unit. A

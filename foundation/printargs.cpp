@@ -51,27 +51,6 @@ std::string pushrealfield(double value, int width, int decimals, char conversion
     return ph + conversion;
 }
 
-// Reads an integer from a field: blanks are ignored, a sign may lead, a blank field is 0.
-// Returns false for anything else.
-bool readfield(std::string_view field, int& value) {
-    value = 0;
-    bool negative = false, signseen = false, digitseen = false;
-    for (char c : field) {
-        if (c == ' ') continue;
-        if ((c == '-' || c == '+') && !signseen && !digitseen) {
-            signseen = true;
-            negative = c == '-';
-            continue;
-        }
-        if (c < '0' || c > '9') return false;
-        digitseen = true;
-        value = value * 10 + (c - '0');
-    }
-    if (signseen && !digitseen) return false;
-    if (negative) value = -value;
-    return true;
-}
-
 struct Output {
     MsgText& text;
     std::size_t pos = 0;
@@ -130,10 +109,10 @@ void convert(std::string_view body, char conversion, int slot, PrintArgs& args, 
     int width = 0, precision = 0;
     auto point = field.find('.');
     if (point != std::string_view::npos) {
-        if (!readfield(field.substr(point + 1, numberlimit), precision)) return;
+        if (!parseintfield(field.substr(point + 1, numberlimit), precision)) return;
         field = field.substr(0, point);
     }
-    if (!readfield(field.substr(0, numberlimit), width)) return;
+    if (!parseintfield(field.substr(0, numberlimit), width)) return;
     if (slot < 1 || slot > maxprintargs) return;
     bool realform = conversion == 'e' || conversion == 'f' || conversion == 'g';
     if (realform && (precision < 0 || precision > 9)) return;

@@ -23,8 +23,7 @@ bool belowsafedir(std::string_view name, std::string_view dir) {
 void safename(std::string_view name) {
     if (!execstate.safemode) return;
     name = trimright(name);
-    std::string_view dir = trimright(execstate.safedir);
-    dir.remove_prefix(std::min(dir.find_first_not_of(' '), dir.size()));
+    const std::string_view dir = trimleft(trimright(execstate.safedir));
 
     const auto n = static_cast<int>(name.size());
     int p = 1;  // first position of the tail the rules test

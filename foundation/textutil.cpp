@@ -7,9 +7,27 @@ namespace {
 
 unsigned char byte(char c) { return static_cast<unsigned char>(c); }
 
-bool isseparator(char c) { return byte(c) <= 32; }
-
 }  // namespace
+
+bool parseint(std::string_view text, std::int32_t& value) {
+    std::int64_t magnitude = 0;
+    bool negative = false, sign = false, digits = false;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if ((c == '+' || c == '-') && !sign && !digits) {
+            sign = true;
+            negative = c == '-';
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        digits = true;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > 2147483648LL) return false;
+    }
+    if (!digits || (!negative && magnitude > 2147483647LL)) return false;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
 
 int comparetext(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -123,9 +141,8 @@ void uppercase(std::string& text) {
 }
 
 bool isinttext(std::string_view text) {
-    text = trimright(text);
+    text = skipseparators(trimright(text));
     std::size_t i = 0;
-    while (i < text.size() && isseparator(text[i])) ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     if (i == text.size()) return false;
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
@@ -141,8 +158,8 @@ std::string joinwords(std::span<const std::string> words, int count, std::size_t
 namespace {
 
 template <class T>
-void jointexts(std::span<const T> words, int count, std::size_t len, std::string& out,
-               std::string_view (*textof)(const T&)) {
+void jointextsof(std::span<const T> words, int count, std::size_t len, std::string& out,
+                 std::string_view (*textof)(const T&)) {
     out.clear();
     const int n =
         static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
@@ -156,10 +173,11 @@ void jointexts(std::span<const T> words, int count, std::size_t len, std::string
 }  // namespace
 
 void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out) {
-    jointexts<std::string>(words, count, len, out,
-                           [](const std::string& w) { return std::string_view(w); });
+    jointextsof<std::string>(words, count, len, out,
+                             [](const std::string& w) { return std::string_view(w); });
 }
 
 void joinwords(std::span<const Word> words, int count, std::size_t len, std::string& out) {
-    jointexts<Word>(words, count, len, out, [](const Word& w) { return std::string_view(w.text); });
+    jointextsof<Word>(words, count, len, out,
+                      [](const Word& w) { return std::string_view(w.text); });
 }

@@ -5,6 +5,8 @@
 // trailing blank. Bytes compare as unsigned values. Positions count from 1, 0 = not found.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +20,52 @@ inline std::string_view trimright(std::string_view text) {
     auto n = text.size();
     while (n > 0 && text[n - 1] == ' ') --n;
     return std::string_view(text.data(), n);
+}
+
+// True for the characters of codes 0 to 32, which separate words: the blank, the tab, the
+// carriage return and the other control characters.
+inline bool isseparator(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Returns the text without its leading blanks; only the blank counts, as for trimright.
+inline std::string_view trimleft(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] == ' ') ++n;
+    return text.substr(n);
+}
+
+// trimleft in place.
+inline void eraseleading(std::string& text) { text.erase(0, text.size() - trimleft(text).size()); }
+
+// Returns the text without its leading separators (isseparator): for texts in which a tab or
+// a carriage return stands where a blank is meant.
+inline std::string_view skipseparators(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && isseparator(text[n])) ++n;
+    return text.substr(n);
+}
+
+// The characters of a name (variables, labels, expression operands): digits, letters A-Z and
+// a-z, and the underscore; one entry per byte value.
+constexpr std::array<bool, 256> identchars = [] {
+    std::array<bool, 256> t{};
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = true;
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['_'] = true;
+    return t;
+}();
+inline bool identchar(char c) { return identchars[static_cast<unsigned char>(c)]; }
+
+// Reads a decimal integer with an optional sign; blanks anywhere do not count. False for
+// anything else, for a text without digits and for a value outside the 32-bit range; value
+// is then unchanged.
+bool parseint(std::string_view text, std::int32_t& value);
+
+// parseint for a field of a setting or a placeholder, in which an all-blank field reads as 0.
+inline bool parseintfield(std::string_view field, std::int32_t& value) {
+    if (!trimright(field).empty()) return parseint(field, value);
+    value = 0;
+    return true;
 }
 
 // Compares two texts as if the shorter were padded with blanks, bytes as unsigned values.

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string_view cutname(std::string_view name) { return trimright(name.substr(0, aliasnamelen)); }
+// The name as the table keeps it: cut to aliasnamelen characters, without trailing blanks.
+std::string_view aliaskey(std::string_view name) { return trimright(name.substr(0, aliasnamelen)); }
 
 // The first position (from 0) whose name is not below the name; count when there is none.
 int lowerbound(std::string_view name) {
@@ -27,7 +28,7 @@ int lowerbound(std::string_view name) {
 }
 
 void definealias(std::string_view name, std::string_view text) {
-    name = cutname(name);
+    name = aliaskey(name);
     const int k = lowerbound(name);
     auto& names = interp.aliastable.names;
     auto& texts = interp.aliastable.texts;
@@ -47,10 +48,10 @@ void definealias(std::string_view name, std::string_view text) {
 
 void listaliases() {
     if (interp.aliastable.count == 0) {
-        writemsg(2, "No aliases.");
+        writemsg(infominimal, "No aliases.");
         return;
     }
-    writemsg(2, "Aliases:");
+    writemsg(infominimal, "Aliases:");
     std::size_t width = 0;
     for (int k = 0; k < interp.aliastable.count; ++k)
         width =
@@ -63,7 +64,7 @@ void listaliases() {
         line.resize(2 + width, ' ');
         line.append(interp.aliastable.texts[static_cast<std::size_t>(k)]);
         if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
-        writemsg(2, pushstr(line));
+        writemsg(infominimal, pushstr(line));
     }
 }
 
@@ -85,7 +86,7 @@ void aliascmd(std::span<const Word> params, int n) {
 
 int findalias(std::string_view word) {
     if (interp.aliastable.count == 0) return 0;
-    word = cutname(word);
+    word = aliaskey(word);
     const int k = lowerbound(word);
     if (k < interp.aliastable.count &&
         comparetext(interp.aliastable.names[static_cast<std::size_t>(k)], word) == 0)

@@ -8,8 +8,8 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/levels.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
+#include "interpreter/statement.h"
 
 namespace {
 
@@ -17,22 +17,19 @@ bool subroutineline(std::string_view test) {
     return test.starts_with("subroutine") || test.starts_with("command");
 }
 
-// Tabs and other control characters count as blanks here, as they do in every statement that
-// runs, so that an "end" indented with a tab, or a line end of a carriage return, closes.
-bool blankchar(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-// The line as recording tests it: without leading and trailing blanks and without its comment.
+// The line as recording tests it: without leading and trailing separators and without its
+// comment. Tabs and other control characters count as blanks here, as they do in every statement
+// that runs, so that an "end" indented with a tab, or a line end of a carriage return, closes.
 std::string_view testcopy(std::string_view line) {
-    line = line.substr(0, line.find('#'));
-    while (!line.empty() && blankchar(line.front())) line.remove_prefix(1);
-    while (!line.empty() && blankchar(line.back())) line.remove_suffix(1);
+    line = skipseparators(line.substr(0, line.find('#')));
+    while (!line.empty() && isseparator(line.back())) line.remove_suffix(1);
     return line;
 }
 
 std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
 // Stores a line after the lines of the last definition.
-void storeline(std::string_view line) {
+void storedefline(std::string_view line) {
     auto& defs = interp.deftable;
     const int next = defs.starts[at(defs.count)] + defs.nlines;
     resizelines(defs.lines, next, defgrowth);
@@ -68,10 +65,10 @@ void filedef() {
 void listdefs() {
     const auto& defs = interp.deftable;
     if (defs.count == 0) {
-        writemsg(2, "No user-defined commands.");
+        writemsg(infominimal, "No user-defined commands.");
         return;
     }
-    writemsg(2, "User-defined commands:");
+    writemsg(infominimal, "User-defined commands:");
     int width = 0;
     for (int k = 1; k <= defs.count; ++k)
         if (finddef(defs.names[at(k - 1)]) == k)
@@ -81,7 +78,7 @@ void listdefs() {
         std::string text = pushstrw(trimright(defs.names[at(k - 1)]), width);
         text += " from macro ";
         text += pushqstr(trimright(defs.sources[at(k - 1)]));
-        writemsg(2, text);
+        writemsg(infominimal, text);
     }
 }
 
@@ -126,7 +123,7 @@ void commandcmd(const Statement& st) {
             header += ' ';
             header += param(st, k);
         }
-        storeline(header);
+        storedefline(header);
     }
     interp.recording = true;
     interp.gotonest = 0;
@@ -138,7 +135,7 @@ void recorddef(std::string_view line) {
         filedef();
         return;
     }
-    storeline(line);
+    storedefline(line);
     if (subroutineline(test))
         ++interp.gotonest;
     else if (test == "end" && interp.gotonest > 0)

@@ -3,6 +3,8 @@
 // user-defined commands and subroutines. The built-in commands run in handlers of their own;
 // system and chdir are refused here in safe mode.
 
+#include "interpreter/dispatch.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -21,10 +23,10 @@
 #include "interpreter/loops.h"
 #include "interpreter/printcmd.h"
 #include "interpreter/readline.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
 #include "interpreter/syntaxcmd.h"
 #include "language/values.h"
+#include "language/varcommands.h"
 #include "language/variables.h"
 #include "language/varstore.h"
 #include "plotting/grfreader.h"
@@ -137,11 +139,6 @@ Keyword findkeyword(std::string_view word) {
     return Keyword::none;
 }
 
-// The name cut to the length of a variable name, without trailing blanks.
-std::string_view cutname(std::string_view text) {
-    return trimright(text.substr(0, static_cast<std::size_t>(namelen)));
-}
-
 // The argument variables p1, p2, ... of the level get the names of the parameters; names beyond
 // the level's arguments are ignored.
 void parameterstmt(const Statement& st) {
@@ -184,7 +181,7 @@ void gotostmt(const Statement& st) {
         return;
     }
     interp.gotoactive = true;
-    interp.gotolabel.assign(cutname(param(st, 0)));
+    interp.gotolabel.assign(varname(param(st, 0)));  // a label is cut as a name is
     interp.gotonest = 0;
     interp.linecounter[d] = 0;
     interp.pending[d].clear();
@@ -216,7 +213,7 @@ void askstmt(const Statement& st) {
     setprompt(param(st, 0));
     interp.askvars.resize(static_cast<std::size_t>(nparams(st) - 1));
     for (int k = 1; k < nparams(st); ++k)
-        interp.askvars[static_cast<std::size_t>(k - 1)].assign(cutname(param(st, k)));
+        interp.askvars[static_cast<std::size_t>(k - 1)].assign(varname(param(st, k)));
     interp.askcount = nparams(st) - 1;
     interp.askmode = true;
 }
@@ -288,7 +285,7 @@ PassEnd dispatch(Statement& st) {
             fatalmsg("Program aborted.");
         case Keyword::safe:
             execrecord.safemode = true;
-            writemsg(2, "Running in safe mode. File access restriced.");
+            writemsg(infominimal, "Running in safe mode. File access restriced.");
             break;
         case Keyword::ifstmt:
             if (ifstmt(st, elseif)) return PassEnd::dispatchagain;

@@ -62,19 +62,19 @@ void echostmt(const Statement& st) {
     const int saved = msgstate.outunit;
     setoutunit(interp.echounit);
     const bool large = echomode() == echolarge;
-    if (large) writemsg(11, " ");
+    if (large) writemsg(barelevel + infonone, " ");
     std::string_view text = trimright(echotext);
     auto piece = text.substr(0, firstpiece);
     std::string line = "  - ";
     line += pushstr(piece);
-    writemsg(11, line);
+    writemsg(barelevel + infonone, line);
     for (text.remove_prefix(piece.size()); !text.empty(); text.remove_prefix(piece.size())) {
         piece = text.substr(0, nextpiece);
         line = "    ";
         line += pushstr(piece);
-        writemsg(2, line);
+        writemsg(infominimal, line);
     }
-    if (large) writemsg(11, " ");
+    if (large) writemsg(barelevel + infonone, " ");
     setoutunit(saved);
     interp.echounit = saved;
 }

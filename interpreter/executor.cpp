@@ -17,12 +17,13 @@
 #include "interpreter/definitions.h"
 #include "interpreter/echo.h"
 #include "interpreter/macrofiles.h"
-#include "interpreter/road.h"
+#include "interpreter/prepare.h"
+#include "interpreter/sources.h"
 #include "language/builtins.h"
 #include "language/params.h"
 #include "language/randoms.h"
 #include "language/results.h"
-#include "language/variables.h"
+#include "language/specialvars.h"
 #include "language/varstore.h"
 
 namespace {
@@ -32,23 +33,12 @@ constexpr std::size_t libdirlen = 200;
 
 std::string macrofile;  // the macro file of a word the host does not know
 
-void buildidentchar() {
-    auto& ident = interp.identchar;
-    ident.fill(false);
-    for (int c = '0'; c <= '9'; ++c) ident[static_cast<std::size_t>(c)] = true;
-    for (int c = 'A'; c <= 'Z'; ++c) ident[static_cast<std::size_t>(c)] = true;
-    for (int c = 'a'; c <= 'z'; ++c) ident[static_cast<std::size_t>(c)] = true;
-    ident['_'] = true;
-}
-
 void initialise(const HostSetup& setup) {
     interp.firstcall = false;
     interp.cpustart = cpusecs();
     wallsecs();
     execrecord.safemode = false;
-    auto libdir = setup.libdir.substr(0, libdirlen);
-    execrecord.safedir.assign(
-        libdir.substr(std::min(libdir.find_first_not_of(' '), libdir.size())));
+    execrecord.safedir.assign(trimleft(setup.libdir.substr(0, libdirlen)));
 
     interp.maxpar = setup.maxpar;
     execrecord.depth = topdepth;
@@ -76,7 +66,6 @@ void initialise(const HostSetup& setup) {
     }
     interp.linecounter[topdepth] = 0;
     interp.lastline[topdepth] = 0;
-    buildidentchar();
     interp.pending[topdepth].clear();
     interp.blockcomment = false;
     execrecord.irank = execrecord.worker = execrecord.workerpid = 0;
@@ -94,7 +83,7 @@ void timingline() {
     text += " s, wallclock ";
     text += pushint(wallsecs());
     text += " s)";
-    writemsg(2, text);
+    writemsg(infominimal, text);
 }
 
 // The host did not know the word it was given: a macro file of that name runs as a new level.
@@ -125,7 +114,7 @@ void endcall() {
     interp.cpumark = cpusecs();
 }
 
-void handback(const Statement& st) {
+void handtohost(const Statement& st) {
     if (interp.echoback) echostmt(st);
     interp.echoback = false;
     clearresults();
@@ -162,7 +151,7 @@ PassEnd pass(Statement& st) {
     if (interp.askmode) {
         auto prompt = trimright(settings.prompt);
         if (prompt.size() > 1 && prompt.back() == interp.escape) {
-            writemsg(2, pushstr(prompt.substr(0, prompt.size() - 1)));
+            writemsg(infominimal, pushstr(prompt.substr(0, prompt.size() - 1)));
             setprompt("");
         }
     }
@@ -196,7 +185,7 @@ void executor(const HostSetup& setup, HostCall& call) {
     for (;;) {
         switch (pass(st)) {
             case PassEnd::handback:
-                handback(st);
+                handtohost(st);
                 return;
             case PassEnd::quit:
                 st.words[0].text.assign("quit");

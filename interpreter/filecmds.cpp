@@ -12,10 +12,10 @@
 #include "foundation/syswrap.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
+#include "interpreter/statement.h"
 #include "language/evaluator.h"
-#include "language/variables.h"
+#include "language/specialvars.h"
 
 namespace fs = std::filesystem;
 

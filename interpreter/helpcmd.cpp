@@ -11,8 +11,8 @@
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/macrofiles.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
+#include "interpreter/statement.h"
 #include "language/varstore.h"
 
 namespace {
@@ -40,16 +40,11 @@ enum class Lookup {
 
 int fileunit() { return execrecord.depth + 1; }
 
-void emptyline() { writemsg(2, " "); }
+void emptyline() { writemsg(infominimal, " "); }
 
-void showline(std::string_view text) { writemsg(2, pushstr(trimright(text))); }
+void showline(std::string_view text) { writemsg(infominimal, pushstr(trimright(text))); }
 
-std::string_view dropleading(std::string_view text) {
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    return text;
-}
-
-std::string_view trimmed(std::string_view text) { return dropleading(trimright(text)); }
+std::string_view trimmed(std::string_view text) { return trimleft(trimright(text)); }
 
 // The position of the ":" that ends a section name: the first ":" when it stands before the
 // first " - "; npos otherwise.
@@ -62,14 +57,14 @@ std::size_t sectionend(std::string_view text) {
 // The text without its section name, when it has one.
 std::string_view aftersection(std::string_view text) {
     const auto colon = sectionend(text);
-    return colon == std::string_view::npos ? text : dropleading(text.substr(colon + 1));
+    return colon == std::string_view::npos ? text : trimleft(text.substr(colon + 1));
 }
 
 // A topic name as lookups compare it: blanks and control characters turned into "_".
 void asname(std::string_view text, std::string& out) {
     out.assign(trimmed(text));
     for (char& c : out)
-        if (static_cast<unsigned char>(c) <= ' ') c = '_';
+        if (isseparator(c)) c = '_';
 }
 
 // True when the name part of a topics line (before its last "|") names the topic; several
@@ -190,7 +185,7 @@ void takesection() {
         const auto last = std::find_if(head.rbegin(), head.rend(), isletter).base();
         section.assign(first, last);
     }
-    entry.assign(dropleading(std::string_view(entry).substr(colon + 1)));
+    entry.assign(trimleft(std::string_view(entry).substr(colon + 1)));
 }
 
 // Descriptions of short names start in the same column.
@@ -261,12 +256,12 @@ void showdefinition(int k, std::string_view name) {
     const auto i = static_cast<std::size_t>(k - 1);
     std::string head = interp.deftable.kinds[i] <= topdepth ? "command " : "subroutine ";
     head += pushstr(name);
-    writemsg(2, head);
+    writemsg(infominimal, head);
     const auto& lines = interp.deftable.lines;
     const int last = std::min(interp.deftable.starts[i + 1] - 1, static_cast<int>(lines.size()));
     for (int j = interp.deftable.starts[i]; j <= last; ++j)
         showline(lines[static_cast<std::size_t>(j - 1)]);
-    writemsg(2, "end");
+    writemsg(infominimal, "end");
 }
 
 }  // namespace

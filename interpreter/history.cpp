@@ -6,24 +6,23 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
 
 namespace {
 
 std::string edited;  // the statement a correction makes
 
-std::string& entry(int j) { return history.lines[static_cast<std::size_t>(j % historylen)]; }
+std::string& historyline(int j) { return history.lines[static_cast<std::size_t>(j % historylen)]; }
 
 void store(std::string_view stmt) {
-    entry(history.count).assign(trimright(stmt));
+    historyline(history.count).assign(trimright(stmt));
     ++history.count;
 }
 
 // The statement becomes text: shown, stored, then run.
-void replace(std::string& st, std::string_view text) {
+void takerecalled(std::string& st, std::string_view text) {
     st.assign(trimright(text.substr(0, linelen)));
-    writemsg(2, pushstr(st));
+    writemsg(infominimal, pushstr(st));
     store(st);
 }
 
@@ -40,7 +39,7 @@ bool correct(std::string& st) {
     auto u = t.substr(p + 1);
     const auto close = u.find('^');
     const auto replacement = close == std::string_view::npos ? trimright(u) : u.substr(0, close);
-    const std::string_view prev = entry(history.count - 1);
+    const std::string_view prev = historyline(history.count - 1);
     const auto at = prev.find(old);
     if (at == std::string_view::npos) {
         errormsg("Modifier failed.");
@@ -49,7 +48,7 @@ bool correct(std::string& st) {
     edited.assign(prev.substr(0, at));
     edited.append(replacement);
     edited.append(prev.substr(at + old.size()));
-    replace(st, edited);
+    takerecalled(st, edited);
     return true;
 }
 
@@ -57,7 +56,7 @@ bool correct(std::string& st) {
 bool recall(std::string& st) {
     if (trimright(st) == "!!" && history.count > 0) {
         st.resize(1);
-        st.append(entry(history.count - 1));
+        st.append(historyline(history.count - 1));
     }
     const std::string_view text = trimright(std::string_view(st).substr(1));
     if (text.empty()) {
@@ -65,10 +64,10 @@ bool recall(std::string& st) {
         return false;
     }
     for (int j = history.count - 1; j >= std::max(history.count - historylen, 0); --j) {
-        const std::string& kept = entry(j);
+        const std::string& kept = historyline(j);
         if (!kept.starts_with(text)) continue;
         edited.assign(kept);
-        replace(st, edited);
+        takerecalled(st, edited);
         return true;
     }
     errormsg("No matching statement found.");

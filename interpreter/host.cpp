@@ -18,7 +18,7 @@ constexpr std::string_view hostcmds[] = {"dummy"};  // placeholder: the host has
 constexpr std::size_t hostcmdlen = 20;
 
 // Characters that the statement road would take as more than themselves inside a name.
-bool special(char c) {
+bool needsescape(char c) {
     constexpr std::string_view road = "\\ '\";#!$%{}";
     return road.find(c) != std::string_view::npos;
 }
@@ -31,7 +31,7 @@ std::string escapename(std::string_view name, bool inexpression) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
         const bool opencomment = c == '/' && i + 1 < name.size() && name[i + 1] == '*';
-        if (special(c) || opencomment) out += interp.escape;
+        if (needsescape(c) || opencomment) out += interp.escape;
         out += c;
         if (inexpression && c == '\'') {
             out += interp.escape;

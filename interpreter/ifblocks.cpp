@@ -6,8 +6,8 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
+#include "interpreter/words.h"
 #include "language/evaluator.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/redirect.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
-#include "language/variables.h"
+#include "interpreter/statement.h"
+#include "language/specialvars.h"
 #include "language/varstore.h"
 
 namespace {

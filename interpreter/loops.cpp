@@ -7,8 +7,8 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/ifblocks.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
+#include "interpreter/statement.h"
 #include "language/evaluator.h"
 #include "language/values.h"
 #include "language/variables.h"
@@ -30,7 +30,7 @@ void setloopvar(const LoopLevel& loop) {
            setanylevel);
 }
 
-void illegalexpression(std::string_view text) {
+void badloopexpression(std::string_view text) {
     std::string msg = "Illegal expression ";
     msg += pushqstr(text);
     msg += '.';
@@ -73,7 +73,7 @@ bool loopbound(const Statement& st, int k, std::int32_t& value) {
     int status = 0;
     value = evalint(param(st, k), status);
     if (status == 0) return true;
-    illegalexpression(param(st, k));
+    badloopexpression(param(st, k));
     return false;
 }
 
@@ -85,7 +85,7 @@ bool countedloop(const Statement& st, int L, int n) {
     if (n == 4) {
         if (!loopbound(st, 3, step)) return false;
         if (step == 0) {
-            illegalexpression(param(st, 3));
+            badloopexpression(param(st, 3));
             return false;
         }
     }

@@ -46,7 +46,7 @@ bool findmacrofile(std::string_view word, std::string& file, bool checknames) {
     if (k == 0) return false;
     std::string_view rest = varstore.values[static_cast<std::size_t>(k - 1)];
     for (;;) {
-        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        rest = trimleft(rest);
         const auto comma = rest.find(',');
         if (comma == std::string_view::npos) {
             const auto last = trimright(rest);

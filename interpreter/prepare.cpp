@@ -1,6 +1,8 @@
 // Line preparation: continuation, comments and block comments, labels, the goto search, the
 // history of the top level, quoting with the escape character and the split at ";".
 
+#include "interpreter/prepare.h"
+
 #include <algorithm>
 #include <string>
 
@@ -10,8 +12,9 @@
 #include "interpreter/history.h"
 #include "interpreter/ifblocks.h"
 #include "interpreter/loops.h"
-#include "interpreter/road.h"
+#include "interpreter/sources.h"
 #include "interpreter/state.h"
+#include "interpreter/words.h"
 #include "language/params.h"
 #include "language/specialvars.h"
 
@@ -19,17 +22,11 @@ namespace {
 
 constexpr std::size_t labellen = 32;
 
-void dropleading(std::string& text) {
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-}
-
 void droptrailing(std::string& text) { text.resize(trimright(text).size()); }
 
 // A statement "exec ..." (the word exec alone too) is a comment.
 bool execcomment(std::string_view text) {
-    auto pos = text.find_first_not_of(' ');
-    if (pos == std::string_view::npos) return false;
-    text.remove_prefix(pos);
+    text = trimleft(text);
     return text == "exec" || text.starts_with("exec ");
 }
 
@@ -45,7 +42,7 @@ void stripcomment(std::string& text) {
         if (c < ' ') text[i] = ' ';
     }
     droptrailing(text);
-    dropleading(text);
+    eraseleading(text);
 }
 
 // The statements a goto passes over on its way to the label still open and close blocks, so
@@ -75,7 +72,7 @@ bool countnesting(std::string_view text) {
 bool takelabel(Statement& statement, bool& matched) {
     auto& st = statement.text;
     std::size_t i = 0;
-    while (i < st.size() && interp.identchar[static_cast<unsigned char>(st[i])]) ++i;
+    while (i < st.size() && identchar(st[i])) ++i;
     if (i == st.size() || st[i] != ':' || (i + 1 < st.size() && st[i + 1] == '=')) return true;
     if (i == 0) {
         errormsg("Missing label.");
@@ -84,7 +81,7 @@ bool takelabel(Statement& statement, bool& matched) {
     if (interp.gotoactive && interp.gotonest <= 0)
         matched = sametext(std::string_view(st).substr(0, std::min(i, labellen)), interp.gotolabel);
     st.erase(0, i + 1);
-    dropleading(st);
+    eraseleading(st);
     if (!st.empty()) return true;
     if (matched) interp.gotoactive = false;
     return false;
@@ -109,7 +106,7 @@ bool passover(const Statement& statement, bool matched) {
 // an escaped character, "e" for one inside quotes. A single quote stays in the text, a double
 // quote and the escape character go. False (with the error) for an unterminated quote. A
 // statement without any of them stays as it is.
-bool unquote(Statement& statement) {
+bool unquotestatement(Statement& statement) {
     auto& st = statement.text;
     auto& mask = statement.mask;
     const char escape = interp.escape;
@@ -171,8 +168,14 @@ bool splitatsemicolon(Statement& statement) {
 }
 
 PassEnd quoteandrun(Statement& st) {
-    if (!unquote(st) || !splitatsemicolon(st)) return PassEnd::next;
+    if (!unquotestatement(st) || !splitatsemicolon(st)) return PassEnd::next;
     return runwords(st);
+}
+
+// Writes "Ready." when an empty statement is met at the top level with a blank prompt.
+void readymessage() {
+    if (execrecord.depth <= topdepth && trimright(settings.prompt).empty())
+        writemsg(infominimal, "Ready.");
 }
 
 // An empty statement: the answer of a waiting ask, else "Ready." at the top level.
@@ -261,10 +264,6 @@ bool needsprepare(std::string_view text) {
 
 }  // namespace
 
-void readymessage() {
-    if (execrecord.depth <= topdepth && trimright(settings.prompt).empty()) writemsg(2, "Ready.");
-}
-
 PassEnd preparestatement(Statement& statement) {
     auto& st = statement.text;
     int keep = -1;  // the macro line whose prepared form this pass keeps
@@ -322,7 +321,7 @@ PassEnd preparestatement(Statement& statement) {
             if (passover(statement, matched)) return PassEnd::next;
             if (execrecord.depth <= topdepth && !recallstmt(st)) return PassEnd::next;
         }
-        if (!unquote(statement)) return PassEnd::next;
+        if (!unquotestatement(statement)) return PassEnd::next;
         if (keep >= 0 && needsprepare(st)) keep = -1;
         if (!splitatsemicolon(statement)) return PassEnd::next;
         PassEnd end = PassEnd::next;

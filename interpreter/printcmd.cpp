@@ -8,8 +8,8 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
+#include "interpreter/statement.h"
 #include "language/params.h"
 
 namespace {
@@ -21,8 +21,9 @@ std::vector<Word> lastword(1);
 std::string text;
 std::string fileline;
 
-// The message level of the level= word: the information level raised by 10 (no indent).
-int messagelevel() { return parint("level") + 1 + 10; }
+// The message level of the level= word: the information level (the choice's position plus one)
+// written without indent.
+int messagelevel() { return parint("level") + 1 + barelevel; }
 
 void printfile(std::string_view name, int level) {
     safename(name);
@@ -46,7 +47,7 @@ void printfile(std::string_view name, int level) {
 
 void printcmd(std::string_view word, std::span<Word> params, int& n) {
     const bool isprint = word == "print";
-    int level = infominimal + 10;
+    int level = infominimal + barelevel;
     if (isprint && n >= 1) {
         lastword[0].text.assign(params[static_cast<std::size_t>(n - 1)].text);
         int count = 1;

@@ -9,7 +9,7 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "interpreter/road.h"
+#include "interpreter/statement.h"
 #include "language/variables.h"
 
 namespace {
@@ -62,7 +62,7 @@ bool nextfileline(int u, bool& at) {
 
 // The variable gets the line as a text constant; a line too long for the value loses its end,
 // so that the closing quote stays.
-void storeline(std::string_view name) {
+void setlinevar(std::string_view name) {
     auto text = trimright(line);
     if (text.empty()) text = " ";
     value.clear();
@@ -97,6 +97,6 @@ void readlinecmd(std::span<const Word> params, int n) {
         reportfile("File ", name, " cannot be read.");
         return;
     }
-    if (n >= 2) storeline(wordof(params, 1));
+    if (n >= 2) setlinevar(wordof(params, 1));
     if (atend || n == 3) closereadfile(u);
 }

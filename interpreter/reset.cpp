@@ -4,7 +4,7 @@
 
 #include "interpreter/history.h"
 #include "interpreter/loops.h"
-#include "interpreter/road.h"
+#include "interpreter/sources.h"
 #include "interpreter/state.h"
 
 void resetinterpreter() {

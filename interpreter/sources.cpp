@@ -10,9 +10,8 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/levels.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
-#include "language/variables.h"
+#include "language/specialvars.h"
 
 std::istream* stmtin = &std::cin;
 

@@ -12,6 +12,11 @@
 #include "foundation/execrecord.h"
 #include "foundation/words.h"
 
+// Rewritings of a statement (alias expansions, history recalls and corrections) that may lead
+// to one statement, counted in interp.aliasgen: a statement that reaches itself again through
+// its own rewriting stops there.
+constexpr int maxaliasgen = 100;
+
 struct AliasTable {
     std::vector<std::string> names;  // 32 characters each
     std::vector<std::string> texts;  // 1000 characters each, same extent as names
@@ -67,9 +72,8 @@ struct Interp {
     int askcount = 0;
 
     // Statement preparation.
-    char escape = '\\';                 // escape character of the quoting step
-    bool blockcomment = false;          // inside a /* ... */ comment
-    std::array<bool, 256> identchar{};  // characters of a label: digits, letters and "_"
+    char escape = '\\';         // escape character of the quoting step
+    bool blockcomment = false;  // inside a /* ... */ comment
     bool atstart = false;    // a level was entered and only parameter and var statements ran since
     bool recording = false;  // a command or subroutine definition is being recorded
 

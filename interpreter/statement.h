@@ -12,6 +12,15 @@
 
 #include "foundation/words.h"
 
+// How a step of the road ends the pass.
+enum class PassEnd {
+    next,           // the pass is over; the next one starts
+    handback,       // hand the command word back to the host
+    quit,           // return to the host with "quit", nothing else done
+    prepareagain,   // the statement was rewritten (an alias): prepare it again
+    dispatchagain,  // the words were rewritten (a one-line if): dispatch them again
+};
+
 struct Statement {
     std::string text;         // the statement being prepared; its size is its length
     std::string mask;         // one character per character of text: 'E' escaped, 'e' quoted, blank

@@ -9,8 +9,8 @@
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
+#include "interpreter/statement.h"
 #include "language/params.h"
 #include "language/values.h"
 #include "language/varstore.h"
@@ -45,8 +45,7 @@ int findarguments(int& n) {
         return 0;
     }
     const auto& value = varstore.values[static_cast<std::size_t>(b - 1)];
-    auto field = trimright(std::string_view(value).substr(0, countfield));
-    field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+    const auto field = trimleft(trimright(std::string_view(value).substr(0, countfield)));
     const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), n);
     if (ec != std::errc() || end != field.data() + field.size() || n < 0 ||
         n > varstore.count - b) {

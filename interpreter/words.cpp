@@ -2,6 +2,8 @@
 // words, the echo decision, aliases, the common option info=, output redirection and
 // assignments. Each step works on the statement it is given.
 
+#include "interpreter/words.h"
+
 #include <algorithm>
 #include <string>
 
@@ -11,12 +13,12 @@
 #include "foundation/redirect.h"
 #include "foundation/textutil.h"
 #include "interpreter/aliases.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/echo.h"
-#include "interpreter/road.h"
 #include "interpreter/state.h"
 #include "language/params.h"
+#include "language/substitution.h"
 #include "language/values.h"
-#include "language/variables.h"
 #include "language/varstore.h"
 
 namespace {
@@ -27,8 +29,9 @@ std::string aliased;   // the statement an alias makes
 std::string infotext;  // the value of info=
 std::string infovar;   // the variable that would give a command's info=
 
-bool separator(const Statement& st, std::size_t i) {
-    return static_cast<unsigned char>(st.text[i]) <= ' ' && st.mask[i] == ' ';
+// An unquoted separator ends a word.
+bool endsword(const Statement& st, std::size_t i) {
+    return isseparator(st.text[i]) && st.mask[i] == ' ';
 }
 
 }  // namespace
@@ -38,11 +41,11 @@ int splitintowords(Statement& st) {
     st.mask.resize(text.size(), ' ');
     st.nwords = 0;
     for (std::size_t i = 0;;) {
-        while (i < text.size() && separator(st, i)) ++i;
+        while (i < text.size() && endsword(st, i)) ++i;
         if (i == text.size()) break;
         const std::size_t start = i;
         bool quoted = false;
-        for (; i < text.size() && !separator(st, i); ++i) quoted = quoted || st.mask[i] != ' ';
+        for (; i < text.size() && !endsword(st, i); ++i) quoted = quoted || st.mask[i] != ' ';
         if (st.nwords > interp.maxpar) {
             errormsg("Too many parameters.");
             return -1;
@@ -83,9 +86,7 @@ PassEnd expandalias(Statement& st, int k) {
         aliased.append(statement, wordend);
     } else {
         aliased.append(text.substr(0, star));
-        auto rest = std::string_view(statement).substr(wordend);
-        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-        aliased.append(trimright(rest));
+        aliased.append(trimleft(trimright(std::string_view(statement).substr(wordend))));
         aliased.append(text.substr(star + 1));
     }
     if (aliased.size() > static_cast<std::size_t>(linelen)) aliased.resize(linelen);

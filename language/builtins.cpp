@@ -92,7 +92,7 @@ bool macroexists(std::string_view name) {
     if (j == 0) return false;
     auto rest = varvalue(j);
     for (;;) {
-        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        rest = trimleft(rest);
         if (rest.empty()) return false;
         if (rest.front() == ',') {
             rest.remove_prefix(1);
@@ -129,8 +129,7 @@ bool isopened(std::string_view name) {
 std::string_view basename(std::string_view name) {
     auto cut = name.find_last_of("/]");
     if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
-    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
-    return name;
+    return trimleft(name);
 }
 
 // One call of builtinfn: the slots, with the result going into the first.

@@ -79,30 +79,6 @@ bool checkreal(std::string_view s, long& magnitude) {
     return true;
 }
 
-}  // namespace
-
-bool readint(std::string_view text, std::int32_t& value) {
-    std::int64_t magnitude = 0;
-    bool negative = false, sign = false, digits = false;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if ((c == '+' || c == '-') && !sign && !digits) {
-            sign = true;
-            negative = c == '-';
-            continue;
-        }
-        if (!isdigit(c)) return false;
-        digits = true;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > 2147483648LL) return false;
-    }
-    if (!digits || (!negative && magnitude > 2147483647LL)) return false;
-    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    return true;
-}
-
-namespace {
-
 // A plain decimal: an optional minus, digits and at most one point, at least one digit. The
 // library reads it as the full syntax would; only a value out of range needs the full check.
 bool plaindecimal(std::string_view text) {
@@ -122,7 +98,7 @@ bool plaindecimal(std::string_view text) {
 
 }  // namespace
 
-bool readreal(std::string_view text, double& value) {
+bool parsereal(std::string_view text, double& value) {
     if (plaindecimal(text)) {
         double result = 0.0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result,
@@ -238,8 +214,8 @@ ValType parseconst(std::string_view value, std::int32_t& intresult, double& real
             comma >= n - 1)
             return typefail;
         double re = 0.0, im = 0.0;
-        if (!readreal(v.substr(1, comma - 1), re) ||
-            !readreal(v.substr(comma + 1, n - comma - 2), im))
+        if (!parsereal(v.substr(1, comma - 1), re) ||
+            !parsereal(v.substr(comma + 1, n - comma - 2), im))
             return typefail;
         cplxresult = {re, im};
         return typecplx;
@@ -250,12 +226,12 @@ ValType parseconst(std::string_view value, std::int32_t& intresult, double& real
     };
     if (std::any_of(v.begin(), v.end(), realmark)) {
         double re = 0.0;
-        if (!readreal(v, re)) return typefail;
+        if (!parsereal(v, re)) return typefail;
         realresult = re;
         return typereal;
     }
     std::int32_t i = 0;
-    if (!readint(v, i)) return typefail;
+    if (!parseint(v, i)) return typefail;
     intresult = i;
     return typeint;
 }

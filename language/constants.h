@@ -1,6 +1,6 @@
 #pragma once
-// Numbers and constants read from text: the one number reader of the language, the stored forms of
-// variable values, and character codes.
+// Numbers and constants read from text: the one real reader of the language (integers are read by
+// parseint of foundation/textutil), the stored forms of variable values, and character codes.
 
 #include <complex>
 #include <cstdint>
@@ -9,15 +9,11 @@
 
 #include "language/values.h"
 
-// Reads a decimal integer with an optional sign; blanks anywhere are ignored. Returns false for
-// anything else (also for no digits) and for a value outside the 32-bit range.
-bool readint(std::string_view text, std::int32_t& value);
-
 // Reads a real in decimal or exponent notation: optional sign, digits with an optional point (at
 // least one digit), then optionally e, E, d or D, an optional sign and digits. Blanks anywhere are
 // ignored. No hexadecimal, no "inf" or "nan"; a value too large for a double does not read, one
 // too small reads as zero. Every digit counts, however long the text.
-bool readreal(std::string_view text, double& value);
+bool parsereal(std::string_view text, double& value);
 
 // Reads a value in the form in which a variable stores it: a quoted text, .true. or .false., a
 // complex pair "(re,im)", a real, an integer. Writes only the result of the type found (a text

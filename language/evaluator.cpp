@@ -138,7 +138,7 @@ ValType evalexpr(std::string_view expr, ValType want, std::int32_t& intresult, d
     auto text = trimright(expr);
     if (want > typetext || text.empty()) return typefail;
     if (alldigits(text)) {
-        if (!readint(text, s.ints[0])) return typefail;
+        if (!parseint(text, s.ints[0])) return typefail;
         s.types[0] = typeint;
         return deliver(s, want, intresult, realresult, cplxresult, textresult);
     }

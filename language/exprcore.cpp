@@ -30,28 +30,26 @@ constexpr CharTable functab = [] {
     return t;
 }();
 
-constexpr CharTable optab = chartable("^#/|*~-+&0123456789?");
+constexpr char optokens[] = {tokpow,  tokpowneg, tokdiv, tokdivneg, tokmul, tokmulneg, tokminus,
+                             tokplus, tokconcat, tokeq,  tokne,     toklt,  tokle,     tokgt,
+                             tokge,   toknot,    tokand, tokor,     tokeqv, tokneqv};
+constexpr CharTable optab = chartable(std::string_view(optokens, std::size(optokens)));
 
-constexpr CharTable namechar =
-    chartable("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
-
-// The precedence class of an operator token; the classes in use are ^ * + & 0 6 7.
+// The precedence class of an operator token, named by the first token of the class; the classes
+// in use are ^ * + & 0 6 7 (tokpow, tokmul, tokplus, tokconcat, tokeq, toknot, tokand).
 constexpr std::array<char, 256> precclass = [] {
     std::array<char, 256> t{};
     for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<char>(c);
-    t['#'] = '^';
-    t['/'] = t['|'] = t['~'] = '*';
-    t['-'] = '+';
-    for (char c : std::string_view("12345")) t[static_cast<unsigned char>(c)] = '0';
-    t['8'] = t['9'] = t['?'] = '7';
+    auto in = [&](char token, char cls) { t[static_cast<unsigned char>(token)] = cls; };
+    in(tokpowneg, tokpow);
+    for (char c : {tokdiv, tokdivneg, tokmulneg}) in(c, tokmul);
+    in(tokminus, tokplus);
+    for (char c : {tokne, toklt, tokle, tokgt, tokge}) in(c, tokeq);
+    for (char c : {tokor, tokeqv, tokneqv}) in(c, tokand);
     return t;
 }();
 
 constexpr char inactive = '.';  // an operator outside the innermost brackets
-
-constexpr char toknot = '6';     // the token of .not. and !
-constexpr char tokconcat = '&';  // the token of //
-constexpr char tokchar = '"';    // the intrinsic char, the one that makes a text of a number
 
 struct DotWord {
     std::string_view word;
@@ -59,9 +57,10 @@ struct DotWord {
     std::int32_t value;
 };
 constexpr DotWord dotwords[] = {
-    {".eq.", '0', 0},   {".ne.", '1', 0},  {".lt.", '2', 0},  {".le.", '3', 0}, {".gt.", '4', 0},
-    {".ge.", '5', 0},   {".not.", '6', 0}, {".and.", '7', 0}, {".or.", '8', 0}, {".eqv.", '9', 0},
-    {".neqv.", '?', 0}, {".false.", 0, 0}, {".true.", 0, 1},
+    {".eq.", tokeq, 0}, {".ne.", tokne, 0},   {".lt.", toklt, 0},     {".le.", tokle, 0},
+    {".gt.", tokgt, 0}, {".ge.", tokge, 0},   {".not.", toknot, 0},   {".and.", tokand, 0},
+    {".or.", tokor, 0}, {".eqv.", tokeqv, 0}, {".neqv.", tokneqv, 0}, {".false.", 0, 0},
+    {".true.", 0, 1},
 };
 
 struct Pair {
@@ -69,14 +68,17 @@ struct Pair {
     char token;
 };
 constexpr Pair signpairs[] = {
-    {"++", '+'}, {"+-", '-'}, {"-+", '-'}, {"--", '+'},
-    {"*+", '*'}, {"*-", '~'}, {"/+", '/'}, {"/-", '|'},
+    {"++", tokplus}, {"+-", tokminus},  {"-+", tokminus}, {"--", tokplus},
+    {"*+", tokmul},  {"*-", tokmulneg}, {"/+", tokdiv},   {"/-", tokdivneg},
 };
 // An operator token that negates its right operand, and its twin that does not.
-constexpr Pair unnegated[] = {{"-", '+'}, {"+", '-'}, {"~", '*'}, {"|", '/'}, {"#", '^'}};
-constexpr Pair powerpairs[] = {{"**+", '^'}, {"**-", '#'}, {"**", '^'}, {"//", '&'}};
-constexpr Pair relpairs[] = {{"==", '0'}, {"!=", '1'}, {"<=", '3'}, {"<", '2'}, {">=", '5'},
-                             {">", '4'},  {"!", '6'},  {"&&", '7'}, {"||", '8'}};
+constexpr Pair unnegated[] = {
+    {"-", tokplus}, {"+", tokminus}, {"~", tokmul}, {"|", tokdiv}, {"#", tokpow}};
+constexpr Pair powerpairs[] = {
+    {"**+", tokpow}, {"**-", tokpowneg}, {"**", tokpow}, {"//", tokconcat}};
+constexpr Pair relpairs[] = {{"==", tokeq}, {"!=", tokne},  {"<=", tokle},
+                             {"<", toklt},  {">=", tokge},  {">", tokgt},
+                             {"!", toknot}, {"&&", tokand}, {"||", tokor}};
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool small(char c) { return c >= 'a' && c <= 'z'; }
@@ -172,7 +174,7 @@ private:
     bool name() {
         const auto start = i;
         auto end = i;
-        while (end < e.size() && namechar[static_cast<unsigned char>(e[end])]) ++end;
+        while (end < e.size() && identchar(e[end])) ++end;
         auto word = e.substr(i, end - i);
         bool call = end < e.size() && e[end] == '(';
         i = end;
@@ -245,11 +247,11 @@ private:
         int slot = 0;
         if (std::all_of(text.begin(), text.end(), digit)) {
             std::int32_t value = 0;
-            if (readint(text, value)) return intoperand(value);
+            if (parseint(text, value)) return intoperand(value);
             return smallestinteger(text);
         }
         double value = 0.0;
-        if (!readreal(text, value) || !operand(SlotSource::value, 0, slot)) return false;
+        if (!parsereal(text, value) || !operand(SlotSource::value, 0, slot)) return false;
         w.slots.types[static_cast<std::size_t>(slot - 1)] = typereal;
         w.slots.reals[static_cast<std::size_t>(slot - 1)] = value;
         return true;
@@ -515,7 +517,7 @@ Rule manyargs(ExprWork& w) {
         char fn = tokenat(w, p);
         StepKind kind = StepKind::builtin;
         if (!isbuiltin(fn)) {
-            if (fn != 'j' && fn != 'k') continue;
+            if (fn != tokmax && fn != tokmin) continue;
             kind = StepKind::intrinsicn;
         }
         auto& step = w.steps[static_cast<std::size_t>(w.nsteps++)];

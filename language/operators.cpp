@@ -125,20 +125,20 @@ ValType intarith(char op, Slot& l, const Slot& r) {
     auto b = r.i;
     int n = l.n;
     switch (op) {
-        case '+':
+        case tokplus:
             for (int k = 0; k < n; ++k) a[k] = wrap(bits(a[k]) + bits(b[k]));
             break;
-        case '-':
+        case tokminus:
             for (int k = 0; k < n; ++k) a[k] = wrap(bits(a[k]) - bits(b[k]));
             break;
-        case '*':
+        case tokmul:
             for (int k = 0; k < n; ++k) a[k] = wrap(bits(a[k]) * bits(b[k]));
             break;
-        case '/':
+        case tokdiv:
             if (std::find(b, b + n, 0) != b + n) return done(l, typefail);
             for (int k = 0; k < n; ++k) a[k] = intquotient(a[k], b[k]);
             break;
-        case '^':
+        case tokpow:
             for (int k = 0; k < n; ++k)
                 if (!intpower(a[k], b[k], a[k])) return done(l, typefail);
             break;
@@ -155,21 +155,21 @@ ValType floatarith(char op, Slot& l, const Slot& r, T* out, ValType type) {
     readas<T>(l, [&](auto a) {
         readas<T>(r, [&](auto b) {
             switch (op) {
-                case '+':
+                case tokplus:
                     for (int k = 0; k < n; ++k) out[k] = a(k) + b(k);
                     break;
-                case '-':
+                case tokminus:
                     for (int k = 0; k < n; ++k) out[k] = a(k) - b(k);
                     break;
-                case '*':
+                case tokmul:
                     for (int k = 0; k < n; ++k) out[k] = times(a(k), b(k));
                     break;
-                case '/':
+                case tokdiv:
                     for (int k = 0; k < n; ++k) ok = ok && b(k) != T(0.0);
                     if (ok)
                         for (int k = 0; k < n; ++k) out[k] = over(a(k), b(k));
                     break;
-                case '^':
+                case tokpow:
                     for (int k = 0; k < n; ++k) out[k] = raise(a(k), b(k));
                     break;
             }
@@ -187,7 +187,7 @@ ValType widearith(char op, Slot& l, const Slot& r) {
 // An integer exponent stays an integer: binary powering of a real or complex base.
 ValType power(Slot& l, const Slot& r) {
     int n = l.n;
-    if (r.type != typeint || l.type == typeint) return widearith('^', l, r);
+    if (r.type != typeint || l.type == typeint) return widearith(tokpow, l, r);
     if (l.type == typereal) {
         for (int k = 0; k < n; ++k) l.r[k] = realipower(l.r[k], r.i[k]);
         return done(l, typereal);
@@ -198,16 +198,16 @@ ValType power(Slot& l, const Slot& r) {
 
 ValType arithmetic(char op, Slot& l, Slot& r) {
     switch (op) {
-        case '#':
-        case '~':
-        case '|':
+        case tokpowneg:
+        case tokmulneg:
+        case tokdivneg:
             negateslot(r);
-            op = op == '#' ? '^' : op == '~' ? '*' : '/';
+            op = op == tokpowneg ? tokpow : op == tokmulneg ? tokmul : tokdiv;
             break;
     }
     if (!isnumber(l.type) || !isnumber(r.type)) return done(l, typefail);
     if (l.type == typeint && r.type == typeint) return intarith(op, l, r);
-    if (op == '^') return power(l, r);
+    if (op == tokpow) return power(l, r);
     return widearith(op, l, r);
 }
 
@@ -223,15 +223,15 @@ ValType concatenate(Slot& l, const Slot& r) {
 
 bool compared(char op, int order) {
     switch (op) {
-        case '0':
+        case tokeq:
             return order == 0;
-        case '1':
+        case tokne:
             return order != 0;
-        case '2':
+        case toklt:
             return order < 0;
-        case '3':
+        case tokle:
             return order <= 0;
-        case '4':
+        case tokgt:
             return order > 0;
         default:
             return order >= 0;
@@ -248,19 +248,19 @@ void compareloop(char op, Slot& l, A a, B b) {
     auto out = l.i;
     int n = l.n;
     switch (op) {
-        case '0':
+        case tokeq:
             for (int k = 0; k < n; ++k) out[k] = a(k) == b(k);
             break;
-        case '1':
+        case tokne:
             for (int k = 0; k < n; ++k) out[k] = a(k) != b(k);
             break;
-        case '2':
+        case toklt:
             for (int k = 0; k < n; ++k) out[k] = a(k) < b(k);
             break;
-        case '3':
+        case tokle:
             for (int k = 0; k < n; ++k) out[k] = a(k) <= b(k);
             break;
-        case '4':
+        case tokgt:
             for (int k = 0; k < n; ++k) out[k] = a(k) > b(k);
             break;
         default:
@@ -287,10 +287,10 @@ ValType comparison(char op, Slot& l, const Slot& r) {
             l, [&](auto a) { readas<double>(r, [&](auto b) { compareloop(op, l, a, b); }); });
         return done(l, typeint);
     }
-    if (op != '0' && op != '1') return done(l, typefail);
+    if (op != tokeq && op != tokne) return done(l, typefail);
     readas<Cplx>(l, [&](auto a) {
         readas<Cplx>(r, [&](auto b) {
-            for (int k = 0; k < l.n; ++k) l.i[k] = (a(k) == b(k)) == (op == '0');
+            for (int k = 0; k < l.n; ++k) l.i[k] = (a(k) == b(k)) == (op == tokeq);
         });
     });
     return done(l, typeint);
@@ -302,13 +302,13 @@ ValType logical(char op, Slot& l, const Slot& r) {
     auto b = r.i;
     int n = l.n;
     switch (op) {
-        case '7':
+        case tokand:
             for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) & (b[k] != 0);
             break;
-        case '8':
+        case tokor:
             for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) | (b[k] != 0);
             break;
-        case '9':
+        case tokeqv:
             for (int k = 0; k < n; ++k) a[k] = (a[k] != 0) == (b[k] != 0);
             break;
         default:
@@ -402,7 +402,7 @@ ValType squareroot(Slot& x) {
 }
 
 ValType textfn(char token, Slot& x) {
-    if (token == '"') {
+    if (token == tokchar) {
         if (x.type != typeint || !x.text) return done(x, typefail);
         x.text->fill(' ');
         (*x.text)[0] = static_cast<char>(bits(x.i[0]) & 0xffu);
@@ -410,7 +410,7 @@ ValType textfn(char token, Slot& x) {
         return done(x, typetext);
     }
     if (!istext(x)) return done(x, typefail);
-    if (token == '$') {
+    if (token == toklen) {
         x.i[0] = std::max<std::int32_t>(x.i[0], 0);
         return done(x, typeint);
     }
@@ -477,7 +477,8 @@ char intrinsictoken(std::string_view name, bool numeric) {
         const int order = name.compare(trimright(intrinsicnames[middle]));
         if (order == 0) {
             char token = intrinsictokens[static_cast<std::size_t>(middle)];
-            bool textual = token == '"' || token == '!' || token == '%' || token == '$';
+            bool textual =
+                token == tokchar || token == tokichar || token == tokindex || token == toklen;
             return numeric && textual ? 0 : token;
         }
         if (order < 0)
@@ -504,28 +505,28 @@ ValType binaryop(char token, const SlotArrays& s, int left, int right) {
     auto l = slotat(s, left);
     auto r = slotat(s, right);
     switch (token) {
-        case '^':
-        case '#':
-        case '/':
-        case '|':
-        case '*':
-        case '~':
-        case '-':
-        case '+':
+        case tokpow:
+        case tokpowneg:
+        case tokdiv:
+        case tokdivneg:
+        case tokmul:
+        case tokmulneg:
+        case tokminus:
+        case tokplus:
             return arithmetic(token, l, r);
-        case '&':
+        case tokconcat:
             return concatenate(l, r);
-        case '0':
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
+        case tokeq:
+        case tokne:
+        case toklt:
+        case tokle:
+        case tokgt:
+        case tokge:
             return comparison(token, l, r);
-        case '7':
-        case '8':
-        case '9':
-        case '?':
+        case tokand:
+        case tokor:
+        case tokeqv:
+        case tokneqv:
             return logical(token, l, r);
         default:
             return done(l, typefail);
@@ -535,11 +536,11 @@ ValType binaryop(char token, const SlotArrays& s, int left, int right) {
 ValType unaryop(char token, const SlotArrays& s, int slot) {
     auto x = slotat(s, slot);
     switch (token) {
-        case '+':
+        case tokplus:
             return x.type;
-        case '-':
+        case tokminus:
             return done(x, negateslot(x));
-        case '6':
+        case toknot:
             if (x.type != typeint) return done(x, typefail);
             for (int k = 0; k < x.n; ++k) x.i[k] = x.i[k] == 0;
             return typeint;
@@ -551,64 +552,64 @@ ValType unaryop(char token, const SlotArrays& s, int slot) {
 ValType intrinsic1(char token, const SlotArrays& s, int arg) {
     auto x = slotat(s, arg);
     switch (token) {
-        case 'f':
+        case tokabs:
             return absolute(x);
-        case 't':
+        case tokacos:
             return realfn(x, unitrange, [](double v) { return std::acos(v); });
-        case 's':
+        case tokasin:
             return realfn(x, unitrange, [](double v) { return std::asin(v); });
-        case 'u':
+        case tokatan:
             return realfn(x, [](double v) { return std::atan(v); });
-        case 'c':
+        case tokaint:
             return realfn(x, [](double v) { return std::trunc(v); });
-        case 'd':
+        case tokanint:
             return realfn(x, [](double v) { return std::round(v); });
-        case 'x':
+        case tokcosh:
             return realfn(x, [](double v) { return std::cosh(v); });
-        case 'w':
+        case toksinh:
             return realfn(x, [](double v) { return std::sinh(v); });
-        case 'r':
+        case toktan:
             return realfn(x, [](double v) { return std::tan(v); });
-        case 'y':
+        case toktanh:
             return realfn(x, [](double v) { return std::tanh(v); });
-        case 'o':
+        case toklog10:
             return realfn(
                 x, [](double v) { return v > 0.0; }, [](double v) { return std::log10(v); });
-        case 'q':
+        case tokcos:
             return realorcplx(x, [](auto v) { return std::cos(v); });
-        case 'p':
+        case toksin:
             return realorcplx(x, [](auto v) { return std::sin(v); });
-        case 'm':
+        case tokexp:
             return realorcplx(x, [](auto v) { return std::exp(v); });
-        case 'n':
+        case toklog:
             return logarithm(x);
-        case 'l':
+        case toksqrt:
             return squareroot(x);
-        case 'z':
+        case tokaimag:
             if (x.type != typecplx) return done(x, typefail);
             return cplxtoreal(x, [](Cplx z) { return z.imag(); });
-        case ';':
+        case tokconjg:
             if (x.type != typecplx) return done(x, typefail);
             return cplxfn(x, [](Cplx z) { return Cplx(z.real(), -z.imag()); });
-        case 'a':
+        case tokint:
             return tointeger(x, intof);
-        case 'e':
+        case toknint:
             if (x.type != typereal) return done(x, typefail);
             return tointeger(x, nintof);
-        case 'b':
+        case tokreal:
             return realof(x);
-        case '"':
-        case '!':
-        case '$':
+        case tokchar:
+        case tokichar:
+        case toklen:
             return textfn(token, x);
-        case 'v':
-        case '_':
-        case 'i':
-        case '%':
-        case 'j':
-        case 'k':
-        case 'g':
-        case 'h':
+        case tokatan2:
+        case tokcmplx:
+        case tokdim:
+        case tokindex:
+        case tokmax:
+        case tokmin:
+        case tokmod:
+        case toksign:
             return x.type;
         default:
             return done(x, typefail);
@@ -616,35 +617,36 @@ ValType intrinsic1(char token, const SlotArrays& s, int arg) {
 }
 
 bool hastwoargs(char token) {
-    return std::string_view("ghiv_%").find(token) != std::string_view::npos;
+    static constexpr char twoargs[] = {tokmod, toksign, tokdim, tokatan2, tokcmplx, tokindex};
+    return std::string_view(twoargs, std::size(twoargs)).find(token) != std::string_view::npos;
 }
 
 ValType intrinsic2(char token, const SlotArrays& s, int first, int second) {
     auto a = slotat(s, first);
     auto b = slotat(s, second);
     switch (token) {
-        case 'g':
+        case tokmod:
             return modulo(a, b);
-        case 'h':
+        case toksign:
             return intorreal(
                 a, b,
                 [](std::int32_t x, std::int32_t y) {
                     return y < 0 ? negate(magnitude(x)) : magnitude(x);
                 },
                 [](double x, double y) { return y < 0.0 ? -std::fabs(x) : std::fabs(x); });
-        case 'i':
+        case tokdim:
             return intorreal(
                 a, b,
                 [](std::int32_t x, std::int32_t y) { return x > y ? wrap(bits(x) - bits(y)) : 0; },
                 [](double x, double y) { return x - y >= 0.0 ? x - y : 0.0; });
-        case 'v':
+        case tokatan2:
             return arctangent2(a, b);
-        case '_':
+        case tokcmplx:
             return makecplx(a, b);
-        case '%':
+        case tokindex:
             return textindex(a, b);
-        case 'j':
-        case 'k': {
+        case tokmax:
+        case tokmin: {
             const int args[] = {first, second};
             return intrinsicn(token, s, args);
         }
@@ -656,11 +658,11 @@ ValType intrinsic2(char token, const SlotArrays& s, int first, int second) {
 ValType intrinsicn(char token, const SlotArrays& s, std::span<const int> args) {
     if (args.empty()) return typefail;
     auto a = slotat(s, args[0]);
-    if ((token != 'j' && token != 'k') || (a.type != typeint && a.type != typereal))
+    if ((token != tokmax && token != tokmin) || (a.type != typeint && a.type != typereal))
         return done(a, typefail);
     for (int arg : args.subspan(1))
         if (s.types[arg - 1] != a.type) return done(a, typefail);
-    bool largest = token == 'j';
+    bool largest = token == tokmax;
     for (int arg : args.subspan(1)) {
         auto b = slotat(s, arg);
         if (a.type == typeint)

@@ -11,13 +11,75 @@
 
 #include "language/values.h"
 
+// Operator tokens, one character each; the comparison and logical tokens are digits so that a
+// precedence class can be drawn from them.
+constexpr char tokpow = '^';     // power
+constexpr char tokpowneg = '#';  // power of the negated right operand
+constexpr char tokdiv = '/';     // division
+constexpr char tokdivneg = '|';  // division by the negated right operand
+constexpr char tokmul = '*';     // multiplication
+constexpr char tokmulneg = '~';  // multiplication by the negated right operand
+constexpr char tokminus = '-';   // subtraction, negation
+constexpr char tokplus = '+';    // addition, identity
+constexpr char tokconcat = '&';  // concatenation
+constexpr char tokeq = '0';      // .eq. ==
+constexpr char tokne = '1';      // .ne. !=
+constexpr char toklt = '2';      // .lt. <
+constexpr char tokle = '3';      // .le. <=
+constexpr char tokgt = '4';      // .gt. >
+constexpr char tokge = '5';      // .ge. >=
+constexpr char toknot = '6';     // .not. !
+constexpr char tokand = '7';     // .and. &&
+constexpr char tokor = '8';      // .or. ||
+constexpr char tokeqv = '9';     // .eqv.
+constexpr char tokneqv = '?';    // .neqv.
+
+// The token of each intrinsic function.
+constexpr char tokabs = 'f';
+constexpr char tokacos = 't';
+constexpr char tokaimag = 'z';
+constexpr char tokaint = 'c';
+constexpr char tokanint = 'd';
+constexpr char tokasin = 's';
+constexpr char tokatan = 'u';
+constexpr char tokatan2 = 'v';
+constexpr char tokchar = '"';
+constexpr char tokcmplx = '_';
+constexpr char tokconjg = ';';
+constexpr char tokcos = 'q';
+constexpr char tokcosh = 'x';
+constexpr char tokdim = 'i';
+constexpr char tokexp = 'm';
+constexpr char tokichar = '!';
+constexpr char tokindex = '%';
+constexpr char tokint = 'a';
+constexpr char toklen = '$';
+constexpr char toklog = 'n';
+constexpr char toklog10 = 'o';
+constexpr char tokmax = 'j';
+constexpr char tokmin = 'k';
+constexpr char tokmod = 'g';
+constexpr char toknint = 'e';
+constexpr char tokreal = 'b';
+constexpr char toksign = 'h';
+constexpr char toksin = 'p';
+constexpr char toksinh = 'w';
+constexpr char toksqrt = 'l';
+constexpr char toktan = 'r';
+constexpr char toktanh = 'y';
+
 constexpr int intrinsiccount = 32;     // intrinsic functions of the single-value evaluator
 constexpr int numintrinsiccount = 28;  // those that neither take nor give texts
 
 // The intrinsic names (five characters, blank-padded) sorted by character codes, and the token of
 // each at the same place.
 extern const std::string_view intrinsicnames[intrinsiccount];
-constexpr std::string_view intrinsictokens = "ftzcdsuv\"_;qxim!%a$nojkgebhpwlry";
+constexpr char intrinsictokenlist[intrinsiccount] = {
+    tokabs,   tokacos,  tokaimag, tokaint, tokanint, tokasin, tokatan, tokatan2,
+    tokchar,  tokcmplx, tokconjg, tokcos,  tokcosh,  tokdim,  tokexp,  tokichar,
+    tokindex, tokint,   toklen,   toklog,  toklog10, tokmax,  tokmin,  tokmod,
+    toknint,  tokreal,  toksign,  toksin,  toksinh,  toksqrt, toktan,  toktanh};
+constexpr std::string_view intrinsictokens(intrinsictokenlist, intrinsiccount);
 
 // Returns the token of an intrinsic function name (trailing blanks ignored), 0 when the name is
 // none. With numeric set, char, ichar, index and len are not intrinsics.

@@ -101,12 +101,7 @@ void justify(std::string_view text, int width, std::string& out) {
 }
 
 bool readfield(std::string_view value, std::int32_t& number) {
-    value = value.substr(0, formatfield);
-    if (trimright(value).empty()) {
-        number = 0;
-        return true;
-    }
-    return readint(value, number);
+    return parseintfield(value.substr(0, formatfield), number);
 }
 
 bool readfield(std::string_view value, double& number) {
@@ -115,7 +110,7 @@ bool readfield(std::string_view value, double& number) {
         number = 0.0;
         return true;
     }
-    return readreal(value, number);
+    return parsereal(value, number);
 }
 
 void writeinteger(std::int32_t value, const EditFormat& f, std::string& out) {

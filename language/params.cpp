@@ -29,8 +29,6 @@ struct ParWork {
 };
 ParWork work;
 
-bool isseparator(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 // The text with every "%" doubled, so that it can stand in a message text as itself.
 std::string literal(std::string_view text) {
     std::string out;
@@ -621,8 +619,7 @@ void setparprefix(std::string_view text) {
     if (text.find('=') != std::string_view::npos) return;
     if (auto slash = text.rfind('/'); slash != std::string_view::npos)
         text.remove_prefix(slash + 1);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    text = trimright(text.substr(0, namelen));
+    text = trimright(trimleft(text).substr(0, namelen));
     if (text.empty()) return;
     partable.prefix.assign(text.substr(0, namelen - 1));  // room for the final "_"
     for (char& c : partable.prefix)

@@ -120,9 +120,8 @@ bool realrange(std::string_view text, double& lo, double& hi) {
 }
 
 void defaultext(std::string& name, std::string_view ext) {
-    auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return;
-    name.erase(0, first);
+    if (trimright(name).empty()) return;
+    eraseleading(name);
     name.resize(trimright(name).size());
     if (name.back() == '|') {
         name.pop_back();

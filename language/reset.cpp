@@ -7,7 +7,6 @@
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/specialvars.h"
-#include "language/variables.h"
 #include "language/varstore.h"
 #include "language/vector.h"
 

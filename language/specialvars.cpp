@@ -9,7 +9,6 @@
 #include "foundation/units.h"
 #include "language/constants.h"
 #include "language/specialvars.h"
-#include "language/variables.h"
 #include "language/varstore.h"
 
 namespace {
@@ -67,7 +66,7 @@ void applytiming(const std::string* value) {
     }
     auto field = std::string_view(*value).substr(0, timingfield);
     double seconds = 0.0;
-    if (!blankfield(field) && !readreal(field, seconds)) {
+    if (!blankfield(field) && !parsereal(field, seconds)) {
         refuse(*value, "timing");
         return;
     }
@@ -81,7 +80,7 @@ void applydigits(const std::string* value) {
     }
     auto field = std::string_view(*value).substr(0, digitsfield);
     std::int32_t digits = 0;
-    if (blankfield(field) || !readint(field, digits) || digits < 1 || digits > 15) {
+    if (blankfield(field) || !parseint(field, digits) || digits < 1 || digits > 15) {
         refuse(*value, "digits");
         return;
     }
@@ -143,4 +142,8 @@ void applysetting(std::string_view name) {
     }
     if (name == "info") applyinfo(definition(name));
     if (pending) seterrflag();
+}
+
+void applysettings() {
+    for (auto name : specialnames) applysetting(name);
 }

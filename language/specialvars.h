@@ -7,6 +7,10 @@
 
 constexpr std::size_t promptlen = 100;  // longest prompt
 
+// The names of the special variables, in the order in which applysettings applies them.
+constexpr std::string_view specialnames[] = {"echo",   "timing",   "digits",
+                                             "prompt", "protocol", "info"};
+
 // The settings the special variables give, read by the executor and the value texts.
 struct Settings {
     int echo = 0;  // 0 default, 1 off, 2 on, 3 full, 4 large; negative when locked

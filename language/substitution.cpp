@@ -1,3 +1,5 @@
+#include "language/substitution.h"
+
 #include <algorithm>
 #include <complex>
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include "language/outformat.h"
 #include "language/specialvars.h"
 #include "language/values.h"
-#include "language/variables.h"
 #include "language/varstore.h"
 
 namespace {
@@ -158,8 +159,7 @@ void selectitem(int k, char marker) {
         if (end >= list.size()) break;
         from = end + 1;
     }
-    item = trimright(item);
-    item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
+    item = trimleft(trimright(item));
     evaltext.assign(item);
     result.swap(evaltext);
     if (marker == '$') unquote(result);
@@ -182,18 +182,6 @@ bool applyformat(std::string_view inside) {
     message += pushqstr(result);
     message += '.';
     errormsg(message);
-    return false;
-}
-
-bool readposition(std::string_view bound, std::int64_t blankvalue, std::int64_t& value) {
-    if (trimright(bound).empty()) {
-        value = blankvalue;
-        return true;
-    }
-    int status = 0;
-    value = evalint(bound, status);
-    if (status == 0) return true;
-    reportquoted("Illegal expression ", bound);
     return false;
 }
 
@@ -224,9 +212,10 @@ bool selector(std::string_view s, const std::string& mask, Reference& ref) {
         ref.last = static_cast<std::int64_t>(result.size());
         return true;
     }
-    if (!readposition(s.substr(open + 1, colon - open - 1), 1, ref.first)) return false;
-    if (!readposition(s.substr(colon + 1, close - colon - 1),
-                      static_cast<std::int64_t>(result.size()), ref.last))
+    if (!readselbound(s.substr(open + 1, colon - open - 1), 1, ref.first, reportquoted))
+        return false;
+    if (!readselbound(s.substr(colon + 1, close - colon - 1),
+                      static_cast<std::int64_t>(result.size()), ref.last, reportquoted))
         return false;
     ref.first = std::max<std::int64_t>(ref.first, 1);
     return true;
@@ -271,6 +260,19 @@ std::size_t lastmarker(const std::string& s, const std::string& mask, std::size_
 }
 
 }  // namespace
+
+bool readselbound(std::string_view bound, std::int64_t blankvalue, std::int64_t& value,
+                  void (*report)(std::string_view head, std::string_view text)) {
+    if (trimright(bound).empty()) {
+        value = blankvalue;
+        return true;
+    }
+    int status = 0;
+    value = evalint(bound, status);
+    if (status == 0) return true;
+    report("Illegal expression ", bound);
+    return false;
+}
 
 // Every marker right of a replaced reference has been worked already, so the next search starts
 // at the end of the text just put in.

@@ -32,7 +32,7 @@ bool readitem(std::string_view item, std::int32_t& value) {
         value = 0;
         return true;
     }
-    return readint(item, value);
+    return parseint(item, value);
 }
 
 bool readitem(std::string_view item, double& value) {
@@ -40,7 +40,7 @@ bool readitem(std::string_view item, double& value) {
         value = 0.0;
         return true;
     }
-    return readreal(item, value);
+    return parsereal(item, value);
 }
 
 void fail() { seterrflag(); }

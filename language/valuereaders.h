@@ -7,8 +7,9 @@
 // A text is a field of linelen characters: a rewritten text is cut there. A failure raises
 // msgstate.error without a message and leaves the values and the text exactly as they were.
 //
-// These overload the plain number readers of language/constants.h, which take a string_view and
-// return whether they read; these take the text by reference and rewrite it.
+// The plain number readers, parseint of foundation/textutil and parsereal of language/constants,
+// take a string_view and return whether they read; these take the text by reference and rewrite
+// it.
 
 #include <cstdint>
 #include <span>

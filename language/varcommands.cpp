@@ -1,3 +1,5 @@
+#include "language/varcommands.h"
+
 #include <algorithm>
 #include <complex>
 #include <cstdint>
@@ -64,8 +66,7 @@ void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
     }
     const bool astyped = text[equals - 1] == ':';
     auto name = text.substr(0, astyped ? equals - 1 : equals);
-    auto value = text.substr(equals + 1);
-    value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+    const auto value = trimleft(text.substr(equals + 1));
 
     const bool evaluate = cmd == VarCommand::eval ||
                           (!astyped && (cmd == VarCommand::external || cmd == VarCommand::global));
@@ -147,8 +148,8 @@ bool callerparameter(int k) {
         const int next = varstore.varbase[static_cast<std::size_t>(d + 1)];
         if (k < first || k >= next) continue;
         std::int32_t nparam = 0;
-        if (!readint(std::string_view(varstore.values[static_cast<std::size_t>(first - 1)]),
-                     nparam))
+        if (!parseint(std::string_view(varstore.values[static_cast<std::size_t>(first - 1)]),
+                      nparam))
             nparam = 0;
         return k <= first + std::max(nparam, 0);
     }
@@ -195,7 +196,7 @@ void variablecmd(std::string_view command, std::span<const Word> words, int coun
     count = std::clamp(count, 0, static_cast<int>(words.size()));
     std::string& text = wordstext;
     joinwords(words, count, linelen, text);
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    eraseleading(text);
 
     const auto equals = text.find('=');
     if (equals != std::string::npos) {

@@ -7,12 +7,10 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
+#include "language/substitution.h"
 #include "language/varstore.h"
 
 namespace {
-
-constexpr std::string_view specialnames[] = {"echo",   "timing",   "digits",
-                                             "prompt", "protocol", "info"};
 
 // Work texts of setvar; they keep their storage, so that setting a variable allocates only when a
 // value grows.
@@ -36,15 +34,10 @@ void reporttext(std::string_view head, std::string_view text) {
 
 // A bound of a positions selection: blank gives the default.
 bool readbound(std::string_view bound, int blankvalue, int& value) {
-    if (trimright(bound).empty()) {
-        value = blankvalue;
-        return true;
-    }
-    int status = 0;
-    value = evalint(bound, status);
-    if (status == 0) return true;
-    reporttext("Illegal expression ", bound);
-    return false;
+    std::int64_t read = 0;
+    if (!readselbound(bound, blankvalue, read, reporttext)) return false;
+    value = static_cast<int>(read);
+    return true;
 }
 
 // Splits "name(selection)" at its first "(" into the name and the selection. Single quotes
@@ -225,8 +218,4 @@ void setvar(std::string_view name, std::string_view value, int mode) {
 
     if (!msgstate.error && special) applysetting(storedname);
     if (msgstate.error) varstore.values[static_cast<std::size_t>(k - 1)] = oldvalue;
-}
-
-void applysettings() {
-    for (auto name : specialnames) applysetting(name);
 }

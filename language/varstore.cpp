@@ -24,7 +24,7 @@ std::uint64_t namegen = 0;
 std::uint64_t readingserial = 1ull << 63;
 
 // A name ending in "_info" was written; it stays set, also across a reset of the store.
-bool infonames = false;
+bool infonamewritten = false;
 
 // A plain loop: the texts are at most a reading's few characters, and the library's comparison
 // is a call.
@@ -92,11 +92,11 @@ void notewrite(const VarName* at) {
 
 void VarName::assign(std::string_view name) {
     notewrite(this);
-    if (name.ends_with("_info")) infonames = true;
+    if (name.ends_with("_info")) infonamewritten = true;
     text.assign(name);
 }
 
-bool infonameseen() { return infonames; }
+bool infonameseen() { return infonamewritten; }
 
 void growvars(int n, int headroom) {
     auto& s = varstore;

@@ -119,11 +119,6 @@ void renamevar(int k, std::string_view name);
 void setvarvalue(int k, std::string_view value);
 void setvarentry(int k, std::string_view name, std::string_view value);
 
-// True for the characters of a variable name: digits, letters A-Z and a-z, and the underscore.
-inline bool identchar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 // The name as the store keeps it: without trailing blanks and cut to 32 characters. Every lookup
 // and every new entry goes through it, so a long name is never stored twice.
 std::string_view varname(std::string_view name);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int fitmsglevel = 3;
+constexpr int fitmsglevel = infonormal;
 constexpr int firstbasis = 3;  // words before the basis functions: x, y, sigma
 
 void writeresults(const FitSolution& fit) {

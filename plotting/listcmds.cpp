@@ -34,7 +34,7 @@ void setreal(std::string_view name) {
     if (pargiven(name)) setrealpar(name, parreal(name));
 }
 
-void settext(std::string_view name) {
+void settextpar(std::string_view name) {
     if (pargiven(name)) setstrpar(name, partext(name));
 }
 
@@ -56,8 +56,8 @@ void setcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&
     if (errflag()) return;
     setreal("textsize");
     setflag("rotate", "rotate", parint("rotate") == 1);
-    settext("font");
-    settext("align");
+    settextpar("font");
+    settextpar("align");
     setflag("weight", "bold", parint("weight") == 2);
     setflag("angle", "italic", parint("angle") != 1);
 
@@ -65,7 +65,7 @@ void setcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&
     if (errflag()) return;
     setreal("linewidth");
     setreal("marksize");
-    settext("dash");
+    settextpar("dash");
     if (pargiven("fill")) setfill("fill", parint("fill"));
     setflag("border", "border", parint("border") == 1);
     for (std::string_view name : {"x0", "y0", "x1", "y1", "X0", "Y0", "X1", "Y1"}) setreal(name);
@@ -73,8 +73,8 @@ void setcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&
     parsepars(words, count, setspec3);
     if (errflag()) return;
     if (pargiven("mode")) listdata.mode = parint("mode") == 2;
-    settext("autoscale");
-    settext("color");
+    settextpar("autoscale");
+    settextpar("color");
 
     parsepars(words, count, " ");
 }

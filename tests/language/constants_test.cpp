@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/numtext.h"
+#include "foundation/textutil.h"
 #include "language/constants.h"
 
 namespace {
@@ -162,16 +163,16 @@ TEST(Constants, NumberReaderTakesEveryDigit) {
     };
     for (const auto& c : cases) {
         double value = 7.0;
-        EXPECT_EQ(readreal(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(parsereal(c.text, value), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
             EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
         }
     }
     std::int32_t i = 0;
-    EXPECT_TRUE(readint(std::string(100, '0') + "2147483647", i));
+    EXPECT_TRUE(parseint(std::string(100, '0') + "2147483647", i));
     EXPECT_EQ(i, 2147483647);
-    EXPECT_FALSE(readint("99999999999999999999999", i));
+    EXPECT_FALSE(parseint("99999999999999999999999", i));
 }
 
 TEST(Constants, CharacterCodesHaveNoSign) {
@@ -268,12 +269,12 @@ TEST(Constants, ShortDecimalsReadAsTheGeneralReaderReadsThem) {
         const ValType type = parseconst(text, i, r, z, chars);
         if (type == typeint) {
             std::int32_t general = 0;
-            ASSERT_TRUE(readint(text, general)) << text;
+            ASSERT_TRUE(parseint(text, general)) << text;
             EXPECT_EQ(i, general) << text;
         } else {
             ASSERT_EQ(type, typereal) << text;
             double general = 0.0;
-            ASSERT_TRUE(readreal(text, general)) << text;
+            ASSERT_TRUE(parsereal(text, general)) << text;
             EXPECT_EQ(std::bit_cast<std::uint64_t>(r), std::bit_cast<std::uint64_t>(general))
                 << text;
         }

@@ -148,7 +148,7 @@ TEST_F(Evaluator, RealTextsReadBackInsideExpressions) {
         for (int digits : {1, 6, 15}) {
             const std::string text = fmtreal(value, digits);
             double shown = 0.0;
-            if (!readreal(text, shown)) {  // only a value rounded beyond the largest double
+            if (!parsereal(text, shown)) {  // only a value rounded beyond the largest double
                 EXPECT_EQ(text, "2.E+308");
                 continue;
             }

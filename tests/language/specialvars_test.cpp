@@ -1,6 +1,7 @@
 #include <string>
 
 #include "foundation/infolevels.h"
+#include "language/varcommands.h"
 #include "vartest.h"
 
 namespace {

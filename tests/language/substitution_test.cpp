@@ -2,6 +2,7 @@
 
 #include "foundation/execrecord.h"
 #include "language/outformat.h"
+#include "language/substitution.h"
 #include "vartest.h"
 
 namespace {

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "foundation/textutil.h"
+#include "language/substitution.h"
+#include "language/varcommands.h"
 #include "vartest.h"
 
 namespace {

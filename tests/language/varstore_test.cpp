@@ -6,6 +6,7 @@
 
 #include "foundation/textutil.h"
 #include "language/constants.h"
+#include "language/varcommands.h"
 #include "vartest.h"
 
 namespace {
