@@ -777,11 +777,22 @@ int readtokens(std::string_view expr, ExprWork& w, const TokenSetup& setup) {
 }
 
 ExprPlan* findplan(PlanCache& cache, std::string_view text) {
+    // The text evaluated again and again, as a loop does, is found without its hash. A plan
+    // read anew in its place since holds another text, which the comparison tells.
+    if (cache.lastset < PlanCache::sets) {
+        ExprPlan& last = cache.plans[cache.lastset][cache.lastway];
+        if (!last.text.empty() && sametext8(last.text, text)) {
+            cache.older[cache.lastset] = static_cast<std::uint8_t>(1 - cache.lastway);
+            return &last;
+        }
+    }
     const auto set = setof(text);
     auto& ways = cache.plans[set];
     for (std::uint8_t way = 0; way < 2; ++way) {
         if (ways[way].text.empty() || !sametext8(ways[way].text, text)) continue;
         cache.older[set] = static_cast<std::uint8_t>(1 - way);
+        cache.lastset = set;
+        cache.lastway = way;
         return &ways[way];
     }
     return nullptr;

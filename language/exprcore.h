@@ -128,6 +128,8 @@ struct PlanCache {
     static constexpr std::size_t sets = 128;
     std::array<std::array<ExprPlan, 2>, sets> plans;
     std::array<std::uint8_t, sets> older{};  // per set: the way used less recently
+    std::size_t lastset = sets;              // the plan found last, tried first; sets for none
+    std::uint8_t lastway = 0;
 };
 
 // How the tokens are read: the single-value evaluator takes quoted texts and all 32 intrinsics;
