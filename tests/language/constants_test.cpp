@@ -259,7 +259,7 @@ TEST(Constants, ShortDecimalsReadAsTheGeneralReaderReadsThem) {
     for (int k = 0; k < 20000; ++k) {
         const double x = mantissa(random) * std::pow(10.0, exponent(random));
         texts.push_back(fmtreal(x, 1 + k % 15));
-        texts.push_back(std::to_string(static_cast<std::int32_t>(x)));
+        if (std::fabs(x) < 2e9) texts.push_back(std::to_string(static_cast<std::int32_t>(x)));
     }
     for (const auto& text : texts) {
         std::int32_t i = 0;
