@@ -48,23 +48,29 @@ void scanline(std::string_view raw, GrfLine& g) {
     raw = trimright(raw);
     g.len = 0;
     g.nwords = 0;
-    // A line without escapes and quotes, as every data row is, is taken as it stands.
-    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '\\' || c == '"'; })) {
-        const std::size_t n = std::min(raw.size(), static_cast<std::size_t>(linelen));
-        std::copy_n(raw.begin(), n, g.text.begin());
+    // A line without escapes and quotes, as every data row is, is taken as it stands: copied and
+    // checked for them in one pass.
+    const std::size_t n = std::min(raw.size(), static_cast<std::size_t>(linelen));
+    bool plain = raw.size() <= n;
+    for (std::size_t i = 0; i < n && plain; ++i) {
+        const char c = raw[i];
+        g.text[i] = c;
+        plain = c != '\\' && c != '"';
+    }
+    if (plain) {
         std::fill_n(g.quoted.begin(), n, false);
         g.len = static_cast<int>(n);
         if (const void* hash = std::memchr(g.text.data(), '#', n))
             g.len = static_cast<int>(static_cast<const char*>(hash) - g.text.data());
+        const auto blank = [&g](int at) {
+            return static_cast<unsigned char>(g.text[static_cast<std::size_t>(at)]) <= ' ';
+        };
         for (int i = 0; i < g.len && g.nwords < maxpars;) {
-            while (i < g.len &&
-                   static_cast<unsigned char>(g.text[static_cast<std::size_t>(i)]) <= ' ')
-                ++i;
+            while (i < g.len && blank(i)) ++i;
             if (i == g.len) break;
             const auto w = static_cast<std::size_t>(g.nwords++);
             g.wordstart[w] = i;
-            while (i<g.len&& static_cast<unsigned char>(g.text[static_cast<std::size_t>(i)])> ' ')
-                ++i;
+            while (i < g.len && !blank(i)) ++i;
             g.wordend[w] = i;
         }
         return;
@@ -304,9 +310,58 @@ int splitgrfline(std::string_view line, std::vector<std::string>& words) {
     return g.nwords;
 }
 
+namespace {
+
+// The numbers of most rows: a sign, at most 15 digits with a point among them, and an exponent
+// that keeps the power of ten exact (at most 22 either way). The digits make an integer that a
+// double holds exactly, so one multiplication or division by the exact power gives the value the
+// library's conversion gives, rounding included. False for anything else, which the general
+// reader takes.
+bool shortnumber(std::string_view word, double& value) {
+    static constexpr std::array<double, 23> tens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool negative = word[0] == '-';
+    if (word[0] == '+' || word[0] == '-') ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0, exponent = 0;
+    const auto digit = [&word](std::size_t k) {
+        return k < word.size() && word[k] >= '0' && word[k] <= '9';
+    };
+    for (; digit(i); ++i, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(word[i] - '0');
+    if (i < word.size() && word[i] == '.')
+        for (++i; digit(i); ++i, ++digits, --exponent)
+            mantissa = mantissa * 10 + static_cast<unsigned>(word[i] - '0');
+    if (digits == 0 || digits > 15) return false;
+    if (i < word.size()) {
+        const char c = word[i];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
+            ++i;
+        else if (c != '+' && c != '-')
+            return false;
+        bool minus = false;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) minus = word[i++] == '-';
+        int written = 0, expdigits = 0;
+        for (; digit(i) && expdigits < 3; ++i, ++expdigits)
+            written = written * 10 + (word[i] - '0');
+        if (expdigits == 0 || i != word.size()) return false;
+        exponent += minus ? -written : written;
+    }
+    if (exponent < -22 || exponent > 22) return false;
+    const auto m = static_cast<double>(mantissa);
+    const double x = exponent >= 0 ? m * tens[static_cast<std::size_t>(exponent)]
+                                   : m / tens[static_cast<std::size_t>(-exponent)];
+    value = negative ? -x : x;
+    return true;
+}
+
+}  // namespace
+
 bool readnumber(std::string_view word, double& value) {
     word = trimright(word);
     if (word.empty() || word.size() > static_cast<std::size_t>(maxnumberlen)) return false;
+    if (shortnumber(word, value)) return true;
     std::array<char, maxnumberlen + 2> buf{};  // room for an "e" put in and the end mark
     std::size_t n = 0, i = 0;
     const auto isdigit = [&word](std::size_t k) {
@@ -316,23 +371,11 @@ bool readnumber(std::string_view word, double& value) {
         if (word[0] == '-') buf[n++] = '-';
         ++i;
     }
-    // The digits also make an integer mantissa: with at most 15 of them, and a power of ten that
-    // a double holds exactly, one multiplication or division gives the value the library's
-    // conversion gives, rounding included.
-    std::uint64_t mantissa = 0;
-    int exponent = 0;
     std::size_t digits = 0;
-    for (; isdigit(i); ++i, ++digits) {
-        buf[n++] = word[i];
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(word[i] - '0');
-    }
+    for (; isdigit(i); ++i, ++digits) buf[n++] = word[i];
     if (i < word.size() && word[i] == '.') {
         buf[n++] = word[i++];
-        for (; isdigit(i); ++i, ++digits) {
-            buf[n++] = word[i];
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(word[i] - '0');
-            --exponent;
-        }
+        for (; isdigit(i); ++i, ++digits) buf[n++] = word[i];
     }
     if (digits == 0) return false;
     if (i < word.size()) {
@@ -342,29 +385,10 @@ bool readnumber(std::string_view word, double& value) {
         else if (c != '+' && c != '-')
             return false;
         buf[n++] = 'e';
-        bool negative = false;
-        if (i < word.size() && (word[i] == '+' || word[i] == '-')) {
-            negative = word[i] == '-';
-            buf[n++] = word[i++];
-        }
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) buf[n++] = word[i++];
         std::size_t expdigits = 0;
-        int written = 0;
-        for (; isdigit(i); ++i, ++expdigits) {
-            buf[n++] = word[i];
-            if (written < 10000) written = written * 10 + (word[i] - '0');
-        }
+        for (; isdigit(i); ++i, ++expdigits) buf[n++] = word[i];
         if (expdigits == 0 || i != word.size()) return false;
-        exponent += negative ? -written : written;
-    }
-    static constexpr std::array<double, 23> tens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (digits <= 15 && exponent >= -22 && exponent <= 22) {
-        const auto m = static_cast<double>(mantissa);
-        const double x = exponent >= 0 ? m * tens[static_cast<std::size_t>(exponent)]
-                                       : m / tens[static_cast<std::size_t>(-exponent)];
-        value = buf[0] == '-' ? -x : x;
-        return true;
     }
     auto [end, ec] = std::from_chars(buf.data(), buf.data() + n, value);
     if (ec == std::errc::result_out_of_range) {
