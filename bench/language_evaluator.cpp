@@ -1,7 +1,7 @@
-// Evaluations per second of typical statement expressions, each read from its text every time, as
-// the executor does for every statement of a loop; beside the same expressions in tclsh (compiled
-// once by Tcl, so the ratio shows what reading the text each time costs). Every allocation made
-// while evaluating is counted: the evaluator should make none.
+// Evaluations per second of typical statement expressions, each evaluated again and again from
+// its text, as the executor does for every statement of a loop (the text is read on the first
+// evaluation and its reading kept); beside the same expressions in tclsh (compiled once by Tcl).
+// Every allocation made while evaluating is counted: the evaluator should make none.
 #include <benchmark/benchmark.h>
 
 #include <complex>
@@ -28,7 +28,7 @@ struct Expression {
 const Expression expressions[] = {
     {"arith", "a+b*2", "expr {$a+$b*2}"},
     {"trig", "sin(x)**2+cos(x)**2", "expr {sin($x)**2+cos($x)**2}"},
-    {"sum", "s + sin(i)*0.5", "expr {$s + sin($i)*0.5}"},
+    {"sum", "s + sin(real(i))*0.5", "expr {$s + sin(double($i))*0.5}"},
     {"textcompare", "t == 'hello'", "expr {$t eq \"hello\"}"},
     {"substring", "h(2:4)", "string range $h 1 3"},
 };
@@ -56,9 +56,10 @@ void evaluate(benchmark::State& state, const Expression& e) {
     std::complex<double> c;
     std::string t;
     t.reserve(linelen);
+    const std::string_view text = e.text;
     long before = allocations;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(evalexpr(e.text, 0, i, r, c, t));
+        benchmark::DoNotOptimize(evalexpr(text, 0, i, r, c, t));
         benchmark::DoNotOptimize(r);
     }
     allocsper[e.name] = double(allocations - before) / double(state.iterations());

@@ -107,20 +107,3 @@ void resizestrs(StrArray& a, int n, int headroom, int control) {
     a.len = len;
     a.allocated = true;
 }
-
-void growpair(std::vector<std::string>& names, std::vector<std::string>& values, int n,
-              int headroom) {
-    if (!names.empty()) {
-        const auto extent = static_cast<long long>(names.size());
-        if (headroom == 0 ? extent == n : extent >= n) return;
-    }
-    const long long e = headroom > 0 ? static_cast<long long>(n) + headroom : n;
-    if (e <= 0) {
-        // Released and left without storage; the next call obtains both afresh.
-        std::vector<std::string>().swap(names);
-        std::vector<std::string>().swap(values);
-        return;
-    }
-    growdetail::setsize(names, e, __LINE__);
-    growdetail::setsize(values, e, __LINE__);
-}

@@ -4,7 +4,9 @@
 // headroom is positive, else n (at least 0). An array without storage always gets that extent.
 // An array with storage is resized exactly to n when the headroom is 0 (which may shrink it)
 // and is otherwise reallocated to the new extent only when it holds fewer than n elements.
-// Kept elements stay at their indexes; new elements are zero, false or blank. A failed
+// Kept elements stay at their indexes; new elements of the rank-1 tables are zero, false or
+// blank, those of the rank-2 and rank-3 tables hold no defined value (every user writes an element
+// before it reads it, and a large table is not filled only to be overwritten). A failed
 // allocation, or an extent beyond the 32-bit range, ends the program through allocerror.
 //
 // Rank-1 tables are plain std::vectors (element k at index k - 1); an empty vector counts as
@@ -18,17 +20,43 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+// The allocator of the rank-2 and rank-3 tables: an element made without a value is left
+// default-initialised (a number unset) instead of being zeroed, so that growing a large table
+// touches only the memory that is written.
+template <class T>
+struct LeaveUnset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = LeaveUnset<U>;
+    };
+    LeaveUnset() = default;
+    template <class U>
+    LeaveUnset(const LeaveUnset<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        std::construct_at(p, std::forward<Args>(args)...);
+    }
+};
 
 // A table of rank 2 or 3 stored column-major: element (i, j[, k]), counted from 0, at
 // i + j * ext[0] [+ k * ext[0] * ext[1]].
 template <class T, int Rank>
 struct ArrayN {
     static_assert(Rank == 2 || Rank == 3);
-    std::vector<T> elems;
+    std::vector<T, LeaveUnset<T>> elems;
     std::array<int, Rank> ext{};  // extent of each dimension
     bool allocated = false;       // false until the first resize
 
@@ -103,13 +131,15 @@ struct NoNewHandler {
     ~NoNewHandler() { std::set_new_handler(saved); }
 };
 
-// Gives the vector exactly count elements, keeping the leading ones.
-template <class T>
-void setsize(std::vector<T>& v, long long count, int line) {
+// Gives the vector exactly count elements, keeping the leading ones. The storage behind them
+// grows at least to twice its size, so that a table grown step by step (the variables, by 20
+// at a time) copies each element a bounded number of times however large it gets.
+template <class T, class A>
+void setsize(std::vector<T, A>& v, long long count, int line) {
     const std::size_t n = checkedcount<T>(count, line);
     try {
         NoNewHandler guard;
-        if (n > v.capacity()) v.reserve(n);
+        if (n > v.capacity()) v.reserve(std::max(n, std::min(2 * v.capacity(), v.max_size())));
         v.resize(n);
     } catch (const std::bad_alloc&) {
         failed(line);
@@ -236,6 +266,20 @@ void resizestrs(StrArray& a, int n, int headroom, int lengthcontrol);
 
 // Grows a pair of parallel tables (names and values) together, deciding on the names. Unlike
 // the other members, an exact resize to 0 or fewer elements leaves both without storage.
-void growpair(std::vector<std::string>& names, std::vector<std::string>& values, int n,
-              int headroom);
+template <class Name, class Value>
+void growpair(std::vector<Name>& names, std::vector<Value>& values, int n, int headroom) {
+    if (!names.empty()) {
+        const auto extent = static_cast<long long>(names.size());
+        if (headroom == 0 ? extent == n : extent >= n) return;
+    }
+    const long long e = headroom > 0 ? static_cast<long long>(n) + headroom : n;
+    if (e <= 0) {
+        // Released and left without storage; the next call obtains both afresh.
+        std::vector<Name>().swap(names);
+        std::vector<Value>().swap(values);
+        return;
+    }
+    growdetail::setsize(names, e, __LINE__);
+    growdetail::setsize(values, e, __LINE__);
+}
 // The alias table and the variable store bind it to their pairs where they are declared.

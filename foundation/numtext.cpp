@@ -1,6 +1,7 @@
 #include "foundation/numtext.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -59,11 +60,25 @@ Scientific scientific(double value, int decimals) {
 // value well inside its decade is placed by its logarithm: no rounding to 13 digits can carry it
 // into the next decade. Near a power of ten, and for zero and the extremes, the full conversion
 // decides.
+// The table's powers need not be exact: a value is placed by them only when it lies well inside
+// a decade, and the margin is far wider than their error.
 int decimalexponent(double value) {
+    constexpr int lowest = -300, highest = 300;
+    static const auto powers = [] {
+        std::array<double, highest - lowest + 2> p{};
+        for (int e = lowest; e <= highest + 1; ++e)
+            p[static_cast<std::size_t>(e - lowest)] = std::pow(10.0, e);
+        return p;
+    }();
+    const auto power = [](int e) { return powers[static_cast<std::size_t>(e - lowest)]; };
     const double a = std::fabs(value);
     if (a >= 1e-300 && a <= 1e300) {
-        const int e = static_cast<int>(std::floor(std::log10(a)));
-        const double low = std::pow(10.0, e);
+        // log10(2) from the binary exponent puts the value within one decade of its own.
+        int e = std::clamp(static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120)),
+                           lowest, highest);
+        while (e < highest && a >= power(e + 1)) ++e;
+        while (e > lowest && a < power(e)) --e;
+        const double low = power(e);
         if (a > low * (1 + 1e-9) && a < low * 10 * (1 - 1e-9)) return e;
     }
     return scientific(value, 12).exponent;

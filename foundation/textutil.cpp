@@ -1,6 +1,7 @@
 #include "foundation/textutil.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -29,12 +30,17 @@ bool parseint(std::string_view text, std::int32_t& value) {
 }
 
 int comparetext(std::string_view a, std::string_view b) {
-    const std::size_t n = std::max(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char ca = i < a.size() ? byte(a[i]) : ' ';
-        unsigned char cb = i < b.size() ? byte(b[i]) : ' ';
-        if (ca != cb) return ca < cb ? -1 : 1;
+    const std::size_t n = std::min(a.size(), b.size());
+    if (n <= 16) {  // a short text costs less in a loop than in a call
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return byte(a[i]) < byte(b[i]) ? -1 : 1;
+    } else if (const int c = std::memcmp(a.data(), b.data(), n); c != 0) {
+        return c < 0 ? -1 : 1;
     }
+    // The rest of the longer text against the blanks the shorter one is padded with.
+    const bool alonger = a.size() > n;
+    for (char c : (alonger ? a : b).substr(n))
+        if (byte(c) != ' ') return (byte(c) > ' ') == alonger ? 1 : -1;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -22,9 +23,20 @@ struct UnitFile {
     bool open = false;
     Pending pending = Pending::none;  // done just before the next write, so a unit that writes
                                       // nothing leaves its file as it was
+    std::vector<char> buffer;  // the stream's buffer, larger than the library's; declared before
+                               // the streams, so that it outlives their last flush
     std::ifstream in;
     std::ofstream out;
 };
+
+// A large plot file is read and written in few system calls.
+constexpr std::size_t unitbuffer = 1 << 18;
+
+template <class Stream>
+void givebuffer(UnitFile& f, Stream& stream) {
+    if (f.buffer.size() < unitbuffer) f.buffer.resize(unitbuffer);
+    stream.rdbuf()->pubsetbuf(f.buffer.data(), static_cast<std::streamsize>(f.buffer.size()));
+}
 
 // Built on first use, so that messages written during static initialisation find the table.
 std::array<UnitFile, maxunit + 1>& units() {
@@ -81,6 +93,7 @@ bool lacksfinalnewline(const std::filesystem::path& path) {
 }
 
 bool openoutput(UnitFile& f) {
+    givebuffer(f, f.out);
     switch (f.mode) {
         case UnitMode::write:
             f.out.open(f.path, std::ios::out | std::ios::trunc);
@@ -114,6 +127,7 @@ bool openfile(int unit, std::string_view name, UnitMode mode, UnitCloser closer)
     f.mode = mode;
     bool ok = false;
     if (mode == UnitMode::read) {
+        givebuffer(f, f.in);
         f.in.open(f.path);
         ok = f.in.is_open() && !std::filesystem::is_directory(f.path, ec);
     } else {
@@ -197,8 +211,16 @@ std::ostream* unitoutput(int unit) {
 bool writeunitline(int unit, std::string_view line) {
     std::ostream* out = unitoutput(unit);
     if (!out) return false;
-    out->write(line.data(), static_cast<std::streamsize>(line.size()));
-    out->put('\n');
+    // A line of usual length goes out with its line end in one write.
+    std::array<char, 256> whole;
+    if (line.size() < whole.size()) {
+        std::copy(line.begin(), line.end(), whole.begin());
+        whole[line.size()] = '\n';
+        out->write(whole.data(), static_cast<std::streamsize>(line.size() + 1));
+    } else {
+        out->write(line.data(), static_cast<std::streamsize>(line.size()));
+        out->put('\n');
+    }
     checkwritten(units()[unit]);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "foundation/messages.h"
@@ -115,18 +116,27 @@ static_assert(std::is_sorted(keywords.begin(), keywords.end(),
                              [](const KeywordName& a, const KeywordName& b) {
                                  return a.name < b.name;
                              }),
-              "the lookup bisects the keywords");
+              "the keywords of one first character stand together");
+
+// For each first character, the keywords that begin with it: keywords[first[c]] up to
+// keywords[first[c + 1]].
+constexpr auto firstindex = [] {
+    std::array<std::uint8_t, 257> first{};
+    std::size_t k = 0;
+    for (std::size_t c = 0; c <= 256; ++c) {
+        while (k < keywords.size() && static_cast<unsigned char>(keywords[k].name[0]) < c) ++k;
+        first[c] = static_cast<std::uint8_t>(k);
+    }
+    return first;
+}();
 
 Keyword findkeyword(std::string_view word) {
     word = trimright(word);
-    // The first characters decide most steps of the bisection without comparing whole names.
-    auto before = [](const KeywordName& k, std::string_view w) {
-        if (w.empty()) return false;
-        const auto a = static_cast<unsigned char>(k.name[0]), b = static_cast<unsigned char>(w[0]);
-        return a != b ? a < b : k.name < w;
-    };
-    auto it = std::lower_bound(keywords.begin(), keywords.end(), word, before);
-    return it != keywords.end() && it->name == word ? it->keyword : Keyword::none;
+    if (word.empty()) return Keyword::none;
+    const auto c = static_cast<unsigned char>(word[0]);
+    for (std::size_t k = firstindex[c]; k < firstindex[c + 1u]; ++k)
+        if (keywords[k].name == word) return keywords[k].keyword;
+    return Keyword::none;
 }
 
 // The argument variables p1, p2, ... of the level get the names of the parameters; names beyond

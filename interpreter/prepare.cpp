@@ -186,27 +186,121 @@ PassEnd emptystatement(Statement& statement) {
     return PassEnd::next;
 }
 
+// Nothing is being recorded, commented out or passed over, and no ask waits: a macro line then
+// goes the same way along the road every time it is read.
+bool plainroad() {
+    return !interp.recording && !interp.blockcomment && !interp.askmode && interp.ifskip == 0 &&
+           interp.breakskip == 0 && !interp.gotoactive;
+}
+
+// The prepared form of macro line k when it was prepared from that same text.
+const PreparedLine* keptform(int k, const std::string& source) {
+    const auto& kept = interp.prepared;
+    if (static_cast<std::size_t>(k) >= kept.size()) return nullptr;
+    const PreparedLine& p = kept[static_cast<std::size_t>(k)];
+    if (!p.valid || p.escape != interp.escape || p.source != source) return nullptr;
+    return &p;
+}
+
+PreparedLine& keptslot(int k) {
+    auto& kept = interp.prepared;
+    if (kept.size() < interp.macrolines.size()) kept.resize(interp.macrolines.size());
+    PreparedLine& p = kept[static_cast<std::size_t>(k)];
+    p.source.assign(interp.macrolines[static_cast<std::size_t>(k)]);
+    p.escape = interp.escape;
+    p.valid = true;
+    return p;
+}
+
+// Keeps macro line k (none when below 0) as one that runs nothing.
+void keepempty(int k) {
+    if (k < 0) return;
+    PreparedLine& p = keptslot(k);
+    p.empty = true;
+    p.nwords = 0;
+}
+
+// Keeps macro line k as the statement split into words.
+void keepsplit(int k, const Statement& st) {
+    PreparedLine& p = keptslot(k);
+    p.empty = false;
+    p.text.assign(st.text);
+    p.mask.assign(st.mask);
+    p.nwords = st.nwords;
+    if (p.words.size() < static_cast<std::size_t>(st.nwords))
+        p.words.resize(static_cast<std::size_t>(st.nwords));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(st.nwords); ++i) {
+        p.words[i].text.assign(st.words[i].text);
+        p.words[i].span = st.words[i].span;
+        p.words[i].quoted = st.words[i].quoted;
+    }
+}
+
+// Runs a statement from the prepared form of its line, as the road would have left it.
+PassEnd runkept(Statement& statement, const PreparedLine& p) {
+    if (p.empty) {
+        setparprefix("");
+        statement.text.clear();
+        readymessage();
+        return PassEnd::next;
+    }
+    statement.text.assign(p.text);
+    statement.mask.assign(p.mask);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(p.nwords); ++i) {
+        Word& word = statement.words[i];
+        word.text.assign(p.words[i].text);
+        word.span = p.words[i].span;
+        word.quoted = p.words[i].quoted;
+    }
+    statement.nwords = p.nwords;
+    // The prefix of the parameter names is set from the command word before anything reads it.
+    return runsplit(statement);
+}
+
+// A statement with a ";" or a reference is prepared again each time it is read.
+bool needsprepare(std::string_view text) {
+    return text.find_first_of(";$%") != std::string_view::npos;
+}
+
 }  // namespace
 
 PassEnd preparestatement(Statement& statement) {
     auto& st = statement.text;
-    for (;;) {
+    int keep = -1;  // the macro line whose prepared form this pass keeps
+    if (const int k = statement.macroline; k >= 0) {
+        statement.macroline = -1;
+        const auto& source = interp.macrolines[static_cast<std::size_t>(k)];
+        const bool plain = plainroad();
+        if (const PreparedLine* p = plain ? keptform(k, source) : nullptr) {
+            const PassEnd end = runkept(statement, *p);
+            if (end != PassEnd::prepareagain) return end;
+        } else {
+            statement.line.assign(source);
+            if (!placeline(statement, 0)) return PassEnd::next;
+            if (plain) keep = k;
+        }
+    }
+    for (;; keep = -1) {
         droptrailing(st);
         setparprefix("");
         if (!st.empty() && st.back() == interp.escape) {
             st.back() = ' ';
             if (!readpart(statement, st.size())) return PassEnd::next;
+            keep = -1;
             continue;
         }
         if (interp.recording) {
             recorddef(st);
             return PassEnd::next;
         }
-        if (st.empty()) return emptystatement(statement);
-        if (st.front() == '#' || execcomment(st)) return emptystatement(statement);
+        if (st.empty() || st.front() == '#' || execcomment(st)) {
+            keepempty(keep);
+            return emptystatement(statement);
+        }
         stripcomment(st);
         if (st.size() <= 1) {
             if (interp.askmode) return quoteandrun(statement);
+            if (st.empty()) keepempty(keep);
             if (st.empty() || interp.blockcomment) return emptystatement(statement);
         } else if (st.starts_with("/*")) {
             interp.blockcomment = true;
@@ -221,12 +315,23 @@ PassEnd preparestatement(Statement& statement) {
         }
         if (!interp.askmode) {
             bool matched = false;
+            const std::size_t size = st.size();
             if (!takelabel(statement, matched)) return PassEnd::next;
+            if (st.size() != size) keep = -1;
             if (passover(statement, matched)) return PassEnd::next;
             if (execrecord.depth <= topdepth && !recallstmt(st)) return PassEnd::next;
         }
-        if (!unquotestatement(statement) || !splitatsemicolon(statement)) return PassEnd::next;
-        const PassEnd end = runwords(statement);
+        if (!unquotestatement(statement)) return PassEnd::next;
+        if (keep >= 0 && needsprepare(st)) keep = -1;
+        if (!splitatsemicolon(statement)) return PassEnd::next;
+        PassEnd end = PassEnd::next;
+        if (keep >= 0) {  // nothing to substitute
+            if (splitintowords(statement) <= 0) return PassEnd::next;
+            keepsplit(keep, statement);
+            end = runsplit(statement);
+        } else {
+            end = runwords(statement);
+        }
         if (end != PassEnd::prepareagain) return end;
     }
 }

@@ -25,7 +25,8 @@ void writeprompt() {
     screenout->flush();
 }
 
-// Puts the line read, without trailing blanks, into the statement from position at.
+}  // namespace
+
 bool placeline(Statement& st, std::size_t at) {
     auto line = trimright(st.line);
     if (at + line.size() >= static_cast<std::size_t>(linelen)) {
@@ -36,6 +37,8 @@ bool placeline(Statement& st, std::size_t at) {
     st.text.append(line);
     return true;
 }
+
+namespace {
 
 // The lines of a macro level have run out: what the level left open is an error; then the level
 // is left.
@@ -84,6 +87,7 @@ void readtopline(std::string& line) {
 }
 
 bool readpart(Statement& st, std::size_t at) {
+    st.macroline = -1;
     const int d = execrecord.depth;
     auto& pending = interp.pending[d];
     if (!trimright(pending).empty()) {
@@ -111,6 +115,11 @@ bool readpart(Statement& st, std::size_t at) {
     if (taken > interp.lastline[d] - first) return endlevel(st);
     interp.recoverydepth = 0;
     interp.aliasgen = 0;
-    st.line.assign(interp.macrolines[static_cast<std::size_t>(first + taken - 1)]);
+    const int k = first + taken - 1;
+    if (at == 0) {  // preparestatement places the line when it has no prepared form of it
+        st.macroline = k;
+        return true;
+    }
+    st.line.assign(interp.macrolines[static_cast<std::size_t>(k)]);
     return placeline(st, at);
 }

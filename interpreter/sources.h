@@ -25,5 +25,10 @@ void readtopline(std::string& line);
 // depth (which replaces the whole text), else at the top level (or for an answer) the
 // initialisation macro, the host queue or a line after the prompt, else the next line of the
 // macro level. False when the pass is over: a line too long, or the end of a level that left an
-// error behind.
+// error behind. A macro line that begins a statement (at 0) is not placed: its index goes into
+// st.macroline, and preparestatement runs its prepared form or places it.
 bool readpart(Statement& st, std::size_t at);
+
+// Puts the line read (st.line), without trailing blanks, into the statement from position at;
+// false after "Command line too long.".
+bool placeline(Statement& st, std::size_t at);

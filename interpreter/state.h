@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/execrecord.h"
+#include "foundation/words.h"
 
 // Rewritings of a statement (alias expansions, history recalls and corrections) that may lead
 // to one statement, counted in interp.aliasgen: a statement that reaches itself again through
@@ -38,10 +39,26 @@ struct DefTable {
     int nlines = 0;  // lines of the definition being recorded, which follow the last one
 };
 
+// A macro line as the statement road leaves it before its words run: quoting taken off, split into
+// words. A line that needs no substitution, has no label and no ";" and is read again (each pass
+// of a loop) starts from it instead of being prepared anew, as long as it is the same line with
+// the same escape character and nothing passes statements over.
+struct PreparedLine {
+    std::string source;  // the macro line it was prepared from
+    bool valid = false;  // a prepared form is kept
+    char escape = 0;     // the escape character it was prepared with
+    bool empty = false;  // a comment or blank line: nothing runs
+    std::string text;    // the statement's text, mask and words at the split
+    std::string mask;
+    std::vector<Word> words;
+    int nwords = 0;
+};
+
 struct Interp {
     // Input and macro levels.
     DepthTable<std::string> pending;      // statements waiting at each depth: the rest after a ";"
     std::vector<std::string> macrolines;  // lines of all open macro levels and called definitions
+    std::vector<PreparedLine> prepared;   // beside macrolines: their prepared forms
     DepthTable<int> lastline{};     // index (from 1) in macrolines of the last line of each depth;
                                     // the lines of depth d follow lastline[d-1]; 9 and 10 stay 0
     DepthTable<int> linecounter{};  // lines of each depth already taken

@@ -29,6 +29,8 @@ struct Statement {
     std::vector<Word> words;  // the command word, then its parameters; sized by the executor's
                               // first call to the host's limit, so splitting never allocates
     int nwords = 0;           // words in use
+    int macroline = -1;       // the line of interp.macrolines (from 0) that readpart took for a new
+                              // statement and left unplaced; -1 when the text is placed
 };
 
 // The command word; empty when the statement has no words.

@@ -101,7 +101,8 @@ bool infopossible(const Statement& st) {
     for (const auto& word : params(st))
         if (word.text.starts_with("info=")) return true;
     auto prefix = trimright(partable.prefix);
-    if (prefix.empty() || prefix.size() + 4 > static_cast<std::size_t>(namelen)) return false;
+    if (!infonameseen() || prefix.empty() || prefix.size() + 4 > static_cast<std::size_t>(namelen))
+        return false;
     infovar.assign(prefix);
     infovar += "info";
     return findvar(infovar) > 0;
@@ -196,6 +197,10 @@ PassEnd runwords(Statement& st) {
     if (!substrefs(st.text, st.mask)) return PassEnd::next;
     const int nwords = splitintowords(st);
     if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;
+    return runsplit(st);
+}
+
+PassEnd runsplit(Statement& st) {
     if (interp.askmode) {
         askanswer(st);
         return PassEnd::next;

@@ -9,6 +9,10 @@
 // option, redirection, assignments, dispatch).
 PassEnd runwords(Statement& st);
 
+// Runs the statement once it is split into words: the answer of an ask, the echo decision and the
+// words from the "@" prefix on.
+PassEnd runsplit(Statement& st);
+
 // Splits the statement's text into its words, the command word first, each with where it stood
 // and whether it was quoted; returns their number, or -1 after "Too many parameters.".
 int splitintowords(Statement& st);

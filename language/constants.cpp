@@ -148,11 +148,56 @@ std::size_t unquote(std::string_view v, std::span<char> out) {
 
 }  // namespace
 
+namespace {
+
+// The common values in short: an optional minus and digits, with a point between two of them
+// for a real; at most nine digits for an integer, at most 15 significant ones for a real. They
+// read exactly as the general rules read them: such an integer is in range, and the digits of
+// such a real make an integer that a double holds exactly, so one division by an exact power of
+// ten rounds as the library's conversion does.
+bool shortdecimal(std::string_view v, ValType& type, std::int32_t& intresult, double& realresult) {
+    static constexpr std::array<double, 23> tens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = !v.empty() && v.front() == '-';
+    std::uint64_t m = 0;
+    int digits = 0, significant = 0, decimals = -1;
+    for (std::size_t i = negative ? 1 : 0; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c >= '0' && c <= '9') {
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            if (m != 0) ++significant;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0 && digits > 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || decimals == 0) return false;
+    if (decimals < 0) {
+        if (digits > 9) return false;
+        const auto magnitude = static_cast<std::int32_t>(m);
+        intresult = negative ? -magnitude : magnitude;
+        type = typeint;
+        return true;
+    }
+    if (significant > 15 || decimals >= static_cast<int>(tens.size())) return false;
+    const double x = static_cast<double>(m) / tens[static_cast<std::size_t>(decimals)];
+    realresult = negative ? -x : x;
+    type = typereal;
+    return true;
+}
+
+}  // namespace
+
 ValType parseconst(std::string_view value, std::int32_t& intresult, double& realresult,
                    std::complex<double>& cplxresult, std::span<char> textresult) {
     auto v = trimright(value);
     auto n = v.size();
     if (n == 0) return typefail;
+    if (ValType type = typefail; shortdecimal(v, type, intresult, realresult)) return type;
     if (v.front() == '\'') {
         // Two quotes alone are the empty text, as the system stores it.
         if (n < 2 || v.back() != '\'') return typefail;

@@ -74,8 +74,13 @@ public:
 // Gives every operand that the tokens only marked its value. Returns 0, or the negated position
 // of the last token when an operand has no value.
 int resolve(ExprWork& w) {
-    for (int slot = 1; slot <= w.nslots; ++slot)
-        if (!valuetype(resolvesingle(w, slot))) return -w.lastpos;
+    for (int slot = 1; slot <= w.nslots; ++slot) {
+        const auto k = static_cast<std::size_t>(slot - 1);
+        const ValType type = w.source[k] == SlotSource::value && !w.selflag[k]
+                                 ? w.slots.types[k]
+                                 : resolvesingle(w, slot);
+        if (!valuetype(type)) return -w.lastpos;
+    }
     return 0;
 }
 
@@ -137,10 +142,16 @@ ValType evalexpr(std::string_view expr, ValType want, std::int32_t& intresult, d
         s.types[0] = typeint;
         return deliver(s, want, intresult, realresult, cplxresult, textresult);
     }
-    if (int failed = readtokens(text, w, TokenSetup{}); failed != 0) return failed;
+    const TokenSetup setup;
+    ExprPlan* plan = findplan(exprplans, text);
+    if (!plan || !loadplan(*plan, w, setup)) {
+        int failed = 0;
+        plan = readplan(exprplans, text, w, setup, failed);
+        if (!plan) return failed;
+    }
     if (int failed = resolve(w); failed != 0) return failed;
     ScalarMode mode(s);
-    if (reducetokens(w, mode) == typefail) return typefail;
+    if (runplan(*plan, w, mode) == typefail) return typefail;
     return deliver(s, want, intresult, realresult, cplxresult, textresult);
 }
 

@@ -10,7 +10,8 @@
 #include "language/exprcore.h"
 #include "language/values.h"
 
-inline ExprWork exprwork;  // the evaluator's work area; nothing in it outlives one evaluation
+inline ExprWork exprwork;    // the evaluator's work area; nothing in it outlives one evaluation
+inline PlanCache exprplans;  // the readings of the texts evaluated lately
 
 // Evaluates the expression. want is the requested type: 0 or negative for any, 1 to 4 for that
 // type. Returns the type of the value delivered, or a failure value (0, or the negated position

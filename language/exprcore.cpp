@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 #include "foundation/textutil.h"
@@ -101,6 +103,7 @@ public:
         w.ntokens = 0;
         w.nslots = 0;
         w.nfuncs = 0;
+        w.nnames = 0;
         i = 0;
         while (i < e.size()) {
             if (static_cast<unsigned char>(e[i]) <= ' ') {
@@ -131,7 +134,6 @@ private:
         w.source[k] = source;
         w.sourceindex[k] = index;
         w.selflag[k] = false;
-        w.slotpos[k] = pos;
         push(static_cast<char>('A' + slot - 1));
         return true;
     }
@@ -160,7 +162,17 @@ private:
         return false;
     }
 
+    // Notes what the name from start was taken for.
+    void noteuse(std::size_t start, std::size_t len, NameUse use, int slot) {
+        auto& n = w.names[static_cast<std::size_t>(w.nnames++)];
+        n.at = static_cast<std::uint16_t>(start);
+        n.len = static_cast<std::uint16_t>(len);
+        n.use = use;
+        n.slot = static_cast<std::uint8_t>(slot);
+    }
+
     bool name() {
+        const auto start = i;
         auto end = i;
         while (end < e.size() && identchar(e[end])) ++end;
         auto word = e.substr(i, end - i);
@@ -171,20 +183,26 @@ private:
             int k = findname(word, setup.vecnames, static_cast<int>(setup.vecnames.size()));
             if (k > 0) {
                 auto type = setup.vectypes[static_cast<std::size_t>(k - 1)];
-                return type >= typeint && type <= typecplx && operand(SlotSource::vector, k, slot);
+                if (type < typeint || type > typecplx || !operand(SlotSource::vector, k, slot))
+                    return false;
+                noteuse(start, word.size(), NameUse::vector, slot);
+                return true;
             }
         }
         if (int j = findvar(word); j > 0) {
             if (!operand(SlotSource::variable, j, slot)) return false;
             w.selflag[static_cast<std::size_t>(slot - 1)] = call;
+            noteuse(start, word.size(), NameUse::variable, slot);
             return true;
         }
         if (char token = intrinsictoken(word, setup.vector)) {
             push(token);
+            noteuse(start, word.size(), NameUse::intrinsic, 0);
             return true;
         }
         if (w.nfuncs == maxfuncnames) return false;
         w.funcnames[static_cast<std::size_t>(w.nfuncs++)] = word.substr(0, namelen);
+        noteuse(start, word.size(), NameUse::function, 0);
         if (call) {
             push(static_cast<char>(functokenbase + w.nfuncs));
             return true;
@@ -408,28 +426,35 @@ std::string_view builtinname(const ExprWork& w, char token) {
 
 bool delivered(ValType type) { return type >= typeint && type <= typetext; }
 
-enum class Step { done, next, fail };
+enum class Rule { applied, next, fail };
 
-Step result(bool ok) { return ok ? Step::done : Step::fail; }
+// Notes the operation of the rule that applies as the next step.
+void record(ExprWork& w, StepKind kind, char token, std::initializer_list<int> args) {
+    auto& step = w.steps[static_cast<std::size_t>(w.nsteps++)];
+    step.kind = kind;
+    step.token = token;
+    step.nargs = static_cast<std::uint8_t>(args.size());
+    std::copy(args.begin(), args.end(), step.args.begin());
+}
 
 // Rules 1 to 7: complex constants, list elements, substrings, calls and brackets.
-Step complexconstant(ExprWork& w, ReduceMode& m) {
+Rule complexconstant(ExprWork& w) {
     int p = find(w, "(A,A)");
-    if (p < 0 || (p > 0 && w.classes[static_cast<std::size_t>(p - 1)] == 'a')) return Step::next;
-    bool ok = intrinsic2('_', m.s, slotat(w, p + 1), slotat(w, p + 3)) == typecplx;
+    if (p < 0 || (p > 0 && w.classes[static_cast<std::size_t>(p - 1)] == 'a')) return Rule::next;
+    record(w, StepKind::complexpair, 0, {slotat(w, p + 1), slotat(w, p + 3)});
     collapse(w, p, 5, p + 1);
-    return result(ok);
+    return Rule::applied;
 }
 
-Step listselection(ExprWork& w, ReduceMode& m) {
+Rule listselection(ExprWork& w) {
     int p = find(w, "A(A)");
-    if (p < 0) return Step::next;
-    bool ok = delivered(m.listselect(w, slotat(w, p), slotat(w, p + 2)));
+    if (p < 0) return Rule::next;
+    record(w, StepKind::listitem, 0, {slotat(w, p), slotat(w, p + 2)});
     collapse(w, p, 4, p);
-    return result(ok);
+    return Rule::applied;
 }
 
-Step substringselection(ExprWork& w, ReduceMode& m) {
+Rule substringselection(ExprWork& w) {
     int p = find(w, "A(A:A)");
     int count = 6, lo = 0, hi = 0;
     if (p >= 0) {
@@ -442,148 +467,307 @@ Step substringselection(ExprWork& w, ReduceMode& m) {
         count = 5;
         hi = slotat(w, p + 3);
     } else {
-        return Step::next;
+        return Rule::next;
     }
-    bool ok = delivered(m.substring(w, slotat(w, p), lo, hi));
+    record(w, StepKind::substring, 0, {slotat(w, p), lo, hi});
     collapse(w, p, count, p);
-    return result(ok);
+    return Rule::applied;
 }
 
-Step onearg(ExprWork& w, ReduceMode& m) {
+Rule onearg(ExprWork& w) {
     int p = find(w, "a(A)");
-    if (p < 0) return Step::next;
+    if (p < 0) return Rule::next;
     char fn = tokenat(w, p);
-    int arg = slotat(w, p + 2);
-    const int args[] = {arg};
-    auto type =
-        isbuiltin(fn) ? m.callbuiltin(w, builtinname(w, fn), args) : intrinsic1(fn, m.s, arg);
+    record(w, isbuiltin(fn) ? StepKind::builtin : StepKind::intrinsic1, fn, {slotat(w, p + 2)});
     collapse(w, p, 4, p + 2);
-    return result(delivered(type));
+    return Rule::applied;
 }
 
-Step twoargs(ExprWork& w, ReduceMode& m) {
+Rule twoargs(ExprWork& w) {
     int p = find(w, "a(A,A)");
-    if (p < 0) return Step::next;
+    if (p < 0) return Rule::next;
     char fn = tokenat(w, p);
-    const int args[] = {slotat(w, p + 2), slotat(w, p + 4)};
-    ValType type = typefail;
-    if (isbuiltin(fn))
-        type = m.callbuiltin(w, builtinname(w, fn), args);
-    else if (hastwoargs(fn))
-        type = intrinsic2(fn, m.s, args[0], args[1]);
-    else
-        return Step::next;
+    StepKind kind = StepKind::builtin;
+    if (!isbuiltin(fn)) {
+        if (!hastwoargs(fn)) return Rule::next;
+        kind = StepKind::intrinsic2;
+    }
+    record(w, kind, fn, {slotat(w, p + 2), slotat(w, p + 4)});
     collapse(w, p, 6, p + 2);
-    return result(delivered(type));
+    return Rule::applied;
 }
 
 // A call of a built-in function, max or min with its arguments reduced to operands and closed by
 // ")". Every such call is taken, not only the leftmost "a(A,A": an unfinished call further left
 // must not block one whose arguments are ready.
-Step manyargs(ExprWork& w, ReduceMode& m) {
-    std::array<int, maxcallargs + 1> args{};
+Rule manyargs(ExprWork& w) {
     for (int p = find(w, "a(A,A"); p >= 0; p = find(w, "a(A,A", p + 1)) {
         int nargs = 0;
         int k = p + 2;
         for (;;) {
-            if (nargs == maxcallargs + 1) return Step::fail;
-            args[static_cast<std::size_t>(nargs++)] = slotat(w, k);
+            if (nargs == maxcallargs + 1) return Rule::fail;
+            ++nargs;
             if (k + 2 >= w.ntokens || w.classes[static_cast<std::size_t>(k + 1)] != ',' ||
                 w.classes[static_cast<std::size_t>(k + 2)] != 'A')
                 break;
             k += 2;
         }
-        if (nargs > maxcallargs) return Step::fail;
+        if (nargs > maxcallargs) return Rule::fail;
         if (k + 1 >= w.ntokens || w.classes[static_cast<std::size_t>(k + 1)] != ')') continue;
         char fn = tokenat(w, p);
-        std::span<const int> list(args.data(), static_cast<std::size_t>(nargs));
-        ValType type = typefail;
-        if (isbuiltin(fn))
-            type = m.callbuiltin(w, builtinname(w, fn), list);
-        else if (fn == tokmax || fn == tokmin)
-            type = intrinsicn(fn, m.s, list);
-        else
-            continue;
+        StepKind kind = StepKind::builtin;
+        if (!isbuiltin(fn)) {
+            if (fn != tokmax && fn != tokmin) continue;
+            kind = StepKind::intrinsicn;
+        }
+        auto& step = w.steps[static_cast<std::size_t>(w.nsteps++)];
+        step.kind = kind;
+        step.token = fn;
+        step.nargs = static_cast<std::uint8_t>(nargs);
+        for (int a = 0; a < nargs; ++a)
+            step.args[static_cast<std::size_t>(a)] =
+                static_cast<std::uint8_t>(slotat(w, p + 2 + 2 * a));
         collapse(w, p, k + 2 - p, p + 2);
-        return result(delivered(type));
+        return Rule::applied;
     }
-    return Step::next;
+    return Rule::next;
 }
 
-Step brackets(ExprWork& w) {
+Rule brackets(ExprWork& w) {
     int p = find(w, "(A)");
-    if (p < 0) return Step::next;
+    if (p < 0) return Rule::next;
     collapse(w, p, 3, p + 1);
-    return Step::done;
+    return Rule::applied;
 }
 
-Step binary(ExprWork& w, ReduceMode& m, int p) {
-    bool ok = binaryop(tokenat(w, p + 1), m.s, slotat(w, p), slotat(w, p + 2)) != typefail;
+Rule binary(ExprWork& w, int p) {
+    record(w, StepKind::binary, tokenat(w, p + 1), {slotat(w, p), slotat(w, p + 2)});
     collapse(w, p, 3, p);
-    return result(ok);
+    return Rule::applied;
 }
 
-Step binaryrule(ExprWork& w, ReduceMode& m, std::string_view pattern) {
+Rule binaryrule(ExprWork& w, std::string_view pattern) {
     int p = find(w, pattern);
-    return p < 0 ? Step::next : binary(w, m, p);
+    return p < 0 ? Rule::next : binary(w, p);
 }
 
 // The sign at p applies to the operand after it.
-Step sign(ExprWork& w, ReduceMode& m, int p) {
-    bool ok = unaryop(tokenat(w, p), m.s, slotat(w, p + 1)) != typefail;
+Rule sign(ExprWork& w, int p) {
+    record(w, StepKind::sign, tokenat(w, p), {slotat(w, p + 1)});
     droptoken(w, p);
-    return result(ok);
+    return Rule::applied;
 }
 
 // Signs, addition, subtraction and concatenation.
-Step additive(ExprWork& w, ReduceMode& m) {
+Rule additive(ExprWork& w) {
     int plus = find(w, "A+A");
     if (plus < 0)
-        if (int p = find(w, "A&A"); p >= 0) return binary(w, m, p);
-    if (find(w, "+A") == 0) return sign(w, m, 0);
+        if (int p = find(w, "A&A"); p >= 0) return binary(w, p);
+    if (find(w, "+A") == 0) return sign(w, 0);
     for (auto pattern : {"(+A", ",+A"})
-        if (int p = find(w, pattern); p >= 0) return sign(w, m, p + 1);
-    if (plus >= 0) return binary(w, m, plus);
+        if (int p = find(w, pattern); p >= 0) return sign(w, p + 1);
+    if (plus >= 0) return binary(w, plus);
     for (auto pattern : {"0+A", "6+A", "7+A"})
-        if (int p = find(w, pattern); p >= 0) return sign(w, m, p + 1);
-    return Step::next;
+        if (int p = find(w, pattern); p >= 0) return sign(w, p + 1);
+    return Rule::next;
 }
 
-Step negation(ExprWork& w, ReduceMode& m) {
+Rule negation(ExprWork& w) {
     int p = find(w, "6A");
-    if (p < 0) return Step::next;
-    bool ok = unaryop(toknot, m.s, slotat(w, p + 1)) != typefail;
+    if (p < 0) return Rule::next;
+    record(w, StepKind::negation, toknot, {slotat(w, p + 1)});
     collapse(w, p, 2, p + 1);
-    return result(ok);
+    return Rule::applied;
 }
 
 // One pass: the first rule that finds its pattern.
-Step reduceonce(ExprWork& w, ReduceMode& m, bool substrings) {
+Rule reduceonce(ExprWork& w, bool substrings) {
     const Marks marks = buildclasses(w);
     // Rules 1 to 7 all need a bracket; those of complex constants and calls of two or more
     // arguments a comma, those of substrings a colon.
     if (marks.open) {
         if (marks.comma)
-            if (auto step = complexconstant(w, m); step != Step::next) return step;
-        if (auto step = listselection(w, m); step != Step::next) return step;
+            if (auto rule = complexconstant(w); rule != Rule::next) return rule;
+        if (auto rule = listselection(w); rule != Rule::next) return rule;
         if (substrings && marks.colon)
-            if (auto step = substringselection(w, m); step != Step::next) return step;
-        if (auto step = onearg(w, m); step != Step::next) return step;
+            if (auto rule = substringselection(w); rule != Rule::next) return rule;
+        if (auto rule = onearg(w); rule != Rule::next) return rule;
         if (marks.comma) {
             for (auto rule : {twoargs, manyargs}) {
-                if (auto step = rule(w, m); step != Step::next) return step;
+                if (auto r = rule(w); r != Rule::next) return r;
             }
         }
-        if (auto step = brackets(w); step != Step::next) return step;
+        if (auto rule = brackets(w); rule != Rule::next) return rule;
     }
     maskoperators(w);
-    if (int p = rfind(w, "A^A"); p >= 0) return binary(w, m, p);
-    if (auto step = binaryrule(w, m, "A*A"); step != Step::next) return step;
-    if (auto step = additive(w, m); step != Step::next) return step;
-    if (auto step = binaryrule(w, m, "A0A"); step != Step::next) return step;
-    if (auto step = negation(w, m); step != Step::next) return step;
-    if (auto step = binaryrule(w, m, "A7A"); step != Step::next) return step;
-    return Step::fail;
+    if (int p = rfind(w, "A^A"); p >= 0) return binary(w, p);
+    if (auto rule = binaryrule(w, "A*A"); rule != Rule::next) return rule;
+    if (auto rule = additive(w); rule != Rule::next) return rule;
+    if (auto rule = binaryrule(w, "A0A"); rule != Rule::next) return rule;
+    if (auto rule = negation(w); rule != Rule::next) return rule;
+    if (auto rule = binaryrule(w, "A7A"); rule != Rule::next) return rule;
+    return Rule::fail;
+}
+
+// Reduces w's token string pass by pass, noting the steps, until one operand is left or no rule
+// applies. Every pass removes at least one token, so the loop ends.
+void reducestructure(ExprWork& w, bool substrings) {
+    w.nsteps = 0;
+    for (;;) {
+        w.reduces = w.ntokens == 1 && w.tokens[0] == 'A';
+        if (w.reduces || reduceonce(w, substrings) != Rule::applied) return;
+    }
+}
+
+// Carries out one step on the slots; false when its operation fails.
+bool runstep(const PlanStep& step, ExprWork& w, ReduceMode& m) {
+    const auto& a = step.args;
+    switch (step.kind) {
+        case StepKind::complexpair:
+            return intrinsic2('_', m.s, a[0], a[1]) == typecplx;
+        case StepKind::listitem:
+            return delivered(m.listselect(w, a[0], a[1]));
+        case StepKind::substring:
+            return delivered(m.substring(w, a[0], a[1], a[2]));
+        case StepKind::builtin: {
+            std::array<int, maxcallargs + 1> args{};
+            std::copy_n(a.begin(), step.nargs, args.begin());
+            return delivered(m.callbuiltin(w, builtinname(w, step.token),
+                                           std::span<const int>(args.data(), step.nargs)));
+        }
+        case StepKind::intrinsic1:
+            return delivered(intrinsic1(step.token, m.s, a[0]));
+        case StepKind::intrinsic2:
+            return delivered(intrinsic2(step.token, m.s, a[0], a[1]));
+        case StepKind::intrinsicn: {
+            std::array<int, maxcallargs + 1> args{};
+            std::copy_n(a.begin(), step.nargs, args.begin());
+            return delivered(
+                intrinsicn(step.token, m.s, std::span<const int>(args.data(), step.nargs)));
+        }
+        case StepKind::binary:
+            return binaryop(step.token, m.s, a[0], a[1]) != typefail;
+        case StepKind::sign:
+        case StepKind::negation:
+            return unaryop(step.token, m.s, a[0]) != typefail;
+    }
+    return false;
+}
+
+// True when the step may write the text part of its first slot, the one that takes its result:
+// a concatenation, char, a list item or a substring read into it, and a built-in function. Every
+// other operation leaves the text as it was, also when its result is a number.
+bool writestext(const PlanStep& step) {
+    switch (step.kind) {
+        case StepKind::listitem:
+        case StepKind::substring:
+        case StepKind::builtin:
+            return true;
+        case StepKind::binary:
+            return step.token == tokconcat;
+        case StepKind::intrinsic1:
+            return step.token == tokchar;
+        default:
+            return false;
+    }
+}
+
+// Counts the readings of texts into plans; it only ever grows, so that a serial is never given
+// twice, also across a reset of the caches.
+std::uint64_t readings = 0;
+
+// Eight characters from at as one number.
+std::uint64_t chunkat(std::string_view text, std::size_t at) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, text.data() + at, 8);
+    return chunk;
+}
+
+// The characters of a text shorter than eight as one number.
+std::uint64_t shortchunk(std::string_view text) {
+    std::uint64_t chunk = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        chunk |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    return chunk;
+}
+
+// The place of a text among the plans: a hash taken eight characters at a time (the last eight
+// overlapping the ones before), since an expression is hashed at every evaluation.
+std::size_t setof(std::string_view text) {
+    const auto mix = [](std::uint64_t h, std::uint64_t chunk) {
+        h = (h ^ chunk) * 0x9e3779b97f4a7c15ull;
+        return h ^ (h >> 29);
+    };
+    std::uint64_t h = text.size();
+    if (text.size() < 8)
+        return static_cast<std::size_t>(mix(h, shortchunk(text)) % PlanCache::sets);
+    for (std::size_t at = 0; at + 8 < text.size(); at += 8) h = mix(h, chunkat(text, at));
+    h = mix(h, chunkat(text, text.size() - 8));
+    return static_cast<std::size_t>(h % PlanCache::sets);
+}
+
+// Compares eight characters at a time: the texts are short, and the library's comparison is a
+// call for every evaluation.
+bool sametext8(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() < 8) return shortchunk(a) == shortchunk(b);
+    for (std::size_t at = 0; at + 8 < a.size(); at += 8)
+        if (chunkat(a, at) != chunkat(b, at)) return false;
+    return chunkat(a, a.size() - 8) == chunkat(b, b.size() - 8);
+}
+
+// Keeps what w holds after reading the text, and the steps of its reduction, in the plan.
+void keepreading(ExprPlan& plan, const ExprWork& w) {
+    plan.nslots = w.nslots;
+    plan.source = w.source;
+    plan.sourceindex = w.sourceindex;
+    plan.selflag = w.selflag;
+    plan.texts.clear();
+    for (int k = 0; k < w.nslots; ++k) {
+        const auto j = static_cast<std::size_t>(k);
+        if (w.source[j] != SlotSource::value) continue;
+        const ValType type = w.slots.types[j];
+        plan.types[j] = type;
+        plan.ints[j] = w.slots.ints[j];
+        plan.reals[j] = w.slots.reals[j];
+        plan.cplx[j] = w.slots.cplx[j];
+        if (type == typetext)
+            plan.texts.append(w.slots.texts[j].data(), static_cast<std::size_t>(w.slots.ints[j]));
+    }
+    plan.nfuncs = w.nfuncs;
+    for (int f = 0; f < w.nfuncs; ++f) {
+        const auto j = static_cast<std::size_t>(f);
+        plan.funcat[j] = static_cast<std::uint16_t>(w.funcnames[j].data() - plan.text.data());
+        plan.funclen[j] = static_cast<std::uint8_t>(w.funcnames[j].size());
+    }
+    plan.lastpos = w.lastpos;
+    plan.names.assign(w.names.begin(), w.names.begin() + w.nnames);
+    plan.namegen = namegeneration();
+    plan.namecount = varstore.count;
+}
+
+// Looks the plan's names up again and notes where its variables are now. False when a name is
+// taken for something else than when the text was read.
+bool lookupnames(ExprPlan& plan, const TokenSetup& setup) {
+    const std::string_view text = plan.text;
+    for (const auto& n : plan.names) {
+        const auto word = text.substr(n.at, n.len);
+        const auto slot = static_cast<std::size_t>(n.slot - 1);
+        if (setup.vector) {
+            int k = findname(word, setup.vecnames, static_cast<int>(setup.vecnames.size()));
+            if ((k > 0) != (n.use == NameUse::vector)) return false;
+            if (k > 0) {
+                auto type = setup.vectypes[static_cast<std::size_t>(k - 1)];
+                if (type < typeint || type > typecplx) return false;
+                plan.sourceindex[slot] = k;
+                continue;
+            }
+        }
+        const int j = findvar(word);
+        if ((j > 0) != (n.use == NameUse::variable)) return false;
+        if (j > 0) plan.sourceindex[slot] = j;
+    }
+    return true;
 }
 
 }  // namespace
@@ -592,23 +776,137 @@ int readtokens(std::string_view expr, ExprWork& w, const TokenSetup& setup) {
     return Reader(trimright(expr), w, setup).run();
 }
 
+ExprPlan* findplan(PlanCache& cache, std::string_view text) {
+    // The text evaluated again and again, as a loop does, is found without its hash. A plan
+    // read anew in its place since holds another text, which the comparison tells.
+    if (cache.lastset < PlanCache::sets) {
+        ExprPlan& last = cache.plans[cache.lastset][cache.lastway];
+        if (!last.text.empty() && sametext8(last.text, text)) {
+            cache.older[cache.lastset] = static_cast<std::uint8_t>(1 - cache.lastway);
+            return &last;
+        }
+    }
+    const auto set = setof(text);
+    auto& ways = cache.plans[set];
+    for (std::uint8_t way = 0; way < 2; ++way) {
+        if (ways[way].text.empty() || !sametext8(ways[way].text, text)) continue;
+        cache.older[set] = static_cast<std::uint8_t>(1 - way);
+        cache.lastset = set;
+        cache.lastway = way;
+        return &ways[way];
+    }
+    return nullptr;
+}
+
+ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const TokenSetup& setup,
+                   int& failed) {
+    const auto set = setof(text);
+    auto& ways = cache.plans[set];
+    std::uint8_t way = cache.older[set];
+    if (ways[1 - way].text == text) way = static_cast<std::uint8_t>(1 - way);
+    cache.older[set] = static_cast<std::uint8_t>(1 - way);
+    ExprPlan& plan = ways[way];
+    plan.text.assign(text);
+    failed = readtokens(plan.text, w, setup);
+    if (failed != 0) {
+        plan.text.clear();
+        return nullptr;
+    }
+    keepreading(plan, w);
+    // The reduction rewrites the token string but no slot: what w holds stays as read.
+    reducestructure(w, !setup.vector);
+    plan.steps.assign(w.steps.begin(), w.steps.begin() + w.nsteps);
+    plan.reduces = w.reduces;
+    plan.written = 0;
+    for (const auto& step : plan.steps)
+        if (writestext(step)) plan.written |= 1u << (step.args[0] - 1);
+    plan.serial = ++readings;
+    w.texttag.fill(0);  // the reading wrote the texts of its constants
+    return &plan;
+}
+
+bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
+    const bool same =
+        !setup.vector && plan.namegen == namegeneration() && plan.namecount == varstore.count;
+    if (!same) {
+        if (!lookupnames(plan, setup)) return false;
+        if (!setup.vector) {
+            plan.namegen = namegeneration();
+            plan.namecount = varstore.count;
+        }
+    }
+    const auto n = static_cast<std::size_t>(plan.nslots);
+    w.nslots = plan.nslots;
+    w.source = plan.source;
+    w.sourceindex = plan.sourceindex;
+    w.selflag = plan.selflag;
+    auto s = slotarrays(w.slots);
+    std::size_t text = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const int k = static_cast<int>(j);
+        if (plan.source[j] != SlotSource::value) continue;
+        switch (plan.types[j]) {
+            case typeint:
+                s.ints[j] = plan.ints[j];
+                break;
+            case typereal:
+                s.reals[j] = plan.reals[j];
+                break;
+            case typecplx:
+                s.cplx[j] = plan.cplx[j];
+                break;
+            default: {
+                // A text constant still in its slot from the last evaluation of the plan is not
+                // written again: its thousand characters are the cost of a text comparison.
+                const auto len = static_cast<std::size_t>(plan.ints[j]);
+                const std::uint64_t tag = plan.serial * maxoperands + j + 1;
+                if (w.texttag[j] != tag)
+                    settext(s, k + 1, std::string_view(plan.texts).substr(text, len));
+                s.ints[j] = plan.ints[j];
+                w.texttag[j] = tag;
+                text += len;
+            }
+        }
+        s.types[j] = plan.types[j];
+    }
+    w.nfuncs = plan.nfuncs;
+    for (int f = 0; f < plan.nfuncs; ++f) {
+        const auto j = static_cast<std::size_t>(f);
+        w.funcnames[j] = std::string_view(plan.text).substr(plan.funcat[j], plan.funclen[j]);
+    }
+    w.lastpos = plan.lastpos;
+    return true;
+}
+
+ValType runplan(const ExprPlan& plan, ExprWork& w, ReduceMode& mode) {
+    for (auto written = plan.written; written != 0; written &= written - 1)
+        w.texttag[static_cast<std::size_t>(std::countr_zero(written))] = 0;
+    for (const auto& step : plan.steps)
+        if (!runstep(step, w, mode)) return typefail;
+    return plan.reduces ? mode.s.types[0] : typefail;
+}
+
 ValType resolvesingle(ExprWork& w, int slot) {
     auto s = slotarrays(w.slots);
     auto k = static_cast<std::size_t>(slot - 1);
-    auto j = static_cast<std::size_t>(w.sourceindex[k] - 1);
+    if (w.source[k] == SlotSource::call || w.selflag[k]) w.texttag[k] = 0;
+    auto j = w.sourceindex[k];
     switch (w.source[k]) {
         case SlotSource::variable: {
-            std::string_view value;
-            if (j < varstore.values.size()) value = varstore.values[j];
-            if (w.selflag[k])
+            if (w.selflag[k]) {
+                std::string_view value;
+                if (j >= 1 && static_cast<std::size_t>(j) <= varstore.values.size())
+                    value = varstore.values[static_cast<std::size_t>(j - 1)];
                 settext(s, slot, trimright(value));
-            else
-                s.types[k] = parseconst(value, s.ints[k], s.reals[k], s.cplx[k], s.texts[k]);
+            } else {
+                s.types[k] =
+                    readvariable(j, s.ints[k], s.reals[k], s.cplx[k], s.texts[k], w.texttag[k]);
+            }
             break;
         }
         case SlotSource::call: {
             const int args[] = {slot};
-            builtinfn(w.funcnames[j], args, 0, s);
+            builtinfn(w.funcnames[static_cast<std::size_t>(j - 1)], args, 0, s);
             break;
         }
         default:
@@ -637,13 +935,4 @@ bool listelement(std::string_view text, std::int32_t k, std::string_view& elemen
     if (start == end) return false;
     element = text.substr(start, end - start);
     return true;
-}
-
-ValType reducetokens(ExprWork& w, ReduceMode& mode) {
-    // Every pass removes at least one token, so the loop ends.
-    bool substrings = mode.s.texts != nullptr;
-    for (;;) {
-        if (w.ntokens == 1 && w.tokens[0] == 'A') return mode.s.types[0];
-        if (reduceonce(w, mode, substrings) == Step::fail) return typefail;
-    }
 }

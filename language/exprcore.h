@@ -7,12 +7,17 @@
 // token a character of its own. The string is then reduced pass by pass: the first rule that finds
 // its pattern replaces a few tokens by the operand that holds the result. Precedence comes from the
 // order of the rules and a bracket-depth mask, not from a grammar.
+//
+// Which rules apply, and where, depends on the token string alone, so an expression is read once:
+// its tokens and the operations of its reduction are kept as a plan, and a text evaluated again
+// only has its names looked up and the operations carried out on the new values.
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language/values.h"
 
@@ -29,6 +34,41 @@ enum class SlotSource : std::uint8_t {
     vector,    // vector variable sourceindex of the vector evaluator
 };
 
+// What the tokens made of a name of the expression. A variable or a vector variable may come or
+// go between two evaluations of the same text; an intrinsic and a built-in function stay what
+// they are as long as no variable takes the name.
+enum class NameUse : std::uint8_t { variable, vector, intrinsic, function };
+
+struct NameRead {
+    std::uint16_t at = 0;   // first character, from 0
+    std::uint16_t len = 0;  // characters
+    NameUse use = NameUse::function;
+    std::uint8_t slot = 0;  // the operand of a variable or a vector variable
+};
+
+// One step of a reduction: the operation that a rule carries out on operand slots, without the
+// tokens it rewrites. A reduction depends on the token string alone, so its steps, carried out in
+// their order on new values, give what reducing the tokens again would give.
+enum class StepKind : std::uint8_t {
+    complexpair,  // (A,A): the two slots become a complex number in the first
+    listitem,     // A(A): item args[1] of the list in args[0]
+    substring,    // A(A:A), A(A:), A(:A): the bound slots, 0 for one left out
+    builtin,      // a built-in function on its argument slots
+    intrinsic1,   // the one-argument form of the intrinsic token
+    intrinsic2,   // the two-argument form
+    intrinsicn,   // max or min of all arguments
+    binary,       // the operator token on two slots
+    sign,         // the sign token on one slot
+    negation,     // not
+};
+
+struct PlanStep {
+    StepKind kind = StepKind::binary;
+    char token = 0;
+    std::uint8_t nargs = 0;
+    std::array<std::uint8_t, maxcallargs + 1> args{};  // slot numbers
+};
+
 // The work area of one evaluator: one for the single-value evaluator, one for the vector
 // evaluator. Nothing in it means anything from one evaluation to the next.
 struct ExprWork {
@@ -41,11 +81,55 @@ struct ExprWork {
     std::array<SlotSource, maxoperands> source{};
     std::array<int, maxoperands> sourceindex{};
     std::array<bool, maxoperands> selflag{};  // a variable written directly before "("
-    std::array<int, maxoperands> slotpos{};   // position of the operand's first character
     std::array<std::string_view, maxfuncnames> funcnames{};  // views into the expression
     int nfuncs = 0;
     int lastpos = 0;                          // position of the first character of the last token
+    std::array<NameRead, maxtokens> names{};  // the names of the expression in their order
+    int nnames = 0;
+    std::array<PlanStep, maxtokens> steps{};  // the reduction of the tokens, step by step
+    int nsteps = 0;
+    std::array<std::uint64_t, maxoperands> texttag{};  // the plan constant a slot's text holds
+                                                       // (blank beyond it); 0 for any other
+    bool reduces = false;  // the steps leave one operand; else no rule applies after them
     std::array<char, slottextlen> scratch{};  // an element or an unquoted text being worked on
+};
+
+// The reading of one expression, kept for the next evaluation of the same text: the operands as
+// the tokens left them (constants with their values, the others by where their values come from),
+// what each name was taken for, and the reduction steps. Only the names are looked up again; a
+// name taken for something else since makes the text be read anew.
+struct ExprPlan {
+    std::string text;  // the expression without trailing blanks; empty for an unused plan
+    int nslots = 0;
+    std::array<SlotSource, maxoperands> source{};
+    std::array<int, maxoperands> sourceindex{};
+    std::array<bool, maxoperands> selflag{};
+    std::array<ValType, maxoperands> types{};  // the constants
+    std::array<std::int32_t, maxoperands> ints{};
+    std::array<double, maxoperands> reals{};
+    std::array<std::complex<double>, maxoperands> cplx{};
+    std::string texts;  // the text constants one after the other, their lengths in ints
+    std::array<std::uint16_t, maxfuncnames> funcat{};  // the built-in names in text
+    std::array<std::uint8_t, maxfuncnames> funclen{};
+    int nfuncs = 0;
+    int lastpos = 0;
+    std::vector<NameRead> names;
+    std::vector<PlanStep> steps;
+    bool reduces = false;
+    std::uint32_t written = 0;  // bit k-1: the steps write slot k (their first)
+    std::uint64_t serial = 0;   // distinguishes this reading from every other one
+    std::uint64_t namegen = 0;  // the store's names when the names were last looked up
+    int namecount = -1;
+};
+
+// The plans of one evaluator, a bounded set keyed by the text: a text finds its plan in one of
+// two places that its hash chooses, and a new plan takes the place of the one used less recently.
+struct PlanCache {
+    static constexpr std::size_t sets = 128;
+    std::array<std::array<ExprPlan, 2>, sets> plans;
+    std::array<std::uint8_t, sets> older{};  // per set: the way used less recently
+    std::size_t lastset = sets;              // the plan found last, tried first; sets for none
+    std::uint8_t lastway = 0;
 };
 
 // How the tokens are read: the single-value evaluator takes quoted texts and all 32 intrinsics;
@@ -94,9 +178,25 @@ protected:
     ~ReduceMode() = default;
 };
 
-// Reduces w's token string to one operand. Returns the type of that operand (slot 1), or 0 when
-// no rule applies or an operation fails.
-ValType reducetokens(ExprWork& w, ReduceMode& mode);
+// The plan of the text in the cache; nullptr when it has none.
+ExprPlan* findplan(PlanCache& cache, std::string_view text);
+
+// Reads the expression (without trailing blanks) into a plan of the cache, in the place of the
+// text's plan or of the one used less recently: the tokens as readtokens reads them, then the
+// reduction steps. Leaves w as readtokens does. Returns the plan, or nullptr with the failure
+// value of readtokens in failed.
+ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const TokenSetup& setup,
+                   int& failed);
+
+// Puts the plan's operands into w as reading its text would: the constants' values, and every
+// name looked up again. False, with w meaningless, when a name is taken for something else now;
+// the text must then be read anew. A single-value plan whose store names have not changed since
+// its last lookup skips the lookups.
+bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup);
+
+// Carries out the plan's steps on the operands in w's slots (resolved). Returns the type of the
+// result (slot 1), or 0 when an operation fails or the reduction does not come to one operand.
+ValType runplan(const ExprPlan& plan, ExprWork& w, ReduceMode& mode);
 
 // Slot number of an operand token.
 inline int slotof(char token) { return token - 'A' + 1; }

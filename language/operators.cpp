@@ -490,6 +490,18 @@ char intrinsictoken(std::string_view name, bool numeric) {
 }
 
 ValType binaryop(char token, const SlotArrays& s, int left, int right) {
+    // Two single texts compared, the common test of a macro, without the general slot views.
+    if (token >= '0' && token <= '5' && s.texts && s.types[left - 1] == typetext &&
+        s.types[right - 1] == typetext) {
+        const auto text = [&s](int k) {
+            const auto len = std::clamp<std::int32_t>(s.ints[(k - 1) * s.n], 0, slottextlen);
+            return std::string_view(s.texts[k - 1].data(), static_cast<std::size_t>(len));
+        };
+        const int order = comparetext(text(left), text(right));
+        s.ints[(left - 1) * s.n] = compared(token, order);
+        s.types[left - 1] = typeint;
+        return typeint;
+    }
     auto l = slotat(s, left);
     auto r = slotat(s, right);
     switch (token) {

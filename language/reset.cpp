@@ -22,7 +22,9 @@ void resetlanguage() {
     gausscache = GaussCache{};
     clockbase = ClockBase{};
     exprwork = ExprWork{};
+    exprplans = PlanCache{};
     vecexprwork = VecExprWork{};
+    vecplans = PlanCache{};
     vecwork = VecWork{};
     builtinhooks = BuiltinHooks{};
 }

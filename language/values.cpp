@@ -4,11 +4,6 @@
 
 #include "foundation/numtext.h"
 
-SlotArrays slotarrays(OperandSlots& slots) {
-    return {slots.types.data(), slots.ints.data(),  slots.reals.data(),
-            slots.cplx.data(),  slots.texts.data(), 1};
-}
-
 void settext(const SlotArrays& s, int slot, std::string_view text) {
     auto& chars = s.texts[slot - 1];
     auto len = std::min<std::size_t>(text.size(), chars.size());

@@ -50,7 +50,10 @@ struct SlotArrays {
 };
 
 // Returns the view of a set of single-value slots (n = 1).
-SlotArrays slotarrays(OperandSlots& slots);
+inline SlotArrays slotarrays(OperandSlots& slots) {
+    return {slots.types.data(), slots.ints.data(),  slots.reals.data(),
+            slots.cplx.data(),  slots.texts.data(), 1};
+}
 
 // Stores a text (cut to slottextlen, padded with blanks) in a slot: type 4, length in the integer
 // part. The view must have texts.

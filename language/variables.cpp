@@ -110,7 +110,7 @@ int addglobal(std::string_view name) {
     const int at = globalcount() + 1;
     ++varstore.count;
     growvars(varstore.count, vargrowth);
-    auto rotate = [&](std::vector<std::string>& v) {
+    auto rotate = [&](auto& v) {
         std::rotate(v.begin() + at - 1, v.begin() + varstore.count - 1, v.begin() + varstore.count);
     };
     rotate(varstore.names);
@@ -211,7 +211,7 @@ void setvar(std::string_view name, std::string_view value, int mode) {
     if (sel.item > 0)
         setitem(stored, newvalue, sel.item);
     else if (sel.first == 1 && sel.last == linelen)
-        stored = newvalue;
+        stored.swap(newvalue);  // newvalue is work text: it keeps the old storage for the next call
     else
         setpositions(stored, newvalue, sel.first, sel.last);
     trimvalue(stored);

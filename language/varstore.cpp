@@ -1,13 +1,111 @@
 #include "language/varstore.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "foundation/arrays.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
-#include "language/values.h"
+#include "language/constants.h"
 
-void growvars(int n, int headroom) { growpair(varstore.names, varstore.values, n, headroom); }
+namespace {
+
+// Names the index has seen beyond its entries (kept with no entry, so that a name coming back,
+// such as a macro level's nparam, finds its place without an allocation) before it starts afresh.
+constexpr std::size_t maxidlenames = 4096;
+
+// Counts the writes of names of the store. It only ever grows, also across a reset of the store,
+// so that a reading taken before the reset never matches one taken after it.
+std::uint64_t namegen = 0;
+
+// Counts the value readings kept, for their tags; it only ever grows, and its readings are told
+// from the plans' text constants by the top bit.
+std::uint64_t readingserial = 1ull << 63;
+
+// A name ending in "_info" was written; it stays set, also across a reset of the store.
+bool infonamewritten = false;
+
+// A plain loop: the texts are at most a reading's few characters, and the library's comparison
+// is a call.
+bool samechars(std::string_view value, const std::array<char, ValueReading::textlen>& kept) {
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (value[i] != kept[i]) return false;
+    return true;
+}
+
+std::string_view key(int k) { return trimright(varstore.names[static_cast<std::size_t>(k - 1)]); }
+
+// Forgets the entries from k + 1 up. Their names are still those indexed: a write of a name
+// makes the index forget that entry before the name changes.
+void forgetabove(int k) {
+    auto& x = varstore.index;
+    for (; x.covered > k; --x.covered) {
+        auto it = x.newest.find(key(x.covered));
+        if (it != x.newest.end()) it->second = x.older[static_cast<std::size_t>(x.covered - 1)];
+    }
+}
+
+void startafresh() {
+    auto& x = varstore.index;
+    x.newest.clear();
+    x.covered = 0;
+}
+
+// Brings the index to entries 1..count.
+void syncindex() {
+    auto& x = varstore.index;
+    const int count = std::min(varstore.count, static_cast<int>(varstore.names.size()));
+    if (x.covered > count) forgetabove(count);
+    if (x.covered == count) return;
+    if (x.newest.size() > maxidlenames + 2 * static_cast<std::size_t>(count)) startafresh();
+    if (x.older.size() < static_cast<std::size_t>(count)) x.older.resize(varstore.names.size());
+    for (; x.covered < count; ++x.covered) {
+        const int k = x.covered + 1;
+        auto name = key(k);
+        auto it = x.newest.find(name);
+        if (it == x.newest.end()) it = x.newest.emplace(name, 0).first;
+        if (it->second >= k) {  // an entry written unseen: index the store anew
+            startafresh();
+            syncindex();
+            return;
+        }
+        x.older[static_cast<std::size_t>(k - 1)] = it->second;
+        it->second = k;
+    }
+}
+
+// Called before a name is written: an entry of the store from which the index holds names
+// makes the index forget it and the entries above it.
+void notewrite(const VarName* at) {
+    const auto& names = varstore.names;
+    const std::less<const VarName*> before;
+    if (names.empty() || before(at, names.data()) || !before(at, names.data() + names.size()))
+        return;
+    auto& x = varstore.index;
+    ++namegen;
+    const int k = static_cast<int>(at - names.data());
+    if (k < x.covered) forgetabove(k);
+}
+
+}  // namespace
+
+void VarName::assign(std::string_view name) {
+    notewrite(this);
+    if (name.ends_with("_info")) infonamewritten = true;
+    text.assign(name);
+}
+
+bool infonameseen() { return infonamewritten; }
+
+void growvars(int n, int headroom) {
+    auto& s = varstore;
+    growpair(s.names, s.values, n, headroom);
+    // The readings grow when one is kept (readvariable): a store that only grows costs none.
+    if (s.readings.size() > s.names.size()) s.readings.resize(s.names.size());
+    // A store left without storage, or shrunk below the index, is indexed afresh.
+    if (s.names.size() < static_cast<std::size_t>(s.index.covered)) startafresh();
+}
 
 void startvariables() {
     varstore.count = 0;
@@ -41,10 +139,83 @@ void setvarentry(int k, std::string_view name, std::string_view value) {
 std::string_view varname(std::string_view name) { return trimright(name.substr(0, namelen)); }
 
 int findvar(std::string_view name, int last) {
-    return findname(varname(name), varstore.names, std::min(last, varstore.count));
+    if (varstore.index.covered != varstore.count) syncindex();
+    const auto& x = varstore.index;
+    auto it = x.newest.find(varname(name));
+    if (it == x.newest.end()) return 0;
+    last = std::min(last, varstore.count);
+    int k = it->second;
+    while (k > 0 && k > last) k = x.older[static_cast<std::size_t>(k - 1)];
+    return k;
 }
 
 int findvar(std::string_view name) { return findvar(name, varstore.count); }
+
+std::uint64_t namegeneration() { return namegen; }
+
+int findname(std::string_view name, const std::vector<VarName>& names, int count) {
+    if (&names == &varstore.names && count >= varstore.count) return findvar(name);
+    const int n = std::min(count, static_cast<int>(names.size()));
+    auto wanted = trimright(name);
+    for (int k = n; k >= 1; --k)
+        if (trimright(names[static_cast<std::size_t>(k - 1)]) == wanted) return k;
+    return 0;
+}
+
+ValType readvariable(int k, std::int32_t& intresult, double& realresult,
+                     std::complex<double>& cplxresult, std::span<char> textresult,
+                     std::uint64_t& texttag) {
+    auto& s = varstore;
+    const auto at = static_cast<std::size_t>(k - 1);
+    std::string_view value;
+    if (k >= 1 && at < s.values.size()) value = s.values[at];
+    ValueReading* kept = at < s.readings.size() ? &s.readings[at] : nullptr;
+    const bool fits = value.size() <= ValueReading::textlen;
+    if (kept && fits && kept->len == value.size() && samechars(value, kept->text)) {
+        switch (kept->type) {
+            case typeint:
+                intresult = kept->intvalue;
+                break;
+            case typereal:
+                realresult = kept->realvalue;
+                break;
+            case typecplx:
+                cplxresult = kept->cplxvalue;
+                break;
+            default: {
+                const auto len = static_cast<std::size_t>(kept->intvalue);
+                if (texttag != kept->tag) {
+                    std::copy_n(kept->chars.begin(), len, textresult.begin());
+                    std::fill(textresult.begin() + static_cast<std::ptrdiff_t>(len),
+                              textresult.end(), ' ');
+                    texttag = kept->tag;
+                }
+                intresult = kept->intvalue;
+            }
+        }
+        return kept->type;
+    }
+    const ValType type = parseconst(value, intresult, realresult, cplxresult, textresult);
+    texttag = 0;
+    if (!fits || type < typeint || type > typetext || at >= s.values.size()) return type;
+    if (!kept) {
+        s.readings.resize(s.values.size());
+        kept = &s.readings[at];
+    }
+    std::copy(value.begin(), value.end(), kept->text.begin());
+    kept->len = static_cast<std::uint8_t>(value.size());
+    kept->type = type;
+    kept->intvalue = intresult;
+    kept->realvalue = realresult;
+    kept->cplxvalue = cplxresult;
+    kept->tag = ++readingserial;
+    if (type == typetext) {
+        // A quoted value is longer than its text, so the text fits beside it.
+        std::copy_n(textresult.begin(), intresult, kept->chars.begin());
+        texttag = kept->tag;
+    }
+    return type;
+}
 
 int globalcount() {
     if (execstate.depth <= topdepth) return varstore.count;

@@ -281,10 +281,15 @@ ValType evalvec(std::string_view expr, const VecVars& vars, int n, const VecResu
     auto& v = vecexprwork;
     auto nvars = std::min(vars.names.size(), vars.types.size());
     TokenSetup setup{true, vars.names.first(nvars), vars.types.first(nvars)};
-    if (int failed = readtokens(text, v.expr, setup); failed != 0) return failed;
+    ExprPlan* plan = findplan(vecplans, text);
+    if (!plan || !loadplan(*plan, v.expr, setup)) {
+        int failed = 0;
+        plan = readplan(vecplans, text, v.expr, setup, failed);
+        if (!plan) return failed;
+    }
     if (int resolved = resolve(v, vars, n, offset); resolved != 1) return resolved;
     VectorMode mode(v, n);
-    if (reducetokens(v.expr, mode) == typefail) return typefail;
+    if (runplan(*plan, v.expr, mode) == typefail) return typefail;
     return deliver(v, n, results, want, offset);
 }
 

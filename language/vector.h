@@ -42,6 +42,7 @@ struct VecExprWork {
     std::array<char, slottextlen> elementtext{};   // a text element read while selecting
 };
 inline VecExprWork vecexprwork;
+inline PlanCache vecplans;  // the readings of the texts evaluated lately
 
 // The vector variables of an evaluation. Variable k (from 1) is called names[k-1] (compared with
 // blank padding; the last of equal names counts), has the type types[k-1] (1 integer, 2 real, 3

@@ -27,7 +27,7 @@ std::string_view coordstr(double v, NumText& buf) {
     double t = v * 10;
     double r = std::round(t);
     if (std::fabs(std::fabs(t - r) - 0.5) < 1e-6) return fixedtenths(v, buf);
-    long tenths = std::lround(t);
+    const auto tenths = static_cast<long>(r);  // |r| is at most ten times coordlimit
     if (tenths == 0) {
         buf[0] = '0';
         return {buf.data(), 1};

@@ -4,7 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <istream>
 
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
@@ -44,6 +48,33 @@ void scanline(std::string_view raw, GrfLine& g) {
     raw = trimright(raw);
     g.len = 0;
     g.nwords = 0;
+    // A line without escapes and quotes, as every data row is, is taken as it stands: copied and
+    // checked for them in one pass.
+    const std::size_t n = std::min(raw.size(), static_cast<std::size_t>(linelen));
+    bool plain = raw.size() <= n;
+    for (std::size_t i = 0; i < n && plain; ++i) {
+        const char c = raw[i];
+        g.text[i] = c;
+        plain = c != '\\' && c != '"';
+    }
+    if (plain) {
+        std::fill_n(g.quoted.begin(), n, false);
+        g.len = static_cast<int>(n);
+        if (const void* hash = std::memchr(g.text.data(), '#', n))
+            g.len = static_cast<int>(static_cast<const char*>(hash) - g.text.data());
+        const auto blank = [&g](int at) {
+            return static_cast<unsigned char>(g.text[static_cast<std::size_t>(at)]) <= ' ';
+        };
+        for (int i = 0; i < g.len && g.nwords < maxpars;) {
+            while (i < g.len && blank(i)) ++i;
+            if (i == g.len) break;
+            const auto w = static_cast<std::size_t>(g.nwords++);
+            g.wordstart[w] = i;
+            while (i < g.len && !blank(i)) ++i;
+            g.wordend[w] = i;
+        }
+        return;
+    }
     bool inquotes = false, escaped = false;
     for (char c : raw) {
         if (!escaped && c == '\\') {
@@ -108,7 +139,24 @@ struct ReadState {
     int blockcols = 0;         // words of every row of the block
     bool firstcommand = true;  // no command line handled yet
     bool ownoutput = false;    // the reader opened the output
+    long long filesize = 0;    // bytes of the plot file, 0 when unknown
 };
+
+constexpr long long maxreserve = 1 << 23;  // values a block of rows is given room for ahead
+
+// A new block of rows gets room ahead for as many rows as the rest of the file has lines as long
+// as its first row (at most maxreserve values), so that a large block is not copied each time its
+// rows double. The room is not filled: what no row takes costs no memory.
+void reserverows(const ReadState& st, const GrfLine& g, int cols) {
+    std::istream* in = unitinput(grfinput);
+    const long long at = in ? static_cast<long long>(in->tellg()) : -1;
+    if (at < 0 || at >= st.filesize) return;
+    const long long rows = (st.filesize - at) / (g.len + 1) + 1;
+    const int wanted = static_cast<int>(std::min(rows, maxreserve / cols));
+    if (wanted <= listdata.table.ext[0]) return;
+    listdata.table = Array2<double>{};  // the rows of the block before are not kept
+    resizedbl2(listdata.table, wanted, cols, 0, 0);
+}
 
 // The list table made exactly rows by columns in place: the columns are moved together and the
 // storage kept, so that no second copy of a large block is ever made.
@@ -152,6 +200,7 @@ bool datarow(ReadState& st, const GrfLine& g) {
         listdata.rows = 0;
         st.block = true;
         st.blockcols = g.nwords;
+        reserverows(st, g, std::max(st.blockcols, 2));
     }
     if (g.nwords != st.blockcols) {
         lineerror("Different number of columns", st);
@@ -220,6 +269,9 @@ void grfreader() {
     if (grfinput == 0) return;
     ReadState st;
     st.name = unitname(grfinput);
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(unitpath(grfinput), failed);
+    if (!failed) st.filesize = static_cast<long long>(size);
     listdata.ycols = 0;
     std::string raw;
     GrfLine& g = grfline;
@@ -258,9 +310,58 @@ int splitgrfline(std::string_view line, std::vector<std::string>& words) {
     return g.nwords;
 }
 
+namespace {
+
+// The numbers of most rows: a sign, at most 15 digits with a point among them, and an exponent
+// that keeps the power of ten exact (at most 22 either way). The digits make an integer that a
+// double holds exactly, so one multiplication or division by the exact power gives the value the
+// library's conversion gives, rounding included. False for anything else, which the general
+// reader takes.
+bool shortnumber(std::string_view word, double& value) {
+    static constexpr std::array<double, 23> tens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool negative = word[0] == '-';
+    if (word[0] == '+' || word[0] == '-') ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0, exponent = 0;
+    const auto digit = [&word](std::size_t k) {
+        return k < word.size() && word[k] >= '0' && word[k] <= '9';
+    };
+    for (; digit(i); ++i, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(word[i] - '0');
+    if (i < word.size() && word[i] == '.')
+        for (++i; digit(i); ++i, ++digits, --exponent)
+            mantissa = mantissa * 10 + static_cast<unsigned>(word[i] - '0');
+    if (digits == 0 || digits > 15) return false;
+    if (i < word.size()) {
+        const char c = word[i];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
+            ++i;
+        else if (c != '+' && c != '-')
+            return false;
+        bool minus = false;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) minus = word[i++] == '-';
+        int written = 0, expdigits = 0;
+        for (; digit(i) && expdigits < 3; ++i, ++expdigits)
+            written = written * 10 + (word[i] - '0');
+        if (expdigits == 0 || i != word.size()) return false;
+        exponent += minus ? -written : written;
+    }
+    if (exponent < -22 || exponent > 22) return false;
+    const auto m = static_cast<double>(mantissa);
+    const double x = exponent >= 0 ? m * tens[static_cast<std::size_t>(exponent)]
+                                   : m / tens[static_cast<std::size_t>(-exponent)];
+    value = negative ? -x : x;
+    return true;
+}
+
+}  // namespace
+
 bool readnumber(std::string_view word, double& value) {
     word = trimright(word);
     if (word.empty() || word.size() > static_cast<std::size_t>(maxnumberlen)) return false;
+    if (shortnumber(word, value)) return true;
     std::array<char, maxnumberlen + 2> buf{};  // room for an "e" put in and the end mark
     std::size_t n = 0, i = 0;
     const auto isdigit = [&word](std::size_t k) {

@@ -14,18 +14,20 @@ struct CompareCase {
     int sign;
 };
 const CompareCase comparecases[] = {
-    {"abc", "abc   ", 0},                                          // trailing blanks do not count
-    {"", "   ", 0},       {"abc", "abd", -1}, {"Abc", "abc", -1},  // case differs
+    {"abc", "abc   ", 0},                                            // trailing blanks do not count
+    {"", "   ", 0},       {"abc", "abd", -1},   {"Abc", "abc", -1},  // case differs
     {"a", "a\x01", 1},   // the shorter is padded with blanks, and 32 > 1
     {"a\xe9", "a~", 1},  // bytes above 127 compare above ASCII
     {"a\xe9", "a", 1},   // and above the padding blank
+    {"ab", "abc", -1},    {"abc  x", "abc", 1}, {"abc\x01", "abc ", -1},
 };
 
 TEST(TextUtil, CompareAndSame) {
     for (const auto& c : comparecases) {
         int r = comparetext(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " | " << c.b;
-        EXPECT_EQ(comparetext(c.b, c.a) == 0, c.sign == 0) << c.a << " | " << c.b;
+        r = comparetext(c.b, c.a);
+        EXPECT_EQ((r > 0) - (r < 0), -c.sign) << c.b << " | " << c.a;
         EXPECT_EQ(sametext(c.a, c.b), c.sign == 0) << c.a << " | " << c.b;
     }
 }

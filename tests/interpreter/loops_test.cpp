@@ -188,6 +188,20 @@ const ScriptCase passcases[] = {
       {"n", {"var x", "x = 0.5", "t = x*10", "print n $t"}}},
      "m",
      "m 20\n  - m: n\nn 5.0\nm 20\n  - m: n\nn 5.0\nafter 5.0 2\n    Ready.\n"},
+    {"a line run on an earlier pass meets the alias changed since and the branch not taken",
+     {{"m",
+       {"alias say \"print one\"", "do i 1 3", "# a comment", "say", "if ($i == 2) then",
+        "print taken", "else", "print not taken", "end if", "", "here: print label",
+        "if ($i == 1) alias say \"print two\"", "end do"}}},
+     "m",
+     "one\nnot taken\nlabel\ntwo\ntaken\nlabel\ntwo\nnot taken\nlabel\n    Ready.\n"},
+    {"the full echo shows a line of a branch on the passes that take it",
+     {{"m", {"do i 1 3", "if ($i == 2) then", "print two", "end if", "end do"}}},
+     "echo := full\nm",
+     "  - m\n  - lib/m(1): do i 1 3\n  - lib/m(2): if (1 == 2) then\n  - lib/m(4): end if\n"
+     "  - lib/m(5): end do\n  - lib/m(2): if (2 == 2) then\n  - lib/m(3): print two\ntwo\n"
+     "  - lib/m(4): end if\n  - lib/m(5): end do\n  - lib/m(2): if (3 == 2) then\n"
+     "  - lib/m(4): end if\n  - lib/m(5): end do\n    Ready.\n  - quit\n"},
 };
 
 TEST_F(Loops, LookUpNamesAnewOnEveryPass) { runcases(passcases); }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "foundation/numtext.h"
 #include "foundation/textutil.h"
 #include "language/constants.h"
 
@@ -239,6 +243,40 @@ TEST(Constants, ValueTextsReadBack) {
                 break;
             default:
                 EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(i)), c.s);
+        }
+    }
+}
+
+// The short decimals a value text mostly is (sign, digits, a point) are read by a path of their
+// own; it must give the very double the general reader gives, the last bit included.
+TEST(Constants, ShortDecimalsReadAsTheGeneralReaderReadsThem) {
+    std::mt19937_64 random(30);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-6, 10);
+    std::vector<std::string> texts = {
+        "0.1",       "-0.0",        "0.3",   "2.675", "9007199254740.993", "999999999999.999",
+        "123456789", "-2147483648", "007.50"};
+    for (int k = 0; k < 20000; ++k) {
+        const double x = mantissa(random) * std::pow(10.0, exponent(random));
+        texts.push_back(fmtreal(x, 1 + k % 15));
+        if (std::fabs(x) < 2e9) texts.push_back(std::to_string(static_cast<std::int32_t>(x)));
+    }
+    for (const auto& text : texts) {
+        std::int32_t i = 0;
+        double r = 0.0;
+        std::complex<double> z;
+        SlotText chars;
+        const ValType type = parseconst(text, i, r, z, chars);
+        if (type == typeint) {
+            std::int32_t general = 0;
+            ASSERT_TRUE(parseint(text, general)) << text;
+            EXPECT_EQ(i, general) << text;
+        } else {
+            ASSERT_EQ(type, typereal) << text;
+            double general = 0.0;
+            ASSERT_TRUE(parsereal(text, general)) << text;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(r), std::bit_cast<std::uint64_t>(general))
+                << text;
         }
     }
 }

@@ -81,8 +81,13 @@ protected:
         ++varstore.count;
     }
 
+    // Every case read from its text, then again from the reading kept for that text: at once,
+    // and after the other cases.
     static void check(std::initializer_list<Case> cases, ValType request = 0) {
-        for (const auto& c : cases) EXPECT_TRUE(evaluates(c.expr, c.want, request)) << c.expr;
+        for (int pass = 1; pass <= 2; ++pass)
+            for (const auto& c : cases)
+                for (int again = 0; again < 2; ++again)
+                    EXPECT_TRUE(evaluates(c.expr, c.want, request)) << c.expr << ", pass " << pass;
     }
 };
 
@@ -167,13 +172,16 @@ TEST_F(Evaluator, OperatorCharactersCombineOnlyWhenAdjacent) {
 
 TEST_F(Evaluator, ComparisonAndLogicalSpellings) {
     check({
-        {"1 < 2", I(1)},   {"1 .lt. 2", I(1)}, {"2 <= 2", I(1)},         {"1 .le. 0", I(0)},
-        {"1 > 2", I(0)},   {"1 .gt. 0", I(1)}, {"1 >= 2", I(0)},         {"3 .ge. 3", I(1)},
-        {"1 == 1", I(1)},  {"1 .eq. 2", I(0)}, {"1 != 1", I(0)},         {"1 .ne. 2", I(1)},
-        {"!0", I(1)},      {".not. 5", I(0)},  {"1 && 0", I(0)},         {"1 .and. 7", I(1)},
-        {"0 || 0", I(0)},  {"0 .or. 3", I(1)}, {"1 .eqv. 0", I(0)},      {"0 .neqv. 2", I(1)},
-        {".true.", I(1)},  {".false.", I(0)},  {"'ab' == 'ab  '", I(1)}, {"'ab' < 'abc'", I(1)},
-        {"'a' == 1", F()},
+        {"1 < 2", I(1)},       {"1 .lt. 2", I(1)},       {"2 <= 2", I(1)},
+        {"1 .le. 0", I(0)},    {"1 > 2", I(0)},          {"1 .gt. 0", I(1)},
+        {"1 >= 2", I(0)},      {"3 .ge. 3", I(1)},       {"1 == 1", I(1)},
+        {"1 .eq. 2", I(0)},    {"1 != 1", I(0)},         {"1 .ne. 2", I(1)},
+        {"!0", I(1)},          {".not. 5", I(0)},        {"1 && 0", I(0)},
+        {"1 .and. 7", I(1)},   {"0 || 0", I(0)},         {"0 .or. 3", I(1)},
+        {"1 .eqv. 0", I(0)},   {"0 .neqv. 2", I(1)},     {".true.", I(1)},
+        {".false.", I(0)},     {"'ab' == 'ab  '", I(1)}, {"'ab' < 'abc'", I(1)},
+        {"'a' == 1", F()},     {"'b' > 'abc'", I(1)},    {"'ab' >= 'ab '", I(1)},
+        {"'ab' <= 'a'", I(0)}, {"'ab' != 'ab'", I(0)},   {"('a' < 'b') + 1", I(2)},
     });
 }
 
@@ -283,11 +291,14 @@ TEST_F(Evaluator, VariablesAreResolvedNewestFirst) {
     define("w", "hello");
     define("sin", "5");
     define("a", "10");
+    define("c", "'a'");
     check({
         {"a", I(10)},
         {"a*b", R(25.0)},
         {"z", C(1.0, -2.0)},
         {"t//'!'", T("hi!")},
+        {"val('t')", T("'hi'")},             // the result goes into the slot of the constant 't'
+        {"ichar(char(ichar(c)+1))", I(98)},  // and the text of char into the slot of c
         {"n", F(-1)},
         {"1 + w", F(-5)},
         {"sin", I(5)},           // a variable hides the intrinsic
@@ -295,6 +306,45 @@ TEST_F(Evaluator, VariablesAreResolvedNewestFirst) {
         {"A", F(-1)},            // names differ in case
         {"nosuch + 1", F(-10)},  // resolving fails at the last token
     });
+}
+
+// A text is read once, but its names are looked up at every evaluation: a variable that comes,
+// changes its value or type, takes an intrinsic's or a built-in's name, is shadowed, renamed or
+// goes is seen by the next evaluation of the same text.
+TEST_F(Evaluator, NamesOfATextReadBeforeAreLookedUpAnew) {
+    struct Step {
+        void (*change)();
+        const char* expr;
+        V want;
+    };
+    const Step steps[] = {
+        {[] {}, "x + sin(1.0)", F(-12)},
+        {[] { define("x", "1"); }, "x + sin(1.0)", R(1.0 + std::sin(1.0))},
+        {[] { varstore.values[0] = "2.5"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { define("sin", "7,8"); }, "x + sin(1.0)", F()},  // a list index must be an integer
+        {[] {}, "x + sin(2)", R(10.5)},
+        {[] { varstore.names[1] = "cos"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { define("x", "'t'"); }, "x + sin(1.0)", F()},  // the newer x is a text
+        {[] { --varstore.count; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { define("irank", "5"); }, "irank + 1", I(6)},
+        {[] { --varstore.count; }, "irank + 1", I(1)},  // the built-in function again
+        {[] { varstore.names[0] = "y"; }, "x + sin(1.0)", F(-12)},
+        {[] { varstore.count = 0; }, "y", F(-1)},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_TRUE(evaluates(step.expr, step.want)) << step.expr;
+    }
+}
+
+// More texts than the kept readings have room for: each is still evaluated by its own reading.
+TEST_F(Evaluator, ManyTextsKeepTheirOwnReadings) {
+    define("k", "3");
+    for (int pass = 1; pass <= 2; ++pass)
+        for (int n = 1; n <= 2000; ++n) {
+            const std::string expr = "k*" + std::to_string(n) + " - 1";
+            ASSERT_TRUE(evaluates(expr.c_str(), I(3 * n - 1))) << expr << ", pass " << pass;
+        }
 }
 
 // A name is cut to 32 characters when it is stored, so a longer reference finds the variable,

@@ -334,6 +334,42 @@ TEST_F(Vector, NamesBindVectorVariablesFirst) {
     EXPECT_EQ(evalvec("x", vars, 2, r.view(), 0, 0), typefail);
 }
 
+// A text is read once, but every call binds its names to that call's vector variables: a name
+// that is a column in one call and none in the next is a variable or a built-in function there.
+TEST_F(Vector, EveryCallBindsItsOwnColumns) {
+    constexpr int rows = 2;
+    const std::vector<double> table{1.0, 2.0, 10.0, 20.0, 100.0, 200.0};
+    std::vector<std::string> three, two;
+    listcolumnnames(3, three);
+    listcolumnnames(2, two);
+    const std::vector<ValType> types(3, typereal);
+    const VecVars withy2{three, types, {}, table, {}, rows},
+        withouty2{two, types, {}, table, {}, rows};
+    std::vector<double> out(rows);
+    struct Call {
+        const VecVars* vars;
+        void (*change)();
+        int status;
+        std::vector<double> want;
+    };
+    const Call calls[] = {
+        {&withy2, [] {}, 0, {201.0, 402.0}},
+        {&withouty2, [] {}, -1, {}},  // y2 is an unknown built-in function
+        {&withouty2, [] { define("y2", "5"); }, 0, {11.0, 12.0}},
+        {&withy2, [] {}, 0, {201.0, 402.0}},  // the column hides the variable
+        {&withouty2, [] { varstore.values[0] = "2.5"; }, 0, {6.0, 7.0}},
+        {&withouty2, [] { varstore.count = 0; }, -1, {}},
+    };
+    for (const auto& c : calls) {
+        c.change();
+        std::fill(out.begin(), out.end(), -1.0);
+        ASSERT_EQ(listeval("x + 2*y2", *c.vars, rows, out), c.status);
+        if (c.status == 0) {
+            EXPECT_EQ(out, c.want);
+        }
+    }
+}
+
 TEST_F(Vector, ListSelectionByAVectorIndex) {
     std::vector<std::string> names{"k"};
     std::vector<ValType> types{typeint};

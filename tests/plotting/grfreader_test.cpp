@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +92,38 @@ TEST(PlotFileLines, NumberWords) {
         if (c.good) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.word;
         }
+    }
+}
+
+// Most numbers of a plot file take a short path through the reader; every one of them must give
+// the very double the library's conversion of the same text gives.
+TEST(PlotFileLines, ShortNumbersReadAsTheLibraryReadsThem) {
+    std::mt19937_64 random(30);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    const char* forms[] = {"%12.4E", "%.15g", "%.6f", "%.17g", "%.3e", "%g"};
+    std::vector<std::string> words = {"0.1",
+                                      "-0",
+                                      "-0.0E+00",
+                                      "2.675",
+                                      "9.007199254740993E15",
+                                      "1E22",
+                                      "1E23",
+                                      "123456789012345e-22",
+                                      "5e-324"};
+    std::array<char, 64> text{};
+    for (int k = 0; k < 30000; ++k) {
+        const double x = mantissa(random) * std::pow(10.0, exponent(random));
+        std::snprintf(text.data(), text.size(), forms[k % std::size(forms)], x);
+        std::string word = text.data();
+        word.erase(0, word.find_first_not_of(' '));
+        if (word.size() <= 25) words.push_back(word);  // a longer word is no number of a row
+    }
+    for (const auto& word : words) {
+        double v = -99;
+        ASSERT_TRUE(readnumber(word, v)) << word;
+        const double library = std::strtod(word.c_str(), nullptr);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(library)) << word;
     }
 }
 
@@ -319,6 +356,39 @@ TEST_F(Reader, ManyRowsGrowTheTable) {
     EXPECT_EQ(cell(4321, 1), 4321);
     EXPECT_EQ(cell(4321, 2), 4321 % 7);
     EXPECT_EQ(cell(4321, 3), -4321);
+}
+
+// A block is given room ahead from the length of its first row: rows longer than the first (fewer
+// fit the rest of the file), shorter ones (more fit), and a small block after a large one all land
+// whole, in a table of exactly their rows.
+TEST_F(Reader, RowsLongerOrShorterThanTheFirstOfTheirBlock) {
+    openplot();
+    struct Case {
+        const char* first;
+        const char* rest;
+        double firstx, firsty, lastx, lasty;
+        int rows;
+    };
+    const Case cases[] = {
+        {"1 2", "123456.5 7654321.25", 1, 2, 123456.5, 7654321.25, 3000},
+        {"1000000.125 2000000.5", "3 4", 1000000.125, 2000000.5, 3, 4, 2000},
+        {"5 6", "7 8", 5, 6, 7, 8, 3},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.first;
+        text += '\n';
+        for (int r = 2; r <= c.rows; ++r) text.append(c.rest).append(1, '\n');
+        text += "autoscale=y\n# after the block\n";
+        readplot(text);
+        EXPECT_EQ(messages(), "") << c.first;
+        ASSERT_EQ(listdata.rows, c.rows) << c.first;
+        EXPECT_EQ(listdata.table.ext[0], c.rows) << c.first;
+        EXPECT_EQ(listdata.table.elems.size(), 2u * static_cast<std::size_t>(c.rows)) << c.first;
+        EXPECT_EQ(cell(1, 1), c.firstx) << c.first;
+        EXPECT_EQ(cell(1, 2), c.firsty) << c.first;
+        EXPECT_EQ(cell(c.rows, 1), c.lastx) << c.first;
+        EXPECT_EQ(cell(c.rows, 2), c.lasty) << c.first;
+    }
 }
 
 using ReaderDeathTest = Reader;

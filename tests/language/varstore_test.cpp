@@ -1,0 +1,150 @@
+// The name index and the kept number readings of the variable store, checked against a plain
+// search and a plain reading while the store changes in every way its writers change it.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/textutil.h"
+#include "language/constants.h"
+#include "language/varcommands.h"
+#include "vartest.h"
+
+namespace {
+
+using VarIndexTest = VarTest;
+
+// The statement "unset name".
+void unset(std::string_view name) {
+    const Word word{std::string(name), {}, false};
+    variablecmd("unset", std::span<const Word>(&word, 1), 1);
+}
+
+// The newest of entries 1..last named name, searched as the store was searched before it had
+// an index.
+int plainsearch(std::string_view name, int last) {
+    last = std::min(last, varstore.count);
+    for (int k = last; k >= 1; --k)
+        if (trimright(varstore.names[static_cast<std::size_t>(k - 1)]) == varname(name)) return k;
+    return 0;
+}
+
+// Every name of the pool, searched over all entries and over a part of them.
+::testing::AssertionResult searchesagree(const std::vector<std::string>& pool, int last) {
+    for (const auto& name : pool) {
+        for (int limit : {varstore.count, last}) {
+            const int want = plainsearch(name, limit), got = findvar(name, limit);
+            if (want != got)
+                return ::testing::AssertionFailure()
+                       << name << " up to " << limit << ": " << got << ", want " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(VarIndexTest, SearchesFollowEveryChangeOfTheStore) {
+    const std::vector<std::string> pool = {"a", "b", "x", "y1", "nparam", "p1", "sin", "digits_"};
+    std::mt19937 gen(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
+    auto anyname = [&] {
+        return pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int what = pick(9);
+        if (what == 0 && execstate.depth < maxdepth) {
+            entermacro({"v"});  // an executor level: nparam and p1 appended
+        } else if (what == 1 && execstate.depth > topdepth) {
+            leavemacro();  // the count cut back
+        } else if (what == 2) {
+            addentry(anyname(), "1");  // a local appended, the count raised first
+        } else if (what == 3) {
+            // Appended the other way round: name first, then the count.
+            growvars(varstore.count + 1, vargrowth);
+            varstore.names[static_cast<std::size_t>(varstore.count)].assign(anyname());
+            varstore.values[static_cast<std::size_t>(varstore.count)].assign("2");
+            ++varstore.count;
+        } else if (what == 4 && varstore.count > 0) {
+            // An entry renamed in place, as the parameter statement does.
+            varstore.names[static_cast<std::size_t>(pick(varstore.count))] = anyname();
+        } else if (what == 5) {
+            set(anyname(), "3", pick(3));  // a new name becomes global, also inside a macro
+        } else if (what == 6 && pick(4) == 0) {
+            msgstate.error = false;
+            unset(anyname());
+        } else if (what == 7 && pick(50) == 0) {
+            restart();
+        } else if (what == 8 && varstore.count > 1) {
+            // Two entries exchanged, as the removal of variables moves them.
+            auto& names = varstore.names;
+            std::swap(names[static_cast<std::size_t>(pick(varstore.count))],
+                      names[static_cast<std::size_t>(pick(varstore.count))]);
+        }
+        ASSERT_TRUE(searchesagree(pool, pick(varstore.count + 2))) << "step " << step;
+    }
+}
+
+TEST_F(VarIndexTest, ManyVariablesAndTheirShadows) {
+    for (int k = 1; k <= 3000; ++k) {
+        const std::string number = std::to_string(k);
+        set(std::string(1, 'v').append(number), number);
+    }
+    entermacro({}, {{"v10", "local"}});
+    EXPECT_EQ(value("v10"), "local");
+    EXPECT_EQ(findvar("v10", globalcount()), 10);
+    set("v3001", "new");  // inserted below the level's locals
+    EXPECT_EQ(findvar("v3001"), globalcount());
+    EXPECT_EQ(value("v10"), "local");
+    leavemacro();
+    EXPECT_EQ(value("v10"), "10");
+    EXPECT_EQ(value("v3001"), "new");
+    EXPECT_EQ(findvar("v3000"), 3000);
+}
+
+// The reading kept beside a value is the value's reading as long as the text is the same; a text
+// already in the slot from the same reading is not written again.
+TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
+    std::array<char, slottextlen> slot{};
+    std::uint64_t tag = 0;
+    auto reading = [&](std::string_view name) {
+        std::array<char, slottextlen> text{};
+        std::int32_t i = -1, i2 = -1;
+        double r = -1, r2 = -1;
+        std::complex<double> c, c2;
+        const int k = findvar(name);
+        const auto& value = varstore.values[static_cast<std::size_t>(k - 1)];
+        const ValType want = parseconst(value, i, r, c, text);
+        const ValType got = readvariable(k, i2, r2, c2, slot, tag);
+        return want == got && (want != typeint || i == i2) && (want != typereal || r == r2) &&
+               (want != typecplx || c == c2) && (want != typetext || (i == i2 && text == slot));
+    };
+    struct Write {
+        const char* name;
+        const char* value;
+    };
+    const Write writes[] = {
+        {"x", "12"},  {"x", "1.5"},     {"x(2:2)", "7"}, {"x", "(1,2)"},
+        {"x", "'t'"}, {"x", "NULL"},    {"x", "3,4"},    {"x(1)", "5.5"},
+        {"x(1)", ""}, {"x", ".true."},  {"x", "1.0e5"},  {"x", "123456789012345678901234"},
+        {"x", "'a'"}, {"x(2:3)", "bc"}, {"x", "'a'"},    {"x", "'a''b'"},
+        {"x", "2"},
+    };
+    for (const auto& w : writes) {
+        set(w.name, w.value);
+        EXPECT_TRUE(reading("x")) << w.name << " = " << w.value;
+        EXPECT_TRUE(reading("x")) << w.name << " = " << w.value << ", read again";
+    }
+    // A write straight into the value text, as the executor writes its own variables.
+    varstore.values[static_cast<std::size_t>(findvar("x") - 1)] = "9.25";
+    EXPECT_TRUE(reading("x"));
+    // The slot written by something else: its tag no longer stands for its text.
+    set("x", "'kept'");
+    EXPECT_TRUE(reading("x"));
+    slot.fill('#');
+    tag = 0;
+    EXPECT_TRUE(reading("x"));
+    msgstate.error = false;
+    unset("x");
+    set("y", "4");
+    EXPECT_TRUE(reading("y"));
+}
+
+}  // namespace
