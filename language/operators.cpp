@@ -489,9 +489,13 @@ char intrinsictoken(std::string_view name, bool numeric) {
     return 0;
 }
 
+// The six comparisons are consecutive tokens, tested below as one range.
+static_assert(tokne == tokeq + 1 && toklt == tokeq + 2 && tokle == tokeq + 3 &&
+              tokgt == tokeq + 4 && tokge == tokeq + 5);
+
 ValType binaryop(char token, const SlotArrays& s, int left, int right) {
     // Two single texts compared, the common test of a macro, without the general slot views.
-    if (token >= '0' && token <= '5' && s.texts && s.types[left - 1] == typetext &&
+    if (token >= tokeq && token <= tokge && s.texts && s.types[left - 1] == typetext &&
         s.types[right - 1] == typetext) {
         const auto text = [&s](int k) {
             const auto len = std::clamp<std::int32_t>(s.ints[(k - 1) * s.n], 0, slottextlen);
