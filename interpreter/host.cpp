@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
@@ -65,6 +67,17 @@ bool readableplotfile(const std::string& file) {
     if (!openfile(grfunit, file, UnitMode::read)) return false;
     closeunit(grfunit);
     return true;
+}
+
+// True when the PostScript file can be written: an existing file that may be written, or a new
+// one in a directory where files may be made. Asked before the plot file is read, so that an
+// output that cannot be opened is reported once and the run does not claim to have written it.
+bool writableoutput(const std::string& ps) {
+    const std::filesystem::path name{ps};
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec)) return ::access(ps.c_str(), W_OK) == 0;
+    const auto dir = name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
@@ -137,11 +150,11 @@ void plotmain(std::span<const char* const> args) {
         }
     }
     // A plot file that cannot be read leaves the PostScript file of its name as it was, and an
-    // output that may not be replaced is refused before the plot file is read: only the
-    // statement that reports it runs, and then quit.
+    // output that may not be replaced or cannot be written is refused before the plot file is
+    // read: only the statement that reports it runs, and then quit.
     if (!readableplotfile(file))
         statements = {statements[1], statements.back()};
-    else if (!psreplaceable(psname(file)))
+    else if (!psreplaceable(psname(file)) || !writableoutput(psname(file)))
         statements = {statements[0], statements.back()};
     for (const auto& s : statements) queueline(s);
     failonerrors();

@@ -36,7 +36,7 @@ PlotName plotstatements(std::string_view name, std::string& file,
 
 // The main routine of plotix: args are the command-line arguments after the program's name. A
 // plot file that cannot be opened is reported without the PostScript file being opened, and a
-// PostScript file that may not be replaced (psreplaceable) before the plot file is read. The
-// program ends with status 1 when any error was reported on the way (the plot file missing, a line
-// it cannot read), 0 otherwise.
+// PostScript file that may not be replaced (psreplaceable) or cannot be written before the plot
+// file is read. The program ends with status 1 when any error was reported on the way (the plot
+// file missing, a line it cannot read), 0 otherwise.
 [[noreturn]] void plotmain(std::span<const char* const> args);

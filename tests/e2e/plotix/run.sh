@@ -93,6 +93,26 @@ status=$?
     fail "c.ps: output [$(cat "$work/out")]"
 [ "$(cat "$work/dir/run/c.ps")" = "notes" ] || fail "c.ps was changed"
 
+# A PostScript file that cannot be written (read-only, in a read-only directory) is reported
+# once, before the plot file is read, and the run does not say it was written. Run as a user
+# that the modes hold back: as root, through setpriv as nobody where that is possible.
+rm -rf "$work/ro" && mkdir "$work/ro"
+printf 'line 0 0 1 1\n' > "$work/ro/d.grf" && printf '%%!PS\n' > "$work/ro/d.ps"
+chmod 444 "$work/ro/d.ps" && chmod 555 "$work/ro" && chmod 755 "$work"
+asuser=()
+[ "$(id -u)" = 0 ] && asuser=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if [ ${#asuser[@]} -eq 0 ] || "${asuser[@]}" true 2>/dev/null; then
+    (cd "$work/ro" && "${asuser[@]}" "$bin/plotix" d.grf > "$work/out" 2>&1)
+    status=$?
+    [ "$status" = 1 ] || fail "read-only d.ps: exit status $status"
+    [ "$(cat "$work/out")" = '*** ERROR: Cannot open output plot file "d.ps".' ] ||
+        fail "read-only d.ps: output [$(cat "$work/out")]"
+    [ "$(cat "$work/ro/d.ps")" = '%!PS' ] || fail "read-only d.ps was changed"
+else
+    echo "read-only output: not tried (cannot run as another user)"
+fi
+chmod 755 "$work/ro"
+
 # exitstatus <expected status> <plot file text>: a plot file read without an error ends with 0,
 # one with an error (which stops the reading) with 1; the output is completed either way.
 exitstatus() {
