@@ -101,7 +101,7 @@ printf 'line 0 0 1 1\n' > "$work/ro/d.grf" && printf '%%!PS\n' > "$work/ro/d.ps"
 chmod 444 "$work/ro/d.ps" && chmod 555 "$work/ro" && chmod 755 "$work"
 asuser=()
 [ "$(id -u)" = 0 ] && asuser=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-if [ ${#asuser[@]} -eq 0 ] || "${asuser[@]}" true 2>/dev/null; then
+if [ ${#asuser[@]} -eq 0 ] || "${asuser[@]}" test -x "$bin/plotix" 2>/dev/null; then
     (cd "$work/ro" && "${asuser[@]}" "$bin/plotix" d.grf > "$work/out" 2>&1)
     status=$?
     [ "$status" = 1 ] || fail "read-only d.ps: exit status $status"
