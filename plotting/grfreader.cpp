@@ -312,47 +312,67 @@ int splitgrfline(std::string_view line, std::vector<std::string>& words) {
 
 namespace {
 
-// The numbers of most rows: a sign, at most 15 digits with a point among them, and an exponent
-// that keeps the power of ten exact (at most 22 either way). The digits make an integer that a
-// double holds exactly, so one multiplication or division by the exact power gives the value the
-// library's conversion gives, rounding included. False for anything else, which the general
-// reader takes.
-bool shortnumber(std::string_view word, double& value) {
-    static constexpr std::array<double, 23> tens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// A number word taken apart: a sign, digits with at most one point among them, and an exponent
+// after e, E, d or D, or after its sign alone.
+struct NumberParts {
+    bool negative = false;
+    std::string_view mantissa;     // the digits and the point, as written
+    int digits = 0;                // digits of the mantissa
+    int fraction = 0;              // of them after the point
+    std::uint64_t digitvalue = 0;  // the digits as an integer; exact for at most 15 of them
+    bool hasexponent = false;
+    bool expnegative = false;
+    std::string_view exponent;  // its digits
+    int expvalue = 0;           // the value of its first three digits
+};
+
+// False when the word is not a number of that form.
+bool scannumber(std::string_view word, NumberParts& p) {
+    p = NumberParts{};
     std::size_t i = 0;
-    const bool negative = word[0] == '-';
+    p.negative = word[0] == '-';
     if (word[0] == '+' || word[0] == '-') ++i;
-    std::uint64_t mantissa = 0;
-    int digits = 0, exponent = 0;
     const auto digit = [&word](std::size_t k) {
         return k < word.size() && word[k] >= '0' && word[k] <= '9';
     };
-    for (; digit(i); ++i, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(word[i] - '0');
+    const std::size_t start = i;
+    for (; digit(i); ++i, ++p.digits)
+        p.digitvalue = p.digitvalue * 10 + static_cast<unsigned>(word[i] - '0');
     if (i < word.size() && word[i] == '.')
-        for (++i; digit(i); ++i, ++digits, --exponent)
-            mantissa = mantissa * 10 + static_cast<unsigned>(word[i] - '0');
-    if (digits == 0 || digits > 15) return false;
-    if (i < word.size()) {
-        const char c = word[i];
-        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
-            ++i;
-        else if (c != '+' && c != '-')
-            return false;
-        bool minus = false;
-        if (i < word.size() && (word[i] == '+' || word[i] == '-')) minus = word[i++] == '-';
-        int written = 0, expdigits = 0;
-        for (; digit(i) && expdigits < 3; ++i, ++expdigits)
-            written = written * 10 + (word[i] - '0');
-        if (expdigits == 0 || i != word.size()) return false;
-        exponent += minus ? -written : written;
-    }
+        for (++i; digit(i); ++i, ++p.digits, ++p.fraction)
+            p.digitvalue = p.digitvalue * 10 + static_cast<unsigned>(word[i] - '0');
+    if (p.digits == 0) return false;
+    p.mantissa = word.substr(start, i - start);
+    if (i == word.size()) return true;
+    const char c = word[i];
+    if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
+        ++i;
+    else if (c != '+' && c != '-')
+        return false;
+    p.hasexponent = true;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) p.expnegative = word[i++] == '-';
+    const std::size_t expstart = i;
+    for (; digit(i); ++i)
+        if (i - expstart < 3) p.expvalue = p.expvalue * 10 + (word[i] - '0');
+    p.exponent = word.substr(expstart, i - expstart);
+    return !p.exponent.empty() && i == word.size();
+}
+
+// The numbers of most rows: at most 15 digits and an exponent that keeps the power of ten exact
+// (at most 22 either way). The digits make an integer that a double holds exactly, so one
+// multiplication or division by the exact power gives the value the library's conversion gives,
+// rounding included. False for anything else, which the general reader takes.
+bool shortnumber(const NumberParts& p, double& value) {
+    static constexpr std::array<double, 23> tens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (p.digits > 15 || p.exponent.size() > 3) return false;
+    const int exponent = (p.expnegative ? -p.expvalue : p.expvalue) - p.fraction;
     if (exponent < -22 || exponent > 22) return false;
-    const auto m = static_cast<double>(mantissa);
+    const auto m = static_cast<double>(p.digitvalue);
     const double x = exponent >= 0 ? m * tens[static_cast<std::size_t>(exponent)]
                                    : m / tens[static_cast<std::size_t>(-exponent)];
-    value = negative ? -x : x;
+    value = p.negative ? -x : x;
     return true;
 }
 
@@ -361,34 +381,21 @@ bool shortnumber(std::string_view word, double& value) {
 bool readnumber(std::string_view word, double& value) {
     word = trimright(word);
     if (word.empty() || word.size() > static_cast<std::size_t>(maxnumberlen)) return false;
-    if (shortnumber(word, value)) return true;
-    std::array<char, maxnumberlen + 2> buf{};  // room for an "e" put in and the end mark
-    std::size_t n = 0, i = 0;
-    const auto isdigit = [&word](std::size_t k) {
-        return k < word.size() && word[k] >= '0' && word[k] <= '9';
+    NumberParts p;
+    if (!scannumber(word, p)) return false;
+    if (shortnumber(p, value)) return true;
+    // The general reader: the word in the form the library reads (no leading plus, the letter e).
+    std::array<char, maxnumberlen + 2> buf{};
+    std::size_t n = 0;
+    const auto put = [&buf, &n](std::string_view part) {
+        std::memcpy(buf.data() + n, part.data(), part.size());
+        n += part.size();
     };
-    if (word[0] == '+' || word[0] == '-') {
-        if (word[0] == '-') buf[n++] = '-';
-        ++i;
-    }
-    std::size_t digits = 0;
-    for (; isdigit(i); ++i, ++digits) buf[n++] = word[i];
-    if (i < word.size() && word[i] == '.') {
-        buf[n++] = word[i++];
-        for (; isdigit(i); ++i, ++digits) buf[n++] = word[i];
-    }
-    if (digits == 0) return false;
-    if (i < word.size()) {
-        const char c = word[i];
-        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
-            ++i;
-        else if (c != '+' && c != '-')
-            return false;
-        buf[n++] = 'e';
-        if (i < word.size() && (word[i] == '+' || word[i] == '-')) buf[n++] = word[i++];
-        std::size_t expdigits = 0;
-        for (; isdigit(i); ++i, ++expdigits) buf[n++] = word[i];
-        if (expdigits == 0 || i != word.size()) return false;
+    if (p.negative) put("-");
+    put(p.mantissa);
+    if (p.hasexponent) {
+        put(p.expnegative ? "e-" : "e");
+        put(p.exponent);
     }
     auto [end, ec] = std::from_chars(buf.data(), buf.data() + n, value);
     if (ec == std::errc::result_out_of_range) {
