@@ -10,6 +10,12 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# expect <label> <status> <output>: the last run's exit status and its whole output.
+expect() {
+    [ "$status" = "$2" ] || fail "$1: exit status $status"
+    [ "$(cat "$work/out")" = "$3" ] || fail "$1: output [$(cat "$work/out")]"
+}
+
 # run <args...>: runs plotix in a fresh directory; output in $work/out, status in $status.
 run() {
     rm -rf "$work/dir" && mkdir "$work/dir"
@@ -21,8 +27,7 @@ run() {
 fatal() {
     local msg=$1; shift
     run "$@"
-    [ "$(cat "$work/out")" = "*** FATAL ERROR: $msg" ] || fail "[$*]: output [$(cat "$work/out")]"
-    [ "$status" = 1 ] || fail "[$*]: exit status $status"
+    expect "[$*]" 1 "*** FATAL ERROR: $msg"
 }
 
 fatal "Usage: plotix <file>.grf"
@@ -34,9 +39,7 @@ fatal "Plot file name with a control character." "$(printf 'a\tb.grf')"
 rm -rf "$work/dir" && mkdir "$work/dir" && echo "keep me" > "$work/dir/x.ps"
 (cd "$work/dir" && "$bin/plotix" x.ps > "$work/out" 2>&1)
 status=$?
-[ "$status" = 1 ] || fail "x.ps: exit status $status"
-[ "$(cat "$work/out")" = '*** FATAL ERROR: The PostScript file would replace the plot file "x.ps".' ] ||
-    fail "x.ps: output [$(cat "$work/out")]"
+expect "x.ps" 1 '*** FATAL ERROR: The PostScript file would replace the plot file "x.ps".'
 [ "$(cat "$work/dir/x.ps")" = "keep me" ] || fail "x.ps was changed"
 
 # The same through a link: a.ps that is a.grf under another name, a symbolic or a hard link.
@@ -44,19 +47,15 @@ for link in "ln -s" "ln"; do
     rm -rf "$work/dir" && mkdir "$work/dir" && printf 'line 0 0 1 1\n' > "$work/dir/a.grf"
     (cd "$work/dir" && $link a.grf a.ps && "$bin/plotix" a.grf > "$work/out" 2>&1)
     status=$?
-    [ "$status" = 1 ] || fail "$link a.grf a.ps: exit status $status"
-    [ "$(cat "$work/out")" = '*** FATAL ERROR: The PostScript file would replace the plot file "a.grf".' ] ||
-        fail "$link a.grf a.ps: output [$(cat "$work/out")]"
+    expect "$link a.grf a.ps" 1 '*** FATAL ERROR: The PostScript file would replace the plot file "a.grf".'
     [ "$(cat "$work/dir/a.grf")" = "line 0 0 1 1" ] || fail "$link a.grf a.ps: a.grf was changed"
 done
 
 # A missing plot file is reported by the statements, not as a fatal error, and the exit status
 # says that the run failed.
 run missing
-[ "$status" = 1 ] || fail "missing: exit status $status"
+expect missing 1 '*** ERROR: Cannot open input plot file "missing.grf".'
 grep -q "FATAL" "$work/out" && fail "missing: a fatal message [$(cat "$work/out")]"
-[ "$(cat "$work/out")" = '*** ERROR: Cannot open input plot file "missing.grf".' ] ||
-    fail "missing: output [$(cat "$work/out")]"
 [ -n "$(ls -A "$work/dir")" ] && fail "missing: wrote [$(ls -A "$work/dir")]"
 
 # The figure of a plot file that cannot be opened (missing, or a directory) stays as it was.
@@ -65,9 +64,7 @@ for input in missing directory; do
     [ "$input" = directory ] && mkdir "$work/dir/report.grf"
     (cd "$work/dir" && "$bin/plotix" report > "$work/out" 2>&1)
     status=$?
-    [ "$status" = 1 ] || fail "report ($input): exit status $status"
-    [ "$(cat "$work/out")" = '*** ERROR: Cannot open input plot file "report.grf".' ] ||
-        fail "report ($input): output [$(cat "$work/out")]"
+    expect "report ($input)" 1 '*** ERROR: Cannot open input plot file "report.grf".'
     [ "$(cat "$work/dir/report.ps")" = "%!PS figure" ] || fail "report ($input): report.ps changed"
 done
 
@@ -79,18 +76,15 @@ echo "alias ll='ls -l'" > "$work/dir/home/.bashrc"
 printf 'ps file=../home/.bashrc\nwrite chosen text\n' > "$work/dir/run/b.grf"
 (cd "$work/dir/run" && "$bin/plotix" b.grf > "$work/out" 2>&1)
 status=$?
-[ "$status" = 1 ] || fail "ps file=../home/.bashrc: exit status $status"
-[ "$(cat "$work/out")" = '*** ERROR: Output plot file "../home/.bashrc" exists and is not PostScript: not replaced.
-Plot file b.ps written.' ] || fail "ps file=../home/.bashrc: output [$(cat "$work/out")]"
+expect "ps file=../home/.bashrc" 1 '*** ERROR: Output plot file "../home/.bashrc" exists and is not PostScript: not replaced.
+Plot file b.ps written.'
 [ "$(cat "$work/dir/home/.bashrc")" = "alias ll='ls -l'" ] || fail ".bashrc was changed"
 grep -q 'chosen' "$work/dir/run/b.ps" && fail "b.ps: the write ran"
 grep -q '^%%Trailer$' "$work/dir/run/b.ps" || fail "b.ps: output not completed"
 echo "notes" > "$work/dir/run/c.ps" && printf 'line 0 0 1 1\n' > "$work/dir/run/c.grf"
 (cd "$work/dir/run" && "$bin/plotix" c > "$work/out" 2>&1)
 status=$?
-[ "$status" = 1 ] || fail "c.ps: exit status $status"
-[ "$(cat "$work/out")" = '*** ERROR: Output plot file "c.ps" exists and is not PostScript: not replaced.' ] ||
-    fail "c.ps: output [$(cat "$work/out")]"
+expect "c.ps" 1 '*** ERROR: Output plot file "c.ps" exists and is not PostScript: not replaced.'
 [ "$(cat "$work/dir/run/c.ps")" = "notes" ] || fail "c.ps was changed"
 
 # A PostScript file that cannot be written (read-only, in a read-only directory) is reported
@@ -104,9 +98,7 @@ asuser=()
 if [ ${#asuser[@]} -eq 0 ] || "${asuser[@]}" test -x "$bin/plotix" 2>/dev/null; then
     (cd "$work/ro" && "${asuser[@]}" "$bin/plotix" d.grf > "$work/out" 2>&1)
     status=$?
-    [ "$status" = 1 ] || fail "read-only d.ps: exit status $status"
-    [ "$(cat "$work/out")" = '*** ERROR: Cannot open output plot file "d.ps".' ] ||
-        fail "read-only d.ps: output [$(cat "$work/out")]"
+    expect "read-only d.ps" 1 '*** ERROR: Cannot open output plot file "d.ps".'
     [ "$(cat "$work/ro/d.ps")" = '%!PS' ] || fail "read-only d.ps was changed"
 else
     echo "read-only output: not tried (cannot run as another user)"
@@ -146,8 +138,7 @@ for name in 'a;system touch X' 'a;system touch X.grf' 'b $HOME %x {1+1}.grf' '#c
         '"d" '"'e'"'.grf' 'f\ g.grf' '!h.grf' './*j' '>k.grf' 'l=m.grf' 'n > o.grf'; do
     runplot "$name"
     ps="${name%.grf}.ps"
-    [ "$status" = 0 ] || fail "[$name]: exit status $status"
-    [ "$(cat "$work/out")" = "Plot file $ps written." ] || fail "[$name]: output [$(cat "$work/out")]"
+    expect "[$name]" 0 "Plot file $ps written."
     [ -e "$work/dir/X" ] || [ -e "$work/dir/X.grf" ] && fail "[$name]: a command ran"
     [ "$(ls -A "$work/dir" | wc -l)" = 2 ] && [ -e "$work/dir/$ps" ] ||
         fail "[$name]: wrote [$(ls -A "$work/dir")]"
