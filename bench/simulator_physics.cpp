@@ -3,11 +3,13 @@
 // its theory value, its standard error and its distance from theory in standard errors.
 //
 // Every run is an argon gas of 10 000 simulated particles standing for 1e20, at 300 K in a cube
-// of 1 cm, with a time step of 1 microsecond. Standard errors allow for the correlation of
-// successive steps: a figure of a steady run comes from block means over blocks of at least 25
-// relaxation times (1 / RHEAT) of the bath; a figure of a process (expansion, compression) comes
-// from independent seeds; the piston's mean velocity, a rise over a time, has the error of the
-// difference of two of its heights. Not a timed test: the runs take about a minute and a half.
+// of 1 cm, with a time step of 1 microsecond, unless its heading says otherwise. Standard errors
+// allow for the correlation of successive steps: a figure of a steady run comes from block means
+// over blocks of at least 25 times 1 / RHEAT, the bath's relaxation time within a factor of two; a
+// figure of a process (expansion, compression) comes from independent seeds; the piston's mean
+// velocity, a rise over a time, has the error of the difference of two of its heights; the time
+// constant of a gas heated by the bath comes from independent seeds. Not a timed test: the runs
+// take about a minute and a half.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -42,20 +44,22 @@ const double p0 = nk * kelvin / (edge * edge * edge);  // pressure of the gas at
 
 fs::path workdir;
 
-// What the report took of one time step.
+// What the report took of one time step, and the velocity changes the step made.
 struct Step {
     int stage;
     double temperature, ideality, volume, runentropy, vwall;
+    long changes;
 };
 
-// The parameter lines of a run before its first stage.
-std::string runlines(int seed) {
+// The parameter lines of a run before its first stage, in a box of the given height and with
+// the given time step.
+std::string runlines(int seed, double height = edge, double step = dt) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "N = %d\nNTOTAL = %.17g\nMASS = 6.6e-26\nBOX = %.17g, %.17g, %.17g\n"
                   "TEMPINIT = %.17g, SEED = %d\nTITLE = 'Physics'\n"
                   "REPORT = 'Time,Temperature'\nDT = %.17g, DTPRINT = 1, DTAVE = 0\n",
-                  nsim, ntotal, edge, edge, edge, kelvin, seed, dt);
+                  nsim, ntotal, edge, edge, height, kelvin, seed, step);
     return text;
 }
 
@@ -99,10 +103,11 @@ std::vector<Step> simulate(const std::string& parameters) {
         reporter(STAGE, 0, PLOTFILE);
         for (int s = 1; s <= runstate.NSTEPS; ++s) {
             runstate.ISTEP = s;
+            long before = speedchanges;
             timestep();
             const auto& q = report.Q;
-            steps.push_back(
-                {STAGE, q[qtemperature], q[qideality], q[qvolume], q[qrunentropy], q[qvwall]});
+            steps.push_back({STAGE, q[qtemperature], q[qideality], q[qvolume], q[qrunentropy],
+                             q[qvwall], speedchanges - before});
         }
     }
     resetsimulator();
@@ -317,6 +322,46 @@ void adiabatic() {
     row("T V^(2/3) after / before", meanof(ratio), 1);
 }
 
+// A gas at 300 K heated by a bath at 600 K in a fixed box of the given height, over ten times
+// 1/RHEAT, then held at the bath for as long. The time constant of its approach comes from the
+// regression of each step's temperature on the one before (T' = a T + b, a = exp(-DT/tau)); a
+// well-mixed gas, whose bath events of a step renew the share s of the volume that the layer
+// along the walls holds, has tau = -DT / ln(1 - s). The rate of bath events per particle in the
+// held stage is set against s / DT: every velocity change of a step is a bath event, less the
+// mixer's pairs.
+void bathrelaxation(double height, double rheat, double rmix, double step) {
+    char title[200];
+    std::snprintf(title, sizeof title,
+                  "Heating from 300 K by a bath at 600 K, box %g x %g x %g m, RHEAT = %g, "
+                  "RMIX = %g, DT = %g s (%d seeds)",
+                  edge, edge, height, rheat, rmix, step, nseeds);
+    heading(title);
+    double volume = edge * edge * height;
+    double layer = step * rheat * volume / (2 * (height * 2 * edge + edge * edge));
+    double share = 1 - (1 - 2 * layer / edge) * (1 - 2 * layer / edge) * (1 - 2 * layer / height);
+    long pairs = std::lround(0.5 * step * rmix * nsim);
+    std::string bath = "TEMPHEATER = 600, RHEAT = " + number(rheat) + ", RMIX = " + number(rmix);
+    std::vector<double> tau, rate;
+    for (int seed = 1; seed <= nseeds; ++seed) {
+        auto steps =
+            simulate(runlines(seed, height, step) + stagelines("Heating", 10 / rheat, bath) +
+                     stagelines("Steady", 10 / rheat, ""));
+        auto t = series(steps, 1, [](const Step& s) { return s.temperature; });
+        std::vector<double> x(t.begin(), t.end() - 1), y(t.begin() + 1, t.end());
+        double xm = mean(x), ym = mean(y), sxx = 0, sxy = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            sxx += (x[i] - xm) * (x[i] - xm);
+            sxy += (x[i] - xm) * (y[i] - ym);
+        }
+        tau.push_back(-step / std::log(sxy / sxx) * rheat);
+        auto events = series(
+            steps, 2, [pairs](const Step& s) { return static_cast<double>(s.changes - pairs); });
+        rate.push_back(mean(events) / (nsim * step * rheat));
+    }
+    row("time constant x RHEAT", meanof(tau), -step * rheat / std::log(1 - share));
+    row("bath events per particle and second / RHEAT, held", meanof(rate), share / (step * rheat));
+}
+
 }  // namespace
 
 int main() {
@@ -336,6 +381,11 @@ int main() {
     steadybath(1e5);
     isothermal();
     adiabatic();
+    bathrelaxation(edge, 1e4, 0, dt);
+    bathrelaxation(edge, 1e4, 1e5, dt);
+    bathrelaxation(edge / 10, 1e4, 0, 2e-7);
+    bathrelaxation(edge, 1e5, 0, 1e-7);
+    bathrelaxation(edge, 1e5, 1e6, 1e-7);
     fs::remove_all(workdir);
     return 0;
 }
