@@ -380,10 +380,7 @@ static std::optional<FileMark> filemark(const std::string& name) {
 
 void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
-    if (files.plotarg.empty()) {
-        putline("plotix not run: " + std::string(files.reason) + ".");
-        return;
-    }
+    if (files.plotarg.empty()) fatmsg("plotix not run: " + std::string(files.reason) + ".");
     const char* path = std::getenv("PATH");
     std::string plotix =
         plotixprogram(path ? path : "", exedir()) + " " + shellquote(files.plotarg);
