@@ -72,10 +72,11 @@ struct EndFiles {
 };
 EndFiles endfiles(std::string_view plotfile);
 
-// The plotix of the command run at the end: "plotix" when a directory of path (a PATH value,
-// entries parted by ":", an empty one the working directory) holds an executable plotix; else
-// the plotix beside this program in exedir, quoted for the shell, when it is executable there
-// (the two programs are installed together); else "plotix", for the shell to look for.
+// The plotix of the command run at the end, quoted for the shell: the executable plotix of the
+// first directory of path (a PATH value, entries parted by ":") that holds one, by its full
+// name, so that the shell searches nothing; an empty entry names no directory. Else the plotix
+// beside this program in exedir, when it is executable there (the two programs are installed
+// together); else "plotix", for the shell to look for.
 std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir);
 
 // Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each

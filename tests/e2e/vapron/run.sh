@@ -163,7 +163,7 @@ standin "$work/real-plotix" ps2pdf ""
 ln -s "$bin/plotix" "$work/real-plotix/plotix"
 mkdir -p "$work/end-refused" && echo "notes" > "$work/end-refused/old.ps"
 endrun refused "$work/real-plotix" "$bin/vapron" bare.par old.grf
-ended refused 1 "*** FATAL ERROR: Command plotix 'old.grf' failed with exit status 1." \
+ended refused 1 "*** FATAL ERROR: Command '$work/real-plotix/plotix' 'old.grf' failed with exit status 1." \
     "bare.par old.grf old.pdf old.ps short.par " ""
 grep -q 'Output plot file "old.ps" exists and is not PostScript' "$work/end-refused/out.txt" ||
     fail "refused: no reason"
@@ -208,6 +208,15 @@ endrun onpath "$work/ps2pdf-refuses" "$odd/vapron" bare.par
 [ "$(head -n 1 "$CALLS")" = "$work/ps2pdf-refuses/plotix [bare.grf]" ] ||
     fail "onpath: plotix run [$(head -n 1 "$CALLS")]"
 find "$work" -name pwned | grep -q . && fail "a directory name ran a command"
+
+# With PATH unset no directory is searched, the working directory neither: its plotix stays
+# unrun and the one beside the program runs, by its full name.
+mkdir -p "$work/end-unset" && cp "$here/bare.par" "$work/end-unset"/
+standin "$work/end-unset" plotix ""
+: > "$CALLS"
+(cd "$work/end-unset" && env -u PATH "$odd/vapron" bare.par > out.txt 2>&1)
+[ "$(head -n 1 "$CALLS")" = "$odd/plotix [bare.grf]" ] ||
+    fail "PATH unset: plotix run [$(head -n 1 "$CALLS")] [$(tail -n 1 "$work/end-unset/out.txt")]"
 
 # Fatal messages: the last line of the console and exit status 1.
 fatal() {   # fatal <case> <expected message> <args...>
