@@ -116,6 +116,15 @@ for place in "mkdir x.ps" "ln -s missing/dir/x.ps x.ps" "ln -s y.ps x.ps && ln -
     [ -e "$work/dir/missing" ] || [ -e "$work/dir/no" ] && fail "$place: made a directory"
 done
 
+# The control characters of a plot file's text reach the terminal written visibly in an error,
+# so that they cannot set its title or clear its screen.
+rm -rf "$work/dir" && mkdir "$work/dir"
+printf 'font="\033]0;TITLE\007\033[2J"\n' > "$work/dir/e.grf"
+(cd "$work/dir" && "$bin/plotix" e.grf > "$work/out" 2>&1)
+status=$?
+expect "control characters" 1 '*** ERROR: Illegal value "\033]0;TITLE\007\033[2J" for parameter "font".
+Plot file e.ps written.'
+
 # exitstatus <expected status> <plot file text>: a plot file read without an error ends with 0,
 # one with an error (which stops the reading) with 1; the output is completed either way.
 exitstatus() {
