@@ -1,5 +1,6 @@
 # The two everyday commands; everything else is CMake.
-#   make demo   installs what the demo lacks, builds plotix and vapron in build/ and runs the demo
+#   make demo   installs what the demo lacks, builds the programs in build/ and runs the demo in
+#               build/demo/
 #   make test   installs what the tests lack, builds both presets and runs every test of both
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
@@ -8,7 +9,7 @@ MAKEFLAGS += --no-print-directory
 
 all: programs
 
-# The two programs alone, in build/: a plain configuration (no tests, warnings stay warnings)
+# The programs alone, in build/: a plain configuration (no tests, warnings stay warnings)
 # where build/ is new, the one already there otherwise (a developer's preset default).
 programs:
 	@bash cmake/setup.sh demo
@@ -16,7 +17,7 @@ programs:
 	cmake --build build --target programs -j $(JOBS)
 
 demo: programs
-	@bash examples/demo.sh build/bin
+	@bash examples/demo.sh build/bin build/demo
 
 build:
 	cmake --preset default >/dev/null

@@ -8,8 +8,10 @@
 // over blocks of at least 25 times 1 / RHEAT, the bath's relaxation time within a factor of two; a
 // figure of a process (expansion, compression) comes from independent seeds; the piston's mean
 // velocity, a rise over a time, has the error of the difference of two of its heights; the time
-// constant of a gas heated by the bath comes from independent seeds. Not a timed test: the runs
-// take about a minute and a half.
+// constant of a gas heated by the bath comes from independent seeds. Each row with a theory value
+// ends with its verdict: whether the figure lies within 3 standard errors of it. A measured figure
+// without a theory (the bath's time constant) is printed with its standard error alone. Not a
+// timed test: the runs take about a minute and a half.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,13 +34,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int nsim = 10000;        // simulated particles
-constexpr double ntotal = 1e20;    // particles they stand for
-constexpr double kelvin = 300;     // start and bath temperature [K]
-constexpr double edge = 1e-2;      // box edge [m]
-constexpr double dt = 1e-6;        // time step [s]
-constexpr double wallmass = 1e-6;  // mass of the piston [kg]
-constexpr int nseeds = 4;          // independent runs of each kind
+constexpr int nsim = 10000;            // simulated particles
+constexpr double ntotal = 1e20;        // particles they stand for
+constexpr double kelvin = 300;         // start and bath temperature [K]
+constexpr double edge = 1e-2;          // box edge [m]
+constexpr double dt = 1e-6;            // time step [s]
+constexpr double wallmass = 1e-6;      // mass of the piston [kg]
+constexpr int nseeds = 4;              // independent runs of each kind
+constexpr double argonmass = 6.6e-26;  // mass of an atom [kg]
+constexpr double withinse = 3;         // a figure this many standard errors from theory is off
 const double nk = ntotal * boltzmann;
 const double p0 = nk * kelvin / (edge * edge * edge);  // pressure of the gas at the start [Pa]
 
@@ -56,10 +60,10 @@ struct Step {
 std::string runlines(int seed, double height = edge, double step = dt) {
     char text[512];
     std::snprintf(text, sizeof text,
-                  "N = %d\nNTOTAL = %.17g\nMASS = 6.6e-26\nBOX = %.17g, %.17g, %.17g\n"
+                  "N = %d\nNTOTAL = %.17g\nMASS = %.17g\nBOX = %.17g, %.17g, %.17g\n"
                   "TEMPINIT = %.17g, SEED = %d\nTITLE = 'Physics'\n"
                   "REPORT = 'Time,Temperature'\nDT = %.17g, DTPRINT = 1, DTAVE = 0\n",
-                  nsim, ntotal, edge, edge, height, kelvin, seed, step);
+                  nsim, ntotal, argonmass, edge, edge, height, kelvin, seed, step);
     return text;
 }
 
@@ -175,9 +179,23 @@ Figure slope(const std::vector<double>& y, double h) {
     return {b, std::sqrt(ss / (n - 2) / sxx)};
 }
 
+int rows = 0, rowsoff = 0;  // the rows printed, and those outside their theory's range
+
 void row(const char* what, Figure f, double theory) {
-    std::printf("%-58s %12.6g %11.3g %10.6g %8.2f\n", what, f.value, f.se, theory,
-                f.se > 0 ? (f.value - theory) / f.se : 0.0);
+    double dev = (f.value - theory) / f.se;
+    bool within = std::abs(dev) <= withinse;
+    ++rows;
+    if (!within) ++rowsoff;
+    std::printf("%-58s %12.6g %11.3g %10.6g %8.2f  %s\n", what, f.value, f.se, theory, dev,
+                within ? "within" : "OUTSIDE");
+}
+
+// A line that explains the row above it: a text and a value, without a verdict.
+void note(const char* what, double value) { std::printf("  %-56s %12.6g\n", what, value); }
+// A measured figure without a theory to hold it to: its value, its standard error and, for
+// comparison, the value of a model that does not cover it; no verdict.
+void measured(const char* what, Figure f, double model) {
+    std::printf("%-58s %12.6g %11.3g %10.6g %8s  (measured)\n", what, f.value, f.se, model, "");
 }
 
 void heading(const char* text) { std::printf("\n%s\n", text); }
@@ -293,14 +311,55 @@ void isothermal() {
     row("mean reported piston velocity [m/s]",
         {mean(vwall), std::sqrt(2 * zvar / nseeds) / d / std::sqrt(static_cast<double>(nseeds))},
         0);
-    std::printf("%-58s %12.6g\n", "  (the velocity at the end of a step: -p0 A DT / (2 WALLMASS))",
-                -p0 * edge * edge * dt / (2 * wallmass));
+    note("(velocity at the end of a step: -p0 A DT / (2 WALLMASS))",
+         -p0 * edge * edge * dt / (2 * wallmass));
+}
+
+// What a slow adiabatic compression changes T V^(2/3) by, relative to it, beside the reversible
+// adiabat of the gas alone:
+//   the piston's kinetic energy at the end of a step, which the gas pays for: in a resting state
+//   its mean velocity there is -PEXT A DT / (2 WALLMASS), worth (A DT PEXT)^2 / (8 WALLMASS), and
+//   its one thermal degree of freedom holds SCALE k T / 2, as a simulated particle's each;
+//   the heat that the compression makes in the gas: the mixing keeps no momentum, so it brakes
+//   the flow the piston drives against the box, and it makes the velocities isotropic at the
+//   rate RMIX while the compression heats their z parts alone.
+struct AdiabaticShift {
+    double sawtooth = 0, thermal = 0, friction = 0, anisotropy = 0;
+    double total() const { return sawtooth + thermal + friction + anisotropy; }
+};
+
+// The shift for a compression from p0 to pend by the quadratic ramp over ramp seconds (zero slope
+// at its end) at the mixing rate rmix; along the adiabat p V^(5/3) and T p^(-2/5) stay constant.
+AdiabaticShift adiabaticshift(double pend, double ramp, double rmix) {
+    const double area = edge * edge;
+    const double energy = 1.5 * nk * kelvin;  // of the gas before [J]
+    AdiabaticShift s;
+    // d(T V^(2/3)) / (T V^(2/3)) = -dK / E, with E = energy (p / p0)^(2/5) along the adiabat and
+    // dK = (A DT)^2 p dp / (4 WALLMASS), from p0 to pend; the thermal part dK = SCALE k dT / 2.
+    s.sawtooth = -std::pow(area * dt, 2) / (4 * wallmass * energy) * std::pow(p0, 0.4) *
+                 (std::pow(pend, 1.6) - std::pow(p0, 1.6)) / 1.6;
+    s.thermal = -0.4 * std::log(pend / p0) / (3.0 * nsim);
+    // With r = d ln(height) / dt: the brake heats the gas by 2/9 RMIX height^2 r^2 / vth^2 of its
+    // energy per second, the relaxation by 8/9 r^2 / RMIX (vth^2 = k T / m).
+    constexpr int parts = 100000;
+    const double h = ramp / parts;
+    for (int i = 0; i < parts; ++i) {
+        double f = 1 - (i + 0.5) * h / ramp;
+        double p = pend - (pend - p0) * f * f;
+        double r = -0.6 * 2 * (pend - p0) * f / ramp / p;
+        double height = edge * std::pow(p0 / p, 0.6);
+        double vth2 = boltzmann * kelvin * std::pow(p / p0, 0.4) / argonmass;
+        s.friction += 2.0 / 9 * rmix * height * height / vth2 * r * r * h;
+        s.anisotropy += 8.0 / 9 / rmix * r * r * h;
+    }
+    return s;
 }
 
 // A slow adiabatic compression to twice the pressure, mixed but without a heat bath: T V^(2/3)
-// stays as it was, both states taken as means over the last half of their holding stages.
+// stays as it was but for the shift above, both states taken as means over the last half of
+// their holding stages.
 void adiabatic() {
-    constexpr double hold = 0.01, change = 0.04;
+    constexpr double hold = 0.01, change = 0.04, rmix = 1e5;
     char title[200];
     std::snprintf(title, sizeof title,
                   "Adiabatic compression to 2 p0, no bath, RMIX = 1e5 (%d seeds: %g s at p0, %g s "
@@ -311,15 +370,23 @@ void adiabatic() {
     auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
     auto invariant = [](const Step& s) { return s.temperature * std::cbrt(s.volume * s.volume); };
     for (int seed = 1; seed <= nseeds; ++seed) {
-        auto steps = simulate(pistonrun(seed, 2 * p0, hold, change, "RMIX = 1e5"));
+        auto steps = simulate(pistonrun(seed, 2 * p0, hold, change, "RMIX = " + number(rmix)));
         before.push_back(tailmean(series(steps, 1, invariant), window));
         after.push_back(tailmean(series(steps, 3, invariant), window));
         ratio.push_back(after.back() / before.back());
     }
-    Figure b = meanof(before);
-    row("T V^(2/3) before [K m^2]", b, b.value);
-    row("T V^(2/3) after [K m^2]", meanof(after), b.value);
-    row("T V^(2/3) after / before", meanof(ratio), 1);
+    // The theory of the state after is the state before, measured: the row's error is that of
+    // the two.
+    Figure b = meanof(before), a = meanof(after);
+    AdiabaticShift shift = adiabaticshift(2 * p0, 0.75 * change, rmix);
+    double expected = 1 + shift.total();
+    row("T V^(2/3) after [K m^2]",
+        {a.value, std::sqrt(a.se * a.se + expected * expected * b.se * b.se)}, b.value * expected);
+    row("T V^(2/3) after / before", meanof(ratio), expected);
+    note("(piston's kinetic energy, (A DT PEXT)^2 / (8 WALLMASS))", shift.sawtooth);
+    note("(piston's thermal degree of freedom)", shift.thermal);
+    note("(mixing's brake on the flow the piston drives)", shift.friction);
+    note("(mixing's relaxation of the z-heated velocities)", shift.anisotropy);
 }
 
 // A gas at 300 K heated by a bath at 600 K in a fixed box of the given height, over ten times
@@ -358,7 +425,9 @@ void bathrelaxation(double height, double rheat, double rmix, double step) {
             steps, 2, [pairs](const Step& s) { return static_cast<double>(s.changes - pairs); });
         rate.push_back(mean(events) / (nsim * step * rheat));
     }
-    row("time constant x RHEAT", meanof(tau), -step * rheat / std::log(1 - share));
+    // The well-mixed value holds only while the layer is thin beside a step's flight: a measure.
+    measured("time constant x RHEAT (well-mixed model beside it)", meanof(tau),
+             -step * rheat / std::log(1 - share));
     row("bath events per particle and second / RHEAT, held", meanof(rate), share / (step * rheat));
 }
 
@@ -375,7 +444,8 @@ int main() {
         "vapron against kinetic theory: N = %d simulated (NTOTAL = %g) argon atoms, "
         "%g K, cube of %g m, DT = %g s, WALLMASS = %g kg, p0 = %.6g Pa\n",
         nsim, ntotal, kelvin, edge, dt, wallmass, p0);
-    std::printf("%-58s %12s %11s %10s %8s\n", "figure", "measured", "s.e.", "theory", "dev/s.e.");
+    std::printf("%-58s %12s %11s %10s %8s  %s\n", "figure", "measured", "s.e.", "theory",
+                "dev/s.e.", "verdict");
     nobath();
     steadybath(1e4);
     steadybath(1e5);
@@ -386,6 +456,8 @@ int main() {
     bathrelaxation(edge / 10, 1e4, 0, 2e-7);
     bathrelaxation(edge, 1e5, 0, 1e-7);
     bathrelaxation(edge, 1e5, 1e6, 1e-7);
+    std::printf("\n%d of %d figures within %g standard errors of theory\n", rows - rowsoff, rows,
+                withinse);
     fs::remove_all(workdir);
     return 0;
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Runs the main jobs on the bundled examples, in a scratch copy of examples/: vapron simulates
-# demo.par (and plots it), plotix plots oscillation.grf, and ps2pdf turns that PostScript into
-# PDF.
+# Runs the main jobs on the bundled examples, in a copy of examples/ in the output directory
+# (the second argument, else demo/ beside the given bin/): vapron simulates demo.par (and plots
+# it), plotix plots oscillation.grf, and ps2pdf turns that PostScript into PDF. What an earlier
+# run left there is removed first, so every figure listed at the end is this run's.
 set -eu
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-out=$(mktemp -d)
+out=${2:-$(dirname "$bin")/demo}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+rm -f "$out"/*.par "$out"/*.grf "$out"/*.ps "$out"/*.pdf
 cp "$here"/*.par "$here"/*.grf "$out"/
 cd "$out"
 

@@ -111,8 +111,11 @@ void writemsg(int level, std::string_view text) {
     if (execstate.worker != 0 && execstate.parlevel == 0 && msgstate.screenlevel < infodebug)
         return;
 
+    // The texts inserted into an error, a warning or a fatal message are often a file's: their
+    // control characters are shown, not sent to the terminal. Information (print) goes as it is.
     bool squeezed = text.substr(0, 2) == "@_";
-    fmtmsg(squeezed ? text.substr(2) : text, printargs, formatted);
+    fmtmsg(squeezed ? text.substr(2) : text, printargs, formatted,
+           level < 0 ? ArgControls::visible : ArgControls::raw);
     if (squeezed) squeeze(formatted, 1);
 
     int routing = level >= barelevel ? level - barelevel : level;

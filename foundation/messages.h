@@ -39,7 +39,8 @@ extern std::ostream* screenout;
 
 // Writes a message of the given level to the destinations its level selects; first gives back
 // the print arguments of the message (popargs), leaving those of a message still being built
-// around it. An error raises msgstate.error.
+// around it. An error raises msgstate.error. In an error, a warning or a fatal message the
+// control characters of the texts pushed are written visibly (ArgControls::visible).
 void writemsg(int level, std::string_view text);
 
 // writemsg at the error and warning levels.

@@ -51,6 +51,28 @@ std::string pushrealfield(double value, int width, int decimals, char conversion
     return ph + conversion;
 }
 
+bool iscontrol(char c) { return (static_cast<unsigned char>(c) < ' ' && c != '\t') || c == 127; }
+
+// A text argument with its control characters written visibly: four characters each at most.
+std::array<char, 4 * linelen> shown;
+
+std::string_view visiblecontrols(std::string_view value) {
+    if (std::none_of(value.begin(), value.end(), iscontrol)) return value;
+    std::size_t n = 0;
+    for (char c : value) {
+        if (!iscontrol(c)) {
+            shown[n++] = c;
+            continue;
+        }
+        const auto code = static_cast<unsigned char>(c);
+        shown[n++] = '\\';
+        shown[n++] = static_cast<char>('0' + (code >> 6));
+        shown[n++] = static_cast<char>('0' + ((code >> 3) & 7));
+        shown[n++] = static_cast<char>('0' + (code & 7));
+    }
+    return {shown.data(), n};
+}
+
 struct Output {
     MsgText& text;
     std::size_t pos = 0;
@@ -104,7 +126,8 @@ void scan(std::string_view text, Literal literal, Placeholder placeholder) {
 }
 
 // Converts one placeholder of the given slot into the output.
-void convert(std::string_view body, char conversion, int slot, PrintArgs& args, Output& out) {
+void convert(std::string_view body, char conversion, int slot, PrintArgs& args, Output& out,
+             ArgControls controls) {
     auto field = body.substr(0, fieldlimit);
     int width = 0, precision = 0;
     auto point = field.find('.');
@@ -143,6 +166,7 @@ void convert(std::string_view body, char conversion, int slot, PrintArgs& args, 
     }
     if (conversion != 's') args.texts[k].assign(value);
     value = trimright(args.texts[k]);
+    if (controls == ArgControls::visible) value = visiblecontrols(value);
 
     auto m = value.size();
     auto w = static_cast<std::size_t>(std::abs(width));
@@ -219,12 +243,12 @@ std::string pushcount(std::int32_t count, std::string_view noun) {
     return head(k) + "d " + head(k + 1) + 's';
 }
 
-std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out) {
+std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out, ArgControls controls) {
     Output o{out};
     scan(
         text, [&](char c) { o.put(c); },
         [&](std::string_view body, char conversion, int slot) {
-            convert(body, conversion, slot, args, o);
+            convert(body, conversion, slot, args, o, controls);
         });
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(o.pos), out.end(), ' ');
     return o.pos;

@@ -42,10 +42,16 @@ std::string pushexp(double value, int width, int decimals);
 // Takes two slots: the count and the noun, made plural unless the count is 1.
 std::string pushcount(std::int32_t count, std::string_view noun);
 
+// How the control characters of text arguments are written: as they are, or visibly, each as
+// "\" and its three octal digits ("\033" for escape), so that a text from a file cannot drive the
+// terminal. Control characters are the codes below 32 but the tab, and 127.
+enum class ArgControls { raw, visible };
+
 // Replaces the placeholders of text by the values of args into out; returns the number of
 // characters written, the rest of out being blanks. Conversions leave their text in the text slot.
 // Placeholders that cannot be read, or name a slot outside 1..29, write nothing.
-std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out);
+std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out,
+                   ArgControls controls = ArgControls::raw);
 
 // fmtmsg with the global printargs; the result without trailing blanks.
 std::string fmtmsg(std::string_view text);

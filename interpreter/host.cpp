@@ -69,15 +69,25 @@ bool readableplotfile(const std::string& file) {
     return true;
 }
 
-// True when the PostScript file can be written: an existing file that may be written, or a new
-// one in a directory where files may be made. Asked before the plot file is read, so that an
-// output that cannot be opened is reported once and the run does not claim to have written it.
+constexpr int maxlinkhops = 40;  // links followed to the file a dangling link would make
+
+// True when the PostScript file can be written: an existing file that may be written and is no
+// directory, or a new one in a directory where files may be made; a dangling link makes the file
+// at the end of its chain. Asked before the plot file is read, so that an output that cannot be
+// opened is reported once and the run does not claim to have written it.
 bool writableoutput(const std::string& ps) {
-    const std::filesystem::path name{ps};
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::exists(name, ec)) return ::access(ps.c_str(), W_OK) == 0;
-    const auto dir = name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
-    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+    if (const auto st = fs::status(ps, ec); fs::exists(st))
+        return !fs::is_directory(st) && ::access(ps.c_str(), W_OK) == 0;
+    fs::path name{ps};
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(name, ec)); ++hops) {
+        auto target = fs::read_symlink(name, ec);
+        if (ec || hops == maxlinkhops) return false;
+        name = target.is_absolute() ? target : name.parent_path() / target;
+    }
+    const auto dir = name.has_parent_path() ? name.parent_path() : fs::path(".");
+    return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace

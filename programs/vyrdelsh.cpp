@@ -1,4 +1,4 @@
-// vyrdelsh: the test host of the command language. It starts the executor as plotix does but
+// vyrdelsh: the command language on its own. It starts the executor as plotix does but
 // queues nothing, so every statement comes from standard input; "quit" ends it. An argument
 // names another help directory.
 

@@ -332,7 +332,10 @@ std::string plotixprogram(std::string_view path, const std::filesystem::path& ex
     for (;;) {
         auto colon = path.find(':');
         std::string_view dir = path.substr(0, colon);
-        if (isprogram(std::filesystem::path(dir.empty() ? "." : dir) / "plotix")) return "plotix";
+        if (!dir.empty()) {
+            auto file = std::filesystem::path(dir) / "plotix";
+            if (isprogram(file)) return shellquote(file.string());
+        }
         if (colon == std::string_view::npos) break;
         path.remove_prefix(colon + 1);
     }
@@ -380,11 +383,8 @@ static std::optional<FileMark> filemark(const std::string& name) {
 
 void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
-    if (files.plotarg.empty()) {
-        putline("plotix not run: " + std::string(files.reason) + ".");
-        return;
-    }
-    const char* path = std::getenv("PATH");
+    if (files.plotarg.empty()) fatmsg("plotix not run: " + std::string(files.reason) + ".");
+    const char* path = std::getenv("PATH");  // unset: no directory to search
     std::string plotix =
         plotixprogram(path ? path : "", exedir()) + " " + shellquote(files.plotarg);
     if (auto failure = runcommand(plotix); !failure.empty())

@@ -72,17 +72,19 @@ struct EndFiles {
 };
 EndFiles endfiles(std::string_view plotfile);
 
-// The plotix of the command run at the end: "plotix" when a directory of path (a PATH value,
-// entries parted by ":", an empty one the working directory) holds an executable plotix; else
-// the plotix beside this program in exedir, quoted for the shell, when it is executable there
-// (the two programs are installed together); else "plotix", for the shell to look for.
+// The plotix of the command run at the end, quoted for the shell: the executable plotix of the
+// first directory of path (a PATH value, entries parted by ":") that holds one, by its full
+// name, so that the shell searches nothing; an empty entry names no directory. Else the plotix
+// beside this program in exedir, when it is executable there (the two programs are installed
+// together); else "plotix", for the shell to look for.
 std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir);
 
 // Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
-// through the shell and waited for. When plotix cannot take the plot file's name, a line on the
-// console says why and nothing runs. A command that fails ends the program with a fatal message
-// that names it and its exit status: ps2pdf does not run after a failed plotix, and a PDF file
-// that a failed ps2pdf created or changed is removed. The plot file stays as it is.
+// through the shell and waited for. When plotix cannot take the plot file's name, nothing runs
+// and a fatal message says why: the run made no figure. A command that fails ends the program
+// with a fatal message that names it and its exit status: ps2pdf does not run after a failed
+// plotix, and a PDF file that a failed ps2pdf created or changed is removed. The plot file stays
+// as it is.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.

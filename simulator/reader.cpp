@@ -367,6 +367,36 @@ void notesetters(const std::vector<Assignment>& as, std::string_view line) {
     for (const auto& a : as) setby[a.key] = trim(line);
 }
 
+// Reads the next line of in, without its line end, into line: at most textlen characters of it;
+// the rest of a longer line is passed over unstored, so that no line takes more memory than
+// that. toolong tells whether more than blanks was passed over. False at the end of the input.
+bool readparline(std::istream& in, std::string& line, bool& toolong) {
+    using traits = std::istream::traits_type;
+    line.clear();
+    toolong = false;
+    const std::istream::sentry ready(in, true);
+    if (!ready) return false;
+    std::streambuf& buf = *in.rdbuf();
+    bool any = false;
+    try {
+        for (;; any = true) {
+            const auto c = buf.sbumpc();
+            if (traits::eq_int_type(c, traits::eof())) break;
+            const char ch = traits::to_char_type(c);
+            if (ch == '\n') return true;
+            if (line.size() < static_cast<std::size_t>(textlen))
+                line += ch;
+            else
+                toolong = toolong || !isblankchar(ch);
+        }
+    } catch (const std::ios_base::failure&) {  // the file could not be read (a directory)
+        in.setstate(std::ios::badbit);
+        return false;
+    }
+    in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+    return any;
+}
+
 // Opens the parameter file of the command line and keeps its first lines for the listing.
 void openinput() {
     auto& rd = readerstate;
@@ -377,11 +407,12 @@ void openinput() {
     rd.in.open(INFILE);
     if (!rd.in.is_open()) fatmsg("Cannot open input file " + INFILE + ".");
     FLINE.assign(maxflines, "-");
+    bool toolong = false;  // a line too long is refused when it is read for its values
     for (auto& fl : FLINE) {
-        if (!std::getline(rd.in, rd.LINE)) break;
+        if (!readparline(rd.in, rd.LINE, toolong)) break;
         std::string_view text = rd.LINE;
         if (text.ends_with('\r')) text.remove_suffix(1);  // a line of a file with CRLF line ends
-        fl = text.substr(0, textlen);
+        fl = text;
     }
     if (rd.in.bad()) fatmsg("Error reading input file.");
     rd.in.clear();
@@ -390,15 +421,21 @@ void openinput() {
 }
 
 // Reads the next line that is not blank after its comment is removed. Returns false at the end
-// of the file or at the line "end"; the file is then closed.
+// of the file or at the line "end"; the file is then closed. A line longer than textlen
+// characters (blanks after them aside) ends the program with a message that gives its number.
 bool nextline(std::string_view& line) {
     auto& rd = readerstate;
     for (;;) {
-        if (!std::getline(rd.in, rd.LINE)) {
+        bool toolong = false;
+        if (!readparline(rd.in, rd.LINE, toolong)) {
             if (rd.in.bad()) fatmsg("Error reading input file.");
             rd.in.close();
             return false;
         }
+        ++rd.lineno;
+        if (toolong)
+            fatmsg("Line " + plain(rd.lineno) + " of input file " + INFILE + " is longer than " +
+                   plain(textlen) + " characters.");
         line = stripcomment(rd.LINE);
         if (trim(line).empty()) continue;
         if (trim(line) == "end") {
@@ -419,6 +456,7 @@ void readlines(int& stage) {
     std::vector<Assignment> as;
     for (;;) {
         auto pos = rd.in.tellg();
+        int lineno = rd.lineno;
         std::string_view line;
         if (!nextline(line)) return;
         ++n;
@@ -428,6 +466,7 @@ void readlines(int& stage) {
         bool opens = opensstage(as);
         if (opens && (n > 1 || !rd.firstdone)) {
             if (!rd.in.seekg(pos)) fatmsg("Error reading input file.");
+            rd.lineno = lineno;
             return;
         }
         for (const auto& a : as) assign(a);

@@ -11,7 +11,8 @@ namespace sim {
 // The reading of the parameter file, which goes on from call to call.
 struct ReaderState {
     std::ifstream in;        // the parameter file while lines of it remain to be read
-    std::string LINE;        // the current line, whole
+    std::string LINE;        // the current line, at most textlen characters
+    int lineno = 0;          // lines of the parameter file read so far, the current one included
     std::string stagetext;   // the value of a STAGE item; "@*&@" before each line is applied
     bool firstdone = false;  // the first reading has ended and the particle arrays exist
     std::vector<std::string> setby;  // per key: the last line that set it, as a message shows it

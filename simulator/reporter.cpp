@@ -340,9 +340,13 @@ static std::size_t stepwidth() {
     return std::max<std::size_t>(8, std::to_string(runstate.NSTEPS).size() + 1);
 }
 
-// The width of a column's cells.
+// The width of a column's cells: that of its values, or more when its name or unit text would
+// fill it, so that a blank parts every cell of the two header lines from the one before it.
 static std::size_t cellwidth(const Column& column) {
-    return column.cell == Cell::step ? stepwidth() : realwidth;
+    std::size_t width = column.cell == Cell::step ? stepwidth() : realwidth;
+    for (std::string_view head : {column.name, column.unit})
+        width = std::max(width, head.size() + 1);
+    return width;
 }
 
 static std::string valuecell(const Column& column, int step) {
@@ -391,7 +395,7 @@ static void buildrow(int step, bool first, bool last, bool values) {
         if (!found)
             linefault(keyline("REPORT"), "Unknown quantity for reporting: " + std::string(name));
         const Column& column = *found;
-        std::string value = values ? valuecell(column, step) : std::string(cellwidth(column), ' ');
+        std::string value = fitcell(values ? valuecell(column, step) : "", cellwidth(column));
         if (rep.ncols == maxcols || rep.LINE.size() + value.size() > rowlen)
             linefault(keyline("REPORT"), "Too many quantities for reporting.");
         int c = ++rep.ncols;

@@ -42,6 +42,8 @@ int vapron(int argc, char** argv) {
         initparticles();
         runstate.TIME = 0;
         runstages();
+        // A run without a step has no rows, which plotix would only refuse to plot.
+        if (report.NSTAGE == 0) fatmsg("plotix not run: no stage ran a time step.");
         plotcommands();
     } catch (const std::bad_alloc&) {
         fatmsg("Not enough memory for this run.");

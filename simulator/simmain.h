@@ -5,7 +5,8 @@ namespace sim {
 
 // Runs the program on its command line: reads the parameter file, sets up the particles, runs
 // every stage and at the end the commands that convert the plot file. Returns the exit status
-// (0); failures, a failed write of the console or the plot file and a failed end command among
+// (0); failures, a failed write of the console or the plot file, a failed end command and a run
+// that makes no figure (no stage ran a step, or plotix cannot take the plot file's name) among
 // them, end the program through fatmsg.
 int vapron(int argc, char** argv);
 

@@ -97,6 +97,27 @@ TEST_F(Messages, ArgumentsJoinTheLayout) {
     EXPECT_EQ(takescreen(), "");
 }
 
+// The control characters of texts inserted into errors, warnings and fatal messages reach the
+// terminal written visibly; information, such as what print writes, and the message text itself
+// go as they are.
+TEST_F(Messages, ControlCharactersOfInsertedTexts) {
+    const std::string clear = "\033[2J";
+    errormsg("Illegal value " + pushqstr(clear + "x") + ".");
+    EXPECT_EQ(takescreen(), "*** ERROR: Illegal value \"\\033[2Jx\".\n");
+    warnmsg("Careful: " + pushstr("\a"));
+    EXPECT_EQ(takescreen(), "*** WARNING: Careful: \\007\n");
+    plainmsg(-1, "As a warning " + pushstr("\x7f"));
+    EXPECT_EQ(takescreen(), "*** WARNING: As a warning \\177\n");
+    writemsg(fatallevel, "Stopped at " + pushqstr("\x1b"));
+    EXPECT_EQ(takescreen(), "*** FATAL ERROR: Stopped at \"\\033\"\n");
+    plainmsg(3, pushstr(clear));
+    EXPECT_EQ(takescreen(), clear + "\n");
+    writemsg(3, "Said " + pushstr(clear));
+    EXPECT_EQ(takescreen(), "    Said " + clear + "\n");
+    errormsg("Own text \a");
+    EXPECT_EQ(takescreen(), "*** ERROR: Own text \a\n");
+}
+
 TEST_F(Messages, LongLinesAreCutBehindThePrefix) {
     std::string text(linelen, 'a');
     text[linelen - 1] = 'z';

@@ -188,6 +188,34 @@ TEST(PrintArgs, PopargsGivesBackTheMessagesOwnSlots) {
     resetfoundation();
 }
 
+// Control characters of text arguments, written visibly: each as a backslash and three octal
+// digits, the tab and the message text itself as they are; widths count what is written.
+TEST(PrintArgs, VisibleControlCharacters) {
+    struct Case {
+        std::string arg;
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"\033]0;T\007\033[2J", "<%As>", "<\\033]0;T\\007\\033[2J>"},
+        {std::string("a\0b", 3), "<%As>", "<a\\000b>"},
+        {"\x7f\x1f\x01 \x80\xc3\xa9", "<%As>", "<\\177\\037\\001 \x80\xc3\xa9>"},
+        {"tab\tkept\r", "<%As>", "<tab\tkept\\015>"},
+        {"\n", "<%A6s|%A-6s|%A3s>", "<  \\012|\\012  |\\01>"},
+        {"plain", "\a%As\a", "\aplain\a"},
+    };
+    for (const auto& c : cases) {
+        resetfoundation();
+        pushstr(c.arg);
+        MsgText out;
+        auto n = fmtmsg(c.text, printargs, out, ArgControls::visible);
+        EXPECT_EQ(std::string(out.data(), n), c.result) << c.text;
+        EXPECT_EQ(printargs.texts[0], c.arg) << "the slot keeps the text as pushed";
+    }
+    resetfoundation();
+    pushstr("\033[2J");
+    EXPECT_EQ(fmtmsg("%As"), "\033[2J") << "raw unless asked";
+}
+
 TEST(PrintArgs, LongTextsAreCutToTheLineLength) {
     resetfoundation();
     auto ph = pushstr(std::string(linelen + 500, 'y'));

@@ -4,6 +4,7 @@
 // at rest that reads 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -60,33 +61,42 @@ Report runreport(const std::string& text) {
     auto run = sim::runvapron(dir.path, "phys.par phys.grf");
     EXPECT_EQ(run.status, 0) << run.out;
     Report report;
-    std::vector<std::string> names;
+    struct Cell {
+        std::string name;
+        size_t end;  // where the cell ends in the line: its name is right-justified in it
+    };
+    std::vector<Cell> cells;
     std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("Number of particles (scaled) :", 0) == 0)
             report.ntotal = std::stod(line.substr(30, 12));
         if (line.rfind("Stage ", 0) == 0) {
             report.stages.emplace_back();
-            names.clear();
+            cells.clear();
             continue;
         }
         if (line.empty())  // a table ends at the first empty line after it
-            names.clear();
+            cells.clear();
         if (report.stages.empty() || line.size() < 12) continue;
         if (line.substr(0, 12) == "        Time") {
-            for (size_t c = 0; c + 12 <= line.size(); c += 12) {
-                auto cell = line.substr(c, 12);
-                names.push_back(cell.substr(cell.find_first_not_of(' ')));
+            for (size_t b = line.find_first_not_of(' '); b != std::string::npos;
+                 b = line.find_first_not_of(' ', b)) {
+                size_t e = std::min(line.find(' ', b), line.size());
+                cells.push_back({line.substr(b, e - b), e});
+                b = e;
             }
             continue;
         }
+        size_t width = cells.empty() ? 0 : cells.back().end;
         bool total = line.find("Total") != std::string::npos;
-        if (total) line.resize(12 * names.size(), ' ');
-        if (names.empty() || line.size() != 12 * names.size() ||
-            line.find('[') != std::string::npos)
-            continue;
+        if (total) line.resize(width, ' ');
+        if (cells.empty() || line.size() != width || line.find('[') != std::string::npos) continue;
         Row row;
-        for (size_t j = 0; j < names.size(); ++j) row[names[j]] = line.substr(12 * j, 12);
+        size_t start = 0;
+        for (const auto& cell : cells) {
+            row[cell.name] = line.substr(start, cell.end - start);
+            start = cell.end;
+        }
         if (total)
             report.stages.back().total = row;
         else

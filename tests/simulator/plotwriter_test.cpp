@@ -82,9 +82,10 @@ TEST(PlotCommands, EndFilesFollowThePlotProgramsNaming) {
     }
 }
 
-// plotix is looked for along PATH as the shell looks for it, executable files only; without one
-// there, the plotix beside the program runs, its path quoted for the shell; without either, the
-// shell is left to report it.
+// plotix is looked for in the directories of PATH, executable files only, and run by its full
+// name; an empty entry (the working directory to the shell) and an unset PATH name none. Without
+// one there, the plotix beside the program runs; without either, the shell is left to report it.
+// Every path is quoted for the shell.
 TEST(PlotCommands, PlotixAlongThePathElseBesideTheProgram) {
     fs::path root = fs::temp_directory_path() / ("plotix_" + std::to_string(::getpid()));
     auto program = [&](const std::string& dir, fs::perms perms) {
@@ -99,21 +100,29 @@ TEST(PlotCommands, PlotixAlongThePathElseBesideTheProgram) {
     fs::create_directories(root / "empty");
     auto dir = [&](const char* name) { return (root / name).string(); };
     std::string beside = shellquote(dir("bin 'x' $y") + "/plotix");
+    std::string onpath = shellquote(dir("onpath") + "/plotix");
     struct Case {
         std::string path;
         const char* exedir;
         std::string program;
     };
     const Case cases[] = {
-        {dir("empty") + ":" + dir("onpath"), "bin 'x' $y", "plotix"},
+        {dir("empty") + ":" + dir("onpath"), "bin 'x' $y", onpath},
+        {dir("bin 'x' $y") + ":" + dir("onpath"), "onpath", beside},
         {dir("plain file") + ":" + dir("dirnamed"), "bin 'x' $y", beside},
+        {"", "bin 'x' $y", beside},
+        {"::", "bin 'x' $y", beside},
         {dir("empty"), "empty", "plotix"},
         {dir("empty"), nullptr, "plotix"},
     };
+    // An empty entry of PATH is not the working directory: its plotix is not taken.
+    const auto cwd = fs::current_path();
+    fs::current_path(root / "onpath");
     for (const auto& c : cases) {
         fs::path exedir = c.exedir ? root / c.exedir : fs::path();
         EXPECT_EQ(plotixprogram(c.path, exedir), c.program) << c.path;
     }
+    fs::current_path(cwd);
     EXPECT_EQ(shellprint(beside), dir("bin 'x' $y") + "/plotix");
     fs::remove_all(root);
 }

@@ -235,7 +235,7 @@ TEST(Program, PlotLinesFitThePlotProgram) {
     for (int i = 0; i < 5; ++i) relative += std::string(200, 'd' + static_cast<char>(i)) + "/";
     std::filesystem::create_directories(dir.path / relative);
     relative += "run.par";
-    const std::string quotes(500, '"');
+    const std::string quotes(490, '"');  // the longest that the 500 characters of a line hold
     std::string text = readfile(fixture("tiny.par"));
     text.replace(text.find("TITLE = 'Tiny run'"), 18, "TITLE = '" + quotes + "'");
     text.replace(text.find("STAGE = 'Flight'"), 16, "STAGE = '" + quotes + "'");
@@ -253,8 +253,9 @@ TEST(Program, PlotLinesFitThePlotProgram) {
         }
         if (line.ends_with("...\"")) ++cut;
     }
-    // The path, the run title twice, the title and the listing lines of the two long texts.
-    EXPECT_EQ(cut, 6);
+    // The path, the run title over the time panels (on the listing page its 490 quotes fit), the
+    // stage title and the listing lines of the two long texts.
+    EXPECT_EQ(cut, 5);
 }
 
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends

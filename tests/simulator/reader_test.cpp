@@ -93,16 +93,18 @@ TEST(Reader, StageLinesAndEnd) {
     }
 }
 
-// Lines are read whole: a number that runs past the 500th character keeps all its digits.
-TEST(Reader, LongLinesReadWhole) {
+// A line holds up to 500 characters: a number that ends at the 500th keeps all its digits, and
+// blanks after the 500th are passed over.
+TEST(Reader, LongLinesUpToTheirLimit) {
     ScratchDir dir;
-    std::string line = "TEMPINIT = " + std::string(486, ' ') + "123456   # far out";
-    writefile(dir.path / "long.par",
-              "N = 1, MASS = 1e-26, NTOTAL = 1, BOX = 3*1\n" + line + "\nSTAGE = 'a'\n");
+    std::string line = "TEMPINIT = " + std::string(483, ' ') + "123456";
+    ASSERT_EQ(line.size(), std::size_t(textlen));
+    writefile(dir.path / "long.par", "N = 1, MASS = 1e-26, NTOTAL = 1, BOX = 3*1\n" + line +
+                                         std::string(1000, ' ') + "\nSTAGE = 'a'\n");
     startrun(dir.path / "long.par");
     reader(STAGE);
     EXPECT_EQ(runstate.TEMPINIT, 123456);
-    EXPECT_EQ(FLINE[1], line.substr(0, textlen));
+    EXPECT_EQ(FLINE[1], line);
 }
 
 // A file with CRLF line ends reads like any other, and its listing lines carry no CR.
@@ -199,5 +201,38 @@ TEST(ReaderDeathTest, LinesThatFail) {
         EXPECT_EXIT((dup2(2, 1), readrunline(dir, line)), ::testing::ExitedWithCode(1),
                     message + "\"\\.")
             << line;
+    }
+}
+
+// A line that goes on past its 500th character with more than blanks ends the program with
+// the number of the line, whatever it holds, also in a later stage: it is never cut silently,
+// and its rest is never stored.
+TEST(ReaderDeathTest, LinesTooLong) {
+    const std::string far(textlen, ' ');
+    struct Case {
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {
+        {"N = 1, NTOTAL = 1\nTEMPINIT = " + far + "5\n", 2},
+        {"# " + std::string(20'000'000, 'c') + "\nN = 1\n", 1},
+        {"N = 1\nTITLE = '" + std::string(2 * textlen, 't') + "'\n", 2},
+        {"N = 1, NTOTAL = 1\nMASS = 1e-26, DT = 1, BOX = 3*99\nSTAGE = 'a'\nDURATION = 1\n"
+         "STAGE = 'b'\nDT = 1 " +
+             far + "! far out\n",
+         6},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        writefile(dir.path / "long.par", c.text + "STAGE = 'z'\n");
+        auto readall = [&] {
+            dup2(2, 1);
+            startrun(dir.path / "long.par");
+            for (int n = 0; n < 4; ++n) reader(STAGE);
+        };
+        EXPECT_EXIT(readall(), ::testing::ExitedWithCode(1),
+                    "\\*\\*\\* FATAL ERROR: Line " + std::to_string(c.line) +
+                        " of input file .*long\\.par is longer than 500 characters\\.")
+            << c.line;
     }
 }

@@ -138,13 +138,19 @@ TEST(Report, HeaderCellsAndSumRow) {
     }
     std::string console = capture.text();
     plotwriter.out.close();
-    // The Step cell is 8 wide; the unit of vwall fills its cell and touches the one before.
-    EXPECT_NE(console.find("\n        Time    Step       vwall       dHeat\n"), std::string::npos);
-    EXPECT_NE(console.find("\n       t [s]        v_wall [m/s]      dQ [J]\n"), std::string::npos);
-    EXPECT_NE(console.find("\n           2       2           0         0.5\n       Total"
-                           "                            0.75\n"),
+    // The Step cell is 8 wide; the cells of vwall are 13, so that a blank parts its unit text,
+    // 12 characters long, from the cell before it, and its values stay under it.
+    EXPECT_NE(console.find("\n        Time    Step        vwall       dHeat\n"), std::string::npos);
+    EXPECT_NE(console.find("\n       t [s]         v_wall [m/s]      dQ [J]\n"), std::string::npos);
+    EXPECT_NE(console.find("\n           2       2            0         0.5\n       Total"
+                           "                             0.75\n"),
               std::string::npos)
         << console;
+    // The plot file's header rows and data rows likewise.
+    std::string plot = readfile(plotfile);
+    EXPECT_NE(plot.find("\n#      t [s]         v_wall [m/s]      dQ [J]\n"), std::string::npos)
+        << plot;
+    EXPECT_NE(plot.find("\n           2       2            0         0.5\n"), std::string::npos);
     fs::remove_all(dir);
 }
 

@@ -105,6 +105,26 @@ else
 fi
 chmod 755 "$work/ro"
 
+# The same for an output that cannot be opened because a directory stands in its place, or
+# because it is a link into a directory that does not exist (followed through a chain of links):
+# one error, no word of the plot file's faulty line 2, and nothing made.
+for place in "mkdir x.ps" "ln -s missing/dir/x.ps x.ps" "ln -s y.ps x.ps && ln -s no/y.ps y.ps"; do
+    rm -rf "$work/dir" && mkdir "$work/dir" && printf '1 2\n1 2 3\nframe\n' > "$work/dir/x.grf"
+    (cd "$work/dir" && eval "$place" && "$bin/plotix" x.grf > "$work/out" 2>&1)
+    status=$?
+    expect "$place" 1 '*** ERROR: Cannot open output plot file "x.ps".'
+    [ -e "$work/dir/missing" ] || [ -e "$work/dir/no" ] && fail "$place: made a directory"
+done
+
+# The control characters of a plot file's text reach the terminal written visibly in an error,
+# so that they cannot set its title or clear its screen.
+rm -rf "$work/dir" && mkdir "$work/dir"
+printf 'font="\033]0;TITLE\007\033[2J"\n' > "$work/dir/e.grf"
+(cd "$work/dir" && "$bin/plotix" e.grf > "$work/out" 2>&1)
+status=$?
+expect "control characters" 1 '*** ERROR: Illegal value "\033]0;TITLE\007\033[2J" for parameter "font".
+Plot file e.ps written.'
+
 # exitstatus <expected status> <plot file text>: a plot file read without an error ends with 0,
 # one with an error (which stops the reading) with 1; the output is completed either way.
 exitstatus() {

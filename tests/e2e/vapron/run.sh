@@ -79,10 +79,20 @@ for entry in "${names[@]}"; do
     [ -f "$work/names/$name" ] || fail "plot file [$name] not written"
 done
 [ -e "$work/names/pwned" ] && fail "a plot-file name ran a shell command"
-run names bare.par results
-last=$(tail -n 1 "$work/names/out.txt")
-[ "$last" = 'plotix not run: no "." after the last "/" of the plot file'"'"'s name.' ] ||
-    fail "no note that plotix was not run: [$last]"
+# A run that makes no figure ends with status 1 and says why; its plot file stays.
+long=$(printf 'n%.0s' $(seq 1 197)).grf
+nofigure=(
+    "results|no \".\" after the last \"/\" of the plot file's name."
+    "$long|the plot file's name is longer than 200 characters."
+)
+for entry in "${nofigure[@]}"; do
+    IFS='|' read -r name why <<< "$entry"
+    run names bare.par "$name"
+    last=$(tail -n 1 "$work/names/out.txt")
+    [ "$last" = "*** FATAL ERROR: plotix not run: $why" ] || fail "[$name]: last line [$last]"
+    [ "$(cat "$work/names/status")" = 1 ] || fail "[$name]: exit status $(cat "$work/names/status")"
+    [ -f "$work/names/$name" ] || fail "plot file [$name] not kept"
+done
 
 # The last lines of the console come after the stand-ins only when stdout is flushed first.
 tail -n 3 "$work/piston/out.txt" > "$work/tail"
@@ -131,7 +141,7 @@ ended() {
 # plot file stays, ps2pdf does not run after a failed plotix, and a PDF that a failed ps2pdf
 # created or changed is removed; a figure that no command touched stays as it was.
 cat > "$work/short.par" <<'END'
-# DT above DURATION: no row, which plotix refuses
+# DT above DURATION: no step, so no row to plot
 N = 10
 NTOTAL = 1e10, MASS = 6.6e-26, BOX = 3*1e-6, TEMPINIT = 300, SEED = 3
 REPORT = 'Time,Temperature,Pressure', DTPRINT = 1e-10, DTAVE = 1e-10
@@ -151,10 +161,18 @@ same "$here/bare.grf.expected" "$work/end-noplotix/bare.grf" "noplotix: plot fil
 
 standin "$work/real-plotix" ps2pdf ""
 ln -s "$bin/plotix" "$work/real-plotix/plotix"
-endrun refused "$work/real-plotix" "$bin/vapron" short.par old.grf
-ended refused 1 "*** FATAL ERROR: Command plotix 'old.grf' failed with exit status 1." \
+mkdir -p "$work/end-refused" && echo "notes" > "$work/end-refused/old.ps"
+endrun refused "$work/real-plotix" "$bin/vapron" bare.par old.grf
+ended refused 1 "*** FATAL ERROR: Command '$work/real-plotix/plotix' 'old.grf' failed with exit status 1." \
     "bare.par old.grf old.pdf old.ps short.par " ""
-grep -q "Missing list data for scaling." "$work/end-refused/out.txt" || fail "refused: no reason"
+grep -q 'Output plot file "old.ps" exists and is not PostScript' "$work/end-refused/out.txt" ||
+    fail "refused: no reason"
+[ "$(cat "$work/end-refused/old.ps")" = notes ] || fail "refused: old.ps changed"
+
+# A run in which no stage runs a step has no row to plot: it says so, and nothing runs.
+endrun nostep "$work/real-plotix" "$bin/vapron" short.par old.grf
+ended nostep 1 "*** FATAL ERROR: plotix not run: no stage ran a time step." \
+    "bare.par old.grf old.pdf short.par " ""
 
 standin "$work/ps2pdf-cuts" plotix ""
 standin "$work/ps2pdf-cuts" ps2pdf "$pdfout; exit 1"
@@ -190,6 +208,15 @@ endrun onpath "$work/ps2pdf-refuses" "$odd/vapron" bare.par
 [ "$(head -n 1 "$CALLS")" = "$work/ps2pdf-refuses/plotix [bare.grf]" ] ||
     fail "onpath: plotix run [$(head -n 1 "$CALLS")]"
 find "$work" -name pwned | grep -q . && fail "a directory name ran a command"
+
+# With PATH unset no directory is searched, the working directory neither: its plotix stays
+# unrun and the one beside the program runs, by its full name.
+mkdir -p "$work/end-unset" && cp "$here/bare.par" "$work/end-unset"/
+standin "$work/end-unset" plotix ""
+: > "$CALLS"
+(cd "$work/end-unset" && env -u PATH "$odd/vapron" bare.par > out.txt 2>&1)
+[ "$(head -n 1 "$CALLS")" = "$odd/plotix [bare.grf]" ] ||
+    fail "PATH unset: plotix run [$(head -n 1 "$CALLS")] [$(tail -n 1 "$work/end-unset/out.txt")]"
 
 # Fatal messages: the last line of the console and exit status 1.
 fatal() {   # fatal <case> <expected message> <args...>
