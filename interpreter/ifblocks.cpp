@@ -7,7 +7,6 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/state.h"
-#include "interpreter/words.h"
 #include "language/evaluator.h"
 
 namespace {
@@ -69,14 +68,6 @@ bool takecondition(Statement& st) {
 }
 
 }  // namespace
-
-bool opensblock(std::string_view text) {
-    return (text.starts_with("if ") || text.starts_with("if(")) && text.ends_with(" then");
-}
-
-bool beginsword(std::string_view text, std::string_view word) {
-    return text.starts_with(word) && (text.size() == word.size() || text[word.size()] == ' ');
-}
 
 bool ifstmt(Statement& st, bool elseif) {
     if (nparams(st) == 0) {

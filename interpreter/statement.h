@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/words.h"
@@ -57,4 +58,25 @@ inline std::string_view param(const Statement& st, int k) {
 // The text of word k (from 0) of a command's words.
 inline std::string_view wordof(std::span<const Word> words, int k) {
     return words[static_cast<std::size_t>(k)].text;
+}
+
+// Makes parameter n (from 1) the command word and the parameters after it its parameters; the
+// words before it are dropped (a one-line if, an else if). They move behind the words in use, so
+// that their storage stays for the next statement.
+inline void dropleadingwords(Statement& st, int n) {
+    for (int k = n; k < st.nwords; ++k) std::swap(st.words[k - n], st.words[k]);
+    st.nwords -= n;
+}
+
+// The raw text of a statement, before it is split into words, is tested by the rules that pass
+// statements over (a branch not taken, a loop body left, a goto searching its label).
+
+// The raw statement begins with the word (followed by a blank or nothing).
+inline bool beginsword(std::string_view text, std::string_view word) {
+    return text.starts_with(word) && (text.size() == word.size() || text[word.size()] == ' ');
+}
+
+// The raw statement opens an if block: it begins with "if " or "if(" and ends with " then".
+inline bool opensblock(std::string_view text) {
+    return (text.starts_with("if ") || text.starts_with("if(")) && text.ends_with(" then");
 }

@@ -4,7 +4,6 @@
 
 #include "interpreter/words.h"
 
-#include <algorithm>
 #include <string>
 
 #include "foundation/infolevels.h"
@@ -186,11 +185,6 @@ PassEnd runcommand(Statement& st) {
     if (!takeinfo(st) || !takeredirection(st)) return PassEnd::next;
     takeassignment(st);
     return dispatch(st);
-}
-
-void dropleadingwords(Statement& st, int n) {
-    std::rotate(st.words.begin(), st.words.begin() + n, st.words.begin() + st.nwords);
-    st.nwords -= n;
 }
 
 PassEnd runwords(Statement& st) {

@@ -20,7 +20,3 @@ int splitintowords(Statement& st);
 // Runs the words from the "@" prefix on: the full echo, aliases, the info option, redirection,
 // assignments and the dispatch.
 PassEnd runcommand(Statement& st);
-
-// Makes parameter n (from 1) the command word and the parameters after it its parameters; the
-// words before it are dropped (a one-line if, an else if).
-void dropleadingwords(Statement& st, int n);
