@@ -207,7 +207,7 @@ PassEnd runvariable(Statement& st) {
 
 PassEnd runprint(Statement& st) {
     int n = nparams(st);
-    printcmd(commandword(st), params(st), n);
+    printcmd(commandword(st), params(st), n, st.scratch);
     return PassEnd::next;
 }
 
@@ -250,6 +250,13 @@ PassEnd withparams(Statement& st) {
     return PassEnd::next;
 }
 
+// A built-in command that takes the parameters, their number and the scratch room.
+template <void (*command)(std::span<const Word>, int, Scratch&)>
+PassEnd withscratch(Statement& st) {
+    command(params(st), nparams(st), st.scratch);
+    return PassEnd::next;
+}
+
 constexpr Runs running = Runs::running;
 constexpr Runs skipping = Runs::skipping;
 constexpr Runs atstart = Runs::atstart;
@@ -279,7 +286,7 @@ constexpr std::array<Keyword, 37> keywords = {{
     {"plot", running, runplot},
     {"print", running, runprint},
     {"quit", running, quitstmt},
-    {"readline", running, withparams<readlinecmd>},
+    {"readline", running, withscratch<readlinecmd>},
     {"remove", running, withparams<removecmd>},
     {"return", running, thennext<returnstmt>},
     {"safe", running, thennext<safestmt>},
@@ -288,7 +295,7 @@ constexpr std::array<Keyword, 37> keywords = {{
     {"sleep", running, withparams<sleepcmd>},
     {"subroutine", running, thennext<commandcmd>},
     {"synchronize", running, thennext<synchronizestmt>},
-    {"syntax", running, withparams<syntaxcmd>},
+    {"syntax", running, withscratch<syntaxcmd>},
     {"system", running, runsystem},
     {"type", running, withparams<typecmd>},
     {"unset", running, runvariable},

@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string condition;  // the condition of the if statement being run
-
 // Blocks of the running macro level; blocks of the levels that called it are out of reach.
 bool blockopen() { return interp.iflevel > interp.entryiflevel[execrecord.depth]; }
 
@@ -42,10 +40,11 @@ bool statementafter(Statement& st, int k, std::size_t j) {
     return true;
 }
 
-// Collects the condition from the parameters, joined without blanks: from the first "(" to the
-// ")" that closes it, outside single quotes. Then the words after it become the statement.
-// False after an error.
+// Collects the condition into the statement's scratch text from the parameters, joined without
+// blanks: from the first "(" to the ")" that closes it, outside single quotes. Then the words
+// after it become the statement. False after an error.
 bool takecondition(Statement& st) {
+    std::string& condition = st.scratch.text;
     condition.clear();
     bool quoted = false;
     int open = 0;
@@ -70,6 +69,7 @@ bool takecondition(Statement& st) {
 }  // namespace
 
 bool ifstmt(Statement& st, bool elseif) {
+    const std::string& condition = st.scratch.text;  // as takecondition collects it
     if (nparams(st) == 0) {
         errormsg("Illegal number of parameters.");
         return false;

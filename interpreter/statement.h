@@ -22,6 +22,15 @@ enum class PassEnd {
     dispatchagain,  // the words were rewritten (a one-line if): dispatch them again
 };
 
+// Room in which a command builds its texts while it runs. It stays with the statement, so that
+// its storage serves the next statement too: a command allocates nothing once it has grown.
+// Nothing in it outlives the command or the step of the road that uses it.
+struct Scratch {
+    std::string text;         // a text built: an if's condition, print's line, an alias expansion
+    std::string line;         // a line read from a file
+    std::vector<Word> words;  // words handed to the parameter parser
+};
+
 struct Statement {
     std::string text;         // the statement being prepared; its size is its length
     std::string mask;         // one character per character of text: 'E' escaped, 'e' quoted, blank
@@ -32,6 +41,7 @@ struct Statement {
     int nwords = 0;           // words in use
     int macroline = -1;       // the line of interp.macrolines (from 0) that readpart took for a new
                               // statement and left unplaced; -1 when the text is placed
+    Scratch scratch;          // the room of the command being run
 };
 
 // The command word; empty when the statement has no words.

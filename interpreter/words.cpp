@@ -24,10 +24,6 @@ namespace {
 
 constexpr std::string_view infospec = "** info*==*=";
 
-std::string aliased;   // the statement an alias makes
-std::string infotext;  // the value of info=
-std::string infovar;   // the variable that would give a command's info=
-
 // An unquoted separator ends a word.
 bool endsword(const Statement& st, std::size_t i) {
     return isseparator(st.text[i]) && st.mask[i] == ' ';
@@ -79,6 +75,7 @@ PassEnd expandalias(Statement& st, int k) {
            !(text[star] == '*' && (star == 0 || text[star - 1] != interp.escape)))
         ++star;
     const auto wordend = static_cast<std::size_t>(span.start + span.len);
+    std::string& aliased = st.scratch.text;
     aliased.assign(statement, 0, static_cast<std::size_t>(span.start));
     if (star == text.size()) {
         aliased.append(text);
@@ -96,12 +93,13 @@ PassEnd expandalias(Statement& st, int k) {
 // The option can only be given as a parameter written "info=..." (the name cannot be shortened)
 // or by a variable named after the command (print_info for print); for every other statement
 // the parse would hand all parameters back as they stand, so it is left out.
-bool infopossible(const Statement& st) {
+bool infopossible(Statement& st) {
     for (const auto& word : params(st))
         if (word.text.starts_with("info=")) return true;
     auto prefix = trimright(partable.prefix);
     if (!infonameseen() || prefix.empty() || prefix.size() + 4 > static_cast<std::size_t>(namelen))
         return false;
+    std::string& infovar = st.scratch.text;
     infovar.assign(prefix);
     infovar += "info";
     return findvar(infovar) > 0;
@@ -116,6 +114,7 @@ bool takeinfo(Statement& st) {
     if (msgstate.error) return false;
     st.nwords = n + 1;
     if (!pargiven("info")) return true;
+    std::string& infotext = st.scratch.text;
     infotext.assign(partext("info"));
     setinfolevel(infotext, 0);
     if (msgstate.error) return false;
