@@ -41,10 +41,7 @@ int splitintowords(Statement& st) {
         const std::size_t start = i;
         bool quoted = false;
         for (; i < text.size() && !endsword(st, i); ++i) quoted = quoted || st.mask[i] != ' ';
-        if (st.nwords > interp.maxpar) {
-            errormsg("Too many parameters.");
-            return -1;
-        }
+        if (st.nwords > interp.maxpar) return -1;
         auto& word = st.words[static_cast<std::size_t>(st.nwords++)];
         word.text.assign(text, start, i - start);
         word.span = {static_cast<int>(start), static_cast<int>(i - start)};
@@ -189,6 +186,7 @@ PassEnd runcommand(Statement& st) {
 PassEnd runwords(Statement& st) {
     if (!substrefs(st.text, st.mask)) return PassEnd::next;
     const int nwords = splitintowords(st);
+    if (nwords < 0) errormsg("Too many parameters.");
     if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;
     return runsplit(st);
 }
