@@ -173,9 +173,7 @@ PassEnd gostmt(Statement& st) {
 }
 
 // A one-line if whose condition holds runs the words after the condition as a statement.
-PassEnd runif(Statement& st) {
-    return ifstmt(st, false) ? PassEnd::dispatchagain : PassEnd::next;
-}
+PassEnd runif(Statement& st) { return ifstmt(st, false) ? PassEnd::dispatchagain : PassEnd::next; }
 
 // An "else if" whose block has taken no branch yet runs as an if statement.
 PassEnd runelse(Statement& st) {

@@ -18,7 +18,8 @@ enum class PassEnd {
     next,           // the pass is over; the next one starts
     handback,       // hand the command word back to the host
     quit,           // return to the host with "quit", nothing else done
-    prepareagain,   // the statement was rewritten (an alias): prepare it again
+    prepareagain,   // the text is to go the road (again): an alias rewrote it, a continuation
+                    // joined it, or a macro line that needs the whole road was placed in it
     dispatchagain,  // the words were rewritten (a one-line if): dispatch them again
 };
 
