@@ -1,7 +1,8 @@
-// The keyword dispatch and the statements the executor runs in line: parameter, var, goto,
-// quit, abort, safe, return, exit, ask and synchronize; the answer of an ask; the calls of
-// user-defined commands and subroutines. The built-in commands run in handlers of their own;
-// system and chdir are refused here in safe mode.
+// The keyword dispatch: one table of the keywords and built-in commands, each with the handler of
+// its statement and when it runs. The statements the executor runs in line are here (parameter,
+// var, goto, quit, abort, safe, return, exit, ask and synchronize), with the answer of an ask and
+// the calls of user-defined commands and subroutines. The built-in commands run in handlers of
+// their own; system and chdir are refused here in safe mode.
 
 #include "interpreter/dispatch.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "foundation/messages.h"
@@ -34,109 +36,31 @@
 
 namespace {
 
-enum class Keyword {
-    none,  // not a keyword or built-in command: a definition or a word for the host
-    parameter,
-    var,
-    go,
-    quit,
-    abort,
-    safe,
-    gotostmt,
-    returnstmt,
-    exitstmt,
-    ask,
-    variable,  // the variable commands of the language layer
-    alias,
-    print,  // print and error
-    plot,
-    synchronize,
-    ifstmt,
-    elsestmt,
-    end,  // end if, end do
-    dostmt,
-    breakstmt,
-    command,  // command and subroutine
-    syntax,
-    help,
-    type,
-    readline,
-    remove,
-    system,
-    sleep,
-    chdir,  // chdir and cd
+// When the statement of a keyword runs.
+enum class Runs : char {
+    running,   // while statements run; dropped while an if branch or a loop body is passed over
+    skipping,  // also while one is passed over, which it may end (else, end if, end do)
+    atstart,   // always, and the start of the level goes on (parameter, var)
 };
 
-struct KeywordName {
+// A keyword or built-in command and the handler of its statement.
+struct Keyword {
     std::string_view name;
-    Keyword keyword;
+    Runs runs;
+    PassEnd (*run)(Statement& st);
 };
 
-// In ascending order of the names.
-constexpr std::array<KeywordName, 37> keywords = {{
-    {"abort", Keyword::abort},
-    {"alias", Keyword::alias},
-    {"ask", Keyword::ask},
-    {"break", Keyword::breakstmt},
-    {"cd", Keyword::chdir},
-    {"chdir", Keyword::chdir},
-    {"command", Keyword::command},
-    {"do", Keyword::dostmt},
-    {"else", Keyword::elsestmt},
-    {"end", Keyword::end},
-    {"error", Keyword::print},
-    {"eval", Keyword::variable},
-    {"exit", Keyword::exitstmt},
-    {"external", Keyword::variable},
-    {"global", Keyword::variable},
-    {"go", Keyword::go},
-    {"goto", Keyword::gotostmt},
-    {"help", Keyword::help},
-    {"if", Keyword::ifstmt},
-    {"parameter", Keyword::parameter},
-    {"plot", Keyword::plot},
-    {"print", Keyword::print},
-    {"quit", Keyword::quit},
-    {"readline", Keyword::readline},
-    {"remove", Keyword::remove},
-    {"return", Keyword::returnstmt},
-    {"safe", Keyword::safe},
-    {"set", Keyword::variable},
-    {"show", Keyword::variable},
-    {"sleep", Keyword::sleep},
-    {"subroutine", Keyword::command},
-    {"synchronize", Keyword::synchronize},
-    {"syntax", Keyword::syntax},
-    {"system", Keyword::system},
-    {"type", Keyword::type},
-    {"unset", Keyword::variable},
-    {"var", Keyword::var},
-}};
-static_assert(std::is_sorted(keywords.begin(), keywords.end(),
-                             [](const KeywordName& a, const KeywordName& b) {
-                                 return a.name < b.name;
-                             }),
-              "the keywords of one first character stand together");
+// While an if branch or a loop body is passed over.
+bool passingover() { return interp.ifskip > 0 || interp.breakskip > 0; }
 
-// For each first character, the keywords that begin with it: keywords[first[c]] up to
-// keywords[first[c + 1]].
-constexpr auto firstindex = [] {
-    std::array<std::uint8_t, 257> first{};
-    std::size_t k = 0;
-    for (std::size_t c = 0; c <= 256; ++c) {
-        while (k < keywords.size() && static_cast<unsigned char>(keywords[k].name[0]) < c) ++k;
-        first[c] = static_cast<std::uint8_t>(k);
+// A word that is no keyword: a user-defined command or subroutine runs, any other word goes to
+// the host.
+PassEnd rundefinition(Statement& st) {
+    if (const int k = finddef(commandword(st)); k > 0) {
+        calldef(st, k);
+        return PassEnd::next;
     }
-    return first;
-}();
-
-Keyword findkeyword(std::string_view word) {
-    word = trimright(word);
-    if (word.empty()) return Keyword::none;
-    const auto c = static_cast<unsigned char>(word[0]);
-    for (std::size_t k = firstindex[c]; k < firstindex[c + 1u]; ++k)
-        if (keywords[k].name == word) return keywords[k].keyword;
-    return Keyword::none;
+    return PassEnd::handback;
 }
 
 // The argument variables p1, p2, ... of the level get the names of the parameters; names beyond
@@ -204,6 +128,10 @@ void leavestmt(const Statement& st, bool all) {
     leavemacro();
 }
 
+void returnstmt(const Statement& st) { leavestmt(st, false); }
+
+void exitstmt(const Statement& st) { leavestmt(st, true); }
+
 // The next statement read is the answer: its words go to the variables.
 void askstmt(const Statement& st) {
     if (nparams(st) < 2) {
@@ -218,10 +146,183 @@ void askstmt(const Statement& st) {
     interp.askmode = true;
 }
 
-// Drops the first parameter ("to" of "go to").
-void dropfirstparam(Statement& st) {
-    std::rotate(st.words.begin() + 1, st.words.begin() + 2, st.words.begin() + st.nwords);
-    --st.nwords;
+[[noreturn]] void abortstmt(const Statement&) { fatalmsg("Program aborted."); }
+
+// Safe mode stays on for the rest of the run.
+void safestmt(const Statement&) {
+    execrecord.safemode = true;
+    writemsg(infominimal, "Running in safe mode. File access restriced.");
+}
+
+void synchronizestmt(const Statement&) {}  // accepted; there are no other processes
+
+// "quit" returns to the host at once, with nothing else done.
+PassEnd quitstmt(Statement& st) {
+    if (nparams(st) == 0) return PassEnd::quit;
+    errormsg("Illegal number of parameters.");
+    return PassEnd::next;
+}
+
+// "go to label" is goto; any other "go" is no keyword.
+PassEnd gostmt(Statement& st) {
+    if (nparams(st) == 0 || param(st, 0) != "to") return rundefinition(st);
+    dropleadingwords(st, 1);
+    st.words[0].text.assign("goto");
+    gotostmt(st);
+    return PassEnd::next;
+}
+
+// A one-line if whose condition holds runs the words after the condition as a statement.
+PassEnd runif(Statement& st) { return ifstmt(st, false) ? PassEnd::dispatchagain : PassEnd::next; }
+
+// An "else if" whose block has taken no branch yet runs as an if statement.
+PassEnd runelse(Statement& st) {
+    if (!elsestmt(st)) return PassEnd::next;
+    return ifstmt(st, true) ? PassEnd::dispatchagain : PassEnd::next;
+}
+
+// "end if" and "end do"; any other "end" is no keyword, and is dropped while statements are
+// passed over.
+PassEnd runend(Statement& st) {
+    if (nparams(st) == 1) {
+        const auto what = trimright(param(st, 0));
+        if (what == "if") {
+            endifstmt();
+            return PassEnd::next;
+        }
+        if (what == "do") {
+            enddostmt();
+            return PassEnd::next;
+        }
+    }
+    return passingover() ? PassEnd::next : rundefinition(st);
+}
+
+PassEnd runvariable(Statement& st) {
+    variablecmd(commandword(st), params(st), nparams(st));
+    return PassEnd::next;
+}
+
+PassEnd runprint(Statement& st) {
+    int n = nparams(st);
+    printcmd(commandword(st), params(st), n, st.scratch);
+    return PassEnd::next;
+}
+
+// A plot file that "plot file" has opened is read at once.
+PassEnd runplot(Statement& st) {
+    int n = nparams(st);
+    plotcmd(params(st), n);
+    if (!errflag()) grfreader();
+    return PassEnd::next;
+}
+
+PassEnd runhelp(Statement& st) {
+    helpcmd(params(st), nparams(st), interp.helpdir);
+    return PassEnd::next;
+}
+
+PassEnd runsystem(Statement& st) {
+    if (execrecord.safemode) fatalmsg("Illegal system call in restriced mode.");
+    systemcmd(params(st), nparams(st));
+    return PassEnd::next;
+}
+
+PassEnd runchdir(Statement& st) {
+    if (execrecord.safemode) fatalmsg("Illegal directory change in restriced mode.");
+    chdircmd(params(st), nparams(st));
+    return PassEnd::next;
+}
+
+// A statement whose handler takes the statement and ends the pass.
+template <void (*handler)(const Statement&)>
+PassEnd thennext(Statement& st) {
+    handler(st);
+    return PassEnd::next;
+}
+
+// A built-in command that takes the parameters and their number.
+template <void (*command)(std::span<const Word>, int)>
+PassEnd withparams(Statement& st) {
+    command(params(st), nparams(st));
+    return PassEnd::next;
+}
+
+// A built-in command that takes the parameters, their number and the scratch room.
+template <void (*command)(std::span<const Word>, int, Scratch&)>
+PassEnd withscratch(Statement& st) {
+    command(params(st), nparams(st), st.scratch);
+    return PassEnd::next;
+}
+
+constexpr Runs running = Runs::running;
+constexpr Runs skipping = Runs::skipping;
+constexpr Runs atstart = Runs::atstart;
+
+// In ascending order of the names.
+constexpr std::array<Keyword, 37> keywords = {{
+    {"abort", running, thennext<abortstmt>},
+    {"alias", running, withparams<aliascmd>},
+    {"ask", running, thennext<askstmt>},
+    {"break", running, thennext<breakstmt>},
+    {"cd", running, runchdir},
+    {"chdir", running, runchdir},
+    {"command", running, thennext<commandcmd>},
+    {"do", running, thennext<dostmt>},
+    {"else", skipping, runelse},
+    {"end", skipping, runend},
+    {"error", running, runprint},
+    {"eval", running, runvariable},
+    {"exit", running, thennext<exitstmt>},
+    {"external", running, runvariable},
+    {"global", running, runvariable},
+    {"go", running, gostmt},
+    {"goto", running, thennext<gotostmt>},
+    {"help", running, runhelp},
+    {"if", running, runif},
+    {"parameter", atstart, thennext<parameterstmt>},
+    {"plot", running, runplot},
+    {"print", running, runprint},
+    {"quit", running, quitstmt},
+    {"readline", running, withscratch<readlinecmd>},
+    {"remove", running, withparams<removecmd>},
+    {"return", running, thennext<returnstmt>},
+    {"safe", running, thennext<safestmt>},
+    {"set", running, runvariable},
+    {"show", running, runvariable},
+    {"sleep", running, withparams<sleepcmd>},
+    {"subroutine", running, thennext<commandcmd>},
+    {"synchronize", running, thennext<synchronizestmt>},
+    {"syntax", running, withscratch<syntaxcmd>},
+    {"system", running, runsystem},
+    {"type", running, withparams<typecmd>},
+    {"unset", running, runvariable},
+    {"var", atstart, thennext<varstmt>},
+}};
+static_assert(std::is_sorted(keywords.begin(), keywords.end(),
+                             [](const Keyword& a, const Keyword& b) { return a.name < b.name; }),
+              "the keywords of one first character stand together");
+
+// For each first character, the keywords that begin with it: keywords[first[c]] up to
+// keywords[first[c + 1]].
+constexpr auto firstindex = [] {
+    std::array<std::uint8_t, 257> first{};
+    std::size_t k = 0;
+    for (std::size_t c = 0; c <= 256; ++c) {
+        while (k < keywords.size() && static_cast<unsigned char>(keywords[k].name[0]) < c) ++k;
+        first[c] = static_cast<std::uint8_t>(k);
+    }
+    return first;
+}();
+
+// The keyword of that name; none for any other word.
+const Keyword* findkeyword(std::string_view word) {
+    word = trimright(word);
+    if (word.empty()) return nullptr;
+    const auto c = static_cast<unsigned char>(word[0]);
+    for (std::size_t k = firstindex[c]; k < firstindex[c + 1u]; ++k)
+        if (keywords[k].name == word) return &keywords[k];
+    return nullptr;
 }
 
 }  // namespace
@@ -242,129 +343,9 @@ void askanswer(const Statement& st) {
 }
 
 PassEnd dispatch(Statement& st) {
-    Keyword keyword = findkeyword(commandword(st));
-    if (keyword == Keyword::parameter) {
-        parameterstmt(st);
-        return PassEnd::next;
-    }
-    if (keyword == Keyword::var) {
-        varstmt(st);
-        return PassEnd::next;
-    }
-    interp.atstart = false;
-    if (keyword == Keyword::end && nparams(st) == 1) {
-        const auto what = trimright(param(st, 0));
-        if (what == "if") {
-            endifstmt();
-            return PassEnd::next;
-        }
-        if (what == "do") {
-            enddostmt();
-            return PassEnd::next;
-        }
-    }
-    bool elseif = false;
-    if (keyword == Keyword::elsestmt) {
-        if (!elsestmt(st)) return PassEnd::next;
-        keyword = Keyword::ifstmt;
-        elseif = true;
-    } else if (interp.ifskip > 0 || interp.breakskip > 0) {
-        return PassEnd::next;
-    }
-    if (keyword == Keyword::go && nparams(st) >= 1 && param(st, 0) == "to") {
-        st.words[0].text.assign("goto");
-        dropfirstparam(st);
-        keyword = Keyword::gotostmt;
-    }
-    switch (keyword) {
-        case Keyword::quit:
-            if (nparams(st) == 0) return PassEnd::quit;
-            errormsg("Illegal number of parameters.");
-            break;
-        case Keyword::abort:
-            fatalmsg("Program aborted.");
-        case Keyword::safe:
-            execrecord.safemode = true;
-            writemsg(infominimal, "Running in safe mode. File access restriced.");
-            break;
-        case Keyword::ifstmt:
-            if (ifstmt(st, elseif)) return PassEnd::dispatchagain;
-            break;
-        case Keyword::dostmt:
-            dostmt(st);
-            break;
-        case Keyword::gotostmt:
-            gotostmt(st);
-            break;
-        case Keyword::breakstmt:
-            breakstmt(st);
-            break;
-        case Keyword::returnstmt:
-        case Keyword::exitstmt:
-            leavestmt(st, keyword == Keyword::exitstmt);
-            break;
-        case Keyword::ask:
-            askstmt(st);
-            break;
-        case Keyword::variable:
-            variablecmd(commandword(st), params(st), nparams(st));
-            break;
-        case Keyword::command:
-            commandcmd(st);
-            break;
-        case Keyword::alias:
-            aliascmd(params(st), nparams(st));
-            break;
-        case Keyword::print: {
-            int n = nparams(st);
-            printcmd(commandword(st), params(st), n);
-            break;
-        }
-        case Keyword::plot: {
-            int n = nparams(st);
-            plotcmd(params(st), n);
-            if (!errflag()) grfreader();
-            break;
-        }
-        case Keyword::synchronize:
-            break;
-        case Keyword::syntax:
-            syntaxcmd(params(st), nparams(st));
-            break;
-        case Keyword::help:
-            helpcmd(params(st), nparams(st), interp.helpdir);
-            break;
-        case Keyword::type:
-            typecmd(params(st), nparams(st));
-            break;
-        case Keyword::readline:
-            readlinecmd(params(st), nparams(st));
-            break;
-        case Keyword::remove:
-            removecmd(params(st), nparams(st));
-            break;
-        case Keyword::system:
-            if (execrecord.safemode) fatalmsg("Illegal system call in restriced mode.");
-            systemcmd(params(st), nparams(st));
-            break;
-        case Keyword::sleep:
-            sleepcmd(params(st), nparams(st));
-            break;
-        case Keyword::chdir:
-            if (execrecord.safemode) fatalmsg("Illegal directory change in restriced mode.");
-            chdircmd(params(st), nparams(st));
-            break;
-        case Keyword::none:
-        case Keyword::go:
-        case Keyword::end:
-        case Keyword::elsestmt:
-        case Keyword::parameter:
-        case Keyword::var:
-            if (const int k = finddef(commandword(st)); k > 0) {
-                calldef(st, k);
-                break;
-            }
-            return PassEnd::handback;
-    }
-    return PassEnd::next;
+    const Keyword* keyword = findkeyword(commandword(st));
+    const Runs runs = keyword ? keyword->runs : Runs::running;
+    if (runs != Runs::atstart) interp.atstart = false;
+    if (runs == Runs::running && passingover()) return PassEnd::next;
+    return keyword ? keyword->run(st) : rundefinition(st);
 }

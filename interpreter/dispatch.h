@@ -5,7 +5,9 @@
 
 #include "interpreter/statement.h"
 
-// Decides what the command word is and runs it; statements the executor runs in line are here.
+// Runs the statement: a keyword or built-in command by its handler, any other word as a
+// user-defined command or subroutine of that name, else handed back to the host. While an if
+// branch or a loop body is passed over, only the keywords that may end it run.
 PassEnd dispatch(Statement& st);
 
 // Takes the words of an answer to an ask statement.

@@ -16,10 +16,8 @@ namespace {
 constexpr std::size_t firstpiece = 79;  // text of the first echo line
 constexpr std::size_t nextpiece = 75;   // text of each continuation line
 
-std::string echotext;
-
 // Appends a word one blank after the last non-blank character so far.
-void appendword(std::string_view word, bool quote) {
+void appendword(std::string& echotext, std::string_view word, bool quote) {
     echotext.resize(trimright(echotext).size());
     echotext += ' ';
     if (quote) echotext += '"';
@@ -27,9 +25,10 @@ void appendword(std::string_view word, bool quote) {
     if (quote) echotext += '"';
 }
 
-void buildtext(const Statement& st) {
+// The text of the echo line, before it is broken into lines.
+std::string buildtext(const Statement& st) {
     const int d = execrecord.depth;
-    echotext.clear();
+    std::string echotext;
     if (d > topdepth) {
         std::string_view name = trimright(execrecord.macroname[d]);
         if (echomode() == echofull) {
@@ -48,9 +47,10 @@ void buildtext(const Statement& st) {
     for (const auto& param : params(st)) {
         auto word = trimright(param.text);
         if (word.empty()) continue;
-        appendword(word, word.find(' ') != std::string_view::npos);
+        appendword(echotext, word, word.find(' ') != std::string_view::npos);
     }
     if (echotext.size() > static_cast<std::size_t>(linelen)) echotext.resize(linelen);
+    return echotext;
 }
 
 }  // namespace
@@ -58,12 +58,12 @@ void buildtext(const Statement& st) {
 int echomode() { return std::abs(settings.echo); }
 
 void echostmt(const Statement& st) {
-    buildtext(st);
+    const std::string whole = buildtext(st);
     const int saved = msgstate.outunit;
     setoutunit(interp.echounit);
     const bool large = echomode() == echolarge;
     if (large) writemsg(barelevel + infonone, " ");
-    std::string_view text = trimright(echotext);
+    std::string_view text = trimright(whole);
     auto piece = text.substr(0, firstpiece);
     std::string line = "  - ";
     line += pushstr(piece);

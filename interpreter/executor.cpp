@@ -31,8 +31,6 @@ namespace {
 constexpr std::size_t macroextlen = 32;
 constexpr std::size_t libdirlen = 200;
 
-std::string macrofile;  // the macro file of a word the host does not know
-
 void initialise(const HostSetup& setup) {
     interp.firstcall = false;
     interp.cpustart = cpusecs();
@@ -93,6 +91,7 @@ bool hostword(HostCall& call) {
     const bool ask = call.mode == hostask;
     if (!ask) call.mode = hostran;
     const auto word = commandword(call.statement);
+    std::string macrofile;
     if (findmacrofile(word, macrofile)) {
         call.mode = hostran;
         runmacrofile(macrofile, params(call.statement));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -20,8 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string command;  // the shell command line
 
 void reportname(std::string_view head, std::string_view name) {
     std::string text(head);
@@ -66,6 +65,7 @@ void removecmd(std::span<const Word> params, int n) {
 }
 
 void systemcmd(std::span<const Word> params, int n) {
+    std::string command;  // the shell command line
     if (n == 0) {
         const char* shell = std::getenv("SHELL");
         const std::string_view name = shell ? trimright(shell) : std::string_view();

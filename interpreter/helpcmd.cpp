@@ -22,16 +22,6 @@ constexpr std::string_view namedash = " - ";  // ends the topic names of a topic
 constexpr std::size_t namecolumn = 11;        // the listing starts descriptions after it
 constexpr std::string_view helpmark = "## ";  // begins a help line of a macro file
 
-std::string topic;     // the words joined with "_"
-std::string line;      // the line just read
-std::string filename;  // the file to read
-std::string entry;     // a line of the listing
-std::string firstentry;
-std::string section;  // section of the listing line
-std::string previoussection;
-std::string firstsection;
-std::string listedtopic;  // the topic of the first line listed
-
 enum class Lookup {
     shown,   // the help was written
     failed,  // no help found
@@ -94,7 +84,8 @@ bool namesmacro(std::string_view file) {
     return padded.find(tail) != std::string::npos;
 }
 
-bool nexttextline(int unit) {
+// Reads the next line of the file into line, cut to linelen.
+bool nexttextline(int unit, std::string& line) {
     if (!readunitline(unit, line)) return false;
     if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
     return true;
@@ -106,7 +97,8 @@ bool showhelpfile(const std::string& file, bool everyline) {
     const int unit = fileunit();
     if (!openfile(unit, file, UnitMode::read)) return false;
     emptyline();
-    for (bool first = true; nexttextline(unit); first = false)
+    std::string line;
+    for (bool first = true; nexttextline(unit, line); first = false)
         showline(first || everyline ? aftersection(line) : std::string_view(line));
     closeunit(unit);
     emptyline();
@@ -122,7 +114,8 @@ bool showhelplines(const std::string& file) {
     const int unit = fileunit();
     if (!openfile(unit, file, UnitMode::read)) return false;
     bool first = true;
-    while (nexttextline(unit)) {
+    std::string line;
+    while (nexttextline(unit, line)) {
         if (!helpline(line)) continue;
         const auto text = std::string_view(line).substr(std::min(line.size(), helpmark.size()));
         if (first) emptyline();
@@ -135,20 +128,27 @@ bool showhelplines(const std::string& file) {
     return true;
 }
 
+// The file of the topics list.
+std::string topicslist(std::string_view helpdir) {
+    std::string file(helpdir);
+    file += "/topics";
+    return file;
+}
+
 // The help of a topic: a path names a macro file; otherwise the topics list names the help file,
 // or the topic's macro file is found along the variable path.
 Lookup lookup(std::string_view wanted, std::string_view helpdir) {
+    std::string filename;
     if (wanted.find_first_of(dirchars) != std::string_view::npos)
         return findmacrofile(wanted, filename, true) && showhelplines(filename) ? Lookup::shown
                                                                                 : Lookup::failed;
     const int unit = fileunit();
-    filename.assign(helpdir);
-    filename += "/topics";
-    if (!openfile(unit, filename, UnitMode::read)) {
+    if (!openfile(unit, topicslist(helpdir), UnitMode::read)) {
         errormsg("Help topics list cannot be opened.");
         return Lookup::ended;
     }
-    while (nexttextline(unit)) {
+    std::string line;
+    while (nexttextline(unit, line)) {
         const auto bar = line.rfind('|');
         if (bar == std::string::npos) continue;
         const auto file = trimright(std::string_view(line).substr(bar + 1));
@@ -171,11 +171,19 @@ bool holdsall(std::string_view text, std::span<const Word> params, int n) {
     return true;
 }
 
+// A line of the listing and the sections it is grouped under.
+struct ListedLine {
+    std::string entry;            // the line without its file part
+    std::string section;          // its section; blank for none
+    std::string previoussection;  // the section of the line listed before it
+};
+
 // Takes the section name off the listing line: the letters from the first to the last before
 // the ":".
-void takesection() {
-    previoussection.swap(section);
-    section.clear();
+void takesection(ListedLine& listed) {
+    auto& entry = listed.entry;
+    listed.previoussection.swap(listed.section);
+    listed.section.clear();
     const auto colon = sectionend(entry);
     if (colon == std::string::npos) return;
     const std::string_view head = std::string_view(entry).substr(0, colon);
@@ -183,22 +191,24 @@ void takesection() {
     const auto first = std::find_if(head.begin(), head.end(), isletter);
     if (first != head.end()) {
         const auto last = std::find_if(head.rbegin(), head.rend(), isletter).base();
-        section.assign(first, last);
+        listed.section.assign(first, last);
     }
     entry.assign(trimleft(std::string_view(entry).substr(colon + 1)));
 }
 
 // Descriptions of short names start in the same column.
-void aligndescription() {
+void aligndescription(std::string& entry) {
     const auto dash = entry.find(namedash);
     if (dash < namecolumn) entry.insert(dash, namecolumn - dash, ' ');
 }
 
-// The first name of the listing line; none when the line has no " - ".
-void takelistedtopic() {
+// The first name of the listing line as a topic; none when the line has no " - ".
+std::string listedtopic(std::string_view entry) {
     const auto dash = entry.find(namedash);
-    auto name = std::string_view(entry).substr(0, dash == std::string::npos ? 0 : dash);
-    asname(name.substr(0, name.find(',')), listedtopic);
+    auto name = entry.substr(0, dash == std::string::npos ? 0 : dash);
+    std::string topic;
+    asname(name.substr(0, name.find(',')), topic);
+    return topic;
 }
 
 void writesection(std::string_view name) {
@@ -207,37 +217,36 @@ void writesection(std::string_view name) {
 }
 
 // Lists the topics whose lines hold all the words, grouped by their sections; a single line
-// found shows that topic's help instead.
-void listing(std::span<const Word> params, int n, std::string_view helpdir) {
+// found shows that topic's help instead. The topic names the words in the error for no line.
+void listing(std::span<const Word> params, int n, std::string_view topic,
+             std::string_view helpdir) {
     const int unit = fileunit();
-    filename.assign(helpdir);
-    filename += "/topics";
-    if (!openfile(unit, filename, UnitMode::read)) {
+    if (!openfile(unit, topicslist(helpdir), UnitMode::read)) {
         errormsg("Help topics list cannot be opened.");
         return;
     }
-    section.clear();
+    ListedLine listed;
+    ListedLine first;  // shown when a second line is found
+    std::string line;
     int k = 0;
-    while (nexttextline(unit)) {
+    while (nexttextline(unit, line)) {
         const auto bar = line.rfind('|');
-        entry.assign(
+        listed.entry.assign(
             trimright(std::string_view(line).substr(0, bar == std::string::npos ? 0 : bar)));
-        if (!holdsall(entry, params, n)) continue;
-        takesection();
-        aligndescription();
+        if (!holdsall(listed.entry, params, n)) continue;
+        takesection(listed);
+        aligndescription(listed.entry);
         if (++k == 1) {
-            firstentry = entry;
-            firstsection = section;
-            takelistedtopic();
+            first = listed;
             continue;
         }
         if (k == 2) {
             showline("Help topics:");
-            if (!firstsection.empty()) writesection(firstsection);
-            showline(firstentry);
+            if (!first.section.empty()) writesection(first.section);
+            showline(first.entry);
         }
-        if (section != previoussection) writesection(section);
-        showline(entry);
+        if (listed.section != listed.previoussection) writesection(listed.section);
+        showline(listed.entry);
     }
     closeunit(unit);
     if (k == 0) {
@@ -245,7 +254,7 @@ void listing(std::span<const Word> params, int n, std::string_view helpdir) {
         text += pushqstr(topic);
         text += '.';
         errormsg(text);
-    } else if (k == 1 && lookup(listedtopic, helpdir) == Lookup::failed) {
+    } else if (k == 1 && lookup(listedtopic(first.entry), helpdir) == Lookup::failed) {
         errormsg("Help topics list is not up to date.");
     }
 }
@@ -272,17 +281,17 @@ void helpcmd(std::span<const Word> params, int n, std::string_view helpdir) {
         return;
     }
     helpdir = trimright(helpdir);
-    topic.clear();
     if (n == 0) {
-        listing(params, 0, helpdir);
+        listing(params, 0, "", helpdir);
         return;
     }
+    std::string topic;  // the words joined with "_"
     for (int k = 0; k < n; ++k) {
         if (k > 0) topic.append("_");
         topic.append(trimright(wordof(params, k)));
     }
     if (topic.size() > static_cast<std::size_t>(linelen)) topic.resize(linelen);
-    if (lookup(topic, helpdir) == Lookup::failed) listing(params, n, helpdir);
+    if (lookup(topic, helpdir) == Lookup::failed) listing(params, n, topic, helpdir);
 }
 
 void typecmd(std::span<const Word> params, int n) {
@@ -295,6 +304,7 @@ void typecmd(std::span<const Word> params, int n) {
         showdefinition(k, name);
         return;
     }
+    std::string filename;
     if (!findmacrofile(name, filename, true)) {
         if (name.find_first_of(dirchars) == std::string_view::npos)
             errormsg("No such macro or subroutine.");
@@ -311,6 +321,7 @@ void typecmd(std::span<const Word> params, int n) {
         macrofilefailed(filename);
         return;
     }
-    while (nexttextline(unit)) showline(line);
+    std::string line;
+    while (nexttextline(unit, line)) showline(line);
     closeunit(unit);
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string edited;  // the statement a correction makes
-
 std::string& historyline(int j) { return history.lines[static_cast<std::size_t>(j % historylen)]; }
 
 void store(std::string_view stmt) {
@@ -19,7 +17,7 @@ void store(std::string_view stmt) {
     ++history.count;
 }
 
-// The statement becomes text: shown, stored, then run.
+// The statement becomes text (which may be a stored statement): shown, stored, then run.
 void takerecalled(std::string& st, std::string_view text) {
     st.assign(trimright(text.substr(0, linelen)));
     writemsg(infominimal, pushstr(st));
@@ -45,7 +43,7 @@ bool correct(std::string& st) {
         errormsg("Modifier failed.");
         return false;
     }
-    edited.assign(prev.substr(0, at));
+    std::string edited(prev.substr(0, at));
     edited.append(replacement);
     edited.append(prev.substr(at + old.size()));
     takerecalled(st, edited);
@@ -66,8 +64,7 @@ bool recall(std::string& st) {
     for (int j = history.count - 1; j >= std::max(history.count - historylen, 0); --j) {
         const std::string& kept = historyline(j);
         if (!kept.starts_with(text)) continue;
-        edited.assign(kept);
-        takerecalled(st, edited);
+        takerecalled(st, kept);
         return true;
     }
     errormsg("No matching statement found.");

@@ -7,12 +7,9 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "interpreter/state.h"
-#include "interpreter/words.h"
 #include "language/evaluator.h"
 
 namespace {
-
-std::string condition;  // the condition of the if statement being run
 
 // Blocks of the running macro level; blocks of the levels that called it are out of reach.
 bool blockopen() { return interp.iflevel > interp.entryiflevel[execrecord.depth]; }
@@ -43,10 +40,11 @@ bool statementafter(Statement& st, int k, std::size_t j) {
     return true;
 }
 
-// Collects the condition from the parameters, joined without blanks: from the first "(" to the
-// ")" that closes it, outside single quotes. Then the words after it become the statement.
-// False after an error.
+// Collects the condition into the statement's scratch text from the parameters, joined without
+// blanks: from the first "(" to the ")" that closes it, outside single quotes. Then the words
+// after it become the statement. False after an error.
 bool takecondition(Statement& st) {
+    std::string& condition = st.scratch.text;
     condition.clear();
     bool quoted = false;
     int open = 0;
@@ -70,15 +68,8 @@ bool takecondition(Statement& st) {
 
 }  // namespace
 
-bool opensblock(std::string_view text) {
-    return (text.starts_with("if ") || text.starts_with("if(")) && text.ends_with(" then");
-}
-
-bool beginsword(std::string_view text, std::string_view word) {
-    return text.starts_with(word) && (text.size() == word.size() || text[word.size()] == ' ');
-}
-
 bool ifstmt(Statement& st, bool elseif) {
+    const std::string& condition = st.scratch.text;  // as takecondition collects it
     if (nparams(st) == 0) {
         errormsg("Illegal number of parameters.");
         return false;

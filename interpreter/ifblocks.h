@@ -22,12 +22,6 @@ bool elsestmt(Statement& st);
 // "end if": closes the innermost block.
 void endifstmt();
 
-// The raw statement opens an if block: it begins with "if " or "if(" and ends with " then".
-bool opensblock(std::string_view text);
-
-// The raw statement begins with the word (followed by a blank or nothing).
-bool beginsword(std::string_view text, std::string_view word);
-
 // While a branch is passed over: true when the raw statement is passed over, false when it goes
 // on to the dispatch (the else, else if or end if of the block being passed over).
 bool passoverbranch(std::string_view text);

@@ -6,7 +6,6 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
-#include "interpreter/ifblocks.h"
 #include "interpreter/state.h"
 #include "interpreter/statement.h"
 #include "language/evaluator.h"

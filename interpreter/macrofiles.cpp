@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string linebuf;  // the line being read from a macro file
-
 // The macro file of the word in the directory (none: the word is a path) when it exists; a
 // directory of that name is no macro file.
 bool candidate(std::string_view dir, std::string_view word, std::string_view ext, bool checkname,
@@ -79,6 +77,7 @@ void runmacrofile(const std::string& file, std::span<const Word> params) {
 }
 
 bool readlevellines(std::istream& in) {
-    while (std::getline(in, linebuf)) addlevelline(linebuf);
+    std::string line;
+    while (std::getline(in, line)) addlevelline(line);
     return !in.bad();
 }

@@ -1,11 +1,14 @@
 // Line preparation: continuation, comments and block comments, labels, the goto search, the
-// history of the top level, quoting with the escape character and the split at ";".
+// history of the top level, quoting with the escape character and the split at ";"; and the
+// prepared forms of macro lines, which spare a line read again all of that.
 
 #include "interpreter/prepare.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "foundation/cachecheck.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
 #include "interpreter/definitions.h"
@@ -67,13 +70,22 @@ bool countnesting(std::string_view text) {
     return true;
 }
 
+// The length of the label that begins the statement, 0 for a ":" without a name; npos when it
+// begins with none. A name followed by ":=" is an assignment.
+std::size_t labellength(std::string_view st) {
+    std::size_t i = 0;
+    while (i < st.size() && identchar(st[i])) ++i;
+    if (i == st.size() || st[i] != ':' || (i + 1 < st.size() && st[i + 1] == '='))
+        return std::string_view::npos;
+    return i;
+}
+
 // Takes a leading label off the statement. False when the pass is over: a label without a
 // name, or a label alone on its line. matched tells whether it is the label a goto searches.
 bool takelabel(Statement& statement, bool& matched) {
     auto& st = statement.text;
-    std::size_t i = 0;
-    while (i < st.size() && identchar(st[i])) ++i;
-    if (i == st.size() || st[i] != ':' || (i + 1 < st.size() && st[i + 1] == '=')) return true;
+    const std::size_t i = labellength(st);
+    if (i == std::string_view::npos) return true;
     if (i == 0) {
         errormsg("Missing label.");
         return false;
@@ -104,9 +116,9 @@ bool passover(const Statement& statement, bool matched) {
 
 // Removes the quotes and escape characters of the statement and builds its quote mask: "E" for
 // an escaped character, "e" for one inside quotes. A single quote stays in the text, a double
-// quote and the escape character go. False (with the error) for an unterminated quote. A
-// statement without any of them stays as it is.
-bool unquotestatement(Statement& statement) {
+// quote and the escape character go. False for an unterminated quote. A statement without any of
+// them stays as it is.
+bool unquote(Statement& statement) {
     auto& st = statement.text;
     auto& mask = statement.mask;
     const char escape = interp.escape;
@@ -136,7 +148,11 @@ bool unquotestatement(Statement& statement) {
             next = ' ';
         }
     }
-    if (!quoted) return true;
+    return !quoted;
+}
+
+bool unquotestatement(Statement& statement) {
+    if (unquote(statement)) return true;
     errormsg("Missing ' or \".");
     return false;
 }
@@ -193,6 +209,27 @@ bool plainroad() {
            interp.breakskip == 0 && !interp.gotoactive;
 }
 
+// A statement with a ";" or a reference is prepared again each time it is read.
+bool needsprepare(std::string_view text) {
+    return text.find_first_of(";$%") != std::string_view::npos;
+}
+
+// Prepares the placed text of a macro line on the plain road as far as the road goes without
+// reading, reporting or keeping anything: up to the split into words. Returns the form the line
+// takes; LineForm::road when the road has more to do with it.
+LineForm prepareplain(Statement& statement) {
+    auto& st = statement.text;
+    droptrailing(st);
+    if (!st.empty() && st.back() == interp.escape) return LineForm::road;
+    if (st.empty() || st.front() == '#' || execcomment(st)) return LineForm::empty;
+    stripcomment(st);
+    if (st.empty()) return LineForm::empty;
+    if (st.size() > 1 && st.starts_with("/*")) return LineForm::road;
+    if (labellength(st) != std::string_view::npos) return LineForm::road;
+    if (!unquote(statement) || needsprepare(st)) return LineForm::road;
+    return splitintowords(statement) > 0 ? LineForm::words : LineForm::road;
+}
+
 // The prepared form of macro line k when it was prepared from that same text.
 const PreparedLine* keptform(int k, const std::string& source) {
     const auto& kept = interp.prepared;
@@ -202,28 +239,17 @@ const PreparedLine* keptform(int k, const std::string& source) {
     return &p;
 }
 
-PreparedLine& keptslot(int k) {
+// Keeps the form that macro line k took; for words, the statement split into words.
+const PreparedLine& keepline(int k, LineForm form, const Statement& st) {
     auto& kept = interp.prepared;
     if (kept.size() < interp.macrolines.size()) kept.resize(interp.macrolines.size());
     PreparedLine& p = kept[static_cast<std::size_t>(k)];
     p.source.assign(interp.macrolines[static_cast<std::size_t>(k)]);
     p.escape = interp.escape;
     p.valid = true;
-    return p;
-}
-
-// Keeps macro line k (none when below 0) as one that runs nothing.
-void keepempty(int k) {
-    if (k < 0) return;
-    PreparedLine& p = keptslot(k);
-    p.empty = true;
+    p.form = form;
     p.nwords = 0;
-}
-
-// Keeps macro line k as the statement split into words.
-void keepsplit(int k, const Statement& st) {
-    PreparedLine& p = keptslot(k);
-    p.empty = false;
+    if (form != LineForm::words) return p;
     p.text.assign(st.text);
     p.mask.assign(st.mask);
     p.nwords = st.nwords;
@@ -234,11 +260,39 @@ void keepsplit(int k, const Statement& st) {
         p.words[i].span = st.words[i].span;
         p.words[i].quoted = st.words[i].quoted;
     }
+    return p;
+}
+
+bool sameword(const Word& a, const Word& b) {
+    return a.text == b.text && a.span.start == b.span.start && a.span.len == b.span.len &&
+           a.quoted == b.quoted;
+}
+
+// In the check build every reuse of a prepared form prepares its line afresh: the form, and for
+// words the text, mask and words, must be what the line gives now.
+void checkkept(const PreparedLine& kept) {
+    Statement fresh;
+    fresh.words.resize(static_cast<std::size_t>(interp.maxpar) + 1);
+    fresh.line.assign(kept.source);
+    const LineForm form = placeline(fresh, 0) ? prepareplain(fresh) : LineForm::road;
+    const auto fault = [&kept](std::string_view what) {
+        std::string detail(what);
+        detail += " of the line ";
+        detail += kept.source;
+        cachefault("prepared macro line", detail);
+    };
+    if (form != kept.form) fault("form");
+    if (form != LineForm::words) return;
+    if (fresh.text != kept.text || fresh.mask != kept.mask) fault("text");
+    const auto n = static_cast<std::ptrdiff_t>(kept.nwords);
+    if (fresh.nwords != kept.nwords ||
+        !std::equal(kept.words.begin(), kept.words.begin() + n, fresh.words.begin(), sameword))
+        fault("words");
 }
 
 // Runs a statement from the prepared form of its line, as the road would have left it.
-PassEnd runkept(Statement& statement, const PreparedLine& p) {
-    if (p.empty) {
+PassEnd runprepared(Statement& statement, const PreparedLine& p) {
+    if (p.form == LineForm::empty) {
         setparprefix("");
         statement.text.clear();
         readymessage();
@@ -257,81 +311,76 @@ PassEnd runkept(Statement& statement, const PreparedLine& p) {
     return runsplit(statement);
 }
 
-// A statement with a ";" or a reference is prepared again each time it is read.
-bool needsprepare(std::string_view text) {
-    return text.find_first_of(";$%") != std::string_view::npos;
+// Macro line k on the plain road runs from its prepared form, which its first reading makes.
+// Returns prepareagain, with the line placed in the statement, when the line takes the whole
+// road.
+PassEnd runmacroline(Statement& st, int k) {
+    const std::string& source = interp.macrolines[static_cast<std::size_t>(k)];
+    const bool plain = plainroad();
+    const PreparedLine* kept = plain ? keptform(k, source) : nullptr;
+    if (kept) {
+        if constexpr (checkcaches) checkkept(*kept);
+        if (kept->form != LineForm::road) return runprepared(st, *kept);
+    }
+    st.line.assign(source);
+    if (!placeline(st, 0)) return PassEnd::next;
+    if (!plain || kept) return PassEnd::prepareagain;
+    const PreparedLine& made = keepline(k, prepareplain(st), st);
+    if (made.form != LineForm::road) return runprepared(st, made);
+    st.line.assign(source);
+    placeline(st, 0);  // it fitted a moment ago
+    return PassEnd::prepareagain;
+}
+
+// One way along the road for the statement's text, from continuation to the dispatch. Returns
+// prepareagain when the text is to go the road again: joined with its continuation, or rewritten
+// by an alias.
+PassEnd prepareroad(Statement& statement) {
+    auto& st = statement.text;
+    droptrailing(st);
+    setparprefix("");
+    if (!st.empty() && st.back() == interp.escape) {
+        st.back() = ' ';
+        return readpart(statement, st.size()) ? PassEnd::prepareagain : PassEnd::next;
+    }
+    if (interp.recording) {
+        recorddef(st);
+        return PassEnd::next;
+    }
+    if (st.empty() || st.front() == '#' || execcomment(st)) return emptystatement(statement);
+    stripcomment(st);
+    if (st.size() <= 1) {
+        if (interp.askmode) return quoteandrun(statement);
+        if (st.empty() || interp.blockcomment) return emptystatement(statement);
+    } else if (st.starts_with("/*")) {
+        interp.blockcomment = true;
+        return emptystatement(statement);
+    } else if (interp.blockcomment) {
+        if (st.ends_with("*/")) {
+            interp.blockcomment = false;
+            return emptystatement(statement);
+        }
+        if (interp.askmode) return quoteandrun(statement);
+        return emptystatement(statement);
+    }
+    if (!interp.askmode) {
+        bool matched = false;
+        if (!takelabel(statement, matched)) return PassEnd::next;
+        if (passover(statement, matched)) return PassEnd::next;
+        if (execrecord.depth <= topdepth && !recallstmt(st)) return PassEnd::next;
+    }
+    return quoteandrun(statement);
 }
 
 }  // namespace
 
-PassEnd preparestatement(Statement& statement) {
-    auto& st = statement.text;
-    int keep = -1;  // the macro line whose prepared form this pass keeps
-    if (const int k = statement.macroline; k >= 0) {
-        statement.macroline = -1;
-        const auto& source = interp.macrolines[static_cast<std::size_t>(k)];
-        const bool plain = plainroad();
-        if (const PreparedLine* p = plain ? keptform(k, source) : nullptr) {
-            const PassEnd end = runkept(statement, *p);
-            if (end != PassEnd::prepareagain) return end;
-        } else {
-            statement.line.assign(source);
-            if (!placeline(statement, 0)) return PassEnd::next;
-            if (plain) keep = k;
-        }
+PassEnd preparestatement(Statement& st) {
+    if (st.macroline >= 0) {
+        const PassEnd end = runmacroline(st, std::exchange(st.macroline, -1));
+        if (end != PassEnd::prepareagain) return end;
     }
-    for (;; keep = -1) {
-        droptrailing(st);
-        setparprefix("");
-        if (!st.empty() && st.back() == interp.escape) {
-            st.back() = ' ';
-            if (!readpart(statement, st.size())) return PassEnd::next;
-            keep = -1;
-            continue;
-        }
-        if (interp.recording) {
-            recorddef(st);
-            return PassEnd::next;
-        }
-        if (st.empty() || st.front() == '#' || execcomment(st)) {
-            keepempty(keep);
-            return emptystatement(statement);
-        }
-        stripcomment(st);
-        if (st.size() <= 1) {
-            if (interp.askmode) return quoteandrun(statement);
-            if (st.empty()) keepempty(keep);
-            if (st.empty() || interp.blockcomment) return emptystatement(statement);
-        } else if (st.starts_with("/*")) {
-            interp.blockcomment = true;
-            return emptystatement(statement);
-        } else if (interp.blockcomment) {
-            if (st.ends_with("*/")) {
-                interp.blockcomment = false;
-                return emptystatement(statement);
-            }
-            if (interp.askmode) return quoteandrun(statement);
-            return emptystatement(statement);
-        }
-        if (!interp.askmode) {
-            bool matched = false;
-            const std::size_t size = st.size();
-            if (!takelabel(statement, matched)) return PassEnd::next;
-            if (st.size() != size) keep = -1;
-            if (passover(statement, matched)) return PassEnd::next;
-            if (execrecord.depth <= topdepth && !recallstmt(st)) return PassEnd::next;
-        }
-        if (!unquotestatement(statement)) return PassEnd::next;
-        if (keep >= 0 && needsprepare(st)) keep = -1;
-        if (!splitatsemicolon(statement)) return PassEnd::next;
-        PassEnd end = PassEnd::next;
-        if (keep >= 0) {  // nothing to substitute
-            if (splitintowords(statement) <= 0) return PassEnd::next;
-            keepsplit(keep, statement);
-            end = runsplit(statement);
-        } else {
-            end = runwords(statement);
-        }
+    for (;;) {
+        const PassEnd end = prepareroad(st);
         if (end != PassEnd::prepareagain) return end;
     }
 }

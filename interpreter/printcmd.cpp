@@ -17,15 +17,12 @@ namespace {
 constexpr std::string_view levelspec = "** level*=minimal|normal|full|debug=minimal";
 constexpr std::string_view filespec = "** file*=*=";
 
-std::vector<Word> lastword(1);
-std::string text;
-std::string fileline;
-
 // The message level of the level= word: the information level (the choice's position plus one)
 // written without indent.
 int messagelevel() { return parint("level") + 1 + barelevel; }
 
-void printfile(std::string_view name, int level) {
+// Copies the file to the output, line by line through the scratch line.
+void printfile(std::string_view name, int level, std::string& fileline) {
     safename(name);
     const int unit = execrecord.depth + 1;
     if (!openfile(unit, trimright(name), UnitMode::read)) {
@@ -45,10 +42,12 @@ void printfile(std::string_view name, int level) {
 
 }  // namespace
 
-void printcmd(std::string_view word, std::span<Word> params, int& n) {
+void printcmd(std::string_view word, std::span<Word> params, int& n, Scratch& scratch) {
     const bool isprint = word == "print";
     int level = infominimal + barelevel;
     if (isprint && n >= 1) {
+        if (scratch.words.empty()) scratch.words.resize(1);
+        const auto lastword = std::span(scratch.words).first(1);
         lastword[0].text.assign(params[static_cast<std::size_t>(n - 1)].text);
         int count = 1;
         parsepars(lastword, count, levelspec);
@@ -60,10 +59,11 @@ void printcmd(std::string_view word, std::span<Word> params, int& n) {
         parsepars(params, n, filespec);
         if (msgstate.error) return;
         if (pargiven("file")) {
-            printfile(partext("file"), level);
+            printfile(partext("file"), level, scratch.line);
             return;
         }
     }
+    std::string& text = scratch.text;
     text.clear();
     for (int k = 0; k < n; ++k) {
         if (k > 0) text += ' ';

@@ -16,9 +16,6 @@ namespace {
 
 constexpr std::string_view endoffile = "EOF";
 
-std::string line;   // the line read
-std::string value;  // the line as the quoted text the variable receives
-
 // The readline unit that holds the file of that name; 0 when none does.
 int readunitof(std::string_view name) {
     for (int u = firstreadunit; u <= lastreadunit; ++u)
@@ -50,7 +47,7 @@ int openreadfile(std::string_view name) {
 
 // Reads the next line into line, at most linelen characters of it; "EOF" at the end of the file
 // (at). False after a read error.
-bool nextfileline(int u, bool& at) {
+bool nextfileline(int u, std::string& line, bool& at) {
     at = false;
     bool dropped = false;
     if (readunitline(u, line, linelen, dropped)) return true;
@@ -60,9 +57,9 @@ bool nextfileline(int u, bool& at) {
     return true;
 }
 
-// The variable gets the line as a text constant; a line too long for the value loses its end,
-// so that the closing quote stays.
-void setlinevar(std::string_view name) {
+// The variable gets the line as a text constant, built in value; a line too long for the value
+// loses its end, so that the closing quote stays.
+void setlinevar(std::string_view name, std::string_view line, std::string& value) {
     auto text = trimright(line);
     if (text.empty()) text = " ";
     value.clear();
@@ -78,7 +75,7 @@ void closereadfile(int unit) {
     if (unit >= firstreadunit && unit <= lastreadunit) closeunit(unit);
 }
 
-void readlinecmd(std::span<const Word> params, int n) {
+void readlinecmd(std::span<const Word> params, int n, Scratch& scratch) {
     if (n < 1 || n > 3) {
         errormsg("Illegal number of parameters.");
         return;
@@ -93,10 +90,10 @@ void readlinecmd(std::span<const Word> params, int n) {
     if (u == 0) u = openreadfile(name);
     if (u == 0) return;
     bool atend = false;
-    if (!nextfileline(u, atend)) {
+    if (!nextfileline(u, scratch.line, atend)) {
         reportfile("File ", name, " cannot be read.");
         return;
     }
-    if (n >= 2) setlinevar(wordof(params, 1));
+    if (n >= 2) setlinevar(wordof(params, 1), scratch.line, scratch.text);
     if (atend || n == 3) closereadfile(u);
 }

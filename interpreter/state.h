@@ -39,16 +39,24 @@ struct DefTable {
     int nlines = 0;  // lines of the definition being recorded, which follow the last one
 };
 
-// A macro line as the statement road leaves it before its words run: quoting taken off, split into
-// words. A line that needs no substitution, has no label and no ";" and is read again (each pass
-// of a loop) starts from it instead of being prepared anew, as long as it is the same line with
-// the same escape character and nothing passes statements over.
+// What a macro line becomes on the statement road before its words run, as far as that depends on
+// the line and the escape character alone.
+enum class LineForm : char {
+    road,   // the whole road runs each time: a continuation, a block comment, a label, a ";", a
+            // reference, an error to report or no words
+    empty,  // a comment or a blank line: nothing runs
+    words,  // quoting taken off and split into words, with nothing to substitute
+};
+
+// The prepared form of a macro line. A line read again (each pass of a loop) while nothing is
+// recorded, commented out, passed over or asked starts from it instead of being prepared anew, as
+// long as it is the same line with the same escape character.
 struct PreparedLine {
     std::string source;  // the macro line it was prepared from
     bool valid = false;  // a prepared form is kept
     char escape = 0;     // the escape character it was prepared with
-    bool empty = false;  // a comment or blank line: nothing runs
-    std::string text;    // the statement's text, mask and words at the split
+    LineForm form = LineForm::road;
+    std::string text;  // for words: the statement's text, mask and words at the split
     std::string mask;
     std::vector<Word> words;
     int nwords = 0;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/words.h"
@@ -17,8 +18,18 @@ enum class PassEnd {
     next,           // the pass is over; the next one starts
     handback,       // hand the command word back to the host
     quit,           // return to the host with "quit", nothing else done
-    prepareagain,   // the statement was rewritten (an alias): prepare it again
+    prepareagain,   // the text is to go the road (again): an alias rewrote it, a continuation
+                    // joined it, or a macro line that needs the whole road was placed in it
     dispatchagain,  // the words were rewritten (a one-line if): dispatch them again
+};
+
+// Room in which a command builds its texts while it runs. It stays with the statement, so that
+// its storage serves the next statement too: a command allocates nothing once it has grown.
+// Nothing in it outlives the command or the step of the road that uses it.
+struct Scratch {
+    std::string text;         // a text built: an if's condition, print's line, an alias expansion
+    std::string line;         // a line read from a file
+    std::vector<Word> words;  // words handed to the parameter parser
 };
 
 struct Statement {
@@ -31,6 +42,7 @@ struct Statement {
     int nwords = 0;           // words in use
     int macroline = -1;       // the line of interp.macrolines (from 0) that readpart took for a new
                               // statement and left unplaced; -1 when the text is placed
+    Scratch scratch;          // the room of the command being run
 };
 
 // The command word; empty when the statement has no words.
@@ -57,4 +69,25 @@ inline std::string_view param(const Statement& st, int k) {
 // The text of word k (from 0) of a command's words.
 inline std::string_view wordof(std::span<const Word> words, int k) {
     return words[static_cast<std::size_t>(k)].text;
+}
+
+// Makes parameter n (from 1) the command word and the parameters after it its parameters; the
+// words before it are dropped (a one-line if, an else if). They move behind the words in use, so
+// that their storage stays for the next statement.
+inline void dropleadingwords(Statement& st, int n) {
+    for (int k = n; k < st.nwords; ++k) std::swap(st.words[k - n], st.words[k]);
+    st.nwords -= n;
+}
+
+// The raw text of a statement, before it is split into words, is tested by the rules that pass
+// statements over (a branch not taken, a loop body left, a goto searching its label).
+
+// The raw statement begins with the word (followed by a blank or nothing).
+inline bool beginsword(std::string_view text, std::string_view word) {
+    return text.starts_with(word) && (text.size() == word.size() || text[word.size()] == ' ');
+}
+
+// The raw statement opens an if block: it begins with "if " or "if(" and ends with " then".
+inline bool opensblock(std::string_view text) {
+    return (text.starts_with("if ") || text.starts_with("if(")) && text.ends_with(" then");
 }

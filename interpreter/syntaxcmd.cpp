@@ -19,11 +19,8 @@ namespace {
 
 constexpr std::size_t countfield = 20;  // characters of nparam read as the count
 
-std::string spec;         // the specification the words make
-std::vector<Word> words;  // the arguments, then what the parser hands back
-
-// Appends a word of the statement with its blanks written "@_".
-void appendspecword(std::string_view word) {
+// Appends a word of the statement to the specification, with its blanks written "@_".
+void appendspecword(std::string& spec, std::string_view word) {
     if (!spec.empty()) spec += ' ';
     for (char c : word) {
         if (c == ' ')
@@ -60,13 +57,14 @@ int findarguments(int& n) {
 
 }  // namespace
 
-void syntaxcmd(std::span<const Word> params, int n) {
+void syntaxcmd(std::span<const Word> params, int n, Scratch& scratch) {
     if (execrecord.depth <= topdepth) {
         errormsg("The \"syntax\" command is allowed only in macros.");
         return;
     }
+    std::string& spec = scratch.text;  // the specification the words make
     spec.clear();
-    for (int k = 0; k < n; ++k) appendspecword(wordof(params, k));
+    for (int k = 0; k < n; ++k) appendspecword(spec, wordof(params, k));
     if (spec.size() > static_cast<std::size_t>(linelen)) {
         errormsg("Parameter specification too long.");
         return;
@@ -74,6 +72,7 @@ void syntaxcmd(std::span<const Word> params, int n) {
     int nargs = 0;
     const int b = findarguments(nargs);
     if (b == 0) return;
+    auto& words = scratch.words;  // the arguments, then what the parser hands back
     words.resize(static_cast<std::size_t>(std::max(nargs, 1)));
     for (int k = 0; k < nargs; ++k)
         words[static_cast<std::size_t>(k)].text = varstore.values[static_cast<std::size_t>(b + k)];

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "foundation/words.h"
+#include "interpreter/statement.h"
 
 // Parses the positional arguments of the current macro level (the variables nparam and p1 ..
 // pN that follow it) against the specification made of the first n parameters; a blank inside
@@ -13,5 +13,6 @@
 // words the specification hands back remain p1 .. pm with nparam = m; every parameter and option
 // of the specification becomes a variable of the level (an option "1" or "0"), reusing the
 // argument variables left over. Only the current level's variables are read or changed; after
-// an error (also one of the parser) none has changed.
-void syntaxcmd(std::span<const Word> params, int n);
+// an error (also one of the parser) none has changed. The specification and the arguments are
+// built in the scratch room.
+void syntaxcmd(std::span<const Word> params, int n, Scratch& scratch);

@@ -4,7 +4,6 @@
 
 #include "interpreter/words.h"
 
-#include <algorithm>
 #include <string>
 
 #include "foundation/infolevels.h"
@@ -25,10 +24,6 @@ namespace {
 
 constexpr std::string_view infospec = "** info*==*=";
 
-std::string aliased;   // the statement an alias makes
-std::string infotext;  // the value of info=
-std::string infovar;   // the variable that would give a command's info=
-
 // An unquoted separator ends a word.
 bool endsword(const Statement& st, std::size_t i) {
     return isseparator(st.text[i]) && st.mask[i] == ' ';
@@ -46,10 +41,7 @@ int splitintowords(Statement& st) {
         const std::size_t start = i;
         bool quoted = false;
         for (; i < text.size() && !endsword(st, i); ++i) quoted = quoted || st.mask[i] != ' ';
-        if (st.nwords > interp.maxpar) {
-            errormsg("Too many parameters.");
-            return -1;
-        }
+        if (st.nwords > interp.maxpar) return -1;
         auto& word = st.words[static_cast<std::size_t>(st.nwords++)];
         word.text.assign(text, start, i - start);
         word.span = {static_cast<int>(start), static_cast<int>(i - start)};
@@ -80,6 +72,7 @@ PassEnd expandalias(Statement& st, int k) {
            !(text[star] == '*' && (star == 0 || text[star - 1] != interp.escape)))
         ++star;
     const auto wordend = static_cast<std::size_t>(span.start + span.len);
+    std::string& aliased = st.scratch.text;
     aliased.assign(statement, 0, static_cast<std::size_t>(span.start));
     if (star == text.size()) {
         aliased.append(text);
@@ -97,12 +90,13 @@ PassEnd expandalias(Statement& st, int k) {
 // The option can only be given as a parameter written "info=..." (the name cannot be shortened)
 // or by a variable named after the command (print_info for print); for every other statement
 // the parse would hand all parameters back as they stand, so it is left out.
-bool infopossible(const Statement& st) {
+bool infopossible(Statement& st) {
     for (const auto& word : params(st))
         if (word.text.starts_with("info=")) return true;
     auto prefix = trimright(partable.prefix);
     if (!infonameseen() || prefix.empty() || prefix.size() + 4 > static_cast<std::size_t>(namelen))
         return false;
+    std::string& infovar = st.scratch.text;
     infovar.assign(prefix);
     infovar += "info";
     return findvar(infovar) > 0;
@@ -117,6 +111,7 @@ bool takeinfo(Statement& st) {
     if (msgstate.error) return false;
     st.nwords = n + 1;
     if (!pargiven("info")) return true;
+    std::string& infotext = st.scratch.text;
     infotext.assign(partext("info"));
     setinfolevel(infotext, 0);
     if (msgstate.error) return false;
@@ -188,14 +183,10 @@ PassEnd runcommand(Statement& st) {
     return dispatch(st);
 }
 
-void dropleadingwords(Statement& st, int n) {
-    std::rotate(st.words.begin(), st.words.begin() + n, st.words.begin() + st.nwords);
-    st.nwords -= n;
-}
-
 PassEnd runwords(Statement& st) {
     if (!substrefs(st.text, st.mask)) return PassEnd::next;
     const int nwords = splitintowords(st);
+    if (nwords < 0) errormsg("Too many parameters.");
     if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;
     return runsplit(st);
 }

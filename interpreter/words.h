@@ -14,13 +14,10 @@ PassEnd runwords(Statement& st);
 PassEnd runsplit(Statement& st);
 
 // Splits the statement's text into its words, the command word first, each with where it stood
-// and whether it was quoted; returns their number, or -1 after "Too many parameters.".
+// and whether it was quoted; returns their number, or -1 (nothing reported) when there are more
+// parameters than the host's limit.
 int splitintowords(Statement& st);
 
 // Runs the words from the "@" prefix on: the full echo, aliases, the info option, redirection,
 // assignments and the dispatch.
 PassEnd runcommand(Statement& st);
-
-// Makes parameter n (from 1) the command word and the parameters after it its parameters; the
-// words before it are dropped (a one-line if, an else if).
-void dropleadingwords(Statement& st, int n);

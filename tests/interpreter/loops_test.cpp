@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/cachecheck.h"
 #include "interpreter/loops.h"
 #include "tests/interpreter/interptest.h"
 
@@ -11,6 +12,7 @@ namespace {
 using interptest::Host;
 using interptest::ScriptCase;
 using Loops = Host;
+using PreparedLinesDeathTest = Host;
 
 const ScriptCase loopcases[] = {
     {"a counted loop leaves its variable one step beyond the last value",
@@ -195,6 +197,12 @@ const ScriptCase passcases[] = {
         "if ($i == 1) alias say \"print two\"", "end do"}}},
      "m",
      "one\nnot taken\nlabel\ntwo\ntaken\nlabel\ntwo\nnot taken\nlabel\n    Ready.\n"},
+    {"lines of every form run alike on every pass",
+     {{"m",
+       {"do i 1 2", "print \"a  b\" 'c d' e\\ f", "print x \\", "y", "/* c", "print hidden", "*/",
+        "print p; print q", "L: print l", "# c", "", "print $i", "end do"}}},
+     "m",
+     "a  b 'c d' e f\nx y\np\nq\nl\n1\na  b 'c d' e f\nx y\np\nq\nl\n2\n    Ready.\n"},
     {"the full echo shows a line of a branch on the passes that take it",
      {{"m", {"do i 1 3", "if ($i == 2) then", "print two", "end if", "end do"}}},
      "echo := full\nm",
@@ -212,6 +220,17 @@ TEST_F(Loops, LeaveNoLoopOpen) {
     EXPECT_EQ(interp.looplevel, 0);
     EXPECT_EQ(interp.breakskip, 0);
     EXPECT_EQ(execrecord.parlevel, 0);
+}
+
+// A body line read again runs from its prepared form. The check build prepares it afresh as well
+// and stops when the two differ, here a kept word changed behind the line's back.
+TEST_F(PreparedLinesDeathTest, StopTheCheckBuildWhenAKeptFormDiffersFromItsLine) {
+    if constexpr (!checkcaches) GTEST_SKIP() << "only the check build compares prepared lines";
+    macros["m"] = {"do i 1 2", "print x", "end do"};
+    EXPECT_EQ(run("m"), "x\nx\n    Ready.\n");
+    for (auto& kept : interp.prepared)
+        if (kept.valid && kept.source == "print x") kept.words[1].text = "y";
+    EXPECT_EXIT(run("m"), ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
