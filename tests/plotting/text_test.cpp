@@ -95,8 +95,8 @@ TEST_F(Text, FontLineOnlyWhenTheFontInForceDiffers) {
     EXPECT_EQ(sincemark(), "\n0 0 moveto\n/Helvetica 12 font\n(b) show\n");
     psclip(clipoff);
     mark();
-    pstext(0, 0, "d");
-    EXPECT_EQ(sincemark(), "\n0 0 moveto\n/Helvetica 12 font\n(d) show\n");
+    pstext(0, 20, "d");
+    EXPECT_EQ(sincemark(), "\n0 20 moveto\n/Helvetica 12 font\n(d) show\n");
 }
 
 TEST_F(Text, EveryFontUsedReachesTheTrailerOnce) {

@@ -2,14 +2,15 @@
 # Plot files through plotix: every <name>.grf runs in a fresh directory; the error and warning
 # lines it prints must be the [messages] section of <name>.expected, each [ps] section must stand
 # as a run of whole lines in the PostScript file written, and every PostScript file must pass the
-# Ghostscript check. Then the reader's automatic output through the test host, vapron's golden
-# plot files and the bundled examples.
+# Ghostscript check and the ink check. Then the reader's automatic output through the test host,
+# vapron's golden plot files and the bundled examples.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$here/../gscheck.sh"
+. "$here/../inkcheck.sh"
 
 if [ ! -x "$bin/plotix" ] || [ ! -x "$bin/vyrdelsh" ]; then
     echo "plotix or vyrdelsh is not built yet; no plot file run."
@@ -49,6 +50,7 @@ for grf in "$here"/*.grf; do
     if [ -f "$dir/$name.ps" ]; then
         checkps "$dir/$name.ps" "$here/$name.expected"
         gscheck "$dir/$name.ps" || fail "$name: Ghostscript check"
+        inkcheck "$dir/$name.ps" || fail "$name: ink check"
     else
         fail "$name: no PostScript file written"
     fi
@@ -63,6 +65,7 @@ if [ -f "$work/auto/runs.grf.d/plot.ps" ]; then
     grep -q '^% first command$' "$work/auto/runs.grf.d/plot.ps" || fail "auto: no comment line"
     grep -q '^%%Trailer$' "$work/auto/runs.grf.d/plot.ps" || fail "auto: output not completed"
     gscheck "$work/auto/runs.grf.d/plot.ps" || fail "auto: Ghostscript check"
+    inkcheck "$work/auto/runs.grf.d/plot.ps" || fail "auto: ink check"
 else
     fail "auto: runs.grf.d/plot.ps not written: $(cat "$work/auto/out.txt")"
 fi
@@ -81,6 +84,7 @@ grep -q '^\*\*\*' "$work/bak/out.txt" && fail "bak: messages [$(cat "$work/bak/o
 if [ -f "$work/bak/results.grf.bak.ps" ]; then
     grep -q '^%%Trailer$' "$work/bak/results.grf.bak.ps" || fail "bak: output not completed"
     gscheck "$work/bak/results.grf.bak.ps" || fail "bak: Ghostscript check"
+    inkcheck "$work/bak/results.grf.bak.ps" || fail "bak: ink check"
 else
     fail "bak: results.grf.bak.ps not written: [$(ls "$work/bak")]"
 fi
@@ -96,6 +100,7 @@ for golden in "$here"/../vapron/*.grf.expected; do
         fail "golden $name: $(cat "$dir/out.txt")"
     if [ -f "$dir/$name.ps" ]; then
         gscheck "$dir/$name.ps" || fail "golden $name: Ghostscript check"
+        inkcheck "$dir/$name.ps" || fail "golden $name: ink check"
     else
         fail "golden $name: no PostScript file written"
     fi
@@ -111,6 +116,7 @@ for example in "$here"/../../../examples/*.grf; do
     grep -q '^\*\*\*' "$dir/out.txt" && fail "example $name: $(cat "$dir/out.txt")"
     if [ -f "$dir/$name.ps" ]; then
         gscheck "$dir/$name.ps" || fail "example $name: Ghostscript check"
+        inkcheck "$dir/$name.ps" || fail "example $name: ink check"
     else
         fail "example $name: no PostScript file written"
     fi
