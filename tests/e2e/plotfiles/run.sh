@@ -3,7 +3,7 @@
 # lines it prints must be the [messages] section of <name>.expected, each [ps] section must stand
 # as a run of whole lines in the PostScript file written, and every PostScript file must pass the
 # Ghostscript check and the ink check. Then the reader's automatic output through the test host,
-# vapron's golden plot files and the bundled examples.
+# vapron's golden plot files, the bundled examples and vapron's own runs.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
@@ -121,6 +121,30 @@ for example in "$here"/../../../examples/*.grf; do
         fail "example $name: no PostScript file written"
     fi
 done
+
+# vapron's figures through the real plotix: the bundled parameter files, and runs with one and
+# with many rows of time panels, whose titles over the top panel stand on the page and apart.
+if [ -x "$bin/vapron" ]; then
+    mkdir -p "$work/runs"
+    printf '#!/bin/sh\nexit 0\n' > "$work/runs/ps2pdf" && chmod +x "$work/runs/ps2pdf"
+    cp "$here"/../../../examples/*.par "$work/runs/"
+    for report in 'Time,Temperature' \
+        'Time,Temperature,Pressure,Volume,vwall,dHeat,Heat,dWork,Work,Ideality,Energy'; do
+        name=rows$(echo "$report" | tr -cd , | wc -c)
+        sed "s/^REPORT = .*/REPORT = '$report'/" "$here/../vapron/piston.par" > "$work/runs/$name.par"
+    done
+    for par in "$work"/runs/*.par; do
+        name=$(basename "$par" .par)
+        (cd "$work/runs" && PATH="$work/runs:$bin:$PATH" "$bin/vapron" "$name.par" > "$name.out" 2>&1) ||
+            fail "vapron $name: $(tail -n 1 "$work/runs/$name.out")"
+        if [ -f "$work/runs/$name.ps" ]; then
+            gscheck "$work/runs/$name.ps" || fail "vapron $name: Ghostscript check"
+            inkcheck "$work/runs/$name.ps" || fail "vapron $name: ink check"
+        else
+            fail "vapron $name: no PostScript file written"
+        fi
+    done
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
