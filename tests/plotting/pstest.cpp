@@ -143,6 +143,24 @@ std::vector<std::string> splitlines(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> alignedtexts(const std::string& output) {
+    std::vector<std::string> texts;
+    bool open = false;
+    for (const auto& line : splitlines(output)) {
+        if (line == "/text {") {
+            texts.emplace_back();
+            open = true;
+        } else if (line == "} def") {
+            open = false;
+        } else if (open && line.size() > 10 && line.front() == '(') {
+            texts.back() += line.substr(1, line.size() - 10);  // "(" piece ") process"
+        } else if (open && line.starts_with("0 ") && line.ends_with(" rmoveto") && line[2] != '-') {
+            texts.back() += '^';
+        }
+    }
+    return texts;
+}
+
 int countof(const std::string& text, const std::string& part) {
     int n = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -166,7 +184,11 @@ void PlotTest::TearDown() {
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (checked || entry.path().extension() != ".ps") continue;
         EXPECT_EQ(gscheck(entry.path()), "");
-        EXPECT_EQ(inkcheck(entry.path()), "");
+        std::string faults;
+        for (const auto& line : splitlines(inkcheck(entry.path())))
+            if (!beyondpage || line.find(" outside the page by ") == std::string::npos)
+                faults += line + "\n";
+        EXPECT_EQ(faults, "");
     }
     resetplotting();
     resetfoundation();

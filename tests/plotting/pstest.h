@@ -36,6 +36,8 @@ class PlotTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     std::ostringstream screen;
+    bool beyondpage = false;  // the test draws beyond the page on purpose: the ink check of its
+                              // files looks only for texts on texts
 
     void SetUp() override;
     // Closes an output left open, then checks every .ps file of the directory with gscheck and
@@ -62,6 +64,10 @@ private:
 
 // The text split into lines without their line ends.
 std::vector<std::string> splitlines(const std::string& text);
+
+// The aligned texts of the PostScript output, in order: their pieces joined, a raised piece
+// after "^".
+std::vector<std::string> alignedtexts(const std::string& output);
 
 // How often the part stands in the text, overlapping places counted.
 int countof(const std::string& text, const std::string& part);

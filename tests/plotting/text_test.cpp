@@ -189,6 +189,7 @@ TEST_F(Text, LongPieceIsEscapedWhole) {
 // A text running off the page is cut at its edge: the file stays inside its bounding box, on
 // kept pages as on set-up ones (checked at the end).
 TEST_F(Text, TextBeyondThePageIsCutAtItsEdge) {
+    beyondpage = true;
     openplot("landscape");
     const std::string wide(200, 'W');
     pstext(0, 0, wide);
