@@ -71,23 +71,6 @@ void frameparts(const std::string& ps, std::vector<Segment>& ticks, Segment& box
     }
 }
 
-// The number texts that the file shows, in order, their pieces joined.
-std::vector<std::string> shownnumbers(const std::string& ps) {
-    std::vector<std::string> numbers;
-    bool open = false;
-    for (const auto& line : splitlines(ps)) {
-        if (line == "/text {") {
-            numbers.emplace_back();
-            open = true;
-        } else if (line == "} def") {
-            open = false;
-        } else if (open && line.size() > 10 && line.front() == '(') {
-            numbers.back() += line.substr(1, line.size() - 10);  // "(" piece ") process"
-        }
-    }
-    return numbers;
-}
-
 TEST_F(Figures, LayoutsThatFailedBefore) {
     int n = 0;
     for (const auto& c : figurecases) {
@@ -125,7 +108,7 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
                 }
                 break;
             case Check::distinctnumbers: {
-                const auto numbers = shownnumbers(ps);
+                const auto numbers = alignedtexts(ps);
                 ASSERT_GT(numbers.size(), 4u) << c.what;
                 EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end())
                     << c.what << ": " << ::testing::PrintToString(numbers);

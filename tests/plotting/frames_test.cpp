@@ -22,25 +22,6 @@ namespace {
 
 using Frames = PlotTest;
 
-// The labels that texts of the output show, their pieces joined, a raised piece after "^".
-std::vector<std::string> labelsof(const std::string& output) {
-    std::vector<std::string> labels;
-    bool open = false;
-    for (const auto& line : splitlines(output)) {
-        if (line == "/text {") {
-            labels.emplace_back();
-            open = true;
-        } else if (line == "} def") {
-            open = false;
-        } else if (open && line.size() > 10 && line.front() == '(') {
-            labels.back() += line.substr(1, line.size() - 10);  // "(" piece ") process"
-        } else if (open && line.starts_with("0 ") && line.ends_with(" rmoveto") && line[2] != '-') {
-            labels.back() += '^';
-        }
-    }
-    return labels;
-}
-
 struct LabelCase {
     const char* text;
     double position;
@@ -189,7 +170,7 @@ TEST_F(Frames, TicksOverTypicalAndAwkwardRanges) {
         std::string out = sincemark();
         std::string what = std::to_string(c.lo) + ".." + std::to_string(c.hi);
         EXPECT_EQ(countof(out, "newpath moveto"), c.ticks) << what;
-        EXPECT_EQ(labelsof(out), c.labels) << what;
+        EXPECT_EQ(alignedtexts(out), c.labels) << what;
         // The box lies along the viewport whatever the range.
         EXPECT_NE(out.find("-250.5 -250.5 250.5 250.5 rect borderarea\n"), std::string::npos)
             << what << "\n"

@@ -27,6 +27,16 @@ section() {
         on' "$1"
 }
 
+# checkfigure <ps file> <what>: the file was written and passes both checks.
+checkfigure() {
+    if [ -f "$1" ]; then
+        gscheck "$1" || fail "$2: Ghostscript check"
+        inkcheck "$1" || fail "$2: ink check"
+    else
+        fail "$2: no PostScript file written"
+    fi
+}
+
 # checkps <ps file> <expected file>: every [ps] section stands in the file.
 checkps() {
     local ps=$1 expected=$2 n fragment text
@@ -98,12 +108,7 @@ for golden in "$here"/../vapron/*.grf.expected; do
     (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
     grep -q '^\*\*\*' "$dir/out.txt" &&
         fail "golden $name: $(cat "$dir/out.txt")"
-    if [ -f "$dir/$name.ps" ]; then
-        gscheck "$dir/$name.ps" || fail "golden $name: Ghostscript check"
-        inkcheck "$dir/$name.ps" || fail "golden $name: ink check"
-    else
-        fail "golden $name: no PostScript file written"
-    fi
+    checkfigure "$dir/$name.ps" "golden $name"
 done
 
 # The bundled examples turn into PostScript without a message, inside the bounding box.
@@ -114,12 +119,7 @@ for example in "$here"/../../../examples/*.grf; do
     cp "$example" "$dir/"
     (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
     grep -q '^\*\*\*' "$dir/out.txt" && fail "example $name: $(cat "$dir/out.txt")"
-    if [ -f "$dir/$name.ps" ]; then
-        gscheck "$dir/$name.ps" || fail "example $name: Ghostscript check"
-        inkcheck "$dir/$name.ps" || fail "example $name: ink check"
-    else
-        fail "example $name: no PostScript file written"
-    fi
+    checkfigure "$dir/$name.ps" "example $name"
 done
 
 # vapron's figures through the real plotix: the bundled parameter files, and runs with one and
@@ -137,12 +137,7 @@ if [ -x "$bin/vapron" ]; then
         name=$(basename "$par" .par)
         (cd "$work/runs" && PATH="$work/runs:$bin:$PATH" "$bin/vapron" "$name.par" > "$name.out" 2>&1) ||
             fail "vapron $name: $(tail -n 1 "$work/runs/$name.out")"
-        if [ -f "$work/runs/$name.ps" ]; then
-            gscheck "$work/runs/$name.ps" || fail "vapron $name: Ghostscript check"
-            inkcheck "$work/runs/$name.ps" || fail "vapron $name: ink check"
-        else
-            fail "vapron $name: no PostScript file written"
-        fi
+        checkfigure "$work/runs/$name.ps" "vapron $name"
     done
 fi
 
