@@ -217,6 +217,14 @@ bool overlapping(int axis, const TextInk& a, const TextInk& b) {
     return a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// The n-th spacing of numbered ticks, from 0: every 2nd, 4th, 10th, 20th, 40th, 100th, ... tick.
+long long numberspacing(int n) {
+    constexpr long long first[] = {2, 4, 10};
+    long long spacing = first[n % 3];
+    for (int k = 0; k < n / 3; ++k) spacing *= 10;
+    return spacing;
+}
+
 // The numbers of an axis as drawn: the tick index and text of each, and the ink of all of them.
 struct AxisNumbers {
     std::vector<std::pair<long long, std::string>> numbers;
@@ -236,8 +244,8 @@ AxisNumbers choosenumbers(int axis, const AxisTicks& t) {
         inks.push_back(labelink(axis, tickat(t, i), even.back().second));
     }
     AxisNumbers chosen;
-    for (long long every = 2, factor = 2;; every *= factor, factor = factor == 2 ? 5 : 2) {
-        // every: 2, 4, 10, 20, 40, 100, ... ticks (factors 2, 2.5, 2, 2, 2.5, ...)
+    for (int n = 0;; ++n) {
+        const long long every = numberspacing(n);
         std::vector<std::size_t> kept;
         for (std::size_t k = 0; k < even.size(); ++k)
             if (even[k].first % every == 0) kept.push_back(k);
@@ -254,15 +262,14 @@ AxisNumbers choosenumbers(int axis, const AxisTicks& t) {
         for (std::size_t j = 1; j < kept.size() && clear; ++j)
             clear = !overlapping(axis, inks[kept[j - 1]], inks[kept[j]]);
         if (clear) break;
-        if (every == 4) factor = 5, every = 2;  // 4 is followed by 10
     }
     for (const auto& [i, text] : chosen.numbers) {
         const TextInk ink = labelink(axis, tickat(t, i), text);
         if (!ink.ink) continue;
         if (!chosen.ink.ink) chosen.ink = ink;
-        chosen.ink.x0 = std::min(chosen.ink.x0, ink.x0),
+        chosen.ink.x0 = std::min(chosen.ink.x0, ink.x0);
         chosen.ink.y0 = std::min(chosen.ink.y0, ink.y0);
-        chosen.ink.x1 = std::max(chosen.ink.x1, ink.x1),
+        chosen.ink.x1 = std::max(chosen.ink.x1, ink.x1);
         chosen.ink.y1 = std::max(chosen.ink.y1, ink.y1);
     }
     return chosen;
