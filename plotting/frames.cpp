@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
@@ -26,16 +28,22 @@ constexpr std::string_view codefixed = "@n";
 constexpr std::string_view codeexp = "@e";
 constexpr std::string_view codeformat = "@(";
 
-constexpr int numberdecimals = 5;     // decimals of the "@n" and "@e" numbers
-constexpr int maxformatwidth = 32;    // widest field of a "@(" format
-constexpr double blanktick = 0.6f;    // length of an unlabelled tick, part of a mark
-constexpr double tickoutside = 0.8f;  // part of the line width by which ticks start outside
+constexpr int numberdecimals = 5;       // decimals of the "@n" and "@e" numbers
+constexpr int maxfixedtext = 9;         // most decimals that fixedtext writes
+constexpr std::size_t fixedfield = 20;  // characters of the "@n" number before shortening
+constexpr int maxfixeddecimals = 14;    // a tick number below 10000 still fits its field
+constexpr int maxexpdecimals = 16;      // 17 digits tell any two numbers apart
+constexpr int maxformatwidth = 32;      // widest field of a "@(" format
+constexpr double blanktick = 0.6f;      // length of an unlabelled tick, part of a mark
+constexpr double tickoutside = 0.8f;    // part of the line width by which ticks start outside
 constexpr double labeldistance = 1.8f;
 constexpr double fixedlow = 0.001f;  // tick numbers from here below fixedhigh are fixed-point
 constexpr double fixedhigh = 10000;
-constexpr double xtextgap = 1.2f;     // parts of the text size between the x text and the box
-constexpr double ytextwidth = 0.72f;  // width of a digit, part of the text size
-constexpr int raisedlength = 7;       // characters of an "@e" number its width does not count
+constexpr double xtextgap = 1.2f;        // parts of the text size between the x text and the box
+constexpr double ytextwidth = 0.72f;     // width of a digit, part of the text size
+constexpr int raisedlength = 7;          // characters of an "@e" number its width does not count
+constexpr double titleclearance = 0.25;  // part of the text size between numbers and a title
+                                         // moved off them
 constexpr double gridwidth = 0.5;
 constexpr std::string_view griddash = "1,8";
 
@@ -43,19 +51,25 @@ constexpr std::string_view griddash = "1,8";
 constexpr int alignleft = 0, aligncenter = 1, alignright = 2;
 constexpr int alignbottom = 0, alignmiddle = 1, aligntop = 2;
 
-// The number text of "@n": fixed-point with 5 decimals in 20 characters, shortened; 20
-// asterisks when it does not fit.
-std::string fixednumber(double v) {
+// The number text of "@n": fixed-point with 5 decimals (or the given ones) in 20 characters,
+// shortened; 20 asterisks when it does not fit.
+std::string fixednumber(double v, int decimals = numberdecimals) {
     NumText buf, shortbuf;
-    return std::string(shrink(fixedtext(v, numberdecimals, buf), shortbuf));
+    if (decimals <= maxfixedtext) return std::string(shrink(fixedtext(v, decimals, buf), shortbuf));
+    std::array<char, 400> raw;  // the fixed form of the largest double
+    auto [end, ec] = std::to_chars(raw.data(), raw.data() + raw.size(), v + 0.0,
+                                   std::chars_format::fixed, decimals);
+    auto n = static_cast<std::size_t>(end - raw.data());
+    if (ec != std::errc() || n > fixedfield) return std::string(fixedfield, '*');
+    return std::string(shrink({raw.data(), n}, shortbuf));
 }
 
-// The number text of "@e": one digit before the point, 5 decimals and the exponent, shortened
-// and with the exponent raised ("1.5 x 10@^3@N", "10@^-4@N", "0").
-std::string exponentnumber(double v) {
+// The number text of "@e": one digit before the point, 5 decimals (or the given ones) and the
+// exponent, shortened and with the exponent raised ("1.5 x 10@^3@N", "10@^-4@N", "0").
+std::string exponentnumber(double v, int decimals = numberdecimals) {
     std::array<char, 40> buf;
     auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v + 0.0,
-                             std::chars_format::scientific, numberdecimals)
+                             std::chars_format::scientific, decimals)
                    .ptr;
     std::replace(buf.data(), end, 'e', 'E');
     NumText shortbuf;
@@ -112,7 +126,7 @@ std::size_t firstof(std::string_view text, std::string_view code) {
 
 // Tick numbers of an axis: fixed-point when the larger end lies from 0.001 below 10000.
 std::string_view numbercode(const AxisTicks& t) {
-    double big = std::max(std::abs(t.first * t.step), std::abs(t.last * t.step));
+    double big = std::max(std::abs(tickat(t, t.first)), std::abs(tickat(t, t.last)));
     return big >= fixedlow && big < fixedhigh ? codefixed : codeexp;
 }
 
@@ -123,23 +137,174 @@ bool usablerange(double lo, double hi, double view0, double view1) {
     return std::isfinite(scale) && scale != 0;
 }
 
-// Ticks of one axis, and for the y axis the widest number in characters.
-int drawticks(int axis, double lo, double hi, bool numbers) {
-    const AxisTicks t = axisticks(lo, hi);
-    const std::string_view code = numbercode(t);
-    int width = 0;
-    for (int i = t.first; i <= t.last; ++i) {
-        const bool numbered = numbers && i % 2 == 0;
-        const double position = i * t.step;
-        if (numbered && axis == labelleft) {
-            std::string number =
-                code == codefixed ? fixednumber(position) : exponentnumber(position);
-            int n = static_cast<int>(number.size()) - (code == codeexp ? raisedlength : 0);
-            width = std::max(width, n);
-        }
-        pslabel(axis, position, numbered ? code : " ");
+// The label point and alignment of pslabel's text, and the ends of its tick, at a position on
+// the edge that the axis code names.
+struct LabelPlace {
+    double px, py;              // the label point
+    double tx0, ty0, tx1, ty1;  // the tick
+    int halign, valign;
+};
+
+LabelPlace labelplace(int axis, double position, bool blank) {
+    const double sx = userlenx(1), sy = userleny(1);
+    const double h = blank ? blanktick * plotstyle.halfmark : plotstyle.halfmark;
+    const double dx = tickoutside * plotstyle.linewidth * sx;
+    const double dy = tickoutside * plotstyle.linewidth * sy;
+    const PlotCoords& c = plotcoords;
+    switch (axis) {
+        case labelbottom:
+            return {position,    c.ploty0 - dy - labeldistance * 2 * h * sy,
+                    position,    c.ploty0 - dy - 2 * h * sy,
+                    position,    c.ploty0 - dy,
+                    aligncenter, aligntop};
+        case labeltop:
+            return {position,    c.ploty1 + dy + labeldistance * 2 * h * sy,
+                    position,    c.ploty1 + dy,
+                    position,    c.ploty1 + dy + 2 * h * sy,
+                    aligncenter, alignbottom};
+        case labelleft:
+            return {c.plotx0 - dx - labeldistance * 2 * h * sx,
+                    position,
+                    c.plotx0 - dx - 2 * h * sx,
+                    position,
+                    c.plotx0 - dx,
+                    position,
+                    alignright,
+                    alignmiddle};
+        default:
+            return {c.plotx1 + dx + labeldistance * 2 * h * sx,
+                    position,
+                    c.plotx1 + dx,
+                    position,
+                    c.plotx1 + dx + 2 * h * sx,
+                    position,
+                    alignleft,
+                    alignmiddle};
     }
-    return width;
+}
+
+// The ink, in points, of a label that pslabel draws at the position.
+TextInk labelink(int axis, double position, std::string_view label) {
+    const LabelPlace at = labelplace(axis, position, false);
+    PlotStyle& s = plotstyle;
+    const int savedh = s.halign, savedv = s.valign;
+    const bool savedrotate = s.rotate;
+    s.halign = at.halign, s.valign = at.valign, s.rotate = false;
+    TextInk ink = placedtext(at.px, at.py, label);
+    s.halign = savedh, s.valign = savedv, s.rotate = savedrotate;
+    return ink;
+}
+
+// The texts of the numbers at the even ticks: the fewest decimals from 5 up that give each two
+// neighbouring numbers different texts.
+std::vector<std::string> numbertexts(const AxisTicks& t, bool fixed) {
+    std::vector<std::string> texts;
+    const int most = fixed ? maxfixeddecimals : maxexpdecimals;
+    for (int decimals = numberdecimals; decimals <= most; ++decimals) {
+        texts.clear();
+        for (long long i = t.first + (t.first % 2 != 0); i <= t.last; i += 2)
+            texts.push_back(fixed ? fixednumber(tickat(t, i), decimals)
+                                  : exponentnumber(tickat(t, i), decimals));
+        if (std::adjacent_find(texts.begin(), texts.end()) == texts.end()) break;
+    }
+    return texts;
+}
+
+// True when the ink of two neighbouring numbers overlaps along the axis.
+bool overlapping(int axis, const TextInk& a, const TextInk& b) {
+    if (!a.ink || !b.ink) return false;
+    if (axis == labelbottom) return a.x0 < b.x1 && b.x0 < a.x1;
+    return a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The n-th spacing of numbered ticks, from 0: every 2nd, 4th, 10th, 20th, 40th, 100th, ... tick.
+long long numberspacing(int n) {
+    constexpr long long first[] = {2, 4, 10};
+    long long spacing = first[n % 3];
+    for (int k = 0; k < n / 3; ++k) spacing *= 10;
+    return spacing;
+}
+
+// The numbers of an axis as drawn: the tick index and text of each, and the ink of all of them.
+struct AxisNumbers {
+    std::vector<std::pair<long long, std::string>> numbers;
+    TextInk ink;
+};
+
+// The numbers at every second tick; where two neighbours of them would overlap, at every
+// fourth, tenth, twentieth, fortieth, hundredth, ... tick, the first of these where none do.
+// When none of the ticks is left, the one nearest zero of the last numbers keeps its number.
+AxisNumbers choosenumbers(int axis, const AxisTicks& t) {
+    const bool fixed = numbercode(t) == codefixed;
+    const std::vector<std::string> texts = numbertexts(t, fixed);
+    std::vector<std::pair<long long, std::string>> even;
+    std::vector<TextInk> inks;
+    for (long long i = t.first + (t.first % 2 != 0), k = 0; i <= t.last; i += 2, ++k) {
+        even.emplace_back(i, texts[static_cast<std::size_t>(k)]);
+        inks.push_back(labelink(axis, tickat(t, i), even.back().second));
+    }
+    AxisNumbers chosen;
+    for (int n = 0;; ++n) {
+        const long long every = numberspacing(n);
+        std::vector<std::size_t> kept;
+        for (std::size_t k = 0; k < even.size(); ++k)
+            if (even[k].first % every == 0) kept.push_back(k);
+        if (kept.empty()) {
+            auto nearest = std::min_element(
+                chosen.numbers.begin(), chosen.numbers.end(),
+                [](const auto& a, const auto& b) { return std::abs(a.first) < std::abs(b.first); });
+            if (nearest != chosen.numbers.end()) chosen.numbers = {*nearest};
+            break;
+        }
+        chosen.numbers.clear();
+        for (std::size_t k : kept) chosen.numbers.push_back(even[k]);
+        bool clear = true;
+        for (std::size_t j = 1; j < kept.size() && clear; ++j)
+            clear = !overlapping(axis, inks[kept[j - 1]], inks[kept[j]]);
+        if (clear) break;
+    }
+    for (const auto& [i, text] : chosen.numbers) {
+        const TextInk ink = labelink(axis, tickat(t, i), text);
+        if (!ink.ink) continue;
+        if (!chosen.ink.ink) chosen.ink = ink;
+        chosen.ink.x0 = std::min(chosen.ink.x0, ink.x0);
+        chosen.ink.y0 = std::min(chosen.ink.y0, ink.y0);
+        chosen.ink.x1 = std::max(chosen.ink.x1, ink.x1);
+        chosen.ink.y1 = std::max(chosen.ink.y1, ink.y1);
+    }
+    return chosen;
+}
+
+// Ticks of one axis with their numbers, the ink of the numbers drawn, and for the y axis the
+// widest of them in characters (less 7 for a raised exponent).
+struct DrawnNumbers {
+    TextInk ink;
+    int width = 0;
+};
+
+DrawnNumbers drawticks(int axis, double lo, double hi, bool numbers) {
+    const AxisTicks t = axisticks(lo, hi);
+    DrawnNumbers drawn;
+    if (t.first > t.last) return drawn;
+    const bool exponent = numbercode(t) == codeexp;
+    AxisNumbers chosen;
+    if (numbers) chosen = choosenumbers(axis, t);
+    drawn.ink = chosen.ink;
+    auto next = chosen.numbers.begin();
+    for (long long i = t.first; i <= t.last; ++i) {
+        const double position = tickat(t, i);
+        if (next == chosen.numbers.end() || next->first != i) {
+            pslabel(axis, position, " ");
+            continue;
+        }
+        if (axis == labelleft) {
+            int n = static_cast<int>(next->second.size()) - (exponent ? raisedlength : 0);
+            drawn.width = std::max(drawn.width, n);
+        }
+        pslabel(axis, position, next->second);
+        ++next;
+    }
+    return drawn;
 }
 
 // The dotted lines at the numbered ticks (grid) and at 0 (zero) of each axis.
@@ -150,13 +315,13 @@ void drawgrid(bool gridx, bool zerox, bool gridy, bool zeroy) {
     setrealpar("linewidth", gridwidth);
     setstrpar("dash", griddash);
     const AxisTicks tx = axisticks(c.plotx0, c.plotx1);
-    for (int i = tx.first; i <= tx.last; ++i)
+    for (long long i = tx.first; i <= tx.last; ++i)
         if ((gridx && i % 2 == 0) || (zerox && i == 0))
-            pssegment(i * tx.step, c.ploty0, i * tx.step, c.ploty1);
+            pssegment(tickat(tx, i), c.ploty0, tickat(tx, i), c.ploty1);
     const AxisTicks ty = axisticks(c.ploty0, c.ploty1);
-    for (int i = ty.first; i <= ty.last; ++i)
+    for (long long i = ty.first; i <= ty.last; ++i)
         if ((gridy && i % 2 == 0) || (zeroy && i == 0))
-            pssegment(c.plotx0, i * ty.step, c.plotx1, i * ty.step);
+            pssegment(c.plotx0, tickat(ty, i), c.plotx1, tickat(ty, i));
     setrealpar("linewidth", savedwidth);
     setstrpar("dash", saveddash);
 }
@@ -213,43 +378,16 @@ void pslabel(int axis, double position, std::string_view text) {
         return;
     }
     const bool blank = trimright(label).empty();
-    const double sx = userlenx(1), sy = userleny(1);
-    const double h = blank ? blanktick * plotstyle.halfmark : plotstyle.halfmark;
-    const double dx = tickoutside * plotstyle.linewidth * sx;
-    const double dy = tickoutside * plotstyle.linewidth * sy;
-    const PlotCoords& c = plotcoords;
-    double px = position, py = position;  // the label point
-    int halign = aligncenter, valign = alignmiddle;
-    switch (axis) {
-        case labelbottom:
-            pssegment(position, c.ploty0 - dy - 2 * h * sy, position, c.ploty0 - dy);
-            py = c.ploty0 - dy - labeldistance * 2 * h * sy;
-            valign = aligntop;
-            break;
-        case labeltop:
-            pssegment(position, c.ploty1 + dy, position, c.ploty1 + dy + 2 * h * sy);
-            py = c.ploty1 + dy + labeldistance * 2 * h * sy;
-            valign = alignbottom;
-            break;
-        case labelleft:
-            pssegment(c.plotx0 - dx - 2 * h * sx, position, c.plotx0 - dx, position);
-            px = c.plotx0 - dx - labeldistance * 2 * h * sx;
-            halign = alignright;
-            break;
-        case labelright:
-            pssegment(c.plotx1 + dx, position, c.plotx1 + dx + 2 * h * sx, position);
-            px = c.plotx1 + dx + labeldistance * 2 * h * sx;
-            halign = alignleft;
-            break;
-    }
+    const LabelPlace at = labelplace(axis, position, blank);
+    pssegment(at.tx0, at.ty0, at.tx1, at.ty1);
     if (blank) return;
     PlotStyle& s = plotstyle;
     const int savedh = s.halign, savedv = s.valign;
     const bool savedrotate = s.rotate;
-    s.halign = halign;
-    s.valign = valign;
+    s.halign = at.halign;
+    s.valign = at.valign;
     s.rotate = false;
-    pstext(px, py, label);
+    pstext(at.px, at.py, label);
     s.halign = savedh;
     s.valign = savedv;
     s.rotate = savedrotate;
@@ -273,21 +411,33 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     const int savedh = s.halign, savedv = s.valign;
     s.halign = aligncenter;
     psclip(clipoff);
-    if (ticsx && usablex) drawticks(labelbottom, c.plotx0, c.plotx1, labelsx);
-    int width = 0;
-    if (ticsy && usabley) width = drawticks(labelleft, c.ploty0, c.ploty1, labelsy);
+    DrawnNumbers xnumbers, ynumbers;
+    if (ticsx && usablex) xnumbers = drawticks(labelbottom, c.plotx0, c.plotx1, labelsx);
+    if (ticsy && usabley) ynumbers = drawticks(labelleft, c.ploty0, c.ploty1, labelsy);
+    const double clearance = titleclearance * s.textsize;
     if (!trimright(xtext).empty()) {
         s.valign = aligntop;
+        const double x = (c.plotx0 + c.plotx1) / 2;
         double y = c.ploty0 - dyf - (3 * s.halfmark + xtextgap * s.textsize) * sy;
-        pstext((c.plotx0 + c.plotx1) / 2, y, xtext);
+        // A title that reaches up into the numbers (by its raised text) goes below them.
+        const TextInk title = placedtext(x, y, xtext);
+        if (title.ink && xnumbers.ink.ink && title.y1 > xnumbers.ink.y0)
+            y -= (title.y1 - xnumbers.ink.y0 + clearance) * sy;
+        pstext(x, y, xtext);
     }
     if (!trimright(ytext).empty()) {
         s.valign = alignbottom;
         const bool savedrotate = s.rotate;
         s.rotate = true;
-        double digits = static_cast<float>(width) * static_cast<float>(ytextwidth);
+        const double y = (c.ploty0 + c.ploty1) / 2;
+        double digits = static_cast<float>(ynumbers.width) * static_cast<float>(ytextwidth);
         double d = ygap != 0 ? ygap * sx : (3.5 * s.halfmark + digits * s.textsize) * sx + dxf;
-        pstext(c.plotx0 - d, (c.ploty0 + c.ploty1) / 2, ytext);
+        // A title whose ink reaches into the numbers (wider than their characters were
+        // counted, or by its own descent) goes left of them.
+        const TextInk title = placedtext(c.plotx0 - d, y, ytext);
+        if (ygap == 0 && title.ink && ynumbers.ink.ink && title.x1 > ynumbers.ink.x0)
+            d += (title.x1 - ynumbers.ink.x0 + clearance) * sx;
+        pstext(c.plotx0 - d, y, ytext);
         s.rotate = savedrotate;
     }
     if (grid || zero) drawgrid(grid && usablex, zero && usablex, grid && usabley, zero && usabley);

@@ -28,11 +28,13 @@ bool labeltext(std::string_view text, double position, std::string& label);
 
 // Draws the frame of the viewport, first selecting the panel (0: the next one) when a layout is
 // in force: ticks along the bottom and left edges where ticsx and ticsy say, numbers at every
-// second tick where labelsx and labelsy say, the axis texts below and turned left of the plot
-// (ygap: the distance of the y text from the frame in points, 0 chooses it from the widest
-// number), the grid lines at the numbered ticks and the lines through 0 when asked for, the box,
-// and clipping to the plot area. An axis whose user range is empty, not finite or too narrow for
-// its tick numbers gets no ticks, and one without a usable range is framed along its viewport.
-// Leaves every setting as it was.
+// second tick where labelsx and labelsy say (at every fourth, tenth, ... where neighbours would
+// overlap, with more decimals where neighbours would read alike), the axis texts below and
+// turned left of the plot (ygap: the distance of the y text from the frame in points, 0 chooses
+// it from the widest number and moves it off the numbers when its ink would reach them; the x
+// text likewise goes below the numbers), the grid lines at every second tick and
+// the lines through 0 when asked for, the box, and clipping to the plot area. An axis whose user
+// range is empty or not finite gets no ticks and is framed along its viewport. Leaves every
+// setting as it was.
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
              bool labelsy, double ygap, int panel, bool grid, bool zero);

@@ -1,10 +1,12 @@
 #include "plotting/text.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "foundation/textutil.h"
 #include "plotting/coords.h"
+#include "plotting/fontmetrics.h"
 #include "plotting/plotstate.h"
 #include "plotting/pswriter.h"
 
@@ -86,36 +88,12 @@ void writepiece(std::string_view piece, bool aligned) {
     psemit(line);
 }
 
-}  // namespace
-
-std::string_view psfontname(std::string_view family, bool bold, bool italic) {
-    const FontRow* row = &fonttable[1];
-    for (const FontRow& r : fonttable)
-        if (r.family == family) row = &r;
-    return row->names[(bold ? 1 : 0) + (italic ? 2 : 0)];
-}
-
-void pstext(double x, double y, std::string_view text) {
-    if (!psready()) return;
-    const bool aligned = plotstyle.halign != 0;
-    const bool rotated = plotstyle.rotate;
-    const double d =
-        static_cast<double>(static_cast<float>(plotstyle.valign) * static_cast<float>(alignstep)) *
-        plotstyle.textsize;
-    if (rotated) {
-        std::string& line = psbuffer();
-        addpair(line, devx(x) + d, devy(y));
-        line += " moveto 90 rotate";
-        psemit(line);
-    } else {
-        psemit("");
-        std::string& line = psbuffer();
-        addpair(line, devx(x), devy(y) - d);
-        line += " moveto";
-        psemit(line);
-    }
-    if (aligned) psemit("/text {");
-
+// Walks the text up to its last non-blank character as pstext draws it: piece(run) for each run
+// of ordinary characters, with plotstyle in that run's style, and move(amount) for each move of
+// the base line in points, in their order. Leaves plotstyle as it found it; returns the offset
+// of the base line at the end in units of the base size.
+template <class Piece, class Move>
+double walktext(std::string_view text, Piece piece, Move move) {
     const BaseStyle base{plotstyle.font, plotstyle.textsize, plotstyle.bold, plotstyle.italic};
     double dy = 0;  // base-line offset in units of the base size
     text = trimright(text);
@@ -129,7 +107,7 @@ void pstext(double x, double y, std::string_view text) {
             ++i;
             continue;
         }
-        if (i > start) writepiece(text.substr(start, i - start), aligned);
+        if (i > start) piece(text.substr(start, i - start));
         if (atend) break;
         switch (text[i + 1]) {
             case cmdtimes:
@@ -151,25 +129,65 @@ void pstext(double x, double y, std::string_view text) {
                 plotstyle.italic = true;
                 break;
             case cmdsuper:
-                writemove((superrise - dy) * base.size);
+                move((superrise - dy) * base.size);
                 plotstyle.textsize = scriptsize * base.size;
                 dy = superrise;
                 break;
             case cmdsub:
-                writemove((subdrop - dy) * base.size);
+                move((subdrop - dy) * base.size);
                 plotstyle.textsize = scriptsize * base.size;
                 dy = subdrop;
                 break;
             case cmdnormal:
                 restorestyle(base);
-                if (dy != 0) writemove(-dy * base.size);
+                if (dy != 0) move(-dy * base.size);
                 dy = 0;
                 break;
         }
         i += 2;
         start = i;
     }
+    restorestyle(base);
+    return dy;
+}
 
+// The base line's offset of a text for the vertical alignment: 0.35 of the size per step.
+double alignoffset() {
+    return static_cast<double>(static_cast<float>(plotstyle.valign) *
+                               static_cast<float>(alignstep)) *
+           plotstyle.textsize;
+}
+
+}  // namespace
+
+std::string_view psfontname(std::string_view family, bool bold, bool italic) {
+    const FontRow* row = &fonttable[1];
+    for (const FontRow& r : fonttable)
+        if (r.family == family) row = &r;
+    return row->names[(bold ? 1 : 0) + (italic ? 2 : 0)];
+}
+
+void pstext(double x, double y, std::string_view text) {
+    if (!psready()) return;
+    const bool aligned = plotstyle.halign != 0;
+    const bool rotated = plotstyle.rotate;
+    const double d = alignoffset();
+    if (rotated) {
+        std::string& line = psbuffer();
+        addpair(line, devx(x) + d, devy(y));
+        line += " moveto 90 rotate";
+        psemit(line);
+    } else {
+        psemit("");
+        std::string& line = psbuffer();
+        addpair(line, devx(x), devy(y) - d);
+        line += " moveto";
+        psemit(line);
+    }
+    if (aligned) psemit("/text {");
+    const double basesize = plotstyle.textsize;
+    const double dy = walktext(
+        text, [aligned](std::string_view piece) { writepiece(piece, aligned); }, writemove);
     if (aligned) {
         psemit("} def");
         psemit("/process { stringwidth pop add } def");
@@ -179,7 +197,45 @@ void pstext(double x, double y, std::string_view text) {
         psemit(line);
         psemit("/process { show } def text");
     }
-    if (dy != 0) writemove(-dy * base.size);
+    if (dy != 0) writemove(-dy * basesize);
     if (rotated) psemit("-90 rotate");
-    restorestyle(base);
+}
+
+TextInk measuretext(std::string_view text) {
+    TextInk ink;
+    double rise = 0;  // the base line above the start, points
+    auto piece = [&](std::string_view run) {
+        const double size = plotstyle.textsize;
+        NumText written;
+        if (coordstr(size, written) == "0") return;  // pstext leaves it out
+        const std::string_view font = psfontname(plotstyle.font, plotstyle.bold, plotstyle.italic);
+        for (char c : run) {
+            const GlyphMetrics& g = glyphmetrics(font, c);
+            if (g.x0 != g.x1) {
+                const double x0 = ink.advance + g.x0 * size / 1000,
+                             x1 = ink.advance + g.x1 * size / 1000;
+                const double y0 = rise + g.y0 * size / 1000, y1 = rise + g.y1 * size / 1000;
+                if (!ink.ink) ink.x0 = x0, ink.y0 = y0, ink.x1 = x1, ink.y1 = y1;
+                ink.x0 = std::min(ink.x0, x0), ink.y0 = std::min(ink.y0, y0);
+                ink.x1 = std::max(ink.x1, x1), ink.y1 = std::max(ink.y1, y1);
+                ink.ink = true;
+            }
+            ink.advance += g.width * size / 1000;
+        }
+    };
+    walktext(text, piece, [&](double amount) { rise += amount; });
+    return ink;
+}
+
+TextInk placedtext(double x, double y, std::string_view text) {
+    TextInk t = measuretext(text);
+    const double shift = plotstyle.halign * -0.5 * t.advance;  // as the aligned text moves
+    const double d = alignoffset();
+    if (!plotstyle.rotate) {
+        const double px = devx(x) + shift, py = devy(y) - d;
+        return {t.advance, px + t.x0, py + t.y0, px + t.x1, py + t.y1, t.ink};
+    }
+    // Turned by 90 degrees: along the base line is up the page, above it is to the left.
+    const double px = devx(x) + d, py = devy(y) + shift;
+    return {t.advance, px - t.y1, py + t.x0, px - t.y0, py + t.x1, t.ink};
 }

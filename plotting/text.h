@@ -12,5 +12,21 @@
 // it reports "No plot file open." and writes nothing.
 void pstext(double x, double y, std::string_view text);
 
+// The ink of a text as pstext draws it, in points: its advance along the base line and the box
+// of its ink; ink is false when nothing of it is visible (a blank text).
+struct TextInk {
+    double advance = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool ink = false;
+};
+
+// The ink of the text in the style of plotstyle, from its start point on the base line, not
+// aligned and not turned.
+TextInk measuretext(std::string_view text);
+
+// The box, in points from the page centre, of the ink that pstext(x, y, text) would draw with
+// the alignment and rotation of plotstyle.
+TextInk placedtext(double x, double y, std::string_view text);
+
 // The PostScript name of a font family with bold and italic ("Times-BoldItalic").
 std::string_view psfontname(std::string_view family, bool bold, bool italic);

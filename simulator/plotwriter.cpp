@@ -186,9 +186,21 @@ static int laststage(const PlotSummary& s) { return static_cast<int>(s.stages.si
 
 constexpr int titlechars = 100;  // characters of stage titles that fit along the time axis
 
+// The titles over the top panel stand at parts of its height that suit two to seven rows of
+// panels. With one row they would leave the page, and with more than seven the lines of a
+// stage title would meet: there they stand as high as with two or seven rows, through a
+// factor after the parts ("*1/2", "*14/7"); with two to seven rows nothing is added.
+constexpr int fewestheadrows = 2, mostheadrows = 7;
+
+static std::string headerscale(int rows) {
+    int basis = std::clamp(rows, fewestheadrows, mostheadrows);
+    if (rows == basis) return {};
+    return "*" + plain(rows) + "/" + plain(basis);
+}
+
 // A stage title over its part of the time axis, in two lines when it is split at "@/" or,
 // when longer than its share of titlechars, at its last blank within that share.
-static void stagetitle(const PlotSummary& s, int n) {
+static void stagetitle(const PlotSummary& s, int n, const std::string& scale) {
     double t0 = s.stages[n - 1].tend, t1 = s.stages[n].tend;
     std::string at = sci12((t0 + t1) / 2);
     std::string title(trimright(s.stages[n].title));
@@ -200,10 +212,11 @@ static void stagetitle(const PlotSummary& s, int n) {
         if (share > 0 && std::ssize(title) > share) p = title.rfind(' ', share - 1);
     }
     if (p != std::string::npos) {
-        plottext("text " + at + " ploty1+0.15*(ploty1-ploty0) ", trimright(title.substr(0, p)));
+        plottext("text " + at + " ploty1+0.15*(ploty1-ploty0)" + scale + " ",
+                 trimright(title.substr(0, p)));
         title = trimleft(title.substr(p + skip));
     }
-    plottext("text " + at + " ploty1+0.05*(ploty1-ploty0) ", title);
+    plottext("text " + at + " ploty1+0.05*(ploty1-ploty0)" + scale + " ", title);
 }
 
 static void panelextras(const PlotSummary& s, int j) {
@@ -264,13 +277,27 @@ static void timepanels(const PlotSummary& s) {
         first = false;
         plotline("clip off");
         plotline("align=center textsize=12");
-        plottext("text " + sci12(s.stages[nstage].tend * 0.5) + " ploty1+0.35*(ploty1-ploty0) ",
+        const std::string scale = headerscale(rows);
+        plottext("text " + sci12(s.stages[nstage].tend * 0.5) + " ploty1+0.35*(ploty1-ploty0)" +
+                     scale + " ",
                  trimright(s.stages[0].title));
         plotline("textsize=7");
-        for (int n = 1; n <= nstage; ++n) stagetitle(s, n);
+        for (int n = 1; n <= nstage; ++n) stagetitle(s, n, scale);
         plotline("clip on");
         plotline("align=left");
     }
+}
+
+// Characters of the parameter file's lines that the listing holds: Courier of 6 points from
+// 25 points left of the page centre to the right edge of an a4 page.
+constexpr std::size_t listingchars = 89;
+
+// A line of the listing, cut to what the page holds and then ending in a mark.
+static std::string listingline(std::string_view line) {
+    if (line.size() <= listingchars) return std::string(line);
+    std::size_t keep = listingchars - cutmark.size();
+    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(line.substr(0, keep)) + std::string(cutmark);
 }
 
 static void listingpage(const PlotSummary& s) {
@@ -285,7 +312,7 @@ static void listingpage(const PlotSummary& s) {
     plottext("text 0 0 ", "Input file " + std::string(trimright(s.infile)) + ":");
     plotline("font=Courier textsize=6");
     for (int i = 1; i <= std::ssize(s.flines) && s.flines[i - 1] != "-"; ++i)
-        plottext("text 0 " + plain(-7 * i - 10) + " ", trimright(s.flines[i - 1]));
+        plottext("text 0 " + plain(-7 * i - 10) + " ", listingline(trimright(s.flines[i - 1])));
     plotline(" ");
     plotline("x0=-235 x1=0 y0=-380 y1=-330 X0=0 X1=235 Y0=-50 Y1=0");
     plotline("textsize=7");

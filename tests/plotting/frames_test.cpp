@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,32 +12,15 @@
 #include "plotting/clip.h"
 #include "plotting/frames.h"
 #include "plotting/layout.h"
+#include "plotting/pages.h"
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
+#include "plotting/psfile.h"
 #include "pstest.h"
 
 namespace {
 
 using Frames = PlotTest;
-
-// The labels that texts of the output show, their pieces joined, a raised piece after "^".
-std::vector<std::string> labelsof(const std::string& output) {
-    std::vector<std::string> labels;
-    bool open = false;
-    for (const auto& line : splitlines(output)) {
-        if (line == "/text {") {
-            labels.emplace_back();
-            open = true;
-        } else if (line == "} def") {
-            open = false;
-        } else if (open && line.size() > 10 && line.front() == '(') {
-            labels.back() += line.substr(1, line.size() - 10);  // "(" piece ") process"
-        } else if (open && line.starts_with("0 ") && line.ends_with(" rmoveto") && line[2] != '-') {
-            labels.back() += '^';
-        }
-    }
-    return labels;
-}
 
 struct LabelCase {
     const char* text;
@@ -161,18 +147,22 @@ const RangeCase rangecases[] = {
     {1e300, 5e300, 9, {"10^300", "2 x 10^300", "3 x 10^300", "4 x 10^300", "5 x 10^300"}},
     // Reversed: the ticks over the ordered ends, on the mirrored axis.
     {10, 0, 11, {"0", "2", "4", "6", "8", "10"}},
-    // No ticks: a single value, ends that are no numbers, a range that overflows, a range too
-    // narrow for its tick indices.
+    // No ticks: a single value, ends that are no numbers, a range that overflows.
     {3, 3, 0, {}},
     {nan, 1, 0, {}},
     {0, inf, 0, {}},
     {-1e308, 1e308, 0, {}},
-    {1, 1 + 1e-10, 0, {}},
+    // Tick indices beyond 32 bits, numbers with the decimals that tell them apart.
+    {1,
+     1 + 1e-10,
+     11,
+     {"1", "1.00000000002", "1.00000000004", "1.00000000006", "1.00000000008", "1.0000000001"}},
 };
 
 TEST_F(Frames, TicksOverTypicalAndAwkwardRanges) {
     openplot();
     for (const auto& c : rangecases) {
+        if (&c != rangecases) psnewpage(true);  // a page each, so that no numbers meet
         setrealpar("X0", c.lo);
         setrealpar("X1", c.hi);
         mark();
@@ -180,7 +170,7 @@ TEST_F(Frames, TicksOverTypicalAndAwkwardRanges) {
         std::string out = sincemark();
         std::string what = std::to_string(c.lo) + ".." + std::to_string(c.hi);
         EXPECT_EQ(countof(out, "newpath moveto"), c.ticks) << what;
-        EXPECT_EQ(labelsof(out), c.labels) << what;
+        EXPECT_EQ(alignedtexts(out), c.labels) << what;
         // The box lies along the viewport whatever the range.
         EXPECT_NE(out.find("-250.5 -250.5 250.5 250.5 rect borderarea\n"), std::string::npos)
             << what << "\n"
@@ -205,11 +195,15 @@ TEST_F(Frames, AxisTexts) {
     // Widest number "-200": 4 digits of 0.72 text sizes, 3.5 half marks and half the line.
     EXPECT_NE(out.find("\n-245.6 0 moveto 90 rotate\n/text {\n(y) process\n"), std::string::npos)
         << out;
-    psframe(" ", "y", false, true, false, true, 20, 0, false, false);
+    psnewpage(true);  // a page each, so that the texts do not meet
+    mark();
+    psframe(" ", "y", false, true, false, false, 20, 0, false, false);  // 20 points: no numbers
     EXPECT_NE(sincemark().find("\n-220 0 moveto 90 rotate\n"), std::string::npos);
     // Numbers in exponent form are measured without their raising commands.
     setrealpar("Y0", 0);
     setrealpar("Y1", 20000);
+    psnewpage(true);
+    mark();
     psframe(" ", "y", false, true, false, true, 0, 0, false, false);
     // "1.2 x 10@^4@N": 13 characters, 6 counted.
     EXPECT_NE(sincemark().find("\n-262.8 0 moveto 90 rotate\n"), std::string::npos);
@@ -286,6 +280,72 @@ TEST_F(Frames, PanelsOfALayout) {
     psframe(" ", " ", false, false, false, false, 0, 0, false, false);
     EXPECT_EQ(plotlayout.panel, 1);
     EXPECT_EQ(plotout.pagecount, 3);
+}
+
+// Hard ranges on both axes of the panels of layouts of one to three columns, at text sizes from
+// 7 to 18, with axis texts that descend and rise: no text meets another and none leaves the page
+// (the ink check of every file the test leaves), and no tick lies outside its frame. Numbers as
+// wide as those of the narrow ranges need the room of one column; beside a panel of two or three
+// columns, numbers wider than its gap (a fifth of its cell) meet those of the next panel.
+struct HardRange {
+    double lo, hi;
+};
+const HardRange shortnumbers[] = {
+    {0, 3e-12},        {1e-300, 5e-300}, {0, 2e15},       {1e300, 5e300},
+    {-7e-12, -3e-12},  {-250, -50},      {-1e6, -2e5},    {-250, 250},
+    {-0.0004, 0.0016}, {-3e7, 5e7},      {-1.5e-5, 2e-5}, {1000.0011, 1000.0020},
+};
+const HardRange longnumbers[] = {
+    {100.0000012, 100.0000020},
+    {11261.0747, 11261.0803},
+    {1e12, 1e12 + 1},
+    {1, 1 + 1e-10},
+};
+struct LayoutCase {
+    std::span<const HardRange> ranges;
+    int columns;
+    std::vector<double> textsizes;
+};
+const LayoutCase layoutcases[] = {
+    {shortnumbers, 1, {7, 10, 14, 18}},
+    {shortnumbers, 2, {7, 10}},
+    {shortnumbers, 3, {7, 10}},
+    {longnumbers, 1, {7}},
+};
+
+TEST_F(Frames, HardRangesInLayouts) {
+    int file = 0;
+    for (const auto& l : layoutcases) {
+        psopen(path("layout" + std::to_string(++file) + ".ps"), "ps", "portrait", "a4");
+        const auto count = l.ranges.size();
+        for (double textsize : l.textsizes) {
+            if (plotlayout.panel > 0) psnewpage(false);
+            pslayout(0, 2, l.columns, -250, 250, -325, 325, 0.2, 0.2, 0);
+            setrealpar("textsize", textsize);
+            for (std::size_t k = 0; k < count; ++k) {
+                const HardRange x = l.ranges[k], y = l.ranges[(k + 3) % count];
+                setrealpar("X0", x.lo), setrealpar("X1", x.hi);
+                setrealpar("Y0", y.lo), setrealpar("Y1", y.hi);
+                mark();
+                psframe("V [m@^3@N]", "p@vgas@N [Pa]", true, true, true, true, 0, 0, false, false);
+                // Every tick lies within the frame, up to the width of its line.
+                const PlotCoords& c = plotcoords;
+                for (const auto& line : splitlines(sincemark())) {
+                    double px = 0, py = 0;
+                    if (!line.ends_with(" newpath moveto") ||
+                        std::sscanf(line.c_str(), "%lf %lf", &px, &py) != 2)
+                        continue;
+                    const bool xtick = py < c.viewy0;
+                    const double along = xtick ? px : py;
+                    const double lo = xtick ? c.viewx0 : c.viewy0, hi = xtick ? c.viewx1 : c.viewy1;
+                    EXPECT_GE(along, lo - 1) << x.lo << ".." << x.hi << " " << y.lo << ".." << y.hi;
+                    EXPECT_LE(along, hi + 1) << x.lo << ".." << x.hi << " " << y.lo << ".." << y.hi;
+                }
+            }
+        }
+        psclose();
+    }
+    EXPECT_EQ(messages(), "");
 }
 
 TEST_F(Frames, NothingWithoutOutput) {

@@ -36,14 +36,37 @@ bool readbox(const std::string& line, Box& box) {
     return static_cast<bool>(in >> box.x0 >> box.y0 >> box.x1 >> box.y1);
 }
 
+bool declaredbox(const fs::path& file, Box& declared) {
+    for (const auto& line : splitlines(readall(file)))
+        if (readbox(line, declared)) return true;
+    return false;
+}
+
+// Runs the shell command and collects what it prints; returns its status.
+int runcommand(const std::string& cmd, std::string& out) {
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+    return pclose(p);
+}
+
+// Runs Ghostscript with inkcheck.ps before the file; list asks for every text's box.
+int runinkcheck(const fs::path& file, const Box& page, bool list, std::string& out) {
+    std::ostringstream cmd;
+    cmd << "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage -c '/inkpage [" << page.x0 << ' '
+        << page.y0 << ' ' << page.x1 << ' ' << page.y1 << "] def"
+        << (list ? " /inklist true def" : "") << "' -f '" TEST_SOURCE_DIR "/e2e/inkcheck.ps' '"
+        << file.string() << "' 2>&1";
+    return runcommand(cmd.str(), out);
+}
+
 }  // namespace
 
 std::string gscheck(const fs::path& file) {
     Box declared;
-    bool found = false;
-    for (const auto& line : splitlines(readall(file)))
-        if (!found && readbox(line, declared)) found = true;
-    if (!found) return file.string() + ": no %%BoundingBox";
+    if (!declaredbox(file, declared)) return file.string() + ": no %%BoundingBox";
 
     // The bbox device clips at the edges of its page, so the page is moved into the middle of a
     // large medium: what lies below or left of the page is measured too.
@@ -52,13 +75,9 @@ std::string gscheck(const fs::path& file) {
                       " -dDEVICEHEIGHTPOINTS=" + std::to_string(2 * offset) +
                       " -dFIXEDMEDIA -c '<< /BeginPage { pop " + std::to_string(offset) +
                       " dup translate } >> setpagedevice' -f '" + file.string() + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "cannot run Ghostscript";
     std::string out;
-    char buf[4096];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
-    int status = pclose(p);
+    int status = runcommand(cmd, out);
+    if (status == -1) return "cannot run Ghostscript";
     if (status != 0) return file.string() + ": Ghostscript failed:\n" + out;
     int pages = 0;
     for (const auto& line : splitlines(out)) {
@@ -81,6 +100,37 @@ std::string gscheck(const fs::path& file) {
     return {};
 }
 
+std::string inkcheck(const fs::path& file) {
+    Box page;
+    if (!declaredbox(file, page)) return file.string() + ": no %%BoundingBox";
+    std::string out;
+    int status = runinkcheck(file, page, false, out);
+    if (status == -1) return "cannot run Ghostscript";
+    if (status != 0) return file.string() + ": Ghostscript failed:\n" + out;
+    std::string faults;
+    for (const auto& line : splitlines(out)) faults += file.string() + ": " + line + "\n";
+    return faults;
+}
+
+std::vector<InkText> inktexts(const fs::path& file) {
+    Box page;
+    std::string out;
+    if (!declaredbox(file, page) || runinkcheck(file, page, true, out) != 0) return {};
+    std::vector<InkText> texts;
+    for (const auto& line : splitlines(out)) {
+        // page N: ink "TEXT" x0 y0 x1 y1
+        InkText t;
+        auto open = line.find('"'), close = line.rfind('"');
+        if (line.find(": ink \"") == std::string::npos || open == close ||
+            std::sscanf(line.c_str(), "page %d:", &t.page) != 1)
+            continue;
+        t.text = line.substr(open + 1, close - open - 1);
+        std::istringstream(line.substr(close + 1)) >> t.x0 >> t.y0 >> t.x1 >> t.y1;
+        texts.push_back(t);
+    }
+    return texts;
+}
+
 std::vector<std::string> splitlines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -91,6 +141,24 @@ std::vector<std::string> splitlines(const std::string& text) {
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<std::string> alignedtexts(const std::string& output) {
+    std::vector<std::string> texts;
+    bool open = false;
+    for (const auto& line : splitlines(output)) {
+        if (line == "/text {") {
+            texts.emplace_back();
+            open = true;
+        } else if (line == "} def") {
+            open = false;
+        } else if (open && line.size() > 10 && line.front() == '(') {
+            texts.back() += line.substr(1, line.size() - 10);  // "(" piece ") process"
+        } else if (open && line.starts_with("0 ") && line.ends_with(" rmoveto") && line[2] != '-') {
+            texts.back() += '^';
+        }
+    }
+    return texts;
 }
 
 int countof(const std::string& text, const std::string& part) {
@@ -116,6 +184,11 @@ void PlotTest::TearDown() {
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (checked || entry.path().extension() != ".ps") continue;
         EXPECT_EQ(gscheck(entry.path()), "");
+        std::string faults;
+        for (const auto& line : splitlines(inkcheck(entry.path())))
+            if (!beyondpage || line.find(" outside the page by ") == std::string::npos)
+                faults += line + "\n";
+        EXPECT_EQ(faults, "");
     }
     resetplotting();
     resetfoundation();

@@ -15,14 +15,34 @@
 // otherwise what went wrong.
 std::string gscheck(const std::filesystem::path& file);
 
+// Renders the file through Ghostscript with tests/e2e/inkcheck.ps before it, which says what
+// counts as one text and what tolerance holds. Returns an empty text when no two of its texts
+// overlap and no text or stroked line reaches outside the file's %%BoundingBox; otherwise the
+// faults, one a line.
+std::string inkcheck(const std::filesystem::path& file);
+
+// One text of a page as the ink check measures it: its pieces joined, and the box of their ink
+// in points of the page, from its lower left corner.
+struct InkText {
+    int page = 0;
+    std::string text;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Every text that the file shows, in the order shown; empty when Ghostscript fails.
+std::vector<InkText> inktexts(const std::filesystem::path& file);
+
 class PlotTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     std::ostringstream screen;
+    bool beyondpage = false;  // the test draws beyond the page on purpose: the ink check of its
+                              // files looks only for texts on texts
 
     void SetUp() override;
-    // Closes an output left open, then checks every .ps file of the directory with gscheck,
-    // unless TEST_SKIP_GSCHECK is set (the shuffled pass, whose files the single tests check).
+    // Closes an output left open, then checks every .ps file of the directory with gscheck and
+    // inkcheck, unless TEST_SKIP_GSCHECK is set (the shuffled pass, whose files the single tests
+    // check).
     void TearDown() override;
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
@@ -44,6 +64,10 @@ private:
 
 // The text split into lines without their line ends.
 std::vector<std::string> splitlines(const std::string& text);
+
+// The aligned texts of the PostScript output, in order: their pieces joined, a raised piece
+// after "^".
+std::vector<std::string> alignedtexts(const std::string& output);
 
 // How often the part stands in the text, overlapping places counted.
 int countof(const std::string& text, const std::string& part);

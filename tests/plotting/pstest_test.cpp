@@ -5,6 +5,8 @@
 
 #include "pstest.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 using GsCheck = PlotTest;
@@ -32,6 +34,45 @@ TEST_F(GsCheck, RefusesErrorsAndDrawingsOutsideTheBox) {
     auto nobox = dir / "nobox.eps";
     std::ofstream(nobox) << "%!PS\nshowpage\n";
     EXPECT_NE(gscheck(nobox), "");
+}
+
+// The ink check finds texts that overlap and ink outside the page, and nothing else: the pieces
+// of one text (font switches, raised and lowered parts, the measuring run of an aligned text)
+// do not meet each other, and texts that only touch are no fault.
+TEST_F(GsCheck, InkCheckFindsTextOnTextAndInkOutsideThePage) {
+    struct Case {
+        const char* body;
+        const char* fault;  // a part of the report, nullptr: none
+    };
+    const std::string font = "/Helvetica findfont 12 scalefont setfont ";
+    const Case cases[] = {
+        {"10 10 moveto (one) show 10 100 moveto (two) show", nullptr},
+        {"10 10 moveto (one) show 20 14 moveto (two) show", "\"one\" overlaps \"two\""},
+        // One text of three pieces, the second raised and overlapping the first's box.
+        {"10 10 moveto (m) show -3 4 rmoveto (3) show 0 -4 rmoveto (x) show", nullptr},
+        // Measured, then shown: once.
+        {"10 10 moveto /t { (ab) show } def gsave (ab) stringwidth pop pop grestore t", nullptr},
+        // Side by side, the second starting where the first's advance ends.
+        {"10 10 moveto (11) show 10 (11) stringwidth pop add 10 moveto (11) show", nullptr},
+        {"190 10 moveto (wide) show", "text \"wide\" outside the page"},
+        // Clipped by a path inside the page: only what shows counts.
+        {"0 0 100 100 rectclip 90 10 moveto (wide) show", nullptr},
+        // Clipped by the page itself: what is cut off lies outside the page.
+        {"0 0 200 200 rectclip 190 10 moveto (wide) show", "text \"wide\" outside the page"},
+        {"newpath 10 10 moveto 10 -5 lineto stroke", "a line outside the page"},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        auto file = dir / ("ink" + std::to_string(++k) + ".eps");
+        std::ofstream(file) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 200\n"
+                            << font << c.body << " showpage\n";
+        std::string report = inkcheck(file);
+        if (!c.fault)
+            EXPECT_EQ(report, "") << c.body;
+        else
+            EXPECT_NE(report.find(c.fault), std::string::npos) << c.body << "\n" << report;
+        fs::remove(file);
+    }
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_F(Shapes, LongCoordinatesAreWrittenWhole) {
 // Ghostscript refuses an arc that reaches far beyond the numbers the writer clamps to (a centre
 // and a radius near the limit): an arc must stay within the limit as every point does.
 TEST_F(Shapes, ArcsReachingBeyondTheCoordinateLimitAreLeftOut) {
+    beyondpage = true;
     openplot();
     psarc(1e9, 1e9, 1e9, 1e9, 0, 360);
     psarc(0, -1e5, 99990, 0, 0, 360);

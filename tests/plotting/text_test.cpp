@@ -95,8 +95,8 @@ TEST_F(Text, FontLineOnlyWhenTheFontInForceDiffers) {
     EXPECT_EQ(sincemark(), "\n0 0 moveto\n/Helvetica 12 font\n(b) show\n");
     psclip(clipoff);
     mark();
-    pstext(0, 0, "d");
-    EXPECT_EQ(sincemark(), "\n0 0 moveto\n/Helvetica 12 font\n(d) show\n");
+    pstext(0, 20, "d");
+    EXPECT_EQ(sincemark(), "\n0 20 moveto\n/Helvetica 12 font\n(d) show\n");
 }
 
 TEST_F(Text, EveryFontUsedReachesTheTrailerOnce) {
@@ -189,6 +189,7 @@ TEST_F(Text, LongPieceIsEscapedWhole) {
 // A text running off the page is cut at its edge: the file stays inside its bounding box, on
 // kept pages as on set-up ones (checked at the end).
 TEST_F(Text, TextBeyondThePageIsCutAtItsEdge) {
+    beyondpage = true;
     openplot("landscape");
     const std::string wide(200, 'W');
     pstext(0, 0, wide);

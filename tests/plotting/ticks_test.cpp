@@ -15,7 +15,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 struct TickCase {
     double lo, hi;
     double step;
-    int first, last;
+    long long first, last;
 };
 
 constexpr TickCase tickcases[] = {
@@ -37,6 +37,20 @@ constexpr TickCase tickcases[] = {
     {0, 1e300, 1e299, 0, 10},
     {-1e307, 1e307, 2e306, -5, 5},
     {1e9, 1e9 + 10, 1, 1000000000, 1000000010},
+    // A multiple outside the range by less than 1/10000 of its value but more than 1/100 of a
+    // step is no tick: 1000.001 would lie a whole step outside. (1000.002 divides to just
+    // below its index, which is a 1/10^9 of a step inside, and is left out.)
+    {1000.0011, 1000.0020, 0.0001, 10000011, 10000019},
+    {-1000.0020, -1000.0011, 0.0001, -10000019, -10000011},
+    // Tick indices beyond 32 bits.
+    {1e12, 1e12 + 1, 0.1, 10000000000000, 10000000000010},
+    {-3e9, -3e9 + 1, 0.1, -30000000000, -29999999990},
+    {1, 1 + 1e-10, 1e-11, 100000000000, 100000000010},
+    // Numbers 1/8 apart near 1e15: the finest step that keeps the ticks apart.
+    {1e15, 1e15 + 1, 0.5, 2000000000000000, 2000000000000002},
+    // Narrower than that: a tick at each end.
+    {1e15, 1e15 + 0.125, 0.125, 8000000000000000, 8000000000000001},
+    {0, 1e-310, 1e-311, 0, 10},  // below the normal numbers
 };
 
 TEST(AxisTicks, StepsAndTickIndices) {
@@ -50,10 +64,8 @@ TEST(AxisTicks, StepsAndTickIndices) {
 
 TEST(AxisTicks, RangesWithoutTicks) {
     const double ranges[][2] = {
-        {5, 5},           {0, 0},           {nan, 1},    {0, nan},
-        {0, inf},         {-inf, 0},        {-inf, inf}, {-1e308, 1e308},  // the width overflows
-        {0, 1e-310},                         // the width is below the normal numbers
-        {1e15, 1e15 + 1}, {-3e9, -3e9 + 1},  // tick indices beyond 32 bits
+        {5, 5},   {0, 0},    {nan, 1},    {0, nan},
+        {0, inf}, {-inf, 0}, {-inf, inf}, {-1e308, 1e308},  // the width overflows
     };
     for (const auto& r : ranges) {
         auto t = axisticks(r[0], r[1]);
@@ -61,35 +73,47 @@ TEST(AxisTicks, RangesWithoutTicks) {
     }
 }
 
-// Over ranges of every size and place: the step is 1, 2, 5 or 10 times a power of ten, the
-// ticks cover the range without a gap at either end, and there are 7 to 19 of them.
+// Over ranges of every size and place, up to 10^15 widths from zero: the step is 1, 2, 5 or 10
+// times a power of ten, the ticks cover the range without a gap at either end and lie outside
+// it by no more than 1/100 of a step, and there are 7 to 19 of them unless the numbers there
+// are too coarse for the usual step; then the ticks still stand apart and there are some.
 TEST(AxisTicks, CoverEveryRangeWithAFewRoundSteps) {
     std::mt19937_64 engine(3);
     std::uniform_real_distribution<double> unit(0, 1);
     for (int k = 0; k < 20000; ++k) {
         double width = std::pow(10.0, unit(engine) * 40 - 20);
-        double lo = (unit(engine) * 20 - 10) * width * std::pow(10.0, unit(engine) * 4 - 2);
+        double lo = (unit(engine) * 20 - 10) * width * std::pow(10.0, unit(engine) * 17 - 2);
         double hi = lo + width;
+        if (hi == lo) continue;
         auto t = axisticks(lo, hi);
-        if (t.first > t.last) {
-            // Only when the indices would pass 32 bits.
-            EXPECT_GT(std::abs(lo) / width, 1e7) << lo << " " << hi;
-            continue;
-        }
+        ASSERT_LE(t.first, t.last) << lo << " " << hi;
+        double first = tickat(t, t.first), last = tickat(t, t.last);
+        double big = std::max(std::abs(lo), std::abs(hi));
+        double coarse = std::nextafter(big, inf) - big;
+        auto count = t.last - t.first + 1;
+        EXPECT_GE(count, 2) << lo << " " << hi;
+        EXPECT_LT(first, last) << lo << " " << hi;
+        if (t.step == hi - lo) continue;  // narrower than the finest step: a tick at each end
         double mantissa = t.step / std::pow(10.0, std::floor(std::log10(t.step) + 1e-9));
         EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
                     std::abs(mantissa - 5) < 1e-9)
             << t.step;
-        int count = t.last - t.first + 1;
-        EXPECT_GE(count, 7) << lo << " " << hi;
-        EXPECT_LE(count, 19) << lo << " " << hi;
-        // Inside the range, up to the slack allowed at an end away from zero ...
-        double slack = 1e-4 * std::max(std::abs(lo), std::abs(hi)) + 1e-9 * t.step;
-        EXPECT_GE(t.first * t.step, lo - slack) << lo << " " << hi;
-        EXPECT_LE(t.last * t.step, hi + slack) << lo << " " << hi;
+        // The step is raised when the next finer one would not keep two ticks apart.
+        const bool raised = t.step / 2.5 < 2 * coarse;
+        if (raised) {
+            EXPECT_GE(t.step, 2 * coarse) << lo << " " << hi;
+        } else {
+            EXPECT_GE(count, 7) << lo << " " << hi;
+            EXPECT_LE(count, 19) << lo << " " << hi;
+        }
+        // Inside the range, up to 1/100 of a step at an end away from zero ...
+        double slack = 0.01 * t.step + coarse;
+        EXPECT_GE(first, lo - slack) << lo << " " << hi;
+        EXPECT_LE(last, hi + slack) << lo << " " << hi;
         // ... and no multiple of the step in the range is left out, even by rounding.
-        EXPECT_LT((t.first - 1) * t.step, lo - 1e-10 * t.step) << lo << " " << hi;
-        EXPECT_GT((t.last + 1) * t.step, hi + 1e-10 * t.step) << lo << " " << hi;
+        const double rounding = raised ? coarse : 1e-10 * t.step;
+        EXPECT_LT(tickat(t, t.first - 1), lo - 1e-10 * t.step + rounding) << lo << " " << hi;
+        EXPECT_GT(tickat(t, t.last + 1), hi + 1e-10 * t.step - rounding) << lo << " " << hi;
     }
 }
 

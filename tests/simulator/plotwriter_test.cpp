@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -195,6 +196,43 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     std::string content;
     std::getline(old, content);
     EXPECT_EQ(content, "x");
+    fs::remove_all(dir);
+}
+
+// The run title and a two-line stage title over the top panel: at parts of its height for two
+// to seven rows of panels, as high as with two rows for one row (whose parts would put the
+// title above the page) and as with seven rows for more (whose parts would put the two lines of
+// the stage title on each other).
+TEST(PlotFile, TitlesOverTheTopPanelSuitTheRows) {
+    fs::path dir = fs::temp_directory_path() / ("plotheader_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        int rows;
+        const char* scale;
+    };
+    const Case cases[] = {{1, "*1/2"}, {2, ""}, {6, ""}, {7, ""}, {8, "*8/7"}, {14, "*14/7"}};
+    const std::vector<PlotStage> stages = {{"Run", 0, 0}, {"Heat@/up", 0, 1}};
+    const std::vector<std::string> flines = {"-"}, totals;
+    for (const auto& c : cases) {
+        resetsimulator();
+        std::vector<std::string> units(1 + static_cast<std::size_t>(c.rows), "T [K]");
+        const bool zerolines[16] = {};
+        PlotSummary summary{
+            units, {zerolines, units.size()}, 0, 0, 0, 0, stages, 1, 1, "in.par", flines, totals};
+        plotopen((dir / "run.grf").string(), "in.par", "Run");
+        plotfinish(summary);
+        std::ifstream in(dir / "run.grf");
+        std::vector<std::string> texts;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(" ploty1+") != std::string::npos) texts.push_back(line);
+        const std::string scale = c.scale;
+        const std::vector<std::string> want = {
+            "text   5.0000E-01 ploty1+0.35*(ploty1-ploty0)" + scale + " \"Run\"",
+            "text   5.0000E-01 ploty1+0.15*(ploty1-ploty0)" + scale + " \"Heat\"",
+            "text   5.0000E-01 ploty1+0.05*(ploty1-ploty0)" + scale + " \"up\"",
+        };
+        EXPECT_EQ(texts, want) << c.rows << " rows";
+    }
     fs::remove_all(dir);
 }
 

@@ -338,9 +338,9 @@ TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
     const std::vector<std::string> want = {
         "line   2.0000E+00 ploty0   2.0000E+00 ploty1",
         "line   2.0000E+00 ploty0   2.0000E+00 ploty1",
-        "text   1.0000E+00 ploty1+0.05*(ploty1-ploty0) \"S1\"",
-        "text   2.0000E+00 ploty1+0.05*(ploty1-ploty0) \"S2\"",
-        "text   3.5000E+00 ploty1+0.05*(ploty1-ploty0) \"S3\"",
+        "text   1.0000E+00 ploty1+0.05*(ploty1-ploty0)*1/2 \"S1\"",
+        "text   2.0000E+00 ploty1+0.05*(ploty1-ploty0)*1/2 \"S2\"",
+        "text   3.5000E+00 ploty1+0.05*(ploty1-ploty0)*1/2 \"S3\"",
     };
     EXPECT_EQ(lines, want);
 }
@@ -355,8 +355,8 @@ TEST(Report, StageTitlesSplitAtTheMarkOrWithinTheirShare) {
                             {g12 + " " + h12, 1}},  // exactly as long as its share: one line
                            {"ploty1+0.15", "ploty1+0.05"});
     auto text = [](const char* at, const char* level, const std::string& title) {
-        return std::string("text   ") + at + " ploty1+" + level + "*(ploty1-ploty0) \"" + title +
-               "\"";
+        return std::string("text   ") + at + " ploty1+" + level + "*(ploty1-ploty0)*1/2 \"" +
+               title + "\"";  // one row of panels
     };
     const std::vector<std::string> want = {
         text("5.0000E-01", "0.15", a24),

@@ -17,6 +17,7 @@ root=$(cd "$here/../../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$here/../gscheck.sh"
+. "$here/../inkcheck.sh"
 
 for prog in plotix vyrdelsh vapron; do
     if [ ! -x "$bin/$prog" ]; then
@@ -113,6 +114,7 @@ for page in "$root"/docs/*.md; do
     for ps in "$run"/*.ps; do
         [ -f "$ps" ] || continue
         gscheck "$ps" || fail "$pagename.md: Ghostscript check of $(basename "$ps")"
+        inkcheck "$ps" || fail "$pagename.md: ink check of $(basename "$ps")"
     done
 done
 [ $examples -gt 0 ] || fail "no example found in docs/"

@@ -2,14 +2,15 @@
 # Plot files through plotix: every <name>.grf runs in a fresh directory; the error and warning
 # lines it prints must be the [messages] section of <name>.expected, each [ps] section must stand
 # as a run of whole lines in the PostScript file written, and every PostScript file must pass the
-# Ghostscript check. Then the reader's automatic output through the test host, vapron's golden
-# plot files and the bundled examples.
+# Ghostscript check and the ink check. Then the reader's automatic output through the test host,
+# vapron's golden plot files, the bundled examples and vapron's own runs.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$here/../gscheck.sh"
+. "$here/../inkcheck.sh"
 
 if [ ! -x "$bin/plotix" ] || [ ! -x "$bin/vyrdelsh" ]; then
     echo "plotix or vyrdelsh is not built yet; no plot file run."
@@ -24,6 +25,16 @@ section() {
     awk -v want="[$2]" -v n="$3" '
         /^\[[a-z]+\]$/ { k += ($0 == want); on = ($0 == want && k == n); next }
         on' "$1"
+}
+
+# checkfigure <ps file> <what>: the file was written and passes both checks.
+checkfigure() {
+    if [ -f "$1" ]; then
+        gscheck "$1" || fail "$2: Ghostscript check"
+        inkcheck "$1" || fail "$2: ink check"
+    else
+        fail "$2: no PostScript file written"
+    fi
 }
 
 # checkps <ps file> <expected file>: every [ps] section stands in the file.
@@ -49,6 +60,7 @@ for grf in "$here"/*.grf; do
     if [ -f "$dir/$name.ps" ]; then
         checkps "$dir/$name.ps" "$here/$name.expected"
         gscheck "$dir/$name.ps" || fail "$name: Ghostscript check"
+        inkcheck "$dir/$name.ps" || fail "$name: ink check"
     else
         fail "$name: no PostScript file written"
     fi
@@ -63,6 +75,7 @@ if [ -f "$work/auto/runs.grf.d/plot.ps" ]; then
     grep -q '^% first command$' "$work/auto/runs.grf.d/plot.ps" || fail "auto: no comment line"
     grep -q '^%%Trailer$' "$work/auto/runs.grf.d/plot.ps" || fail "auto: output not completed"
     gscheck "$work/auto/runs.grf.d/plot.ps" || fail "auto: Ghostscript check"
+    inkcheck "$work/auto/runs.grf.d/plot.ps" || fail "auto: ink check"
 else
     fail "auto: runs.grf.d/plot.ps not written: $(cat "$work/auto/out.txt")"
 fi
@@ -81,6 +94,7 @@ grep -q '^\*\*\*' "$work/bak/out.txt" && fail "bak: messages [$(cat "$work/bak/o
 if [ -f "$work/bak/results.grf.bak.ps" ]; then
     grep -q '^%%Trailer$' "$work/bak/results.grf.bak.ps" || fail "bak: output not completed"
     gscheck "$work/bak/results.grf.bak.ps" || fail "bak: Ghostscript check"
+    inkcheck "$work/bak/results.grf.bak.ps" || fail "bak: ink check"
 else
     fail "bak: results.grf.bak.ps not written: [$(ls "$work/bak")]"
 fi
@@ -94,11 +108,7 @@ for golden in "$here"/../vapron/*.grf.expected; do
     (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
     grep -q '^\*\*\*' "$dir/out.txt" &&
         fail "golden $name: $(cat "$dir/out.txt")"
-    if [ -f "$dir/$name.ps" ]; then
-        gscheck "$dir/$name.ps" || fail "golden $name: Ghostscript check"
-    else
-        fail "golden $name: no PostScript file written"
-    fi
+    checkfigure "$dir/$name.ps" "golden $name"
 done
 
 # The bundled examples turn into PostScript without a message, inside the bounding box.
@@ -109,12 +119,27 @@ for example in "$here"/../../../examples/*.grf; do
     cp "$example" "$dir/"
     (cd "$dir" && "$bin/plotix" "$name.grf" > out.txt 2>&1)
     grep -q '^\*\*\*' "$dir/out.txt" && fail "example $name: $(cat "$dir/out.txt")"
-    if [ -f "$dir/$name.ps" ]; then
-        gscheck "$dir/$name.ps" || fail "example $name: Ghostscript check"
-    else
-        fail "example $name: no PostScript file written"
-    fi
+    checkfigure "$dir/$name.ps" "example $name"
 done
+
+# vapron's figures through the real plotix: the bundled parameter files, and runs with one and
+# with many rows of time panels, whose titles over the top panel stand on the page and apart.
+if [ -x "$bin/vapron" ]; then
+    mkdir -p "$work/runs"
+    printf '#!/bin/sh\nexit 0\n' > "$work/runs/ps2pdf" && chmod +x "$work/runs/ps2pdf"
+    cp "$here"/../../../examples/*.par "$work/runs/"
+    for report in 'Time,Temperature' \
+        'Time,Temperature,Pressure,Volume,vwall,dHeat,Heat,dWork,Work,Ideality,Energy'; do
+        name=rows$(echo "$report" | tr -cd , | wc -c)
+        sed "s/^REPORT = .*/REPORT = '$report'/" "$here/../vapron/piston.par" > "$work/runs/$name.par"
+    done
+    for par in "$work"/runs/*.par; do
+        name=$(basename "$par" .par)
+        (cd "$work/runs" && PATH="$work/runs:$bin:$PATH" "$bin/vapron" "$name.par" > "$name.out" 2>&1) ||
+            fail "vapron $name: $(tail -n 1 "$work/runs/$name.out")"
+        checkfigure "$work/runs/$name.ps" "vapron $name"
+    done
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"

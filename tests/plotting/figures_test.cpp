@@ -1,0 +1,129 @@
+// Whole figures from plot files, measured as they are drawn: the faults of their layout that a
+// probe of many plot files found, each a plot file that showed it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "plotcmdtest.h"
+
+namespace {
+
+using Figures = PlotCmdTest;
+
+// What a case checks in its figure.
+enum class Check {
+    inkclear,         // no text on another and none outside the page
+    titlebelow,       // the x title's ink lies below the ink of every x number
+    ticksinside,      // every tick lies on its edge of the frame
+    distinctnumbers,  // neighbouring numbers of each axis differ
+    ticksonbothaxes,  // both axes have ticks
+};
+
+struct FigureCase {
+    const char* what;
+    const char* plotfile;
+    Check check;
+};
+
+const FigureCase figurecases[] = {
+    {"numbers in exponent form beside the y title",
+     "0 1.2e5\n1 2.5e5\n2 3.1e5\n3 4.8e5\nx0=-150\nframe xtext=\"t [s]\" ytext=\"p [Pa]\"\nline\n",
+     Check::inkclear},
+    {"one-digit numbers beside a y title that descends", "0 0\n8 8\nframe ytext=\"p [Pa]\"\n",
+     Check::inkclear},
+    {"an x title with a superscript", "0 0\n8 8\ntextsize=8\nframe xtext=\"V [m@^3@N]\"\n",
+     Check::titlebelow},
+    {"a narrow range far from zero", "x0=-150\n1 1000.0011\n2 1000.0020\nframe\n",
+     Check::ticksinside},
+    {"a narrow range that prints one number", "x0=-150\n1 100.0000012\n2 100.0000020\nframe\n",
+     Check::distinctnumbers},
+    {"a narrow range in exponent form", "11261.0747 1\n11261.0803 2\nframe\n",
+     Check::distinctnumbers},
+    {"tick indices beyond 32 bits", "1e12 1\n1000000000001 2\nframe\n", Check::ticksonbothaxes},
+    {"x numbers of a narrow panel", "layout columns=3\n0.0004 1\n0.0016 2\nframe\n",
+     Check::inkclear},
+    {"x numbers at a large text size", "x0=-150\ntextsize=14\n0 0\n1.4e-4 1\nframe\n",
+     Check::inkclear},
+    {"y numbers of a short panel", "layout rows=14\ntextsize=7\n0 -0.0016\n1 0.0012\nframe\n",
+     Check::inkclear},
+};
+
+struct Segment {
+    double x0, y0, x1, y1;
+};
+
+// The tick marks of the frame in the file (the segments before its box) and its box.
+void frameparts(const std::string& ps, std::vector<Segment>& ticks, Segment& box) {
+    const auto lines = splitlines(ps);
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        Segment s{};
+        if (lines[k].ends_with(" newpath moveto") && lines[k + 1].ends_with(" lineto") &&
+            std::sscanf(lines[k].c_str(), "%lf %lf", &s.x0, &s.y0) == 2 &&
+            std::sscanf(lines[k + 1].c_str(), "%lf %lf", &s.x1, &s.y1) == 2)
+            ticks.push_back(s);
+        if (lines[k].ends_with(" rect borderarea") &&
+            std::sscanf(lines[k].c_str(), "%lf %lf %lf %lf", &box.x0, &box.y0, &box.x1, &box.y1) ==
+                4)
+            return;
+    }
+}
+
+TEST_F(Figures, LayoutsThatFailedBefore) {
+    int n = 0;
+    for (const auto& c : figurecases) {
+        const std::string name = "figure" + std::to_string(++n);
+        plot("ps " + path(name + ".ps"));
+        readplot(c.plotfile, name + ".grf");
+        plot("close");
+        ASSERT_EQ(messages(), "") << c.what;
+        const std::string ps = filetext(name + ".ps");
+        std::vector<Segment> ticks;
+        Segment box{};
+        frameparts(ps, ticks, box);
+        switch (c.check) {
+            case Check::inkclear:
+                EXPECT_EQ(inkcheck(path(name + ".ps")), "") << c.what;
+                break;
+            case Check::titlebelow: {
+                const auto shown = inktexts(path(name + ".ps"));
+                ASSERT_FALSE(shown.empty()) << c.what;
+                const InkText& title = shown.back();
+                EXPECT_EQ(title.text, "V [m3]");
+                for (const auto& t : shown) {
+                    if (&t != &title && t.y0 < title.y1 + 10) {  // a number of the x axis
+                        EXPECT_LT(title.y1, t.y0) << c.what << ": " << t.text;
+                    }
+                }
+                break;
+            }
+            case Check::ticksinside:
+                ASSERT_FALSE(ticks.empty()) << c.what;
+                for (const auto& t : ticks) {
+                    const bool xtick = t.x0 == t.x1;
+                    EXPECT_GE(xtick ? t.x0 : t.y0, (xtick ? box.x0 : box.y0) - 1) << c.what;
+                    EXPECT_LE(xtick ? t.x0 : t.y0, (xtick ? box.x1 : box.y1) + 1) << c.what;
+                }
+                break;
+            case Check::distinctnumbers: {
+                const auto numbers = alignedtexts(ps);
+                ASSERT_GT(numbers.size(), 4u) << c.what;
+                EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end())
+                    << c.what << ": " << ::testing::PrintToString(numbers);
+                break;
+            }
+            case Check::ticksonbothaxes:
+                EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [](const Segment& t) {
+                    return t.x0 == t.x1;
+                })) << c.what;
+                EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [](const Segment& t) {
+                    return t.y0 == t.y1;
+                })) << c.what;
+                break;
+        }
+    }
+}
+
+}  // namespace
