@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs every example of the reference in docs/, so that it cannot drift from the programs. A fenced
-# block whose info string begins with grf, vyrdel or par is an example; "file=NAME" names the file
-# it is saved as (else example<n>.grf). The blocks of one page run in order in one directory, so a
-# later block may use a file an earlier one wrote.
+# block whose info string begins with grf, vyrdel, par or sh is an example; "file=NAME" names the
+# file it is saved as (else example<n>.grf). The blocks of one page run in order in one directory,
+# so a later block may use a file an earlier one wrote.
 #   grf     plotix NAME: ends with status 0 and prints no message line ("*** ..."), unless an
 #           output block gives what it prints; every PostScript file passes the Ghostscript check.
 #   vyrdel  a macro NAME.trv, run by vyrdelsh as "NAME >NAME.out": NAME.out holds what it writes
 #           (without the top level's "Ready." after it).
 #           It must hold no message line, unless an output block gives it whole.
 #   par     vapron NAME: ends with status 0 and prints no fatal message.
+#   sh      a shell script, run as "bash -e NAME": ends with status 0; when an output block
+#           follows, what it prints is that block.
 # An "output" block after an example (text may come between) gives what that example prints.
 set -u
 bin=$(cd "$1" && pwd)
@@ -36,7 +38,7 @@ blocks() {
     awk -v dir="$2" '
         /^```/ && !inblock {
             inblock = 1; kind = substr($1, 4); out = ""
-            if (kind == "grf" || kind == "vyrdel" || kind == "par") {
+            if (kind == "grf" || kind == "vyrdel" || kind == "par" || kind == "sh") {
                 n++; last = n; out = dir "/" n "." kind
                 name = ""
                 for (i = 2; i <= NF; i++) if ($i ~ /^file=/) name = substr($i, 6)
@@ -70,7 +72,7 @@ for page in "$root"/docs/*.md; do
     run="$work/$pagename"
     mkdir -p "$src" "$run"
     blocks "$page" "$src"
-    for block in $(ls "$src" | grep -E '^[0-9]+\.(grf|vyrdel|par)$' | sort -n); do
+    for block in $(ls "$src" | grep -E '^[0-9]+\.(grf|vyrdel|par|sh)$' | sort -n); do
         n=${block%%.*}
         kind=${block#*.}
         name=$(cat "$src/$n.name")
@@ -109,9 +111,15 @@ for page in "$root"/docs/*.md; do
                 [ $status -eq 0 ] || fail "$what: vapron ended with status $status"
                 grep -q 'FATAL' "$work/out" && fail "$what: $(grep FATAL "$work/out")"
                 ;;
+            sh)
+                (cd "$run" && bash -e "$name" > "$work/out" 2>&1)
+                status=$?
+                [ $status -eq 0 ] || { fail "$what: ended with status $status"; cat "$work/out"; }
+                [ -f "$expected" ] && compare "$expected" "$work/out" "$what"
+                ;;
         esac
     done
-    for ps in "$run"/*.ps; do
+    for ps in "$run"/*.ps "$run"/*.eps; do
         [ -f "$ps" ] || continue
         gscheck "$ps" || fail "$pagename.md: Ghostscript check of $(basename "$ps")"
         inkcheck "$ps" || fail "$pagename.md: ink check of $(basename "$ps")"
