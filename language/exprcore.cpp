@@ -310,6 +310,9 @@ private:
         int slot = 0;
         if (!operand(SlotSource::value, 0, slot)) return false;
         auto& text = w.slots.texts[static_cast<std::size_t>(slot - 1)];
+        // The text is written from here on, so the tag of what the slot held goes, also when the
+        // quote turns out unclosed and the reading fails.
+        w.texttag[static_cast<std::size_t>(slot - 1)] = 0;
         std::size_t len = 0;
         bool closed = false;
         auto j = i + 1;
@@ -821,7 +824,6 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
     for (const auto& step : plan.steps)
         if (writestext(step)) plan.written |= 1u << (step.args[0] - 1);
     plan.serial = ++readings;
-    w.texttag.fill(0);  // the reading wrote the texts of its constants
     return &plan;
 }
 

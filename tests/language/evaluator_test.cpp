@@ -4,6 +4,8 @@
 #include <complex>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/execrecord.h"
 #include "foundation/numtext.h"
@@ -345,6 +347,50 @@ TEST_F(Evaluator, ManyTextsKeepTheirOwnReadings) {
             const std::string expr = "k*" + std::to_string(n) + " - 1";
             ASSERT_TRUE(evaluates(expr.c_str(), I(3 * n - 1))) << expr << ", pass " << pass;
         }
+}
+
+// An expression that fails while it is read has already written the texts of its constants into
+// the slots; a later reading that finds its text or its variable's text still in a slot must not
+// take the failed one's. Every way out of an evaluation: failing tokens, operands or reduction.
+TEST_F(Evaluator, AFailedExpressionLeavesNoTextBehind) {
+    struct Step {
+        const char* expr;
+        V want;
+    };
+    struct StaleCase {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> vars;
+        std::vector<Step> steps;
+    };
+    const StaleCase cases[] = {
+        {"a text constant",
+         {},
+         {{"'abc'", T("abc")}, {"'abc'", T("abc")}, {"'zzz' ?", F(-7)}, {"'abc'", T("abc")}}},
+        {"a text variable",
+         {{"v", "'abc'"}},
+         {{"v", T("abc")}, {"v", T("abc")}, {"'zzz' ?", F(-7)}, {"v", T("abc")}}},
+        {"the second of two constants",
+         {},
+         {{"'ab' // 'cd'", T("abcd")},
+          {"'ab' // 'cd'", T("abcd")},
+          {"'xy' // 'zw' +", F(-14)},
+          {"'ab' // 'cd'", T("abcd")}}},
+        {"a comparison of a variable with a constant",
+         {{"s", "'yes'"}},
+         {{"s == 'yes'", I(1)}, {"s == 'yes'", I(1)}, {"'no!' ?", F(-7)}, {"s == 'yes'", I(1)}}},
+        {"operands that fail",
+         {},
+         {{"'abc'", T("abc")}, {"'abc'", T("abc")}, {"'zzz' // nosuch", F(-10)}, {"'abc'", T("abc")}}},
+        {"a reduction that fails",
+         {{"v", "'abc'"}},
+         {{"v", T("abc")}, {"'zzz' 'y'", F()}, {"'zzz' 'y'", F()}, {"v", T("abc")}}},
+    };
+    for (const auto& c : cases) {
+        resetlanguage();
+        for (const auto& [name, value] : c.vars) define(name, value);
+        for (const auto& step : c.steps)
+            EXPECT_TRUE(evaluates(step.expr, step.want)) << c.what << ": " << step.expr;
+    }
 }
 
 // A name is cut to 32 characters when it is stored, so a longer reference finds the variable,
