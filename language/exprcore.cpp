@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/cachecheck.h"
 #include "foundation/textutil.h"
 #include "language/builtins.h"
 #include "language/constants.h"
@@ -773,6 +774,66 @@ bool lookupnames(ExprPlan& plan, const TokenSetup& setup) {
     return true;
 }
 
+bool samestep(const PlanStep& a, const PlanStep& b) {
+    return a.kind == b.kind && a.token == b.token && a.nargs == b.nargs &&
+           std::equal(a.args.begin(), a.args.begin() + a.nargs, b.args.begin());
+}
+
+// The first difference between an operand as a plan loaded it into w and as a fresh reading put
+// it into fresh; empty when there is none.
+std::string slotdifference(const ExprWork& w, const ExprWork& fresh, std::size_t j) {
+    const std::string slot = "operand " + std::to_string(j + 1);
+    if (w.source[j] != fresh.source[j] || w.sourceindex[j] != fresh.sourceindex[j] ||
+        w.selflag[j] != fresh.selflag[j])
+        return slot + " is bound otherwise";
+    if (w.source[j] != SlotSource::value) return {};
+    const auto &a = w.slots, &b = fresh.slots;
+    if (a.types[j] == typetext && b.types[j] == typetext) {
+        if (a.ints[j] != b.ints[j]) return slot + " has another length";
+        if (a.texts[j] != b.texts[j]) return slot + " holds another text";
+        return {};
+    }
+    const bool same = a.types[j] == b.types[j] &&
+                      (a.types[j] != typeint || a.ints[j] == b.ints[j]) &&
+                      (a.types[j] != typereal || std::bit_cast<std::uint64_t>(a.reals[j]) ==
+                                                     std::bit_cast<std::uint64_t>(b.reals[j])) &&
+                      (a.types[j] != typecplx || a.cplx[j] == b.cplx[j]);
+    return same ? std::string() : slot + " holds another constant";
+}
+
+// In the check build: the plan of a text as loadplan put it into w against the text read afresh.
+// Stops with the cache's name when the two differ.
+void checkplan(const ExprPlan& plan, const ExprWork& w, const TokenSetup& setup) {
+    static ExprWork fresh;  // the check build only: far too large for the stack
+    const std::string cache = setup.vector ? "vector expression plan" : "expression plan";
+    const std::string of = " of \"" + plan.text + "\"";
+    if (readtokens(plan.text, fresh, setup) != 0)
+        cachefault(cache, "the text no longer reads" + of);
+    std::string why;
+    if (w.nslots != fresh.nslots) why = "another number of operands";
+    for (std::size_t j = 0; why.empty() && j < static_cast<std::size_t>(w.nslots); ++j) {
+        if (auto d = slotdifference(w, fresh, j); !d.empty()) {
+            // A text constant that loadplan left in its slot by its tag is the slot text cache.
+            if (d.ends_with("another text")) cachefault("slot text", d + of);
+            why = d;
+        }
+    }
+    if (why.empty() && w.nfuncs != fresh.nfuncs) why = "another number of built-in names";
+    for (int f = 0; why.empty() && f < w.nfuncs; ++f)
+        if (w.funcnames[static_cast<std::size_t>(f)] !=
+            fresh.funcnames[static_cast<std::size_t>(f)])
+            why = "built-in name " + std::to_string(f + 1) + " differs";
+    if (why.empty() && w.lastpos != fresh.lastpos) why = "another last token";
+    if (why.empty()) {
+        reducestructure(fresh, !setup.vector);
+        const bool samesteps =
+            static_cast<std::size_t>(fresh.nsteps) == plan.steps.size() &&
+            std::equal(plan.steps.begin(), plan.steps.end(), fresh.steps.begin(), samestep);
+        if (!samesteps || plan.reduces != fresh.reduces) why = "another reduction";
+    }
+    if (!why.empty()) cachefault(cache, why + of);
+}
+
 }  // namespace
 
 int readtokens(std::string_view expr, ExprWork& w, const TokenSetup& setup) {
@@ -877,6 +938,7 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
         w.funcnames[j] = std::string_view(plan.text).substr(plan.funcat[j], plan.funclen[j]);
     }
     w.lastpos = plan.lastpos;
+    if constexpr (checkcaches) checkplan(plan, w, setup);
     return true;
 }
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <type_traits>
 
+#include "foundation/cachecheck.h"
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
@@ -237,11 +241,38 @@ void readspec(std::string_view text, ParSpec& spec) {
     spec.toomany = spec.entries.size() > maxparentries;
 }
 
+// What reading a specification derives, without what its use keeps beside it (the text of a
+// real default at the digits last in force).
+auto readfields(const SpecEntry& e) {
+    return std::tie(e.name, e.minabbrev, e.option, e.group, e.typespec, e.deflt, e.bareword,
+                    e.required, e.type, e.haslower, e.lowerincl, e.hasupper, e.upperincl,
+                    e.intlower, e.intupper, e.reallower, e.realupper, e.badbound, e.extension,
+                    e.extfrom, e.constdefault, e.defint, e.defreal);
+}
+
+// In the check build: a specification taken from the cache against its text read afresh.
+void checkspec(const ParSpec& kept) {
+    ParSpec fresh;
+    readspec(kept.text, fresh);
+    const bool same = std::tie(kept.hasprefix, kept.prefix, kept.passback, kept.passnamed,
+                               kept.limit, kept.nvalued, kept.toomany) ==
+                          std::tie(fresh.hasprefix, fresh.prefix, fresh.passback, fresh.passnamed,
+                                   fresh.limit, fresh.nvalued, fresh.toomany) &&
+                      std::equal(kept.entries.begin(), kept.entries.end(), fresh.entries.begin(),
+                                 fresh.entries.end(), [](const SpecEntry& a, const SpecEntry& b) {
+                                     return readfields(a) == readfields(b);
+                                 });
+    if (!same) cachefault("parameter specification", "\"" + kept.text + "\" reads otherwise");
+}
+
 // The read form of the text, from the cache or read now into it.
 ParSpec& cachedspec(std::string_view text) {
     auto& specs = speccache.specs;
-    for (auto& s : specs)
-        if (s.text == text) return s;
+    for (auto& s : specs) {
+        if (s.text != text) continue;
+        if constexpr (checkcaches) checkspec(s);
+        return s;
+    }
     specs.reserve(maxcachedspecs);  // slots never move: a parse keeps a reference to its spec
     ParSpec* slot = nullptr;
     if (specs.size() < maxcachedspecs) {
@@ -475,8 +506,25 @@ std::string_view defaulttext(SpecEntry& e) {
     if (e.deftextdigits != settings.digits) {
         e.deftext.assign(fmtreal(e.defreal, settings.digits, work.num));
         e.deftextdigits = settings.digits;
+    } else if constexpr (checkcaches) {
+        if (e.deftext != fmtreal(e.defreal, settings.digits, work.num))
+            cachefault("default text", "\"" + e.deftext + "\" for the default of " + e.name);
     }
     return e.deftext;
+}
+
+// In the check build: a constant default evaluated when its specification was read against the
+// value text evaluated now.
+template <class T>
+void checkdefault(const SpecEntry& e, std::string_view text, T kept) {
+    int status = 0;
+    T fresh{};
+    if constexpr (std::is_same_v<T, double>)
+        fresh = evalreal(text, status);
+    else
+        fresh = evalint(text, status);
+    if (status != 0 || fresh != kept)
+        cachefault("constant default", "\"" + std::string(text) + "\" of " + e.name);
 }
 
 // Tests the value text of valued entry k (from 1) against its type and bounds; on success
@@ -506,6 +554,8 @@ Verdict testvalue(SpecEntry& e, int k) {
         case ParType::intvalue: {
             int status = 0;
             const std::int32_t n = known ? e.defint : evalint(text, status);
+            if constexpr (checkcaches)
+                if (known) checkdefault(e, text, n);
             if (status != 0 || !inbounds(e, n, n, e.intlower, e.intupper)) return Verdict::illegal;
             ints[0] = n;
             value.assign(fmtint(n, work.num));
@@ -531,6 +581,8 @@ Verdict testvalue(SpecEntry& e, int k) {
         case ParType::realvalue: {
             int status = 0;
             const double r = known ? e.defreal : evalreal(text, status);
+            if constexpr (checkcaches)
+                if (known) checkdefault(e, text, r);
             // An overflow to infinity is no value a command can use.
             if (status != 0 || !std::isfinite(r) || !inbounds(e, r, r, e.reallower, e.realupper))
                 return Verdict::illegal;

@@ -1,10 +1,13 @@
 #include "language/varstore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "foundation/arrays.h"
+#include "foundation/cachecheck.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
 #include "language/constants.h"
@@ -88,6 +91,39 @@ void notewrite(const VarName* at) {
     if (k < x.covered) forgetabove(k);
 }
 
+// In the check build: a value given from the reading kept beside its text against the text read
+// afresh. A text left in the slot by its tag is the slot text cache; any other difference the
+// reading's.
+void checkreading(std::string_view value, ValType type, std::int32_t intresult, double realresult,
+                  std::complex<double> cplxresult, std::span<const char> textresult) {
+    std::int32_t i = 0;
+    double r = 0.0;
+    std::complex<double> c;
+    static SlotText text;  // the check build only
+    const ValType fresh = parseconst(value, i, r, c, text);
+    const std::string of = " of \"" + std::string(value) + "\"";
+    if (type == typetext && fresh == typetext && i == intresult &&
+        !std::equal(textresult.begin(),
+                    textresult.begin() + std::min(textresult.size(), text.size()), text.begin()))
+        cachefault("slot text", "another text for the value" + of);
+    const bool same = fresh == type && ((type != typeint && type != typetext) || i == intresult) &&
+                      (type != typereal || std::bit_cast<std::uint64_t>(r) ==
+                                               std::bit_cast<std::uint64_t>(realresult)) &&
+                      (type != typecplx || c == cplxresult);
+    if (!same) cachefault("value reading", "another value" + of);
+}
+
+// In the check build: the entry that the name index found against a search of the names.
+void checkfound(std::string_view name, int last, int found) {
+    const std::string_view wanted = varname(name);
+    int k = std::min(last, varstore.count);
+    while (k > 0 && trimright(varstore.names[static_cast<std::size_t>(k - 1)]) != wanted) --k;
+    if (k != found)
+        cachefault("variable name index", "entry " + std::to_string(found) + " for \"" +
+                                              std::string(wanted) + "\", not " +
+                                              std::to_string(std::max(k, 0)));
+}
+
 }  // namespace
 
 void VarName::assign(std::string_view name) {
@@ -142,10 +178,10 @@ int findvar(std::string_view name, int last) {
     if (varstore.index.covered != varstore.count) syncindex();
     const auto& x = varstore.index;
     auto it = x.newest.find(varname(name));
-    if (it == x.newest.end()) return 0;
     last = std::min(last, varstore.count);
-    int k = it->second;
+    int k = it == x.newest.end() ? 0 : it->second;
     while (k > 0 && k > last) k = x.older[static_cast<std::size_t>(k - 1)];
+    if constexpr (checkcaches) checkfound(name, last, k);
     return k;
 }
 
@@ -193,6 +229,8 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
                 intresult = kept->intvalue;
             }
         }
+        if constexpr (checkcaches)
+            checkreading(value, kept->type, intresult, realresult, cplxresult, textresult);
         return kept->type;
     }
     const ValType type = parseconst(value, intresult, realresult, cplxresult, textresult);

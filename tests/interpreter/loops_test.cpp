@@ -197,10 +197,10 @@ const ScriptCase passcases[] = {
      "one\nnot taken\nlabel\ntwo\ntaken\nlabel\ntwo\nnot taken\nlabel\n    Ready.\n"},
     {"an expression that fails on one pass leaves its texts to no line of the next",
      {{"m",
-       {"v := 'abc'", "s := 'yes'", "do i 1 2", "a = 'abc'", "b = 'zzz' ?", "c = 'abc'",
-        "w = v", "b = 'zzz' ?", "x = v", "p = 'ab' // 'cd'", "q = 'xy' // 'zw' +",
-        "r = 'ab' // 'cd'", "if (s == 'yes') print same $i", "t = 'no!' ?",
-        "if (s == 'yes') print again $i", "print pass $i: $c $x $r", "end do"}}},
+       {"v := 'abc'", "s := 'yes'", "do i 1 2", "a = 'abc'", "b = 'zzz' ?", "c = 'abc'", "w = v",
+        "b = 'zzz' ?", "x = v", "p = 'ab' // 'cd'", "q = 'xy' // 'zw' +", "r = 'ab' // 'cd'",
+        "if (s == 'yes') print same $i", "t = 'no!' ?", "if (s == 'yes') print again $i",
+        "print pass $i: $c $x $r", "end do"}}},
      "erract := NULL\nm",
      "*** ERROR: Illegal expression \"'zzz' ?\".\n*** ERROR: Illegal expression \"'zzz' ?\".\n"
      "*** ERROR: Illegal expression \"'xy' // 'zw' +\".\nsame 1\n"
