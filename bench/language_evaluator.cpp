@@ -51,16 +51,12 @@ std::map<std::string, double> allocsper;
 
 void evaluate(benchmark::State& state, const Expression& e) {
     setvariables();
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    std::string t;
-    t.reserve(linelen);
     const std::string_view text = e.text;
     long before = allocations;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(evalexpr(text, 0, i, r, c, t));
-        benchmark::DoNotOptimize(r);
+        const Value& v = evalexpr(text, 0);
+        benchmark::DoNotOptimize(v.type);
+        benchmark::DoNotOptimize(v.realvalue);
     }
     allocsper[e.name] = double(allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());

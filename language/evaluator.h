@@ -14,14 +14,12 @@ inline ExprWork exprwork;    // the evaluator's work area; nothing in it outlive
 inline PlanCache exprplans;  // the readings of the texts evaluated lately
 
 // Evaluates the expression. want is the requested type: 0 or negative for any, 1 to 4 for that
-// type. Returns the type of the value delivered, or a failure value (0, or the negated position
-// of the failing token); callers treat every type other than the requested one (for a request of
-// any type, every type outside 1 to 4) as failure. Only the result of the delivered type is
-// written: an integer is delivered as a real or complex value when one is asked for, a real as a
-// complex value; a text goes into textresult (exactly its characters) with its length in
-// intresult. Nothing is allocated apart from what textresult needs to hold a text.
-ValType evalexpr(std::string_view expr, ValType want, std::int32_t& intresult, double& realresult,
-                 std::complex<double>& cplxresult, std::string& textresult);
+// type. Returns the value delivered, which lies in the work area and holds until the next
+// evaluation: its type is the type delivered, or a failure value (0, or the negated position of
+// the failing token); callers treat every type other than the requested one (for a request of any
+// type, every type outside 1 to 4) as failure. An integer is delivered as a real or complex value
+// when one is asked for, a real as a complex value. Nothing is allocated.
+const Value& evalexpr(std::string_view expr, ValType want);
 
 // The typed forms: status 0 when a value of the type was delivered (a lower numeric type is
 // converted), -1 otherwise; the value returned on failure is 0 (an empty text).

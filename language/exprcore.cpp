@@ -142,8 +142,9 @@ private:
     bool intoperand(std::int32_t value) {
         int slot = 0;
         if (!operand(SlotSource::value, 0, slot)) return false;
-        w.slots.types[static_cast<std::size_t>(slot - 1)] = typeint;
-        w.slots.ints[static_cast<std::size_t>(slot - 1)] = value;
+        Value& v = w.slots[static_cast<std::size_t>(slot - 1)];
+        v.type = typeint;
+        v.intvalue = value;
         return true;
     }
 
@@ -253,8 +254,9 @@ private:
         }
         double value = 0.0;
         if (!parsereal(text, value) || !operand(SlotSource::value, 0, slot)) return false;
-        w.slots.types[static_cast<std::size_t>(slot - 1)] = typereal;
-        w.slots.reals[static_cast<std::size_t>(slot - 1)] = value;
+        Value& v = w.slots[static_cast<std::size_t>(slot - 1)];
+        v.type = typereal;
+        v.realvalue = value;
         return true;
     }
 
@@ -310,10 +312,11 @@ private:
     bool quoted() {
         int slot = 0;
         if (!operand(SlotSource::value, 0, slot)) return false;
-        auto& text = w.slots.texts[static_cast<std::size_t>(slot - 1)];
+        Value& v = w.slots[static_cast<std::size_t>(slot - 1)];
+        auto& text = v.text;
         // The text is written from here on, so the tag of what the slot held goes, also when the
         // quote turns out unclosed and the reading fails.
-        w.texttag[static_cast<std::size_t>(slot - 1)] = 0;
+        v.tag = 0;
         std::size_t len = 0;
         bool closed = false;
         auto j = i + 1;
@@ -332,8 +335,8 @@ private:
         }
         if (!closed) return false;
         std::fill(text.begin() + static_cast<std::ptrdiff_t>(len), text.end(), ' ');
-        w.slots.types[static_cast<std::size_t>(slot - 1)] = typetext;
-        w.slots.ints[static_cast<std::size_t>(slot - 1)] = static_cast<std::int32_t>(len);
+        v.type = typetext;
+        v.intvalue = static_cast<std::int32_t>(len);
         i = j;
         return true;
     }
@@ -658,24 +661,6 @@ bool runstep(const PlanStep& step, ExprWork& w, ReduceMode& m) {
     return false;
 }
 
-// True when the step may write the text part of its first slot, the one that takes its result:
-// a concatenation, char, a list item or a substring read into it, and a built-in function. Every
-// other operation leaves the text as it was, also when its result is a number.
-bool writestext(const PlanStep& step) {
-    switch (step.kind) {
-        case StepKind::listitem:
-        case StepKind::substring:
-        case StepKind::builtin:
-            return true;
-        case StepKind::binary:
-            return step.token == tokconcat;
-        case StepKind::intrinsic1:
-            return step.token == tokchar;
-        default:
-            return false;
-    }
-}
-
 // Counts the readings of texts into plans; it only ever grows, so that a serial is never given
 // twice, also across a reset of the caches.
 std::uint64_t readings = 0;
@@ -730,13 +715,12 @@ void keepreading(ExprPlan& plan, const ExprWork& w) {
     for (int k = 0; k < w.nslots; ++k) {
         const auto j = static_cast<std::size_t>(k);
         if (w.source[j] != SlotSource::value) continue;
-        const ValType type = w.slots.types[j];
-        plan.types[j] = type;
-        plan.ints[j] = w.slots.ints[j];
-        plan.reals[j] = w.slots.reals[j];
-        plan.cplx[j] = w.slots.cplx[j];
-        if (type == typetext)
-            plan.texts.append(w.slots.texts[j].data(), static_cast<std::size_t>(w.slots.ints[j]));
+        const Value& v = w.slots[j];
+        plan.types[j] = v.type;
+        plan.ints[j] = v.intvalue;
+        plan.reals[j] = v.realvalue;
+        plan.cplx[j] = v.cplxvalue;
+        if (v.type == typetext) plan.texts.append(textof(v));
     }
     plan.nfuncs = w.nfuncs;
     for (int f = 0; f < w.nfuncs; ++f) {
@@ -787,18 +771,10 @@ std::string slotdifference(const ExprWork& w, const ExprWork& fresh, std::size_t
         w.selflag[j] != fresh.selflag[j])
         return slot + " is bound otherwise";
     if (w.source[j] != SlotSource::value) return {};
-    const auto &a = w.slots, &b = fresh.slots;
-    if (a.types[j] == typetext && b.types[j] == typetext) {
-        if (a.ints[j] != b.ints[j]) return slot + " has another length";
-        if (a.texts[j] != b.texts[j]) return slot + " holds another text";
-        return {};
-    }
-    const bool same = a.types[j] == b.types[j] &&
-                      (a.types[j] != typeint || a.ints[j] == b.ints[j]) &&
-                      (a.types[j] != typereal || std::bit_cast<std::uint64_t>(a.reals[j]) ==
-                                                     std::bit_cast<std::uint64_t>(b.reals[j])) &&
-                      (a.types[j] != typecplx || a.cplx[j] == b.cplx[j]);
-    return same ? std::string() : slot + " holds another constant";
+    const Value &a = w.slots[j], &b = fresh.slots[j];
+    if (a.type == typetext && b.type == typetext && a.text != b.text)
+        return slot + " holds another text";
+    return samevalue(a, b) ? std::string() : slot + " holds another constant";
 }
 
 // In the check build: the plan of a text as loadplan put it into w against the text read afresh.
@@ -881,9 +857,6 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
     reducestructure(w, !setup.vector);
     plan.steps.assign(w.steps.begin(), w.steps.begin() + w.nsteps);
     plan.reduces = w.reduces;
-    plan.written = 0;
-    for (const auto& step : plan.steps)
-        if (writestext(step)) plan.written |= 1u << (step.args[0] - 1);
     plan.serial = ++readings;
     return &plan;
 }
@@ -903,34 +876,34 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
     w.source = plan.source;
     w.sourceindex = plan.sourceindex;
     w.selflag = plan.selflag;
-    auto s = slotarrays(w.slots);
     std::size_t text = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        const int k = static_cast<int>(j);
         if (plan.source[j] != SlotSource::value) continue;
+        Value& v = w.slots[j];
         switch (plan.types[j]) {
             case typeint:
-                s.ints[j] = plan.ints[j];
+                v.intvalue = plan.ints[j];
                 break;
             case typereal:
-                s.reals[j] = plan.reals[j];
+                v.realvalue = plan.reals[j];
                 break;
             case typecplx:
-                s.cplx[j] = plan.cplx[j];
+                v.cplxvalue = plan.cplx[j];
                 break;
             default: {
                 // A text constant still in its slot from the last evaluation of the plan is not
                 // written again: its thousand characters are the cost of a text comparison.
                 const auto len = static_cast<std::size_t>(plan.ints[j]);
                 const std::uint64_t tag = plan.serial * maxoperands + j + 1;
-                if (w.texttag[j] != tag)
-                    settext(s, k + 1, std::string_view(plan.texts).substr(text, len));
-                s.ints[j] = plan.ints[j];
-                w.texttag[j] = tag;
+                if (v.tag != tag) {
+                    settext(v, std::string_view(plan.texts).substr(text, len));
+                    v.tag = tag;
+                }
+                v.intvalue = plan.ints[j];
                 text += len;
             }
         }
-        s.types[j] = plan.types[j];
+        v.type = plan.types[j];
     }
     w.nfuncs = plan.nfuncs;
     for (int f = 0; f < plan.nfuncs; ++f) {
@@ -943,40 +916,31 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
 }
 
 ValType runplan(const ExprPlan& plan, ExprWork& w, ReduceMode& mode) {
-    for (auto written = plan.written; written != 0; written &= written - 1)
-        w.texttag[static_cast<std::size_t>(std::countr_zero(written))] = 0;
     for (const auto& step : plan.steps)
         if (!runstep(step, w, mode)) return typefail;
-    return plan.reduces ? mode.s.types[0] : typefail;
+    return plan.reduces ? slottype(mode.s, 1) : typefail;
 }
 
 ValType resolvesingle(ExprWork& w, int slot) {
-    auto s = slotarrays(w.slots);
-    auto k = static_cast<std::size_t>(slot - 1);
-    if (w.source[k] == SlotSource::call || w.selflag[k]) w.texttag[k] = 0;
-    auto j = w.sourceindex[k];
+    const auto k = static_cast<std::size_t>(slot - 1);
+    Value& v = w.slots[k];
+    const int j = w.sourceindex[k];
     switch (w.source[k]) {
-        case SlotSource::variable: {
-            if (w.selflag[k]) {
-                std::string_view value;
-                if (j >= 1 && static_cast<std::size_t>(j) <= varstore.values.size())
-                    value = varstore.values[static_cast<std::size_t>(j - 1)];
-                settext(s, slot, trimright(value));
-            } else {
-                s.types[k] =
-                    readvariable(j, s.ints[k], s.reals[k], s.cplx[k], s.texts[k], w.texttag[k]);
-            }
+        case SlotSource::variable:
+            if (!w.selflag[k]) return readvariable(j, v);
+            settext(v, j >= 1 && static_cast<std::size_t>(j) <= varstore.values.size()
+                           ? trimright(varstore.values[static_cast<std::size_t>(j - 1)])
+                           : std::string_view());
             break;
-        }
         case SlotSource::call: {
             const int args[] = {slot};
-            builtinfn(w.funcnames[static_cast<std::size_t>(j - 1)], args, 0, s);
+            builtinfn(w.funcnames[static_cast<std::size_t>(j - 1)], args, 0, w.slots);
             break;
         }
         default:
             break;
     }
-    return s.types[k];
+    return v.type;
 }
 
 bool listelement(std::string_view text, std::int32_t k, std::string_view& element) {

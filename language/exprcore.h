@@ -76,7 +76,8 @@ struct ExprWork {
     std::array<char, maxtokens> classes{};  // rebuilt from the tokens in every pass
     int ntokens = 0;
     OperandSlots slots;  // the single values: every operand of the single-value evaluator, the
-                         // constants, variables and call results of the vector evaluator
+                         // constants, variables and call results of the vector evaluator; a text
+                         // constant of a plan or a variable's reading stays by its tag
     int nslots = 0;
     std::array<SlotSource, maxoperands> source{};
     std::array<int, maxoperands> sourceindex{};
@@ -88,8 +89,6 @@ struct ExprWork {
     int nnames = 0;
     std::array<PlanStep, maxtokens> steps{};  // the reduction of the tokens, step by step
     int nsteps = 0;
-    std::array<std::uint64_t, maxoperands> texttag{};  // the plan constant a slot's text holds
-                                                       // (blank beyond it); 0 for any other
     bool reduces = false;  // the steps leave one operand; else no rule applies after them
     std::array<char, slottextlen> scratch{};  // an element or an unquoted text being worked on
 };
@@ -116,7 +115,6 @@ struct ExprPlan {
     std::vector<NameRead> names;
     std::vector<PlanStep> steps;
     bool reduces = false;
-    std::uint32_t written = 0;  // bit k-1: the steps write slot k (their first)
     std::uint64_t serial = 0;   // distinguishes this reading from every other one
     std::uint64_t namegen = 0;  // the store's names when the names were last looked up
     int namecount = -1;
@@ -147,8 +145,8 @@ int readtokens(std::string_view expr, ExprWork& w, const TokenSetup& setup);
 
 // Gives an operand its single value in w.slots: a variable written directly before "(" its raw
 // stored text (a list or a quoted text to select from), any other variable its value read as a
-// constant, a built-in function called without arguments its result. Returns the slot's type, 0
-// when the operand has no value.
+// constant (readvariable), a built-in function called without arguments its result. Returns the
+// slot's type, 0 when the operand has no value.
 ValType resolvesingle(ExprWork& w, int slot);
 
 // Finds element k (from 1) of a list text: items separated by commas outside single quotes,

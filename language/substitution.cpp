@@ -60,16 +60,13 @@ void unquote(std::string& text) {
 
 // Evaluates an expression into the result; texts come without quotes.
 bool evaluate(std::string_view expr) {
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    const ValType type = evalexpr(expr, typefail, i, r, c, evaltext);
-    if (type < typeint || type > typetext) return false;
+    const Value& value = evalexpr(expr, typefail);
+    if (value.type < typeint || value.type > typetext) return false;
     result.clear();
-    if (type == typetext)
-        result = evaltext;
+    if (value.type == typetext)
+        result = textof(value);
     else
-        appendvaluetext(result, type, i, r, c, {}, settings.digits);
+        appendvaluetext(result, value, settings.digits);
     return true;
 }
 

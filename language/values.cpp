@@ -1,51 +1,58 @@
 #include "language/values.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "foundation/numtext.h"
 
-void settext(const SlotArrays& s, int slot, std::string_view text) {
-    auto& chars = s.texts[slot - 1];
-    auto len = std::min<std::size_t>(text.size(), chars.size());
-    std::copy_n(text.begin(), len, chars.begin());
-    std::fill(chars.begin() + len, chars.end(), ' ');
-    s.ints[(slot - 1) * s.n] = static_cast<std::int32_t>(len);
-    s.types[slot - 1] = typetext;
+void settext(Value& v, std::string_view text) {
+    const auto len = std::min<std::size_t>(text.size(), v.text.size());
+    std::copy_n(text.begin(), len, v.text.begin());
+    std::fill(v.text.begin() + static_cast<std::ptrdiff_t>(len), v.text.end(), ' ');
+    v.intvalue = static_cast<std::int32_t>(len);
+    v.type = typetext;
+    v.tag = 0;
 }
 
-std::string_view slottext(const SlotArrays& s, int slot) {
-    const auto& chars = s.texts[slot - 1];
-    auto len = std::clamp<std::int32_t>(s.ints[(slot - 1) * s.n], 0, slottextlen);
-    return {chars.data(), static_cast<std::size_t>(len)};
+std::string_view textof(const Value& v) {
+    const auto len = std::clamp<std::int32_t>(v.intvalue, 0, slottextlen);
+    return {v.text.data(), static_cast<std::size_t>(len)};
 }
 
-void appendvaluetext(std::string& out, ValType type, std::int32_t intvalue, double realvalue,
-                     std::complex<double> cplxvalue, std::string_view textvalue, int digits) {
-    NumText buf;
-    switch (type) {
+bool samevalue(const Value& a, const Value& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
         case typeint:
-            out.append(fmtint(intvalue, buf));
-            break;
+            return a.intvalue == b.intvalue;
         case typereal:
-            out.append(fmtreal(realvalue, digits, buf));
-            break;
+            return std::bit_cast<std::uint64_t>(a.realvalue) ==
+                   std::bit_cast<std::uint64_t>(b.realvalue);
         case typecplx:
-            out.append(1, '(').append(fmtreal(cplxvalue.real(), digits, buf)).append(1, ',');
-            out.append(fmtreal(cplxvalue.imag(), digits, buf)).append(1, ')');
-            break;
+            return a.cplxvalue == b.cplxvalue;
         case typetext:
-            out.append(1, '\'');
-            for (char c : textvalue) out.append(c == '\'' ? 2 : 1, c);
-            out.append(1, '\'');
-            break;
+            return textof(a) == textof(b);
+        default:
+            return true;
     }
 }
 
-std::string valuetext(const SlotArrays& s, int slot, int digits) {
-    auto at = (slot - 1) * s.n;
-    auto type = s.types[slot - 1];
-    std::string text;
-    appendvaluetext(text, type, s.ints[at], s.reals[at], s.cplx[at],
-                    type == typetext ? slottext(s, slot) : std::string_view(), digits);
-    return text;
+void appendvaluetext(std::string& out, const Value& v, int digits) {
+    NumText buf;
+    switch (v.type) {
+        case typeint:
+            out.append(fmtint(v.intvalue, buf));
+            break;
+        case typereal:
+            out.append(fmtreal(v.realvalue, digits, buf));
+            break;
+        case typecplx:
+            out.append(1, '(').append(fmtreal(v.cplxvalue.real(), digits, buf)).append(1, ',');
+            out.append(fmtreal(v.cplxvalue.imag(), digits, buf)).append(1, ')');
+            break;
+        case typetext:
+            out.append(1, '\'');
+            for (char c : textof(v)) out.append(c == '\'' ? 2 : 1, c);
+            out.append(1, '\'');
+            break;
+    }
 }

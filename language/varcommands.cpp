@@ -21,7 +21,6 @@ namespace {
 
 // Work texts of the variable commands; they keep their storage from statement to statement.
 std::string wordstext;
-std::string evaltext;
 std::string storedtext;
 
 enum class VarCommand { set, unset, show, eval, external, global, none };
@@ -74,11 +73,8 @@ void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
         setvar(name, value, setmodeof(cmd));
         return;
     }
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    const ValType type = evalexpr(value, typefail, i, r, c, evaltext);
-    if (type < typeint || type > typetext) {
+    const Value& result = evalexpr(value, typefail);
+    if (result.type < typeint || result.type > typetext) {
         std::string message = "Illegal expression ";
         message += pushqstr(value);
         message += '.';
@@ -86,8 +82,8 @@ void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
         return;
     }
     storedtext.clear();
-    appendvaluetext(storedtext, type, i, r, c, evaltext, settings.digits);
-    if (type == typetext) fitquoted(storedtext);
+    appendvaluetext(storedtext, result, settings.digits);
+    if (result.type == typetext) fitquoted(storedtext);
     setvar(name, storedtext, setmodeof(cmd));
 }
 

@@ -92,25 +92,16 @@ void notewrite(const VarName* at) {
 }
 
 // In the check build: a value given from the reading kept beside its text against the text read
-// afresh. A text left in the slot by its tag is the slot text cache; any other difference the
+// afresh. A text left in the value by its tag is the slot text cache; any other difference the
 // reading's.
-void checkreading(std::string_view value, ValType type, std::int32_t intresult, double realresult,
-                  std::complex<double> cplxresult, std::span<const char> textresult) {
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    static SlotText text;  // the check build only
-    const ValType fresh = parseconst(value, i, r, c, text);
+void checkreading(std::string_view value, const Value& v) {
+    static Value fresh;  // the check build only
+    parseconst(value, fresh);
     const std::string of = " of \"" + std::string(value) + "\"";
-    if (type == typetext && fresh == typetext && i == intresult &&
-        !std::equal(textresult.begin(),
-                    textresult.begin() + std::min(textresult.size(), text.size()), text.begin()))
+    if (v.type == typetext && fresh.type == typetext && v.intvalue == fresh.intvalue &&
+        v.text != fresh.text)
         cachefault("slot text", "another text for the value" + of);
-    const bool same = fresh == type && ((type != typeint && type != typetext) || i == intresult) &&
-                      (type != typereal || std::bit_cast<std::uint64_t>(r) ==
-                                               std::bit_cast<std::uint64_t>(realresult)) &&
-                      (type != typecplx || c == cplxresult);
-    if (!same) cachefault("value reading", "another value" + of);
+    if (!samevalue(v, fresh)) cachefault("value reading", "another value" + of);
 }
 
 // In the check build: the entry that the name index found against a search of the names.
@@ -198,9 +189,7 @@ int findname(std::string_view name, const std::vector<VarName>& names, int count
     return 0;
 }
 
-ValType readvariable(int k, std::int32_t& intresult, double& realresult,
-                     std::complex<double>& cplxresult, std::span<char> textresult,
-                     std::uint64_t& texttag) {
+ValType readvariable(int k, Value& v) {
     auto& s = varstore;
     const auto at = static_cast<std::size_t>(k - 1);
     std::string_view value;
@@ -210,31 +199,29 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
     if (kept && fits && kept->len == value.size() && samechars(value, kept->text)) {
         switch (kept->type) {
             case typeint:
-                intresult = kept->intvalue;
+                v.intvalue = kept->intvalue;
                 break;
             case typereal:
-                realresult = kept->realvalue;
+                v.realvalue = kept->realvalue;
                 break;
             case typecplx:
-                cplxresult = kept->cplxvalue;
+                v.cplxvalue = kept->cplxvalue;
                 break;
             default: {
                 const auto len = static_cast<std::size_t>(kept->intvalue);
-                if (texttag != kept->tag) {
-                    std::copy_n(kept->chars.begin(), len, textresult.begin());
-                    std::fill(textresult.begin() + static_cast<std::ptrdiff_t>(len),
-                              textresult.end(), ' ');
-                    texttag = kept->tag;
+                if (v.tag != kept->tag) {
+                    std::copy_n(kept->chars.begin(), len, v.text.begin());
+                    std::fill(v.text.begin() + static_cast<std::ptrdiff_t>(len), v.text.end(), ' ');
+                    v.tag = kept->tag;
                 }
-                intresult = kept->intvalue;
+                v.intvalue = kept->intvalue;
             }
         }
-        if constexpr (checkcaches)
-            checkreading(value, kept->type, intresult, realresult, cplxresult, textresult);
-        return kept->type;
+        v.type = kept->type;
+        if constexpr (checkcaches) checkreading(value, v);
+        return v.type;
     }
-    const ValType type = parseconst(value, intresult, realresult, cplxresult, textresult);
-    texttag = 0;
+    const ValType type = parseconst(value, v);
     if (!fits || type < typeint || type > typetext || at >= s.values.size()) return type;
     if (!kept) {
         s.readings.resize(s.values.size());
@@ -243,14 +230,14 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
     std::copy(value.begin(), value.end(), kept->text.begin());
     kept->len = static_cast<std::uint8_t>(value.size());
     kept->type = type;
-    kept->intvalue = intresult;
-    kept->realvalue = realresult;
-    kept->cplxvalue = cplxresult;
+    kept->intvalue = v.intvalue;
+    kept->realvalue = v.realvalue;
+    kept->cplxvalue = v.cplxvalue;
     kept->tag = ++readingserial;
     if (type == typetext) {
         // A quoted value is longer than its text, so the text fits beside it.
-        std::copy_n(textresult.begin(), intresult, kept->chars.begin());
-        texttag = kept->tag;
+        std::copy_n(v.text.begin(), v.intvalue, kept->chars.begin());
+        v.tag = kept->tag;
     }
     return type;
 }

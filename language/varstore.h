@@ -140,11 +140,9 @@ bool infonameseen();
 std::uint64_t namegeneration();
 
 // Reads the value of entry k (from 1) as a constant, as parseconst does, through the reading kept
-// beside an unchanged text. texttag names what textresult holds: a text reading whose tag it is
-// is not written again, and after the call it is the tag of the text written, 0 for anything else.
-ValType readvariable(int k, std::int32_t& intresult, double& realresult,
-                     std::complex<double>& cplxresult, std::span<char> textresult,
-                     std::uint64_t& texttag);
+// beside an unchanged text. A text reading whose tag v has is not written again; v's tag is then
+// that of the text written, 0 for any other.
+ValType readvariable(int k, Value& v);
 
 // The entries of the global section: all at the top level, those below the first macro level's
 // variables inside a macro.

@@ -19,40 +19,70 @@ std::size_t at(int slot, int n, int position) {
 
 // The operand slots over the n positions of a call, in the shared work arrays.
 SlotArrays vectorslots(VecExprWork& v, int n) {
-    return {
-        v.types.data(), vecwork.ints.data(), vecwork.reals.data(), vecwork.cplx.data(), nullptr, n};
+    return {.types = v.types.data(),
+            .ints = vecwork.ints.data(),
+            .reals = vecwork.reals.data(),
+            .cplx = vecwork.cplx.data(),
+            .n = n};
 }
 
-// Copies element i of one set of slot arrays to element j of another, in the given type.
-void copyvalue(const SlotArrays& from, std::size_t i, const SlotArrays& to, std::size_t j,
-               ValType type) {
+// Copies the number of the given type at element i of the position arrays into a single value,
+// and back.
+void getposition(const SlotArrays& from, std::size_t i, Value& to, ValType type) {
     switch (type) {
         case typeint:
-            to.ints[j] = from.ints[i];
+            to.intvalue = from.ints[i];
             break;
         case typereal:
-            to.reals[j] = from.reals[i];
+            to.realvalue = from.reals[i];
             break;
         default:
-            to.cplx[j] = from.cplx[i];
+            to.cplxvalue = from.cplx[i];
+    }
+}
+
+void putposition(const Value& from, const SlotArrays& to, std::size_t j, ValType type) {
+    switch (type) {
+        case typeint:
+            to.ints[j] = from.intvalue;
+            break;
+        case typereal:
+            to.reals[j] = from.realvalue;
+            break;
+        default:
+            to.cplx[j] = from.cplxvalue;
+    }
+}
+
+// Copies the number at element i of the position arrays to element j.
+void copyposition(const SlotArrays& s, std::size_t i, std::size_t j, ValType type) {
+    switch (type) {
+        case typeint:
+            s.ints[j] = s.ints[i];
+            break;
+        case typereal:
+            s.reals[j] = s.reals[i];
+            break;
+        default:
+            s.cplx[j] = s.cplx[i];
     }
 }
 
 // Spreads the single value of a slot over its n positions.
 void spread(VecExprWork& v, int slot, int n) {
     auto k = static_cast<std::size_t>(slot - 1);
-    const auto& s = v.expr.slots;
-    switch (s.types[k]) {
+    const Value& single = v.expr.slots[k];
+    switch (single.type) {
         case typeint:
-            std::fill_n(vecwork.ints.begin() + (slot - 1) * n, n, s.ints[k]);
+            std::fill_n(vecwork.ints.begin() + (slot - 1) * n, n, single.intvalue);
             break;
         case typereal:
-            std::fill_n(vecwork.reals.begin() + (slot - 1) * n, n, s.reals[k]);
+            std::fill_n(vecwork.reals.begin() + (slot - 1) * n, n, single.realvalue);
             break;
         default:
-            std::fill_n(vecwork.cplx.begin() + (slot - 1) * n, n, s.cplx[k]);
+            std::fill_n(vecwork.cplx.begin() + (slot - 1) * n, n, single.cplxvalue);
     }
-    v.types[k] = s.types[k];
+    v.types[k] = single.type;
 }
 
 // Copies rows offset+1 .. offset+n of column k of a variable's array into the slot. False when
@@ -105,9 +135,8 @@ int resolve(VecExprWork& v, const VecVars& vars, int n, int offset) {
 
 class VectorMode final : public ReduceMode {
 public:
-    VectorMode(VecExprWork& work, int positions) : v(work), n(positions) {
+    VectorMode(VecExprWork& work, int positions) : v(work), n(positions), single(v.expr.slots) {
         s = vectorslots(v, n);
-        single = slotarrays(v.expr.slots);
     }
 
     // Each element is read once per call, however many positions select it; all elements
@@ -116,7 +145,7 @@ public:
         auto k = static_cast<std::size_t>(left - 1);
         if (v.types[k] != typetext || v.types[static_cast<std::size_t>(index - 1)] != typeint)
             return v.types[k] = typefail;
-        auto list = slottext(single, left);
+        auto list = textof(single[k]);
         auto len = static_cast<std::int32_t>(list.size());
         std::fill_n(v.listcache.begin(), len + 1, 0);
         ValType type = typefail;
@@ -125,7 +154,7 @@ public:
             if (element < 1 || element > len) return v.types[k] = typefail;
             auto& first = v.listcache[static_cast<std::size_t>(element)];
             if (first > 0) {
-                copyvalue(s, at(left, n, first - 1), s, at(left, n, i), type);
+                copyposition(s, at(left, n, first - 1), at(left, n, i), type);
                 continue;
             }
             first = i + 1;
@@ -133,10 +162,10 @@ public:
             if (!listelement(list, element, text)) return v.types[k] = typefail;
             auto copy = std::copy(text.begin(), text.end(), w.scratch.begin());
             text = {w.scratch.data(), static_cast<std::size_t>(copy - w.scratch.begin())};
-            auto j = at(left, n, i);
-            auto read = parseconst(text, s.ints[j], s.reals[j], s.cplx[j], v.elementtext);
+            auto read = parseconst(text, v.element);
             if (i == 0) type = read;
             if (!numeric(read) || read != type) return v.types[k] = typefail;
+            putposition(v.element, s, at(left, n, i), type);
         }
         return v.types[k] = type;
     }
@@ -155,16 +184,16 @@ public:
         ValType type = typefail;
         for (int i = 0; i < n; ++i) {
             for (std::size_t a = 0; a < args.size(); ++a) {
-                auto slot = args[a];
-                single.types[slot - 1] = argtypes[a];
-                copyvalue(s, at(slot, n, i), single, static_cast<std::size_t>(slot - 1),
-                          argtypes[a]);
+                const auto slot = args[a];
+                Value& arg = single[static_cast<std::size_t>(slot - 1)];
+                arg.type = argtypes[a];
+                getposition(s, at(slot, n, i), arg, argtypes[a]);
             }
             builtinfn(name, args, static_cast<int>(args.size()), single);
-            auto got = single.types[out];
-            if (i == 0) type = got;
-            if (!numeric(got) || got != type) return v.types[out] = typefail;
-            copyvalue(single, out, s, at(args[0], n, i), type);
+            const Value& result = single[out];
+            if (i == 0) type = result.type;
+            if (!numeric(result.type) || result.type != type) return v.types[out] = typefail;
+            putposition(result, s, at(args[0], n, i), type);
         }
         return v.types[out] = type;
     }
@@ -172,7 +201,7 @@ public:
 private:
     VecExprWork& v;
     int n;
-    SlotArrays single;  // the single values, with their texts
+    OperandSlots& single;  // the single values, with their texts
 };
 
 template <class T>

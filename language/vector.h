@@ -39,7 +39,7 @@ struct VecExprWork {
     ExprWork expr;                             // tokens, marks and the single values of the slots
     std::array<ValType, maxoperands> types{};  // the type of each operand at all positions
     std::array<int, slottextlen + 1> listcache{};  // per list element: first position that read it
-    std::array<char, slottextlen> elementtext{};   // a text element read while selecting
+    Value element;                                 // a list element read while selecting
 };
 inline VecExprWork vecexprwork;
 inline PlanCache vecplans;  // the readings of the texts evaluated lately

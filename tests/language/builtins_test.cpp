@@ -23,22 +23,20 @@ namespace {
 
 // The value of an expression as text ("i:42", "r:2.5", "c:1,2", "t:abc") or "fail".
 std::string value(const std::string& expr) {
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    std::string t;
-    switch (evalexpr(expr, 0, i, r, c, t)) {
+    const Value& v = evalexpr(expr, 0);
+    switch (v.type) {
         case typeint:
-            return "i:" + std::to_string(i);
+            return "i:" + std::to_string(v.intvalue);
         case typereal: {
             char buf[40];
-            std::snprintf(buf, sizeof buf, "r:%.17g", r);
+            std::snprintf(buf, sizeof buf, "r:%.17g", v.realvalue);
             return buf;
         }
         case typecplx:
-            return "c:" + std::to_string(c.real()) + "," + std::to_string(c.imag());
+            return "c:" + std::to_string(v.cplxvalue.real()) + "," +
+                   std::to_string(v.cplxvalue.imag());
         case typetext:
-            return "t:" + t;
+            return "t:" + std::string(textof(v));
         default:
             return "fail";
     }
@@ -350,17 +348,17 @@ TEST_F(Builtins, TextSearches) {
 // A text argument is read over its length, held between 0 and the slot's 1000 characters.
 TEST_F(Builtins, TextLengthsAreClamped) {
     OperandSlots slots;
-    auto s = slotarrays(slots);
-    settext(s, 1, "abc");
+    Value& v = slots[0];
+    settext(v, "abc");
     const int args[] = {1};
-    s.ints[0] = -5;
-    builtinfn("lenstr", args, 1, s);
-    EXPECT_EQ(s.types[0], typeint);
-    EXPECT_EQ(s.ints[0], 0);
-    settext(s, 1, std::string(1000, 'x'));
-    s.ints[0] = 5000;
-    builtinfn("lenstr", args, 1, s);
-    EXPECT_EQ(s.ints[0], 1000);
+    v.intvalue = -5;
+    builtinfn("lenstr", args, 1, slots);
+    EXPECT_EQ(v.type, typeint);
+    EXPECT_EQ(v.intvalue, 0);
+    settext(v, std::string(1000, 'x'));
+    v.intvalue = 5000;
+    builtinfn("lenstr", args, 1, slots);
+    EXPECT_EQ(v.intvalue, 1000);
 }
 
 TEST_F(Builtins, FromCstrBlanksFromTheFirstNul) {

@@ -37,35 +37,30 @@ struct Case {
     V want;
 };
 
-// Checks one evaluation against the expectation; reals must agree exactly.
+// Checks one evaluation against the expectation; reals must agree exactly. A failure delivers
+// only its type.
 ::testing::AssertionResult evaluates(const char* expr, const V& want, ValType request = 0) {
-    std::int32_t i = -99;
-    double r = -99.0;
-    Cplx c(-99.0, -99.0);
-    std::string s = "untouched";
-    auto type = evalexpr(expr, request, i, r, c, s);
-    if (type != want.type)
-        return ::testing::AssertionFailure() << "type " << type << ", want " << want.type;
+    const Value& v = evalexpr(expr, request);
+    if (v.type != want.type)
+        return ::testing::AssertionFailure() << "type " << v.type << ", want " << want.type;
     bool ok = true;
-    switch (type) {
+    switch (v.type) {
         case typeint:
-            ok = i == want.i;
+            ok = v.intvalue == want.i;
             break;
         case typereal:
-            ok = r == want.r;
+            ok = v.realvalue == want.r;
             break;
         case typecplx:
-            ok = c == want.c;
+            ok = v.cplxvalue == want.c;
             break;
         case typetext:
-            ok = s == want.s && i == static_cast<std::int32_t>(want.s.size());
+            ok = textof(v) == want.s && v.intvalue == static_cast<std::int32_t>(want.s.size());
             break;
-        default:  // a failure writes nothing
-            ok = i == -99 && r == -99.0 && c == Cplx(-99.0, -99.0) && s == "untouched";
     }
     if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got i=" << i << " r=" << r << " c=" << c << " s='" << s << "'";
+    return ::testing::AssertionFailure() << "got i=" << v.intvalue << " r=" << v.realvalue
+                                         << " c=" << v.cplxvalue << " s='" << textof(v) << "'";
 }
 
 class Evaluator : public ::testing::Test {

@@ -102,19 +102,15 @@ TEST_F(VarIndexTest, ManyVariablesAndTheirShadows) {
 // The reading kept beside a value is the value's reading as long as the text is the same; a text
 // already in the slot from the same reading is not written again.
 TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
-    std::array<char, slottextlen> slot{};
-    std::uint64_t tag = 0;
+    Value slot;
     auto reading = [&](std::string_view name) {
-        std::array<char, slottextlen> text{};
-        std::int32_t i = -1, i2 = -1;
-        double r = -1, r2 = -1;
-        std::complex<double> c, c2;
+        Value fresh;
         const int k = findvar(name);
         const auto& value = varstore.values[static_cast<std::size_t>(k - 1)];
-        const ValType want = parseconst(value, i, r, c, text);
-        const ValType got = readvariable(k, i2, r2, c2, slot, tag);
-        return want == got && (want != typeint || i == i2) && (want != typereal || r == r2) &&
-               (want != typecplx || c == c2) && (want != typetext || (i == i2 && text == slot));
+        const ValType want = parseconst(value, fresh);
+        const ValType got = readvariable(k, slot);
+        return want == got && samevalue(fresh, slot) &&
+               (want != typetext || fresh.text == slot.text);
     };
     struct Write {
         const char* name;
@@ -138,8 +134,7 @@ TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
     // The slot written by something else: its tag no longer stands for its text.
     set("x", "'kept'");
     EXPECT_TRUE(reading("x"));
-    slot.fill('#');
-    tag = 0;
+    settext(slot, "####");
     EXPECT_TRUE(reading("x"));
     msgstate.error = false;
     unset("x");

@@ -221,12 +221,11 @@ TEST_F(Vector, AgreesWithTheScalarEvaluatorAtEveryPosition) {
             ASSERT_TRUE(type >= typeint && type <= typecplx) << expr << " type " << type;
             for (int r = 0; r < n; ++r) {
                 definerow(cols, r);
-                std::int32_t i = 0;
-                double x = 0.0;
-                Cplx z;
-                std::string t;
-                auto scalar = evalexpr(expr, 0, i, x, z, t);
-                ASSERT_EQ(scalar, type) << expr << " at " << r;
+                const Value& scalar = evalexpr(expr, 0);
+                ASSERT_EQ(scalar.type, type) << expr << " at " << r;
+                const std::int32_t i = scalar.intvalue;
+                const double x = scalar.realvalue;
+                const Cplx z = scalar.cplxvalue;
                 auto k = static_cast<std::size_t>(r);
                 if (type == typeint) {
                     EXPECT_EQ(vec.ints[k], i) << expr << " at " << r;
