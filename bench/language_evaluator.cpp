@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,11 @@ std::map<std::string, double> allocsper;
 
 void evaluate(benchmark::State& state, const Expression& e) {
     setvariables();
+    const auto ev = std::make_unique<EvalContext>();
     const std::string_view text = e.text;
     long before = allocations;
     for (auto _ : state) {
-        const Value& v = evalexpr(text, 0);
+        const Value& v = evalexpr(*ev, text, 0);
         benchmark::DoNotOptimize(v.type);
         benchmark::DoNotOptimize(v.realvalue);
     }

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,10 +55,14 @@ struct Statement {
     }
 };
 
+// The evaluations of the parses, as the executor keeps them for its statements.
+std::unique_ptr<EvalContext> ev;
+
 void setup() {
     resetfoundation();
     resetexecrecord();
     resetlanguage();
+    ev = std::make_unique<EvalContext>();
 }
 
 // Runs parse once per iteration after a warm-up; fails the benchmark on a parser error.
@@ -80,7 +85,7 @@ void commonoption(benchmark::State& state) {
     timeparses(state, st, 1, [](Statement& s) {
         int count = s.refill();
         setparprefix("plot");
-        parsepars(s.words, count, infospec);
+        parsepars(*ev, s.words, count, infospec);
         benchmark::DoNotOptimize(partext("info").data());
     });
 }
@@ -109,9 +114,9 @@ void commonoption_plainloop(benchmark::State& state) {
 void parseplotset(Statement& s) {
     int count = s.refill();
     setparprefix("plot");
-    parsepars(s.words, count, commandspec);
+    parsepars(*ev, s.words, count, commandspec);
     setparprefix("plot set");
-    for (const char* spec : setspecs) parsepars(s.words, count, spec);
+    for (const char* spec : setspecs) parsepars(*ev, s.words, count, spec);
 }
 
 void plotset(benchmark::State& state) {
@@ -140,7 +145,7 @@ void layout(benchmark::State& state) {
     timeparses(state, st, 1, [](Statement& s) {
         int count = s.refill();
         setparprefix("plot layout");
-        parsepars(s.words, count, layoutspec);
+        parsepars(*ev, s.words, count, layoutspec);
         benchmark::DoNotOptimize(parreal("xgap"));
     });
 }
@@ -174,7 +179,7 @@ void layout_uncached(benchmark::State& state) {
     timeparses(state, st, 1, [](Statement& s) {
         speccache = SpecCache{};
         int count = s.refill();
-        parsepars(s.words, count, layoutspec);
+        parsepars(*ev, s.words, count, layoutspec);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ std::map<std::string, double> allocsper;
 
 void substitute(benchmark::State& state, const Statement& s) {
     setvariables();
+    const auto ev = std::make_unique<EvalContext>();
     std::string statement, mask;
     statement.reserve(linelen);
     mask.reserve(linelen);
@@ -62,12 +64,12 @@ void substitute(benchmark::State& state, const Statement& s) {
     // One run first, so that the work texts have their storage.
     statement = text;
     mask.assign(text.size(), ' ');
-    substrefs(statement, mask);
+    substrefs(*ev, statement, mask);
     long before = allocations;
     for (auto _ : state) {
         statement = text;
         mask.assign(text.size(), ' ');
-        benchmark::DoNotOptimize(substrefs(statement, mask));
+        benchmark::DoNotOptimize(substrefs(*ev, statement, mask));
     }
     allocsper[s.name] = double(allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());

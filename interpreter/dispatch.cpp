@@ -233,9 +233,10 @@ void askanswer(const Statement& st) {
         return;
     }
     if (nwords >= 1 && !trimright(commandword(st)).empty())
-        setvar(interp.askvars[0], commandword(st), setanylevel);
+        setvar(interp.eval, interp.askvars[0], commandword(st), setanylevel);
     for (int k = 1; k < nwords; ++k)
-        setvar(interp.askvars[static_cast<std::size_t>(k)], param(st, k - 1), setanylevel);
+        setvar(interp.eval, interp.askvars[static_cast<std::size_t>(k)], param(st, k - 1),
+               setanylevel);
     interp.askmode = false;
     interp.askvars.clear();
     interp.askcount = 0;
@@ -307,7 +308,7 @@ PassEnd dispatch(Statement& st) {
             askstmt(st);
             break;
         case Keyword::variable:
-            variablecmd(commandword(st), params(st), nparams(st));
+            variablecmd(interp.eval, commandword(st), params(st), nparams(st));
             break;
         case Keyword::command:
             commandcmd(st);
@@ -322,8 +323,8 @@ PassEnd dispatch(Statement& st) {
         }
         case Keyword::plot: {
             int n = nparams(st);
-            plotcmd(params(st), n);
-            if (!errflag()) grfreader();
+            plotcmd(interp.eval, params(st), n);
+            if (!errflag()) grfreader(interp.eval);
             break;
         }
         case Keyword::synchronize:

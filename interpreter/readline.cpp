@@ -9,6 +9,7 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+#include "interpreter/state.h"
 #include "interpreter/statement.h"
 #include "language/variables.h"
 
@@ -69,7 +70,7 @@ void setlinevar(std::string_view name) {
     value += '\'';
     value.append(text.substr(0, static_cast<std::size_t>(linelen - 2)));
     value += '\'';
-    setvar(name, value, setanylevel);
+    setvar(interp.eval, name, value, setanylevel);
 }
 
 }  // namespace

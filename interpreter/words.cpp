@@ -113,7 +113,7 @@ bool infopossible(const Statement& st) {
 bool takeinfo(Statement& st) {
     if (!infopossible(st)) return true;
     int n = nparams(st);
-    parsepars(params(st), n, infospec);
+    parsepars(interp.eval, params(st), n, infospec);
     if (msgstate.error) return false;
     st.nwords = n + 1;
     if (!pargiven("info")) return true;
@@ -194,7 +194,7 @@ void dropleadingwords(Statement& st, int n) {
 }
 
 PassEnd runwords(Statement& st) {
-    if (!substrefs(st.text, st.mask)) return PassEnd::next;
+    if (!substrefs(interp.eval, st.text, st.mask)) return PassEnd::next;
     const int nwords = splitintowords(st);
     if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;
     return runsplit(st);

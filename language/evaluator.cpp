@@ -133,8 +133,8 @@ const Value& failure(Value& v, ValType type) {
 
 }  // namespace
 
-const Value& evalexpr(std::string_view expr, ValType want) {
-    auto& w = exprwork;
+const Value& evalexpr(EvalContext& ev, std::string_view expr, ValType want) {
+    auto& w = ev.scalar;
     Value& result = w.slots[0];
     auto text = trimright(expr);
     if (want > typetext || text.empty()) return failure(result, typefail);
@@ -144,10 +144,10 @@ const Value& evalexpr(std::string_view expr, ValType want) {
         return deliver(result, want);
     }
     const TokenSetup setup;
-    ExprPlan* plan = findplan(exprplans, text);
+    ExprPlan* plan = findplan(ev.scalarplans, text);
     if (!plan || !loadplan(*plan, w, setup)) {
         int failed = 0;
-        plan = readplan(exprplans, text, w, setup, failed);
+        plan = readplan(ev.scalarplans, text, w, setup, failed);
         if (!plan) return failure(result, failed);
     }
     if (int failed = resolve(w); failed != 0) return failure(result, failed);
@@ -156,26 +156,26 @@ const Value& evalexpr(std::string_view expr, ValType want) {
     return deliver(result, want);
 }
 
-std::int32_t evalint(std::string_view expr, int& status) {
-    const Value& v = evalexpr(expr, typeint);
+std::int32_t evalint(EvalContext& ev, std::string_view expr, int& status) {
+    const Value& v = evalexpr(ev, expr, typeint);
     status = v.type == typeint ? 0 : -1;
     return status == 0 ? v.intvalue : 0;
 }
 
-double evalreal(std::string_view expr, int& status) {
-    const Value& v = evalexpr(expr, typereal);
+double evalreal(EvalContext& ev, std::string_view expr, int& status) {
+    const Value& v = evalexpr(ev, expr, typereal);
     status = v.type == typereal ? 0 : -1;
     return status == 0 ? v.realvalue : 0.0;
 }
 
-std::complex<double> evalcplx(std::string_view expr, int& status) {
-    const Value& v = evalexpr(expr, typecplx);
+std::complex<double> evalcplx(EvalContext& ev, std::string_view expr, int& status) {
+    const Value& v = evalexpr(ev, expr, typecplx);
     status = v.type == typecplx ? 0 : -1;
     return status == 0 ? v.cplxvalue : std::complex<double>();
 }
 
-void evaltext(std::string_view expr, std::string& result, int& status) {
-    const Value& v = evalexpr(expr, typetext);
+void evaltext(EvalContext& ev, std::string_view expr, std::string& result, int& status) {
+    const Value& v = evalexpr(ev, expr, typetext);
     status = v.type == typetext ? 0 : -1;
     result.assign(status == 0 ? textof(v) : std::string_view());
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "foundation/cachecheck.h"
 #include "foundation/textutil.h"
@@ -780,7 +781,8 @@ std::string slotdifference(const ExprWork& w, const ExprWork& fresh, std::size_t
 // In the check build: the plan of a text as loadplan put it into w against the text read afresh.
 // Stops with the cache's name when the two differ.
 void checkplan(const ExprPlan& plan, const ExprWork& w, const TokenSetup& setup) {
-    static ExprWork fresh;  // the check build only: far too large for the stack
+    const auto work = std::make_unique<ExprWork>();  // far too large for the stack
+    ExprWork& fresh = *work;
     const std::string cache = setup.vector ? "vector expression plan" : "expression plan";
     const std::string of = " of \"" + plan.text + "\"";
     if (readtokens(plan.text, fresh, setup) != 0)

@@ -152,19 +152,20 @@ bool isconstant(std::string_view text) {
 }
 
 // Evaluates a constant default of an "@i" or "@r" entry once, for every parse to come.
-void evaldefault(SpecEntry& e) {
+void evaldefault(EvalContext& ev, SpecEntry& e) {
     if (e.type != ParType::intvalue && e.type != ParType::realvalue) return;
     if (!isconstant(trimright(e.deflt))) return;
     int status = 0;
     if (e.type == ParType::intvalue)
-        e.defint = evalint(e.deflt, status);
+        e.defint = evalint(ev, e.deflt, status);
     else
-        e.defreal = evalreal(e.deflt, status);
+        e.defreal = evalreal(ev, e.deflt, status);
     e.constdefault = status == 0;
 }
 
 // A token name=type=default, name==type=default or name=type (required).
-SpecEntry readvalued(std::string_view token, const std::vector<SpecEntry>& earlier) {
+SpecEntry readvalued(EvalContext& ev, std::string_view token,
+                     const std::vector<SpecEntry>& earlier) {
     SpecEntry e;
     auto eq = token.find('=');
     readname(token.substr(0, eq), e);
@@ -186,13 +187,13 @@ SpecEntry readvalued(std::string_view token, const std::vector<SpecEntry>& earli
         }
     }
     readtype(e, earlier);
-    evaldefault(e);
+    evaldefault(ev, e);
     return e;
 }
 
 // Reads the specification text into spec: its prefix, its entries (the valued parameters
 // first, whatever the order of the tokens), the passing back and the positional limit.
-void readspec(std::string_view text, ParSpec& spec) {
+void readspec(EvalContext& ev, std::string_view text, ParSpec& spec) {
     spec = ParSpec{};
     spec.text.assign(text);
     auto colon = text.find(':');
@@ -229,7 +230,7 @@ void readspec(std::string_view text, ParSpec& spec) {
                 from = bar + 1;
             }
         } else {
-            spec.entries.push_back(readvalued(token, spec.entries));
+            spec.entries.push_back(readvalued(ev, token, spec.entries));
         }
     }
     spec.nvalued = static_cast<int>(spec.entries.size());
@@ -251,9 +252,9 @@ auto readfields(const SpecEntry& e) {
 }
 
 // In the check build: a specification taken from the cache against its text read afresh.
-void checkspec(const ParSpec& kept) {
+void checkspec(EvalContext& ev, const ParSpec& kept) {
     ParSpec fresh;
-    readspec(kept.text, fresh);
+    readspec(ev, kept.text, fresh);
     const bool same = std::tie(kept.hasprefix, kept.prefix, kept.passback, kept.passnamed,
                                kept.limit, kept.nvalued, kept.toomany) ==
                           std::tie(fresh.hasprefix, fresh.prefix, fresh.passback, fresh.passnamed,
@@ -266,11 +267,11 @@ void checkspec(const ParSpec& kept) {
 }
 
 // The read form of the text, from the cache or read now into it.
-ParSpec& cachedspec(std::string_view text) {
+ParSpec& cachedspec(EvalContext& ev, std::string_view text) {
     auto& specs = speccache.specs;
     for (auto& s : specs) {
         if (s.text != text) continue;
-        if constexpr (checkcaches) checkspec(s);
+        if constexpr (checkcaches) checkspec(ev, s);
         return s;
     }
     specs.reserve(maxcachedspecs);  // slots never move: a parse keeps a reference to its spec
@@ -281,7 +282,7 @@ ParSpec& cachedspec(std::string_view text) {
         slot = &specs[speccache.next];
         speccache.next = (speccache.next + 1) % maxcachedspecs;
     }
-    readspec(text, *slot);
+    readspec(ev, text, *slot);
     return *slot;
 }
 
@@ -471,7 +472,7 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
 
 // Sets the options that a variable named after the prefix and the option sets; returns false
 // after an error.
-bool optionsfromvariables() {
+bool optionsfromvariables(EvalContext& ev) {
     if (trimright(partable.prefix).empty()) return true;
     for (int k = partable.nvalued + 1; k <= partable.nentries; ++k) {
         if (isgiven(k) || groupset(k)) continue;
@@ -479,7 +480,7 @@ bool optionsfromvariables() {
         if (v == 0) continue;
         bool failed = false;
         const std::string& text = entry(varstore.values, v);
-        const bool set = nonzeroexpr(text, failed);
+        const bool set = nonzeroexpr(ev, text, failed);
         if (failed) {
             illegalvalue(text, nameof(k), "option", true);
             return false;
@@ -516,13 +517,13 @@ std::string_view defaulttext(SpecEntry& e) {
 // In the check build: a constant default evaluated when its specification was read against the
 // value text evaluated now.
 template <class T>
-void checkdefault(const SpecEntry& e, std::string_view text, T kept) {
+void checkdefault(EvalContext& ev, const SpecEntry& e, std::string_view text, T kept) {
     int status = 0;
     T fresh{};
     if constexpr (std::is_same_v<T, double>)
-        fresh = evalreal(text, status);
+        fresh = evalreal(ev, text, status);
     else
-        fresh = evalint(text, status);
+        fresh = evalint(ev, text, status);
     if (status != 0 || fresh != kept)
         cachefault("constant default", "\"" + std::string(text) + "\" of " + e.name);
 }
@@ -530,7 +531,7 @@ void checkdefault(const SpecEntry& e, std::string_view text, T kept) {
 // Tests the value text of valued entry k (from 1) against its type and bounds; on success
 // writes its number fields and rewrites it in its normal form. A constant default, the value of
 // an entry not given, was evaluated when the spec was read.
-Verdict testvalue(SpecEntry& e, int k) {
+Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
     const bool known = e.constdefault && !isgiven(k);
     const auto i = static_cast<std::size_t>(k - 1);
     std::string& value = partable.values[i];
@@ -553,9 +554,9 @@ Verdict testvalue(SpecEntry& e, int k) {
         }
         case ParType::intvalue: {
             int status = 0;
-            const std::int32_t n = known ? e.defint : evalint(text, status);
+            const std::int32_t n = known ? e.defint : evalint(ev, text, status);
             if constexpr (checkcaches)
-                if (known) checkdefault(e, text, n);
+                if (known) checkdefault(ev, e, text, n);
             if (status != 0 || !inbounds(e, n, n, e.intlower, e.intupper)) return Verdict::illegal;
             ints[0] = n;
             value.assign(fmtint(n, work.num));
@@ -563,10 +564,10 @@ Verdict testvalue(SpecEntry& e, int k) {
         }
         case ParType::intrange: {
             std::int32_t lo = -intopen, hi = intopen;
-            bool good = intrange(text, lo, hi);
+            bool good = intrange(ev, text, lo, hi);
             if (good && !trimright(e.deflt).empty()) {
                 std::int32_t dlo = -intopen, dhi = intopen;
-                good = intrange(e.deflt, dlo, dhi);
+                good = intrange(ev, e.deflt, dlo, dhi);
                 if (lo == -intopen) lo = dlo;
                 if (hi == intopen) hi = dhi;
             }
@@ -580,9 +581,9 @@ Verdict testvalue(SpecEntry& e, int k) {
         }
         case ParType::realvalue: {
             int status = 0;
-            const double r = known ? e.defreal : evalreal(text, status);
+            const double r = known ? e.defreal : evalreal(ev, text, status);
             if constexpr (checkcaches)
-                if (known) checkdefault(e, text, r);
+                if (known) checkdefault(ev, e, text, r);
             // An overflow to infinity is no value a command can use.
             if (status != 0 || !std::isfinite(r) || !inbounds(e, r, r, e.reallower, e.realupper))
                 return Verdict::illegal;
@@ -592,10 +593,10 @@ Verdict testvalue(SpecEntry& e, int k) {
         }
         case ParType::realrange: {
             double lo = -realopen, hi = realopen;
-            bool good = realrange(text, lo, hi);
+            bool good = realrange(ev, text, lo, hi);
             if (good && !trimright(e.deflt).empty()) {
                 double dlo = -realopen, dhi = realopen;
-                realrange(e.deflt, dlo, dhi);
+                realrange(ev, e.deflt, dlo, dhi);
                 if (lo == -realopen) lo = dlo;
                 if (hi == realopen) hi = dhi;
                 good = lo <= hi;
@@ -622,7 +623,7 @@ Verdict testvalue(SpecEntry& e, int k) {
 
 // Fills in the valued parameters from variables, checks the required ones and tests every
 // value; returns false after an error.
-bool testvalues(ParSpec& spec) {
+bool testvalues(EvalContext& ev, ParSpec& spec) {
     const bool prefixed = !trimright(partable.prefix).empty();
     for (int k = 1; k <= partable.nvalued; ++k) {
         SpecEntry& e = spec.entries[static_cast<std::size_t>(k - 1)];
@@ -637,7 +638,7 @@ bool testvalues(ParSpec& spec) {
             errorwith("Missing parameter ", nameof(k));
             return false;
         }
-        switch (testvalue(e, k)) {
+        switch (testvalue(ev, e, k)) {
             case Verdict::good:
                 continue;
             case Verdict::baddollar:
@@ -679,8 +680,8 @@ void setparprefix(std::string_view text) {
     partable.prefix += '_';
 }
 
-void parsepars(std::span<Word> words, int& count, std::string_view spectext) {
-    ParSpec& spec = cachedspec(spectext.substr(0, linelen));
+void parsepars(EvalContext& ev, std::span<Word> words, int& count, std::string_view spectext) {
+    ParSpec& spec = cachedspec(ev, spectext.substr(0, linelen));
     if (spec.hasprefix) setparprefix(spec.prefix);
     if (spec.toomany) {
         errormsg("Too many parameters in format.");
@@ -693,8 +694,8 @@ void parsepars(std::span<Word> words, int& count, std::string_view spectext) {
         return;
     }
     if (!assignwords(spec, words, count)) return;
-    if (!optionsfromvariables()) return;
-    testvalues(spec);
+    if (!optionsfromvariables(ev)) return;
+    testvalues(ev, spec);
 }
 
 std::string_view partext(std::string_view name) { return partable.values[valued(name)]; }

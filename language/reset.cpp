@@ -1,14 +1,12 @@
 #include "language/reset.h"
 
 #include "language/builtins.h"
-#include "language/evaluator.h"
 #include "language/params.h"
 #include "language/parspec.h"
 #include "language/randoms.h"
 #include "language/results.h"
 #include "language/specialvars.h"
 #include "language/varstore.h"
-#include "language/vector.h"
 
 void resetlanguage() {
     varstore = VarStore{};
@@ -21,10 +19,5 @@ void resetlanguage() {
     randstate = RandState{};
     gausscache = GaussCache{};
     clockbase = ClockBase{};
-    exprwork = ExprWork{};
-    exprplans = PlanCache{};
-    vecexprwork = VecExprWork{};
-    vecplans = PlanCache{};
-    vecwork = VecWork{};
     builtinhooks = BuiltinHooks{};
 }

@@ -59,8 +59,8 @@ void unquote(std::string& text) {
 }
 
 // Evaluates an expression into the result; texts come without quotes.
-bool evaluate(std::string_view expr) {
-    const Value& value = evalexpr(expr, typefail);
+bool evaluate(EvalContext& ev, std::string_view expr) {
+    const Value& value = evalexpr(ev, expr, typefail);
     if (value.type < typeint || value.type > typetext) return false;
     result.clear();
     if (value.type == typetext)
@@ -88,7 +88,7 @@ std::size_t closingparen(std::string_view s, std::size_t open, std::size_t& colo
 
 // $name: the value of the variable, else the value of the expression name or the call
 // name(arguments).
-bool namereference(std::string_view s, Reference& ref) {
+bool namereference(EvalContext& ev, std::string_view s, Reference& ref) {
     const std::size_t p = ref.start + 1;
     std::size_t n = 0;
     while (p + n < s.size() && identchar(s[p + n])) ++n;
@@ -117,13 +117,13 @@ bool namereference(std::string_view s, Reference& ref) {
             expr = s.substr(p, ref.end - p);
         }
     }
-    if (evaluate(expr)) return true;
+    if (evaluate(ev, expr)) return true;
     reportquoted("Illegal variable or function call ", expr);
     return false;
 }
 
 // ${expression}: up to the first unescaped "}"; braces do not nest.
-bool bracedreference(std::string_view s, const std::string& mask, Reference& ref) {
+bool bracedreference(EvalContext& ev, std::string_view s, const std::string& mask, Reference& ref) {
     const std::size_t from = ref.start + 2;
     std::size_t close = from;
     while (close < s.size() && (s[close] != '}' || escaped(mask, close))) ++close;
@@ -137,7 +137,7 @@ bool bracedreference(std::string_view s, const std::string& mask, Reference& ref
     }
     ref.end = close + 1;
     const auto expr = s.substr(from, close - from);
-    if (evaluate(expr)) return true;
+    if (evaluate(ev, expr)) return true;
     reportquoted("Illegal expression ", expr);
     return false;
 }
@@ -183,7 +183,7 @@ bool applyformat(std::string_view inside) {
 }
 
 // A selector in parentheses after the reference: an item number, a format or a range of positions.
-bool selector(std::string_view s, const std::string& mask, Reference& ref) {
+bool selector(EvalContext& ev, std::string_view s, const std::string& mask, Reference& ref) {
     ref.first = 1;
     ref.last = static_cast<std::int64_t>(result.size());
     if (ref.end >= s.size() || s[ref.end] != '(') return true;
@@ -199,7 +199,7 @@ bool selector(std::string_view s, const std::string& mask, Reference& ref) {
     if (colon == none) {
         const auto inside = s.substr(open + 1, close - open - 1);
         int status = 0;
-        const std::int32_t k = evalint(inside, status);
+        const std::int32_t k = evalint(ev, inside, status);
         if (status == 0 && k >= 1) {
             selectitem(k, ref.marker);
             ref.last = static_cast<std::int64_t>(result.size());
@@ -209,9 +209,9 @@ bool selector(std::string_view s, const std::string& mask, Reference& ref) {
         ref.last = static_cast<std::int64_t>(result.size());
         return true;
     }
-    if (!readselbound(s.substr(open + 1, colon - open - 1), 1, ref.first, reportquoted))
+    if (!readselbound(ev, s.substr(open + 1, colon - open - 1), 1, ref.first, reportquoted))
         return false;
-    if (!readselbound(s.substr(colon + 1, close - colon - 1),
+    if (!readselbound(ev, s.substr(colon + 1, close - colon - 1),
                       static_cast<std::int64_t>(result.size()), ref.last, reportquoted))
         return false;
     ref.first = std::max<std::int64_t>(ref.first, 1);
@@ -258,14 +258,15 @@ std::size_t lastmarker(const std::string& s, const std::string& mask, std::size_
 
 }  // namespace
 
-bool readselbound(std::string_view bound, std::int64_t blankvalue, std::int64_t& value,
+bool readselbound(EvalContext& ev, std::string_view bound, std::int64_t blankvalue,
+                  std::int64_t& value,
                   void (*report)(std::string_view head, std::string_view text)) {
     if (trimright(bound).empty()) {
         value = blankvalue;
         return true;
     }
     int status = 0;
-    value = evalint(bound, status);
+    value = evalint(ev, bound, status);
     if (status == 0) return true;
     report("Illegal expression ", bound);
     return false;
@@ -273,7 +274,7 @@ bool readselbound(std::string_view bound, std::int64_t blankvalue, std::int64_t&
 
 // Every marker right of a replaced reference has been worked already, so the next search starts
 // at the end of the text just put in.
-bool substrefs(std::string& statement, std::string& mask) {
+bool substrefs(EvalContext& ev, std::string& statement, std::string& mask) {
     if (mask.size() != statement.size()) mask.resize(statement.size(), ' ');
     std::size_t top = statement.size();
     for (int replaced = 0;; ++replaced) {
@@ -288,8 +289,9 @@ bool substrefs(std::string& statement, std::string& mask) {
         ref.start = k;
         ref.marker = s[k];
         ref.braced = k + 1 < s.size() && s[k + 1] == '{' && !escaped(mask, k + 1);
-        if (ref.braced ? !bracedreference(s, mask, ref) : !namereference(s, ref)) return false;
-        if (!selector(s, mask, ref)) return false;
+        if (ref.braced ? !bracedreference(ev, s, mask, ref) : !namereference(ev, s, ref))
+            return false;
+        if (!selector(ev, s, mask, ref)) return false;
         if (!ref.braced && k > 0 && s[k - 1] == '{' && !escaped(mask, k - 1) &&
             ref.end < s.size() && s[ref.end] == '}' && !escaped(mask, ref.end)) {
             ref.start = k - 1;

@@ -54,7 +54,7 @@ void fitquoted(std::string& quoted) {
 }
 
 // name = expression, or name := text. An evaluated value is stored in the text form of its type.
-void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
+void assign(EvalContext& ev, VarCommand cmd, std::string_view text, std::size_t equals) {
     if (cmd == VarCommand::unset || cmd == VarCommand::show) {
         errormsg("Illegal parameter \"=\".");
         return;
@@ -70,10 +70,10 @@ void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
     const bool evaluate = cmd == VarCommand::eval ||
                           (!astyped && (cmd == VarCommand::external || cmd == VarCommand::global));
     if (!evaluate) {
-        setvar(name, value, setmodeof(cmd));
+        setvar(ev, name, value, setmodeof(cmd));
         return;
     }
-    const Value& result = evalexpr(value, typefail);
+    const Value& result = evalexpr(ev, value, typefail);
     if (result.type < typeint || result.type > typetext) {
         std::string message = "Illegal expression ";
         message += pushqstr(value);
@@ -84,7 +84,7 @@ void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
     storedtext.clear();
     appendvaluetext(storedtext, result, settings.digits);
     if (result.type == typetext) fitquoted(storedtext);
-    setvar(name, storedtext, setmodeof(cmd));
+    setvar(ev, name, storedtext, setmodeof(cmd));
 }
 
 // The entries a listing or a removal looks at, and which of them qualify.
@@ -186,7 +186,8 @@ void listvars(VarCommand cmd, const Selected& s) {
 
 }  // namespace
 
-void variablecmd(std::string_view command, std::span<const Word> words, int count) {
+void variablecmd(EvalContext& ev, std::string_view command, std::span<const Word> words,
+                 int count) {
     const VarCommand cmd = commandof(command);
     if (cmd == VarCommand::none) return;
     count = std::clamp(count, 0, static_cast<int>(words.size()));
@@ -196,7 +197,7 @@ void variablecmd(std::string_view command, std::span<const Word> words, int coun
 
     const auto equals = text.find('=');
     if (equals != std::string::npos) {
-        assign(cmd, text, equals);
+        assign(ev, cmd, text, equals);
         return;
     }
     if (cmd == VarCommand::eval) {

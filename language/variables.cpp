@@ -33,9 +33,9 @@ void reporttext(std::string_view head, std::string_view text) {
 }
 
 // A bound of a positions selection: blank gives the default.
-bool readbound(std::string_view bound, int blankvalue, int& value) {
+bool readbound(EvalContext& ev, std::string_view bound, int blankvalue, int& value) {
     std::int64_t read = 0;
-    if (!readselbound(bound, blankvalue, read, reporttext)) return false;
+    if (!readselbound(ev, bound, blankvalue, read, reporttext)) return false;
     value = static_cast<int>(read);
     return true;
 }
@@ -44,7 +44,7 @@ bool readbound(std::string_view bound, int blankvalue, int& value) {
 // switch quoting; inside parentheses nest; a ":" ends the first bound at any level; a ")" that
 // closes the first "(" before any ":" makes a list selection. What follows the selection is
 // ignored. Returns false after reporting an error.
-bool splitname(std::string_view text, std::string_view& name, Selection& sel) {
+bool splitname(EvalContext& ev, std::string_view text, std::string_view& name, Selection& sel) {
     auto open = text.find('(');
     if (open == 0 || trimright(text.substr(0, open)).empty()) {
         errormsg("Missing variable name.");
@@ -69,13 +69,14 @@ bool splitname(std::string_view text, std::string_view& name, Selection& sel) {
     };
     if (colon == std::string_view::npos && close != std::string_view::npos) {
         int status = 0;
-        sel.item = evalint(between(open + 1, close), status);
+        sel.item = evalint(ev, between(open + 1, close), status);
         if (status == 0 && sel.item >= 1) return true;
         reporttext("Illegal selection ", text);
         return false;
     }
-    if (!readbound(between(open + 1, colon), 1, sel.first)) return false;
-    if (colon != std::string_view::npos && !readbound(between(colon + 1, close), linelen, sel.last))
+    if (!readbound(ev, between(open + 1, colon), 1, sel.first)) return false;
+    if (colon != std::string_view::npos &&
+        !readbound(ev, between(colon + 1, close), linelen, sel.last))
         return false;
     if (1 <= sel.first && sel.first <= sel.last && sel.last <= linelen) return true;
     reporttext("Illegal substring selection ", text);
@@ -186,11 +187,11 @@ void setitem(std::string& value, std::string_view item, int k) {
 
 }  // namespace
 
-void setvar(std::string_view name, std::string_view value, int mode) {
+void setvar(EvalContext& ev, std::string_view name, std::string_view value, int mode) {
     std::string_view text = trimright(name.substr(0, linelen));
     std::string_view base;
     Selection sel;
-    if (!splitname(text, base, sel)) return;
+    if (!splitname(ev, text, base, sel)) return;
     if (!std::all_of(base.begin(), base.end(), identchar)) {
         reporttext("Illegal variable name ", base);
         return;

@@ -95,7 +95,7 @@ void notewrite(const VarName* at) {
 // afresh. A text left in the value by its tag is the slot text cache; any other difference the
 // reading's.
 void checkreading(std::string_view value, const Value& v) {
-    static Value fresh;  // the check build only
+    Value fresh;
     parseconst(value, fresh);
     const std::string of = " of \"" + std::string(value) + "\"";
     if (v.type == typetext && fresh.type == typetext && v.intvalue == fresh.intvalue &&

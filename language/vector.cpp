@@ -20,9 +20,9 @@ std::size_t at(int slot, int n, int position) {
 // The operand slots over the n positions of a call, in the shared work arrays.
 SlotArrays vectorslots(VecExprWork& v, int n) {
     return {.types = v.types.data(),
-            .ints = vecwork.ints.data(),
-            .reals = vecwork.reals.data(),
-            .cplx = vecwork.cplx.data(),
+            .ints = v.positions.ints.data(),
+            .reals = v.positions.reals.data(),
+            .cplx = v.positions.cplx.data(),
             .n = n};
 }
 
@@ -74,13 +74,13 @@ void spread(VecExprWork& v, int slot, int n) {
     const Value& single = v.expr.slots[k];
     switch (single.type) {
         case typeint:
-            std::fill_n(vecwork.ints.begin() + (slot - 1) * n, n, single.intvalue);
+            std::fill_n(v.positions.ints.begin() + (slot - 1) * n, n, single.intvalue);
             break;
         case typereal:
-            std::fill_n(vecwork.reals.begin() + (slot - 1) * n, n, single.realvalue);
+            std::fill_n(v.positions.reals.begin() + (slot - 1) * n, n, single.realvalue);
             break;
         default:
-            std::fill_n(vecwork.cplx.begin() + (slot - 1) * n, n, single.cplxvalue);
+            std::fill_n(v.positions.cplx.begin() + (slot - 1) * n, n, single.cplxvalue);
     }
     v.types[k] = single.type;
 }
@@ -103,11 +103,11 @@ bool loadvector(VecExprWork& v, const VecVars& vars, int k, int slot, int n, int
     v.types[static_cast<std::size_t>(slot - 1)] = type;
     switch (type) {
         case typeint:
-            return loadcolumn(vars.ints, vars.ld, k, offset, n, vecwork.ints, slot);
+            return loadcolumn(vars.ints, vars.ld, k, offset, n, v.positions.ints, slot);
         case typereal:
-            return loadcolumn(vars.reals, vars.ld, k, offset, n, vecwork.reals, slot);
+            return loadcolumn(vars.reals, vars.ld, k, offset, n, v.positions.reals, slot);
         default:
-            return loadcolumn(vars.cplx, vars.ld, k, offset, n, vecwork.cplx, slot);
+            return loadcolumn(vars.cplx, vars.ld, k, offset, n, v.positions.cplx, slot);
     }
 }
 
@@ -221,32 +221,32 @@ ValType deliver(VecExprWork& v, int n, const VecResults& r, ValType want, int of
     switch (to) {
         case typeint:
             if (!fits(r.ints, offset, n)) return typefail;
-            std::copy_n(vecwork.ints.begin(), n, r.ints.begin() + offset);
+            std::copy_n(v.positions.ints.begin(), n, r.ints.begin() + offset);
             break;
         case typereal:
             if (!fits(r.reals, offset, n)) return typefail;
             if (type == typeint)
                 for (std::size_t i = 0; i < count; ++i)
-                    r.reals[first + i] = static_cast<double>(vecwork.ints[i]);
+                    r.reals[first + i] = static_cast<double>(v.positions.ints[i]);
             else
-                std::copy_n(vecwork.reals.begin(), n, r.reals.begin() + offset);
+                std::copy_n(v.positions.reals.begin(), n, r.reals.begin() + offset);
             break;
         default:
             if (!fits(r.cplx, offset, n)) return typefail;
             for (std::size_t i = 0; i < count; ++i)
-                r.cplx[first + i] = type == typeint    ? Cplx(vecwork.ints[i], 0.0)
-                                    : type == typereal ? Cplx(vecwork.reals[i], 0.0)
-                                                       : vecwork.cplx[i];
+                r.cplx[first + i] = type == typeint    ? Cplx(v.positions.ints[i], 0.0)
+                                    : type == typereal ? Cplx(v.positions.reals[i], 0.0)
+                                                       : v.positions.cplx[i];
     }
     return to;
 }
 
 // The block loop over rows 1 to n. Returns the type of the last call, or want when n < 1.
-ValType blocks(std::string_view expr, const VecVars& vars, int n, const VecResults& results,
-               ValType want) {
+ValType blocks(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+               const VecResults& results, ValType want) {
     auto type = want;
     for (int offset = 0; offset < n; offset += vecblock) {
-        type = evalvec(expr, vars, std::min(vecblock, n - offset), results, type, offset);
+        type = evalvec(ev, expr, vars, std::min(vecblock, n - offset), results, type, offset);
         if (!numeric(type)) break;
     }
     return type;
@@ -272,8 +272,8 @@ int partition(std::span<T> values, std::span<const std::int32_t> mask) {
 
 // The one-variable form of the in-place and masked mappings.
 template <class T>
-ValType mapinplace(std::string_view expr, std::string_view name, std::span<T> values,
-                   ValType want) {
+ValType mapinplace(EvalContext& ev, std::string_view expr, std::string_view name,
+                   std::span<T> values, ValType want) {
     const std::string names[] = {std::string(name)};
     VecVars vars;
     VecResults results;
@@ -288,32 +288,32 @@ ValType mapinplace(std::string_view expr, std::string_view name, std::span<T> va
         vars.reals = values;
         results.reals = values;
     }
-    return blocks(expr, vars, static_cast<int>(values.size()), results, want);
+    return blocks(ev, expr, vars, static_cast<int>(values.size()), results, want);
 }
 
 template <class T>
-int mapselected(std::string_view expr, std::string_view name, std::span<T> values,
+int mapselected(EvalContext& ev, std::string_view expr, std::string_view name, std::span<T> values,
                 std::span<const std::int32_t> mask, ValType want) {
     int m = partition(values, mask);
-    bool ok =
-        m == 0 || numeric(mapinplace(expr, name, values.first(static_cast<std::size_t>(m)), want));
+    bool ok = m == 0 ||
+              numeric(mapinplace(ev, expr, name, values.first(static_cast<std::size_t>(m)), want));
     partition(values, mask);
     return status(ok);
 }
 
 }  // namespace
 
-ValType evalvec(std::string_view expr, const VecVars& vars, int n, const VecResults& results,
-                ValType want, int offset) {
+ValType evalvec(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+                const VecResults& results, ValType want, int offset) {
     auto text = trimright(expr);
     if (want > typecplx || text.empty() || n < 1 || n > vecblock || offset < 0) return typefail;
-    auto& v = vecexprwork;
+    auto& v = ev.vector;
     auto nvars = std::min(vars.names.size(), vars.types.size());
     TokenSetup setup{true, vars.names.first(nvars), vars.types.first(nvars)};
-    ExprPlan* plan = findplan(vecplans, text);
+    ExprPlan* plan = findplan(ev.vectorplans, text);
     if (!plan || !loadplan(*plan, v.expr, setup)) {
         int failed = 0;
-        plan = readplan(vecplans, text, v.expr, setup, failed);
+        plan = readplan(ev.vectorplans, text, v.expr, setup, failed);
         if (!plan) return failed;
     }
     if (int resolved = resolve(v, vars, n, offset); resolved != 1) return resolved;
@@ -322,37 +322,40 @@ ValType evalvec(std::string_view expr, const VecVars& vars, int n, const VecResu
     return deliver(v, n, results, want, offset);
 }
 
-int evalvecint(std::string_view expr, const VecVars& vars, int n, std::span<std::int32_t> results) {
-    return status(n < 1 || blocks(expr, vars, n, {results, {}, {}}, typeint) == typeint);
+int evalvecint(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+               std::span<std::int32_t> results) {
+    return status(n < 1 || blocks(ev, expr, vars, n, {results, {}, {}}, typeint) == typeint);
 }
 
-ValType evalvecany(std::string_view expr, const VecVars& vars, int n, const VecResults& results,
-                   ValType want) {
-    return blocks(expr, vars, n, results, want);
+ValType evalvecany(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+                   const VecResults& results, ValType want) {
+    return blocks(ev, expr, vars, n, results, want);
 }
 
-int evalveccplx(std::string_view expr, const VecVars& vars, int n,
+int evalveccplx(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
                 std::span<std::complex<double>> results) {
-    return status(n < 1 || numeric(blocks(expr, vars, n, {{}, {}, results}, typecplx)));
+    return status(n < 1 || numeric(blocks(ev, expr, vars, n, {{}, {}, results}, typecplx)));
 }
 
-int mapvecint(std::string_view expr, std::string_view name, std::span<std::int32_t> values) {
-    return status(values.empty() || mapinplace(expr, name, values, typeint) == typeint);
+int mapvecint(EvalContext& ev, std::string_view expr, std::string_view name,
+              std::span<std::int32_t> values) {
+    return status(values.empty() || mapinplace(ev, expr, name, values, typeint) == typeint);
 }
 
-int mapvecreal(std::string_view expr, std::string_view name, std::span<double> values) {
-    auto type = values.empty() ? typereal : mapinplace(expr, name, values, typereal);
+int mapvecreal(EvalContext& ev, std::string_view expr, std::string_view name,
+               std::span<double> values) {
+    auto type = values.empty() ? typereal : mapinplace(ev, expr, name, values, typereal);
     return status(type == typeint || type == typereal);
 }
 
-int mapselint(std::string_view expr, std::string_view name, std::span<std::int32_t> values,
-              std::span<const std::int32_t> mask) {
-    return mapselected(expr, name, values, mask, typeint);
+int mapselint(EvalContext& ev, std::string_view expr, std::string_view name,
+              std::span<std::int32_t> values, std::span<const std::int32_t> mask) {
+    return mapselected(ev, expr, name, values, mask, typeint);
 }
 
-int mapselreal(std::string_view expr, std::string_view name, std::span<double> values,
-               std::span<const std::int32_t> mask) {
-    return mapselected(expr, name, values, mask, typereal);
+int mapselreal(EvalContext& ev, std::string_view expr, std::string_view name,
+               std::span<double> values, std::span<const std::int32_t> mask) {
+    return mapselected(ev, expr, name, values, mask, typereal);
 }
 
 int maskfront(std::span<std::int32_t> values, std::span<const std::int32_t> mask) {
@@ -363,9 +366,10 @@ int maskfront8(std::span<double> values, std::span<const std::int32_t> mask) {
     return partition(values, mask);
 }
 
-int listeval(std::string_view expr, const VecVars& vars, int n, std::span<double> results) {
+int listeval(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+             std::span<double> results) {
     if (n < 1) return 0;
-    auto type = blocks(expr, vars, n, {{}, results, {}}, typereal);
+    auto type = blocks(ev, expr, vars, n, {{}, results, {}}, typereal);
     return status(type == typeint || type == typereal);
 }
 

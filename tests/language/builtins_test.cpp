@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "foundation/execrecord.h"
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The value of an expression as text ("i:42", "r:2.5", "c:1,2", "t:abc") or "fail".
-std::string value(const std::string& expr) {
-    const Value& v = evalexpr(expr, 0);
+std::string valueof(EvalContext& ev, const std::string& expr) {
+    const Value& v = evalexpr(ev, expr, 0);
     switch (v.type) {
         case typeint:
             return "i:" + std::to_string(v.intvalue);
@@ -49,6 +50,9 @@ struct Case {
 
 class Builtins : public ::testing::Test {
 protected:
+    std::unique_ptr<EvalContext> ev = std::make_unique<EvalContext>();
+    std::string value(const std::string& expr) { return valueof(*ev, expr); }
+
     void SetUp() override {
         resetlanguage();
         resetplotrecords();
@@ -80,7 +84,7 @@ protected:
         return path;
     }
 
-    static void check(std::initializer_list<Case> cases) {
+    void check(std::initializer_list<Case> cases) {
         for (const auto& c : cases) EXPECT_EQ(value(c.expr), c.want) << c.expr;
     }
 
@@ -171,21 +175,21 @@ TEST_F(Builtins, RandomNumbers) {
     };
     for (const auto& d : draws) {
         int status = 0;
-        double got = evalreal(d.expr, status);
+        double got = evalreal(*ev, d.expr, status);
         EXPECT_EQ(status, d.want == 0.0 ? -1 : 0) << d.expr;
         EXPECT_EQ(got, d.want) << d.expr;
     }
     resetlanguage();
     int status = 0;
-    EXPECT_EQ(evalreal("rand", status), 0.6554164005380956);
-    EXPECT_EQ(evalreal("rand", status), 0.20099520145671695);
-    EXPECT_EQ(evalreal("rand", status), 0.8936224588040831);
+    EXPECT_EQ(evalreal(*ev, "rand", status), 0.6554164005380956);
+    EXPECT_EQ(evalreal(*ev, "rand", status), 0.20099520145671695);
+    EXPECT_EQ(evalreal(*ev, "rand", status), 0.8936224588040831);
 }
 
 TEST_F(Builtins, GaussGivesTheHeldDeviateSecond) {
     int status = 0;
-    EXPECT_NEAR(evalreal("gauss", status), -1.1147121808, 1e-10);
-    EXPECT_NEAR(evalreal("gauss", status), 0.5794039280, 1e-10);
+    EXPECT_NEAR(evalreal(*ev, "gauss", status), -1.1147121808, 1e-10);
+    EXPECT_NEAR(evalreal(*ev, "gauss", status), 0.5794039280, 1e-10);
 }
 
 TEST_F(Builtins, MacroNames) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +40,9 @@ struct Case {
 
 // Checks one evaluation against the expectation; reals must agree exactly. A failure delivers
 // only its type.
-::testing::AssertionResult evaluates(const char* expr, const V& want, ValType request = 0) {
-    const Value& v = evalexpr(expr, request);
+::testing::AssertionResult evaluates(EvalContext& ev, const char* expr, const V& want,
+                                     ValType request = 0) {
+    const Value& v = evalexpr(ev, expr, request);
     if (v.type != want.type)
         return ::testing::AssertionFailure() << "type " << v.type << ", want " << want.type;
     bool ok = true;
@@ -65,6 +67,11 @@ struct Case {
 
 class Evaluator : public ::testing::Test {
 protected:
+    std::unique_ptr<EvalContext> ev = std::make_unique<EvalContext>();
+    ::testing::AssertionResult evaluates(const char* expr, const V& want, ValType request = 0) {
+        return ::evaluates(*ev, expr, want, request);
+    }
+
     void SetUp() override {
         resetlanguage();
         resetexecrecord();
@@ -80,7 +87,7 @@ protected:
 
     // Every case read from its text, then again from the reading kept for that text: at once,
     // and after the other cases.
-    static void check(std::initializer_list<Case> cases, ValType request = 0) {
+    void check(std::initializer_list<Case> cases, ValType request = 0) {
         for (int pass = 1; pass <= 2; ++pass)
             for (const auto& c : cases)
                 for (int again = 0; again < 2; ++again)
@@ -245,25 +252,25 @@ TEST_F(Evaluator, DeliveryFollowsTheRequestedType) {
 
 TEST_F(Evaluator, TypedFormsGiveAStatus) {
     int status = 7;
-    EXPECT_EQ(evalint("6*7", status), 42);
+    EXPECT_EQ(evalint(*ev, "6*7", status), 42);
     EXPECT_EQ(status, 0);
-    evalint("2.0", status);
+    evalint(*ev, "2.0", status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(evalreal("2", status), 2.0);
+    EXPECT_EQ(evalreal(*ev, "2", status), 2.0);
     EXPECT_EQ(status, 0);
-    evalreal("(1,2)", status);
+    evalreal(*ev, "(1,2)", status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(evalcplx("2", status), Cplx(2.0, 0.0));
+    EXPECT_EQ(evalcplx(*ev, "2", status), Cplx(2.0, 0.0));
     EXPECT_EQ(status, 0);
-    evalcplx("'a'", status);
+    evalcplx(*ev, "'a'", status);
     EXPECT_EQ(status, -1);
     std::string text = "old";
-    evaltext("'it''s'", text, status);
+    evaltext(*ev, "'it''s'", text, status);
     EXPECT_EQ(text, "it's");
     EXPECT_EQ(status, 0);
-    evaltext("2", text, status);
+    evaltext(*ev, "2", text, status);
     EXPECT_EQ(status, -1);
-    evalint("", status);
+    evalint(*ev, "", status);
     EXPECT_EQ(status, -1);
 }
 
@@ -385,6 +392,7 @@ TEST_F(Evaluator, AFailedExpressionLeavesNoTextBehind) {
     };
     for (const auto& c : cases) {
         resetlanguage();
+        ev = std::make_unique<EvalContext>();
         for (const auto& [name, value] : c.vars) define(name, value);
         for (const auto& step : c.steps)
             EXPECT_TRUE(evaluates(step.expr, step.want)) << c.what << ": " << step.expr;

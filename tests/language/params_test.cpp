@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct ParseCase {
 class Params : public ::testing::Test {
 protected:
     std::ostringstream screen;
+    std::unique_ptr<EvalContext> ev = std::make_unique<EvalContext>();
 
     void SetUp() override {
         resetfoundation();
@@ -56,7 +58,7 @@ protected:
         int count = static_cast<int>(words.size());
         std::vector<Word> statement(words.size());
         for (std::size_t k = 0; k < words.size(); ++k) statement[k].text = words[k];
-        parsepars(statement, count, spec);
+        parsepars(*ev, statement, count, spec);
         std::string written = screen.str();
         if (!written.empty() && written.back() == '\n') written.pop_back();
         EXPECT_EQ(msgstate.error, !written.empty()) << spec;
@@ -605,23 +607,23 @@ const RangeCase intrangecases[] = {
 TEST_F(ParValues, IntRange) {
     for (const auto& c : intrangecases) {
         std::int32_t lo = -100, hi = 100;
-        EXPECT_EQ(intrange(c.text, lo, hi), c.good) << c.text;
+        EXPECT_EQ(intrange(*ev, c.text, lo, hi), c.good) << c.text;
         if (!c.good) continue;
         EXPECT_EQ(lo, c.lo) << c.text;
         EXPECT_EQ(hi, c.hi) << c.text;
     }
     std::int32_t lo = -10000000, hi = 10000000;
-    EXPECT_FALSE(intrange("0..20000000", lo, hi));
+    EXPECT_FALSE(intrange(*ev, "0..20000000", lo, hi));
 }
 
 TEST_F(ParValues, RealRange) {
     double lo = -1e20, hi = 1e20;
-    EXPECT_TRUE(realrange("1e3", lo, hi));
+    EXPECT_TRUE(realrange(*ev, "1e3", lo, hi));
     EXPECT_EQ(lo, 1000.0);
     EXPECT_EQ(hi, 1000.0);
-    EXPECT_FALSE(realrange("1..0", lo, hi));
+    EXPECT_FALSE(realrange(*ev, "1..0", lo, hi));
     lo = -1e20, hi = 1e20;
-    EXPECT_TRUE(realrange("-1.5..", lo, hi));
+    EXPECT_TRUE(realrange(*ev, "-1.5..", lo, hi));
     EXPECT_EQ(lo, -1.5);
     EXPECT_EQ(hi, 1e20);
 }
@@ -662,7 +664,7 @@ TEST_F(ParValues, NonzeroExpr) {
         {"0", false, false}, {"2", true, false}, {"-1", true, false}, {"x y", false, true}};
     for (const auto& c : cases) {
         bool failed = !c.failed;
-        EXPECT_EQ(nonzeroexpr(c.text, failed), c.result) << c.text;
+        EXPECT_EQ(nonzeroexpr(*ev, c.text, failed), c.result) << c.text;
         EXPECT_EQ(failed, c.failed) << c.text;
     }
 }

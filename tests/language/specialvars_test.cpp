@@ -176,7 +176,7 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
     msgstate.error = false;
     Word nothing;
     nothing.text = "nothing";
-    variablecmd("unset", {&nothing, 1}, 1);
+    variablecmd(*ev, "unset", {&nothing, 1}, 1);
     writemsg(1, "kept");
     EXPECT_EQ(readfile(file), "    kept\n");
 }

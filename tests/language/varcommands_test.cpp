@@ -18,7 +18,7 @@ protected:
         takescreen();
         std::vector<Word> params(words.size());
         for (std::size_t k = 1; k < words.size(); ++k) params[k - 1].text = words[k];
-        variablecmd(words[0], params, n - 1);
+        variablecmd(*ev, words[0], params, n - 1);
         return takescreen();
     }
 };
@@ -66,7 +66,7 @@ TEST_F(VarCommands, StoredTextsReadBackUnchanged) {
     run("eval t = s");
     EXPECT_EQ(value("t"), "'it''s, a ''test'''");
     std::string statement = "print $s|%s|'$s'", mask(statement.size(), ' ');
-    ASSERT_TRUE(substrefs(statement, mask));
+    ASSERT_TRUE(substrefs(*ev, statement, mask));
     EXPECT_EQ(statement, "print it's, a 'test'|'it''s, a ''test'''|'it''s, a ''test'''");
 }
 

@@ -14,9 +14,9 @@ namespace {
 using VarIndexTest = VarTest;
 
 // The statement "unset name".
-void unset(std::string_view name) {
+void unset(EvalContext& ev, std::string_view name) {
     const Word word{std::string(name), {}, false};
-    variablecmd("unset", std::span<const Word>(&word, 1), 1);
+    variablecmd(ev, "unset", std::span<const Word>(&word, 1), 1);
 }
 
 // The newest of entries 1..last named name, searched as the store was searched before it had
@@ -69,7 +69,7 @@ TEST_F(VarIndexTest, SearchesFollowEveryChangeOfTheStore) {
             set(anyname(), "3", pick(3));  // a new name becomes global, also inside a macro
         } else if (what == 6 && pick(4) == 0) {
             msgstate.error = false;
-            unset(anyname());
+            unset(*ev, anyname());
         } else if (what == 7 && pick(50) == 0) {
             restart();
         } else if (what == 8 && varstore.count > 1) {
@@ -137,7 +137,7 @@ TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
     settext(slot, "####");
     EXPECT_TRUE(reading("x"));
     msgstate.error = false;
-    unset("x");
+    unset(*ev, "x");
     set("y", "4");
     EXPECT_TRUE(reading("y"));
 }

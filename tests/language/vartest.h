@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,8 @@ class VarTest : public ::testing::Test {
 protected:
     std::ostringstream screen;
     std::filesystem::path dir;
+    std::unique_ptr<EvalContext> ev =
+        std::make_unique<EvalContext>();  // the statements' evaluations
 
     void SetUp() override {
         restart();
@@ -94,8 +97,8 @@ protected:
         return s;
     }
     // Sets a variable as a statement would, the error flag cleared first as before every statement.
-    static void set(std::string_view name, std::string_view value, int mode = setanylevel) {
+    void set(std::string_view name, std::string_view value, int mode = setanylevel) {
         msgstate.error = false;
-        setvar(name, value, mode);
+        setvar(*ev, name, value, mode);
     }
 };
