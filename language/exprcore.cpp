@@ -662,10 +662,6 @@ bool runstep(const PlanStep& step, ExprWork& w, ReduceMode& m) {
     return false;
 }
 
-// Counts the readings of texts into plans; it only ever grows, so that a serial is never given
-// twice, also across a reset of the caches.
-std::uint64_t readings = 0;
-
 // Eight characters from at as one number.
 std::uint64_t chunkat(std::string_view text, std::size_t at) {
     std::uint64_t chunk = 0;
@@ -859,7 +855,7 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
     reducestructure(w, !setup.vector);
     plan.steps.assign(w.steps.begin(), w.steps.begin() + w.nsteps);
     plan.reduces = w.reduces;
-    plan.serial = ++readings;
+    plan.serial = ++cache.readings;
     return &plan;
 }
 

@@ -115,7 +115,7 @@ struct ExprPlan {
     std::vector<NameRead> names;
     std::vector<PlanStep> steps;
     bool reduces = false;
-    std::uint64_t serial = 0;   // distinguishes this reading from every other one
+    std::uint64_t serial = 0;   // distinguishes this reading from every other one of its cache
     std::uint64_t namegen = 0;  // the store's names when the names were last looked up
     int namecount = -1;
 };
@@ -128,6 +128,9 @@ struct PlanCache {
     std::array<std::uint8_t, sets> older{};  // per set: the way used less recently
     std::size_t lastset = sets;              // the plan found last, tried first; sets for none
     std::uint8_t lastway = 0;
+    std::uint64_t readings = 0;  // texts read into plans: the serial of the last one. Never given
+                                 // twice to the work area the plans load into, which is reset
+                                 // only together with them (EvalContext).
 };
 
 // How the tokens are read: the single-value evaluator takes quoted texts and all 32 intrinsics;

@@ -1,6 +1,7 @@
 #include "language/params.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -24,14 +25,6 @@ constexpr std::int32_t intopen = 10000000;  // the ends of an integer range left
 constexpr double realopen = double(1.0e20f);
 constexpr std::size_t intboundlen = 20;  // characters read of a bound
 constexpr std::size_t realboundlen = 40;
-
-// Work texts of the parse, kept so that a parse allocates nothing once they have grown.
-struct ParWork {
-    std::string varname;    // prefix followed by a parameter or option name
-    std::string extension;  // extension taken from another parameter
-    NumText num;
-};
-ParWork work;
 
 // The text with every "%" doubled, so that it can stand in a message text as itself.
 std::string literal(std::string_view text) {
@@ -346,21 +339,23 @@ void illegalvalue(std::string_view value, std::string_view name, std::string_vie
                   bool fromvariable) {
     std::string msg = "Illegal value " + pushqstr(trimright(value)) + " for " + std::string(what) +
                       " " + pushqstr(name);
-    if (fromvariable) msg += " from variable " + pushqstr(work.varname);
+    if (fromvariable)
+        msg += " from variable " +
+               pushqstr(std::string(trimright(partable.prefix)) + std::string(trimright(name)));
     errormsg(msg + ".");
 }
 
 // ---- Parsing the words -------------------------------------------------------------------
 
-// The index of the newest variable named prefix followed by name (work.varname); 0 when there
-// is none, also when the two together are longer than a variable name.
+// The index of the newest variable named prefix followed by name; 0 when there is none, also when
+// the two together are longer than a variable name.
 int prefixvariable(std::string_view name) {
-    auto prefix = trimright(partable.prefix);
+    const auto prefix = trimright(partable.prefix);
     name = trimright(name);
-    work.varname.assign(prefix);
-    work.varname.append(name);
-    if (prefix.empty() || work.varname.size() > namelen) return 0;
-    return findvar(work.varname);
+    if (prefix.empty() || prefix.size() + name.size() > namelen) return 0;
+    std::array<char, namelen> joined;
+    std::copy(name.begin(), name.end(), std::copy(prefix.begin(), prefix.end(), joined.begin()));
+    return findvar(std::string_view(joined.data(), prefix.size() + name.size()));
 }
 
 // Hands word j (from 0) back: it moves to the next free place at the front of the list.
@@ -505,10 +500,12 @@ enum class Verdict { good, illegal, baddollar, badbound };
 // The normal form of a constant real default, kept for the number of digits in force.
 std::string_view defaulttext(SpecEntry& e) {
     if (e.deftextdigits != settings.digits) {
-        e.deftext.assign(fmtreal(e.defreal, settings.digits, work.num));
+        NumText num;
+        e.deftext.assign(fmtreal(e.defreal, settings.digits, num));
         e.deftextdigits = settings.digits;
     } else if constexpr (checkcaches) {
-        if (e.deftext != fmtreal(e.defreal, settings.digits, work.num))
+        NumText num;
+        if (e.deftext != fmtreal(e.defreal, settings.digits, num))
             cachefault("default text", "\"" + e.deftext + "\" for the default of " + e.name);
     }
     return e.deftext;
@@ -538,6 +535,7 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
     const std::string_view text = trimright(value);
     std::int32_t* ints = &partable.ints[2 * i];
     double* reals = &partable.reals[2 * i];
+    NumText num;
     if (!e.badbound.empty()) return Verdict::badbound;
     switch (e.type) {
         case ParType::blankonly:
@@ -547,9 +545,15 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
         case ParType::filename: {
             if (e.extfrom < 0) return Verdict::baddollar;
             if (e.extfrom == 0 && e.extension.empty()) return Verdict::good;
-            work.extension.assign(e.extension);
-            if (e.extfrom > 0) work.extension.append(trimright(entry(partable.values, e.extfrom)));
-            defaultext(value, work.extension);
+            if (e.extfrom == 0) {
+                defaultext(value, e.extension);
+                return Verdict::good;
+            }
+            // The piece before the value text of another entry ("$"): a file option, no common
+            // path.
+            std::string extension = e.extension;
+            extension.append(trimright(entry(partable.values, e.extfrom)));
+            defaultext(value, extension);
             return Verdict::good;
         }
         case ParType::intvalue: {
@@ -559,7 +563,7 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
                 if (known) checkdefault(ev, e, text, n);
             if (status != 0 || !inbounds(e, n, n, e.intlower, e.intupper)) return Verdict::illegal;
             ints[0] = n;
-            value.assign(fmtint(n, work.num));
+            value.assign(fmtint(n, num));
             return Verdict::good;
         }
         case ParType::intrange: {
@@ -574,9 +578,9 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             if (!good || !inbounds(e, lo, hi, e.intlower, e.intupper)) return Verdict::illegal;
             ints[0] = lo;
             ints[1] = hi;
-            value.assign(fmtint(lo, work.num));
+            value.assign(fmtint(lo, num));
             value += ',';
-            value.append(fmtint(hi, work.num));
+            value.append(fmtint(hi, num));
             return Verdict::good;
         }
         case ParType::realvalue: {
@@ -588,7 +592,7 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             if (status != 0 || !std::isfinite(r) || !inbounds(e, r, r, e.reallower, e.realupper))
                 return Verdict::illegal;
             reals[0] = r;
-            value.assign(known ? defaulttext(e) : fmtreal(r, settings.digits, work.num));
+            value.assign(known ? defaulttext(e) : fmtreal(r, settings.digits, num));
             return Verdict::good;
         }
         case ParType::realrange: {
@@ -604,9 +608,9 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             if (!good || !inbounds(e, lo, hi, e.reallower, e.realupper)) return Verdict::illegal;
             reals[0] = lo;
             reals[1] = hi;
-            value.assign(fmtreal(lo, settings.digits, work.num));
+            value.assign(fmtreal(lo, settings.digits, num));
             value += ',';
-            value.append(fmtreal(hi, settings.digits, work.num));
+            value.append(fmtreal(hi, settings.digits, num));
             return Verdict::good;
         }
         case ParType::choice: {

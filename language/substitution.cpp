@@ -1,8 +1,8 @@
 #include "language/substitution.h"
 
 #include <algorithm>
-#include <complex>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
@@ -18,11 +18,19 @@ namespace {
 constexpr char escapedmark = 'E';
 constexpr std::size_t none = std::string_view::npos;
 
-// Work texts of one substitution; they keep their storage from statement to statement.
-std::string result;    // the text that replaces the current reference
-std::string inserted;  // the part of it that goes in
-std::string evaltext;  // text result of an evaluation
-std::string formatted;
+// The text that replaces the reference being worked (a variable's value, an evaluation's result,
+// an item or a formatted number of it), in a line of substrefs' own: it is never longer.
+struct RefText {
+    SlotText chars;
+    std::size_t len = 0;
+
+    std::string_view view() const { return {chars.data(), len}; }
+    // The text may lie in chars itself.
+    void assign(std::string_view text) {
+        len = std::min(text.size(), chars.size());
+        if (len > 0) std::memmove(chars.data(), text.data(), len);
+    }
+};
 
 // A reference found in the statement: characters [start, end) and what replaces them.
 struct Reference {
@@ -48,25 +56,25 @@ bool escaped(const std::string& mask, std::size_t i) {
 
 // A text whose first and last characters are single quotes loses them, and a doubled quote
 // inside becomes one: the text that the quoted value stands for.
-void unquote(std::string& text) {
-    if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return;
+void unquote(RefText& text) {
+    auto& c = text.chars;
+    if (text.len < 2 || c[0] != '\'' || c[text.len - 1] != '\'') return;
     std::size_t n = 0;
-    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        text[n++] = text[i];
-        if (text[i] == '\'' && text[i + 1] == '\'' && i + 2 < text.size()) ++i;
+    for (std::size_t i = 1; i + 1 < text.len; ++i) {
+        c[n++] = c[i];
+        if (c[i] == '\'' && c[i + 1] == '\'' && i + 2 < text.len) ++i;
     }
-    text.resize(n);
+    text.len = n;
 }
 
 // Evaluates an expression into the result; texts come without quotes.
-bool evaluate(EvalContext& ev, std::string_view expr) {
+bool evaluate(EvalContext& ev, std::string_view expr, RefText& result) {
     const Value& value = evalexpr(ev, expr, typefail);
     if (value.type < typeint || value.type > typetext) return false;
-    result.clear();
     if (value.type == typetext)
-        result = textof(value);
+        result.assign(textof(value));
     else
-        appendvaluetext(result, value, settings.digits);
+        result.len = storedtext(value, settings.digits, result.chars).size();
     return true;
 }
 
@@ -88,7 +96,7 @@ std::size_t closingparen(std::string_view s, std::size_t open, std::size_t& colo
 
 // $name: the value of the variable, else the value of the expression name or the call
 // name(arguments).
-bool namereference(EvalContext& ev, std::string_view s, Reference& ref) {
+bool namereference(EvalContext& ev, std::string_view s, Reference& ref, RefText& result) {
     const std::size_t p = ref.start + 1;
     std::size_t n = 0;
     while (p + n < s.size() && identchar(s[p + n])) ++n;
@@ -117,13 +125,14 @@ bool namereference(EvalContext& ev, std::string_view s, Reference& ref) {
             expr = s.substr(p, ref.end - p);
         }
     }
-    if (evaluate(ev, expr)) return true;
+    if (evaluate(ev, expr, result)) return true;
     reportquoted("Illegal variable or function call ", expr);
     return false;
 }
 
 // ${expression}: up to the first unescaped "}"; braces do not nest.
-bool bracedreference(EvalContext& ev, std::string_view s, const std::string& mask, Reference& ref) {
+bool bracedreference(EvalContext& ev, std::string_view s, const std::string& mask, Reference& ref,
+                     RefText& result) {
     const std::size_t from = ref.start + 2;
     std::size_t close = from;
     while (close < s.size() && (s[close] != '}' || escaped(mask, close))) ++close;
@@ -137,15 +146,15 @@ bool bracedreference(EvalContext& ev, std::string_view s, const std::string& mas
     }
     ref.end = close + 1;
     const auto expr = s.substr(from, close - from);
-    if (evaluate(ev, expr)) return true;
+    if (evaluate(ev, expr, result)) return true;
     reportquoted("Illegal expression ", expr);
     return false;
 }
 
 // Item k of the result: without blanks around it, and unquoted for "$"; empty when the result
 // has fewer items or the item is empty.
-void selectitem(int k, char marker) {
-    const std::string_view list = trimright(result);
+void selectitem(int k, char marker, RefText& result) {
+    const std::string_view list = trimright(result.view());
     std::string_view item;
     for (std::size_t from = 0, n = 1; !list.empty(); ++n) {
         const std::size_t end = itemend(list, from);
@@ -156,36 +165,40 @@ void selectitem(int k, char marker) {
         if (end >= list.size()) break;
         from = end + 1;
     }
-    item = trimleft(trimright(item));
-    evaltext.assign(item);
-    result.swap(evaltext);
+    result.assign(trimleft(trimright(item)));
     if (marker == '$') unquote(result);
 }
 
 // The result written with a format; a text that begins with "." gets a "0" in front.
-bool applyformat(std::string_view inside) {
+bool applyformat(std::string_view inside, RefText& result) {
     std::string format = "(";
     format += inside;
     format += ')';
     format.resize(std::min(format.size(), maxformatlen));
-    if (formatvalue(format, result, formatted)) {
+    if (std::string formatted; formatvalue(format, result.view(), formatted)) {
         if (!formatted.empty() && formatted.front() == '.') formatted.insert(0, 1, '0');
-        result.swap(formatted);
+        // A text wider than a line could never be put into the statement.
+        if (formatted.size() > result.chars.size()) {
+            errormsg("Command line too long.");
+            return false;
+        }
+        result.assign(formatted);
         return true;
     }
     std::string message = "Illegal selector/format ";
     message += pushstr(format);
     message += " for expression ";
-    message += pushqstr(result);
+    message += pushqstr(result.view());
     message += '.';
     errormsg(message);
     return false;
 }
 
 // A selector in parentheses after the reference: an item number, a format or a range of positions.
-bool selector(EvalContext& ev, std::string_view s, const std::string& mask, Reference& ref) {
+bool selector(EvalContext& ev, std::string_view s, const std::string& mask, Reference& ref,
+              RefText& result) {
     ref.first = 1;
-    ref.last = static_cast<std::int64_t>(result.size());
+    ref.last = static_cast<std::int64_t>(result.len);
     if (ref.end >= s.size() || s[ref.end] != '(') return true;
     if (ref.braced && escaped(mask, ref.end)) return true;
     std::size_t colon = none;
@@ -201,18 +214,18 @@ bool selector(EvalContext& ev, std::string_view s, const std::string& mask, Refe
         int status = 0;
         const std::int32_t k = evalint(ev, inside, status);
         if (status == 0 && k >= 1) {
-            selectitem(k, ref.marker);
-            ref.last = static_cast<std::int64_t>(result.size());
+            selectitem(k, ref.marker, result);
+            ref.last = static_cast<std::int64_t>(result.len);
             return true;
         }
-        if (!applyformat(inside)) return false;
-        ref.last = static_cast<std::int64_t>(result.size());
+        if (!applyformat(inside, result)) return false;
+        ref.last = static_cast<std::int64_t>(result.len);
         return true;
     }
     if (!readselbound(ev, s.substr(open + 1, colon - open - 1), 1, ref.first, reportquoted))
         return false;
     if (!readselbound(ev, s.substr(colon + 1, close - colon - 1),
-                      static_cast<std::int64_t>(result.size()), ref.last, reportquoted))
+                      static_cast<std::int64_t>(result.len), ref.last, reportquoted))
         return false;
     ref.first = std::max<std::int64_t>(ref.first, 1);
     return true;
@@ -222,7 +235,7 @@ bool selector(EvalContext& ev, std::string_view s, const std::string& mask, Refe
 // least position 1, nothing when last is below first). Between two single quotes every quote of
 // the text put in is doubled, so that it stays one quoted text.
 bool replace(std::string& s, std::string& mask, const Reference& ref, char maskchar,
-             std::size_t& insertedlen) {
+             const RefText& result, std::size_t& insertedlen) {
     const std::int64_t last = std::max<std::int64_t>(ref.last, 1);
     const std::int64_t count = last >= ref.first ? last - ref.first + 1 : 0;
     const std::size_t rest = s.size() - (ref.end - ref.start);
@@ -232,20 +245,27 @@ bool replace(std::string& s, std::string& mask, const Reference& ref, char maskc
         errormsg("Command line too long.");
         return false;
     }
-    inserted.clear();
-    for (std::int64_t pos = ref.first; pos <= ref.first + count - 1; ++pos) {
-        const char c = pos <= static_cast<std::int64_t>(result.size())
-                           ? result[static_cast<std::size_t>(pos - 1)]
-                           : ' ';
-        inserted.append(quoted && c == '\'' ? 2 : 1, c);
-    }
-    if (rest + inserted.size() > linelen) {
+    const auto charat = [&result](std::int64_t pos) {
+        return pos <= static_cast<std::int64_t>(result.len)
+                   ? result.chars[static_cast<std::size_t>(pos - 1)]
+                   : ' ';
+    };
+    std::size_t size = 0;
+    for (std::int64_t pos = ref.first; pos <= ref.first + count - 1; ++pos)
+        size += quoted && charat(pos) == '\'' ? 2 : 1;
+    if (rest + size > linelen) {
         errormsg("Command line too long.");
         return false;
     }
-    s.replace(ref.start, ref.end - ref.start, inserted);
-    mask.replace(ref.start, ref.end - ref.start, inserted.size(), maskchar);
-    insertedlen = inserted.size();
+    s.replace(ref.start, ref.end - ref.start, size, ' ');
+    std::size_t at = ref.start;
+    for (std::int64_t pos = ref.first; pos <= ref.first + count - 1; ++pos) {
+        const char c = charat(pos);
+        s[at++] = c;
+        if (quoted && c == '\'') s[at++] = c;
+    }
+    mask.replace(ref.start, ref.end - ref.start, size, maskchar);
+    insertedlen = size;
     return true;
 }
 
@@ -276,6 +296,7 @@ bool readselbound(EvalContext& ev, std::string_view bound, std::int64_t blankval
 // at the end of the text just put in.
 bool substrefs(EvalContext& ev, std::string& statement, std::string& mask) {
     if (mask.size() != statement.size()) mask.resize(statement.size(), ' ');
+    RefText result;
     std::size_t top = statement.size();
     for (int replaced = 0;; ++replaced) {
         const std::size_t k = lastmarker(statement, mask, top);
@@ -289,16 +310,17 @@ bool substrefs(EvalContext& ev, std::string& statement, std::string& mask) {
         ref.start = k;
         ref.marker = s[k];
         ref.braced = k + 1 < s.size() && s[k + 1] == '{' && !escaped(mask, k + 1);
-        if (ref.braced ? !bracedreference(ev, s, mask, ref) : !namereference(ev, s, ref))
+        if (ref.braced ? !bracedreference(ev, s, mask, ref, result)
+                       : !namereference(ev, s, ref, result))
             return false;
-        if (!selector(ev, s, mask, ref)) return false;
+        if (!selector(ev, s, mask, ref, result)) return false;
         if (!ref.braced && k > 0 && s[k - 1] == '{' && !escaped(mask, k - 1) &&
             ref.end < s.size() && s[ref.end] == '}' && !escaped(mask, ref.end)) {
             ref.start = k - 1;
             ++ref.end;
         }
         std::size_t insertedlen = 0;
-        if (!replace(statement, mask, ref, mask[k], insertedlen)) return false;
+        if (!replace(statement, mask, ref, mask[k], result, insertedlen)) return false;
         top = ref.start + insertedlen;
     }
 }

@@ -36,23 +36,37 @@ bool samevalue(const Value& a, const Value& b) {
     }
 }
 
-void appendvaluetext(std::string& out, const Value& v, int digits) {
-    NumText buf;
+std::string_view storedtext(const Value& v, int digits, SlotText& buf) {
+    NumText num;
+    std::size_t len = 0;
+    const auto put = [&](std::string_view part) {
+        std::copy(part.begin(), part.end(), buf.begin() + static_cast<std::ptrdiff_t>(len));
+        len += part.size();
+    };
     switch (v.type) {
         case typeint:
-            out.append(fmtint(v.intvalue, buf));
+            put(fmtint(v.intvalue, num));
             break;
         case typereal:
-            out.append(fmtreal(v.realvalue, digits, buf));
+            put(fmtreal(v.realvalue, digits, num));
             break;
         case typecplx:
-            out.append(1, '(').append(fmtreal(v.cplxvalue.real(), digits, buf)).append(1, ',');
-            out.append(fmtreal(v.cplxvalue.imag(), digits, buf)).append(1, ')');
+            put("(");
+            put(fmtreal(v.cplxvalue.real(), digits, num));
+            put(",");
+            put(fmtreal(v.cplxvalue.imag(), digits, num));
+            put(")");
             break;
         case typetext:
-            out.append(1, '\'');
-            for (char c : textof(v)) out.append(c == '\'' ? 2 : 1, c);
-            out.append(1, '\'');
+            // The closing quote always has its place; a doubled quote takes two or none.
+            put("'");
+            for (char c : textof(v)) {
+                const std::string_view part = c == '\'' ? "''" : std::string_view(&c, 1);
+                if (len + part.size() > buf.size() - 1) break;
+                put(part);
+            }
+            put("'");
             break;
     }
+    return {buf.data(), len};
 }

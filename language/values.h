@@ -79,8 +79,9 @@ void settext(Value& v, std::string_view text);
 // The characters of a text value up to its length (a negative length counts as 0).
 std::string_view textof(const Value& v);
 
-// Appends the text in which a variable stores the value: an integer in decimal, a real with digits
-// significant digits, a complex number as "(re,im)", a text between single quotes with each quote
-// inside doubled, so that reading it back gives the same text. Appends nothing for a type outside
-// 1 to 4.
-void appendvaluetext(std::string& out, const Value& v, int digits);
+// Writes the text in which a variable stores the value into buf and returns it: an integer in
+// decimal, a real with digits significant digits, a complex number as "(re,im)", a text between
+// single quotes with each quote inside doubled, so that reading it back gives the same text. A
+// text too long for a value is cut inside its quotes, never between two quotes that stand for
+// one, so that it still reads back as a text. Empty for a type outside 1 to 4.
+std::string_view storedtext(const Value& v, int digits, SlotText& buf);

@@ -19,10 +19,6 @@
 
 namespace {
 
-// Work texts of the variable commands; they keep their storage from statement to statement.
-std::string wordstext;
-std::string storedtext;
-
 enum class VarCommand { set, unset, show, eval, external, global, none };
 
 VarCommand commandof(std::string_view word) {
@@ -39,18 +35,6 @@ int setmodeof(VarCommand cmd) {
     if (cmd == VarCommand::external) return setexternal;
     if (cmd == VarCommand::global) return setglobal;
     return setanylevel;
-}
-
-// A quoted text longer than a value is cut inside its quotes, never between the two quotes that
-// stand for one, so that the value still reads back as a text.
-void fitquoted(std::string& quoted) {
-    if (quoted.size() <= static_cast<std::size_t>(linelen)) return;
-    quoted.resize(static_cast<std::size_t>(linelen) - 1);
-    const std::string_view inside = std::string_view(quoted).substr(1);
-    const auto kept = inside.find_last_not_of('\'');
-    const auto quotes = inside.size() - (kept == std::string_view::npos ? 0 : kept + 1);
-    if (quotes % 2 == 1) quoted.pop_back();
-    quoted += '\'';
 }
 
 // name = expression, or name := text. An evaluated value is stored in the text form of its type.
@@ -81,10 +65,8 @@ void assign(EvalContext& ev, VarCommand cmd, std::string_view text, std::size_t 
         errormsg(message);
         return;
     }
-    storedtext.clear();
-    appendvaluetext(storedtext, result, settings.digits);
-    if (result.type == typetext) fitquoted(storedtext);
-    setvar(ev, name, storedtext, setmodeof(cmd));
+    SlotText buf;
+    setvar(ev, name, storedtext(result, settings.digits, buf), setmodeof(cmd));
 }
 
 // The entries a listing or a removal looks at, and which of them qualify.
@@ -191,12 +173,11 @@ void variablecmd(EvalContext& ev, std::string_view command, std::span<const Word
     const VarCommand cmd = commandof(command);
     if (cmd == VarCommand::none) return;
     count = std::clamp(count, 0, static_cast<int>(words.size()));
-    std::string& text = wordstext;
-    joinwords(words, count, linelen, text);
-    eraseleading(text);
+    SlotText buf;
+    const std::string_view text = trimleft(joinwords(words, count, buf));
 
     const auto equals = text.find('=');
-    if (equals != std::string::npos) {
+    if (equals != std::string_view::npos) {
         assign(ev, cmd, text, equals);
         return;
     }

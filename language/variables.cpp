@@ -12,12 +12,6 @@
 
 namespace {
 
-// Work texts of setvar; they keep their storage, so that setting a variable allocates only when a
-// value grows.
-std::string newvalue;
-std::string oldvalue;
-std::string listvalue;
-
 // What a name's selection addresses: one list item, or positions first..last of the value.
 struct Selection {
     int item = 0;  // 0 for positions
@@ -154,35 +148,54 @@ Commas findcommas(std::string_view list, int k) {
     return c;
 }
 
+// A value being made in a line of the caller's: what goes beyond the line is cut.
+struct LineOut {
+    SlotText& chars;
+    std::size_t len = 0;
+
+    void put(std::string_view part) {
+        const auto n = std::min(part.size(), chars.size() - len);
+        std::copy_n(part.begin(), n, chars.begin() + static_cast<std::ptrdiff_t>(len));
+        len += n;
+    }
+    void put(std::size_t count, char c) {
+        const auto n = std::min(count, chars.size() - len);
+        std::fill_n(chars.begin() + static_cast<std::ptrdiff_t>(len), n, c);
+        len += n;
+    }
+    std::string_view text() const { return {chars.data(), len}; }
+};
+
 // Sets item k of the list value to the item (a blank item empties or removes it); trailing empty
-// items are dropped when an item is cleared.
+// items are dropped when an item is cleared. The new list is made in a line of the call's own,
+// since the old one is its source.
 void setitem(std::string& value, std::string_view item, int k) {
     std::string_view old = nullvalue(value) ? std::string_view() : trimright(value);
     item = trimright(item);
     const Commas c = findcommas(old, k);
     const int m = c.count;
-    std::string& out = listvalue;
-    out.clear();
+    SlotText line;
+    LineOut out{line};
     if (k == 1) {
-        out = item;
-        if (m > 0) out += old.substr(c.first);
+        out.put(item);
+        if (m > 0) out.put(old.substr(c.first));
     } else if (k <= m) {
-        out = old.substr(0, c.before + 1);
-        out += item;
-        out += old.substr(c.at);
+        out.put(old.substr(0, c.before + 1));
+        out.put(item);
+        out.put(old.substr(c.at));
     } else if (k == m + 1) {
-        out = old.substr(0, (item.empty() ? c.last : c.last + 1));
-        out += item;
+        out.put(old.substr(0, (item.empty() ? c.last : c.last + 1)));
+        out.put(item);
     } else if (!item.empty()) {
-        out = old;
-        out.append(static_cast<std::size_t>(std::min(k - m - 1, linelen)), ',');
-        out += item;
+        out.put(old);
+        out.put(static_cast<std::size_t>(k - m - 1), ',');
+        out.put(item);
     } else {
-        out = old;
+        out.put(old);
     }
-    if (item.empty()) out.resize(out.find_last_not_of(", ") + 1);
-    out.resize(std::min<std::size_t>(out.size(), linelen));
-    value.swap(out);
+    std::string_view made = out.text();
+    if (item.empty()) made = made.substr(0, made.find_last_not_of(", ") + 1);
+    value.assign(made);
 }
 
 }  // namespace
@@ -196,7 +209,11 @@ void setvar(EvalContext& ev, std::string_view name, std::string_view value, int 
         reporttext("Illegal variable name ", base);
         return;
     }
-    newvalue.assign(value.substr(0, linelen));
+    // The value may lie in the store, whose entries move when a variable is added.
+    SlotText copy;
+    const auto newlen = std::min(value.size(), copy.size());
+    std::copy_n(value.begin(), newlen, copy.begin());
+    const std::string_view newvalue(copy.data(), newlen);
 
     int k = findvar(base, searchlimit(mode));
     const bool added = k == 0;
@@ -205,6 +222,7 @@ void setvar(EvalContext& ev, std::string_view name, std::string_view value, int 
     // a special variable reports.
     const auto& storedname = varstore.names[static_cast<std::size_t>(k - 1)];
     const bool special = specialname(storedname);
+    std::string oldvalue;  // set aside only where it may come back, which is no common path
     if (msgstate.error || special)
         oldvalue = added ? std::string_view("NULL")
                          : std::string_view(varstore.values[static_cast<std::size_t>(k - 1)]);
@@ -212,7 +230,7 @@ void setvar(EvalContext& ev, std::string_view name, std::string_view value, int 
     if (sel.item > 0)
         setitem(stored, newvalue, sel.item);
     else if (sel.first == 1 && sel.last == linelen)
-        stored.swap(newvalue);  // newvalue is work text: it keeps the old storage for the next call
+        stored.assign(newvalue);
     else
         setpositions(stored, newvalue, sel.first, sel.last);
     trimvalue(stored);

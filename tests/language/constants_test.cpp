@@ -228,8 +228,8 @@ TEST(Constants, ValueTextsReadBack) {
         v.realvalue = c.r;
         v.cplxvalue = c.c;
         if (c.type == typetext) settext(v, c.s);
-        std::string stored;
-        appendvaluetext(stored, v, 6);
+        SlotText buf;
+        const std::string stored(storedtext(v, 6, buf));
         EXPECT_EQ(stored, c.stored);
         Value back;
         ASSERT_EQ(parseconst(stored, back), c.type) << stored;
