@@ -19,6 +19,7 @@
 #include "foundation/reset.h"
 #include "language/params.h"
 #include "language/parspec.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/varstore.h"
 
@@ -131,10 +132,10 @@ void plotset_50variables(benchmark::State& state) {
     setup();
     growvars(50, vargrowth);
     for (int k = 0; k < 50; ++k) {
-        varstore.names[static_cast<std::size_t>(k)] = "variable" + std::to_string(k);
-        varstore.values[static_cast<std::size_t>(k)] = std::to_string(k);
+        varrecord.names[static_cast<std::size_t>(k)] = "variable" + std::to_string(k);
+        varrecord.values[static_cast<std::size_t>(k)] = std::to_string(k);
     }
-    varstore.count = 50;
+    varrecord.count = 50;
     Statement st({"set", "textsize=12", "linewidth=0.5", "color=red", "mode=list"});
     timeparses(state, st, 5, parseplotset);
 }

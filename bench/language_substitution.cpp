@@ -15,6 +15,7 @@
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/substitution.h"
 #include "language/varstore.h"
@@ -46,9 +47,9 @@ void setvariables() {
     };
     growvars(static_cast<int>(std::size(vars)), vargrowth);
     for (const auto& [name, value] : vars) {
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = value;
-        ++varstore.count;
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = value;
+        ++varrecord.count;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/units.h"
 #include "language/plotview.h"
 #include "language/randoms.h"
+#include "language/records.h"
 #include "language/results.h"
 #include "language/varstore.h"
 #include "language/wildcards.h"
@@ -53,14 +54,14 @@ enum class Scope { all, outer, global };
 
 int varlimit(Scope scope) {
     int depth = execstate.depth;
-    if (scope == Scope::all || depth <= topdepth || depth > maxdepth) return varstore.count;
+    if (scope == Scope::all || depth <= topdepth || depth > maxdepth) return varrecord.count;
     auto at = static_cast<std::size_t>(scope == Scope::outer ? depth : topdepth + 1);
-    return varstore.varbase[at] - 1;
+    return varrecord.varbase[at] - 1;
 }
 
 std::string_view varvalue(int j) {
     auto k = static_cast<std::size_t>(j - 1);
-    return k < varstore.values.size() ? trimright(varstore.values[k]) : std::string_view();
+    return k < varrecord.values.size() ? trimright(varrecord.values[k]) : std::string_view();
 }
 
 bool hasvalue(int j) { return j > 0 && varvalue(j) != "NULL"; }

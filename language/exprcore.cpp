@@ -12,6 +12,7 @@
 #include "language/builtins.h"
 #include "language/constants.h"
 #include "language/operators.h"
+#include "language/records.h"
 #include "language/varstore.h"
 
 namespace {
@@ -728,7 +729,7 @@ void keepreading(ExprPlan& plan, const ExprWork& w) {
     plan.lastpos = w.lastpos;
     plan.names.assign(w.names.begin(), w.names.begin() + w.nnames);
     plan.namegen = namegeneration();
-    plan.namecount = varstore.count;
+    plan.namecount = varrecord.count;
 }
 
 // Looks the plan's names up again and notes where its variables are now. False when a name is
@@ -861,12 +862,12 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
 
 bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
     const bool same =
-        !setup.vector && plan.namegen == namegeneration() && plan.namecount == varstore.count;
+        !setup.vector && plan.namegen == namegeneration() && plan.namecount == varrecord.count;
     if (!same) {
         if (!lookupnames(plan, setup)) return false;
         if (!setup.vector) {
             plan.namegen = namegeneration();
-            plan.namecount = varstore.count;
+            plan.namecount = varrecord.count;
         }
     }
     const auto n = static_cast<std::size_t>(plan.nslots);
@@ -926,8 +927,8 @@ ValType resolvesingle(ExprWork& w, int slot) {
     switch (w.source[k]) {
         case SlotSource::variable:
             if (!w.selflag[k]) return readvariable(j, v);
-            settext(v, j >= 1 && static_cast<std::size_t>(j) <= varstore.values.size()
-                           ? trimright(varstore.values[static_cast<std::size_t>(j - 1)])
+            settext(v, j >= 1 && static_cast<std::size_t>(j) <= varrecord.values.size()
+                           ? trimright(varrecord.values[static_cast<std::size_t>(j - 1)])
                            : std::string_view());
             break;
         case SlotSource::call: {

@@ -15,9 +15,13 @@
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/parspec.h"
+#include "language/records.h"
 #include "language/specialvars.h"
 #include "language/values.h"
 #include "language/varstore.h"
+
+ParTable parrecord;
+const ParTable& partable = parrecord;
 
 namespace {
 
@@ -290,7 +294,7 @@ void growto(std::vector<T>& v, std::size_t n, std::size_t per = 1) {
 // that their texts keep their storage.
 void growtable(int entries) {
     const auto n = static_cast<std::size_t>(entries);
-    auto& t = partable;
+    auto& t = parrecord;
     growto(t.names, n);
     growto(t.values, n);
     growto(t.ints, n, 2);
@@ -307,7 +311,7 @@ void growtable(int entries) {
 
 // Puts the entries of the spec into the table, none given, values at their defaults.
 void fillentries(const ParSpec& spec) {
-    auto& t = partable;
+    auto& t = parrecord;
     t.nentries = static_cast<int>(spec.entries.size());
     t.nvalued = spec.nvalued;
     growtable(t.nentries);
@@ -341,7 +345,7 @@ void illegalvalue(std::string_view value, std::string_view name, std::string_vie
                       " " + pushqstr(name);
     if (fromvariable)
         msg += " from variable " +
-               pushqstr(std::string(trimright(partable.prefix)) + std::string(trimright(name)));
+               pushqstr(std::string(trimright(parrecord.prefix)) + std::string(trimright(name)));
     errormsg(msg + ".");
 }
 
@@ -350,7 +354,7 @@ void illegalvalue(std::string_view value, std::string_view name, std::string_vie
 // The index of the newest variable named prefix followed by name; 0 when there is none, also when
 // the two together are longer than a variable name.
 int prefixvariable(std::string_view name) {
-    const auto prefix = trimright(partable.prefix);
+    const auto prefix = trimright(parrecord.prefix);
     name = trimright(name);
     if (prefix.empty() || prefix.size() + name.size() > namelen) return 0;
     std::array<char, namelen> joined;
@@ -371,14 +375,14 @@ T& entry(std::vector<T>& field, int k) {
     return field[static_cast<std::size_t>(k - 1)];
 }
 
-bool isgiven(int k) { return entry(partable.given, k); }
-const std::string& nameof(int k) { return entry(partable.names, k); }
-char& groupset(int k) { return entry(partable.groupgiven, entry(partable.group, k)); }
+bool isgiven(int k) { return entry(parrecord.given, k); }
+const std::string& nameof(int k) { return entry(parrecord.names, k); }
+char& groupset(int k) { return entry(parrecord.groupgiven, entry(parrecord.group, k)); }
 
 // Gives entry k (from 1) the word as its value, by position or by name.
 void setvalue(int k, std::string_view value) {
-    entry(partable.values, k).assign(trimright(value).substr(0, linelen));
-    entry(partable.given, k) = true;
+    entry(parrecord.values, k).assign(trimright(value).substr(0, linelen));
+    entry(parrecord.given, k) = true;
 }
 
 enum class WordKind { positional, named, bare };
@@ -403,8 +407,8 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
         std::string_view name, value;
         auto kind = classify(word, name, value);
         if (kind == WordKind::named) {
-            int k = name.empty() ? 0 : matchabbrev(name, partable.names, partable.nentries);
-            if (k > 0 && static_cast<int>(name.size()) < entry(partable.minabbrev, k)) k = 0;
+            int k = name.empty() ? 0 : matchabbrev(name, parrecord.names, parrecord.nentries);
+            if (k > 0 && static_cast<int>(name.size()) < entry(parrecord.minabbrev, k)) k = 0;
             if (k == 0 && spec.passnamed) {
                 handback(words, j, nback);
                 continue;
@@ -417,7 +421,7 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
                 errormsg("Ambiguous parameter name \"" + literal(name) + "\".");
                 return false;
             }
-            if (k > partable.nvalued) {
+            if (k > parrecord.nvalued) {
                 errorwith("Option ", nameof(k), " must not have a value.");
                 return false;
             }
@@ -429,20 +433,20 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
             continue;
         }
         if (kind == WordKind::bare) {
-            const int k = matchabbrev(word, partable.names, partable.nentries);
+            const int k = matchabbrev(word, parrecord.names, parrecord.nentries);
             const int length = static_cast<int>(word.size());
-            const bool named = k > 0 && length >= entry(partable.minabbrev, k) &&
+            const bool named = k > 0 && length >= entry(parrecord.minabbrev, k) &&
                                (length >= static_cast<int>(nameof(k).size()) || length >= 4);
-            if (named && k > partable.nvalued) {
+            if (named && k > parrecord.nvalued) {
                 if (groupset(k)) {
                     errorwith("Duplicate or contradicting option ", nameof(k));
                     return false;
                 }
-                entry(partable.given, k) = true;
+                entry(parrecord.given, k) = true;
                 groupset(k) = true;
                 continue;
             }
-            if (named && !entry(partable.bareword, k)) {
+            if (named && !entry(parrecord.bareword, k)) {
                 errorwith("Missing value for parameter ", nameof(k));
                 return false;
             }
@@ -468,20 +472,20 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
 // Sets the options that a variable named after the prefix and the option sets; returns false
 // after an error.
 bool optionsfromvariables(EvalContext& ev) {
-    if (trimright(partable.prefix).empty()) return true;
-    for (int k = partable.nvalued + 1; k <= partable.nentries; ++k) {
+    if (trimright(parrecord.prefix).empty()) return true;
+    for (int k = parrecord.nvalued + 1; k <= parrecord.nentries; ++k) {
         if (isgiven(k) || groupset(k)) continue;
         const int v = prefixvariable(nameof(k));
         if (v == 0) continue;
         bool failed = false;
-        const std::string& text = entry(varstore.values, v);
+        const std::string& text = entry(varrecord.values, v);
         const bool set = nonzeroexpr(ev, text, failed);
         if (failed) {
             illegalvalue(text, nameof(k), "option", true);
             return false;
         }
         if (set) {
-            entry(partable.given, k) = true;
+            entry(parrecord.given, k) = true;
             groupset(k) = true;
         }
     }
@@ -499,13 +503,13 @@ enum class Verdict { good, illegal, baddollar, badbound };
 
 // The normal form of a constant real default, kept for the number of digits in force.
 std::string_view defaulttext(SpecEntry& e) {
-    if (e.deftextdigits != settings.digits) {
+    if (e.deftextdigits != settingsrecord.digits) {
         NumText num;
-        e.deftext.assign(fmtreal(e.defreal, settings.digits, num));
-        e.deftextdigits = settings.digits;
+        e.deftext.assign(fmtreal(e.defreal, settingsrecord.digits, num));
+        e.deftextdigits = settingsrecord.digits;
     } else if constexpr (checkcaches) {
         NumText num;
-        if (e.deftext != fmtreal(e.defreal, settings.digits, num))
+        if (e.deftext != fmtreal(e.defreal, settingsrecord.digits, num))
             cachefault("default text", "\"" + e.deftext + "\" for the default of " + e.name);
     }
     return e.deftext;
@@ -531,10 +535,10 @@ void checkdefault(EvalContext& ev, const SpecEntry& e, std::string_view text, T 
 Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
     const bool known = e.constdefault && !isgiven(k);
     const auto i = static_cast<std::size_t>(k - 1);
-    std::string& value = partable.values[i];
+    std::string& value = parrecord.values[i];
     const std::string_view text = trimright(value);
-    std::int32_t* ints = &partable.ints[2 * i];
-    double* reals = &partable.reals[2 * i];
+    std::int32_t* ints = &parrecord.ints[2 * i];
+    double* reals = &parrecord.reals[2 * i];
     NumText num;
     if (!e.badbound.empty()) return Verdict::badbound;
     switch (e.type) {
@@ -552,7 +556,7 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             // The piece before the value text of another entry ("$"): a file option, no common
             // path.
             std::string extension = e.extension;
-            extension.append(trimright(entry(partable.values, e.extfrom)));
+            extension.append(trimright(entry(parrecord.values, e.extfrom)));
             defaultext(value, extension);
             return Verdict::good;
         }
@@ -592,7 +596,7 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             if (status != 0 || !std::isfinite(r) || !inbounds(e, r, r, e.reallower, e.realupper))
                 return Verdict::illegal;
             reals[0] = r;
-            value.assign(known ? defaulttext(e) : fmtreal(r, settings.digits, num));
+            value.assign(known ? defaulttext(e) : fmtreal(r, settingsrecord.digits, num));
             return Verdict::good;
         }
         case ParType::realrange: {
@@ -608,9 +612,9 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             if (!good || !inbounds(e, lo, hi, e.reallower, e.realupper)) return Verdict::illegal;
             reals[0] = lo;
             reals[1] = hi;
-            value.assign(fmtreal(lo, settings.digits, num));
+            value.assign(fmtreal(lo, settingsrecord.digits, num));
             value += ',';
-            value.append(fmtreal(hi, settings.digits, num));
+            value.append(fmtreal(hi, settingsrecord.digits, num));
             return Verdict::good;
         }
         case ParType::choice: {
@@ -628,13 +632,13 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
 // Fills in the valued parameters from variables, checks the required ones and tests every
 // value; returns false after an error.
 bool testvalues(EvalContext& ev, ParSpec& spec) {
-    const bool prefixed = !trimright(partable.prefix).empty();
-    for (int k = 1; k <= partable.nvalued; ++k) {
+    const bool prefixed = !trimright(parrecord.prefix).empty();
+    for (int k = 1; k <= parrecord.nvalued; ++k) {
         SpecEntry& e = spec.entries[static_cast<std::size_t>(k - 1)];
         bool fromvariable = false;
         if (prefixed && !isgiven(k)) {
             if (const int v = prefixvariable(nameof(k)); v > 0) {
-                setvalue(k, entry(varstore.values, v));
+                setvalue(k, entry(varrecord.values, v));
                 fromvariable = true;
             }
         }
@@ -652,7 +656,7 @@ bool testvalues(EvalContext& ev, ParSpec& spec) {
                 errorwith("Illegal bound ", e.badbound, " in format.");
                 return false;
             case Verdict::illegal:
-                illegalvalue(entry(partable.values, k), nameof(k), "parameter", fromvariable);
+                illegalvalue(entry(parrecord.values, k), nameof(k), "parameter", fromvariable);
                 return false;
         }
     }
@@ -664,7 +668,7 @@ bool testvalues(EvalContext& ev, ParSpec& spec) {
 // The index (from 1) of the last declared valued entry of the name; the program ends when
 // there is none.
 std::size_t valued(std::string_view name) {
-    for (int k = partable.nvalued; k >= 1; --k)
+    for (int k = parrecord.nvalued; k >= 1; --k)
         if (sametext(nameof(k), name)) return static_cast<std::size_t>(k - 1);
     fatalmsg("Illegal parameter " + pushqstr(trimright(name)) + ".");
 }
@@ -672,16 +676,16 @@ std::size_t valued(std::string_view name) {
 }  // namespace
 
 void setparprefix(std::string_view text) {
-    partable.prefix.clear();
+    parrecord.prefix.clear();
     if (text.find('=') != std::string_view::npos) return;
     if (auto slash = text.rfind('/'); slash != std::string_view::npos)
         text.remove_prefix(slash + 1);
     text = trimright(trimleft(text).substr(0, namelen));
     if (text.empty()) return;
-    partable.prefix.assign(text.substr(0, namelen - 1));  // room for the final "_"
-    for (char& c : partable.prefix)
+    parrecord.prefix.assign(text.substr(0, namelen - 1));  // room for the final "_"
+    for (char& c : parrecord.prefix)
         if (isseparator(c)) c = '_';
-    partable.prefix += '_';
+    parrecord.prefix += '_';
 }
 
 void parsepars(EvalContext& ev, std::span<Word> words, int& count, std::string_view spectext) {
@@ -693,8 +697,8 @@ void parsepars(EvalContext& ev, std::span<Word> words, int& count, std::string_v
     }
     fillentries(spec);
     count = std::clamp(count, 0, static_cast<int>(words.size()));
-    if (!spec.passback && count > partable.nentries) {
-        errorwith("Illegal parameter ", words[static_cast<std::size_t>(partable.nentries)].text);
+    if (!spec.passback && count > parrecord.nentries) {
+        errorwith("Illegal parameter ", words[static_cast<std::size_t>(parrecord.nentries)].text);
         return;
     }
     if (!assignwords(spec, words, count)) return;
@@ -702,28 +706,28 @@ void parsepars(EvalContext& ev, std::span<Word> words, int& count, std::string_v
     testvalues(ev, spec);
 }
 
-std::string_view partext(std::string_view name) { return partable.values[valued(name)]; }
+std::string_view partext(std::string_view name) { return parrecord.values[valued(name)]; }
 
-bool pargiven(std::string_view name) { return partable.given[valued(name)]; }
+bool pargiven(std::string_view name) { return parrecord.given[valued(name)]; }
 
-double parreal(std::string_view name) { return partable.reals[2 * valued(name)]; }
+double parreal(std::string_view name) { return parrecord.reals[2 * valued(name)]; }
 
-std::int32_t parint(std::string_view name) { return partable.ints[2 * valued(name)]; }
+std::int32_t parint(std::string_view name) { return parrecord.ints[2 * valued(name)]; }
 
 void parintpair(std::string_view name, std::int32_t& lo, std::int32_t& hi) {
     auto i = valued(name);
-    lo = partable.ints[2 * i];
-    hi = partable.ints[2 * i + 1];
+    lo = parrecord.ints[2 * i];
+    hi = parrecord.ints[2 * i + 1];
 }
 
 void parrealpair(std::string_view name, double& lo, double& hi) {
     auto i = valued(name);
-    lo = partable.reals[2 * i];
-    hi = partable.reals[2 * i + 1];
+    lo = parrecord.reals[2 * i];
+    hi = parrecord.reals[2 * i + 1];
 }
 
 bool paroption(std::string_view name) {
-    for (int k = partable.nentries; k > partable.nvalued; --k)
+    for (int k = parrecord.nentries; k > parrecord.nvalued; --k)
         if (sametext(nameof(k), name)) return isgiven(k);
     fatalmsg("Illegal option " + pushqstr(trimright(name)) + ".");
 }
@@ -752,8 +756,8 @@ void copyentries(const From& from, To& to, int n) {
 }  // namespace
 
 void savepars(int mode) {
-    if (mode == 1) copyentries(partable, savedpars, partable.nentries);
+    if (mode == 1) copyentries(parrecord, savedpars, parrecord.nentries);
     if (mode != 2) return;
     growtable(savedpars.nentries);
-    copyentries(savedpars, partable, savedpars.nentries);
+    copyentries(savedpars, parrecord, savedpars.nentries);
 }

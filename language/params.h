@@ -46,7 +46,7 @@ struct ParTable {
     std::vector<int> minabbrev;         // fewest characters that name the entry; 0 any,
                                         // positionalonly never
 };
-inline ParTable partable;
+extern const ParTable& partable;  // read only: the parser writes parrecord (records.h)
 
 // Matches the first count words against the spec and fills partable. Words the spec hands back
 // ("*", "**") are moved to the front of words, in their order, and count becomes their number;

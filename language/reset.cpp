@@ -4,14 +4,15 @@
 #include "language/params.h"
 #include "language/parspec.h"
 #include "language/randoms.h"
+#include "language/records.h"
 #include "language/results.h"
 #include "language/specialvars.h"
 #include "language/varstore.h"
 
 void resetlanguage() {
-    varstore = VarStore{};
-    settings = Settings{};
-    partable = ParTable{};
+    varrecord = VarStore{};
+    settingsrecord = Settings{};
+    parrecord = ParTable{};
     savedpars = SavedPars{};
     speccache = SpecCache{};
     results = Results{};

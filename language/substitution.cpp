@@ -9,6 +9,7 @@
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/outformat.h"
+#include "language/records.h"
 #include "language/specialvars.h"
 #include "language/values.h"
 #include "language/varstore.h"
@@ -74,7 +75,7 @@ bool evaluate(EvalContext& ev, std::string_view expr, RefText& result) {
     if (value.type == typetext)
         result.assign(textof(value));
     else
-        result.len = storedtext(value, settings.digits, result.chars).size();
+        result.len = valuetext(value, settingsrecord.digits, result.chars).size();
     return true;
 }
 
@@ -107,7 +108,7 @@ bool namereference(EvalContext& ev, std::string_view s, Reference& ref, RefText&
     const auto name = s.substr(p, n);
     ref.end = p + n;
     if (int k = findvar(name)) {
-        const auto& value = varstore.values[static_cast<std::size_t>(k - 1)];
+        const auto& value = varrecord.values[static_cast<std::size_t>(k - 1)];
         if (nullvalue(value)) {
             reportquoted("Undefined variable ", name);
             return false;

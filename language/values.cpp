@@ -36,7 +36,7 @@ bool samevalue(const Value& a, const Value& b) {
     }
 }
 
-std::string_view storedtext(const Value& v, int digits, SlotText& buf) {
+std::string_view valuetext(const Value& v, int digits, SlotText& buf) {
     NumText num;
     std::size_t len = 0;
     const auto put = [&](std::string_view part) {

@@ -84,4 +84,4 @@ std::string_view textof(const Value& v);
 // single quotes with each quote inside doubled, so that reading it back gives the same text. A
 // text too long for a value is cut inside its quotes, never between two quotes that stand for
 // one, so that it still reads back as a text. Empty for a type outside 1 to 4.
-std::string_view storedtext(const Value& v, int digits, SlotText& buf);
+std::string_view valuetext(const Value& v, int digits, SlotText& buf);

@@ -7,6 +7,7 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
+#include "language/records.h"
 #include "language/substitution.h"
 #include "language/varstore.h"
 
@@ -87,10 +88,10 @@ int searchlimit(int mode) {
     const bool inmacro = execstate.depth > topdepth;
     switch (mode) {
         case setanylevel:
-            return varstore.count;
+            return varrecord.count;
         case setexternal:
-            return inmacro ? varstore.varbase[static_cast<std::size_t>(execstate.depth)] - 1
-                           : varstore.count;
+            return inmacro ? varrecord.varbase[static_cast<std::size_t>(execstate.depth)] - 1
+                           : varrecord.count;
         case setglobal:
             return globalcount();
         default:
@@ -103,17 +104,18 @@ int searchlimit(int mode) {
 // by one place.
 int addglobal(std::string_view name) {
     const int at = globalcount() + 1;
-    ++varstore.count;
-    growvars(varstore.count, vargrowth);
+    ++varrecord.count;
+    growvars(varrecord.count, vargrowth);
     auto rotate = [&](auto& v) {
-        std::rotate(v.begin() + at - 1, v.begin() + varstore.count - 1, v.begin() + varstore.count);
+        std::rotate(v.begin() + at - 1, v.begin() + varrecord.count - 1,
+                    v.begin() + varrecord.count);
     };
-    rotate(varstore.names);
-    rotate(varstore.values);
+    rotate(varrecord.names);
+    rotate(varrecord.values);
     for (int d = topdepth + 1; d <= execstate.depth; ++d)
-        ++varstore.varbase[static_cast<std::size_t>(d)];
-    varstore.names[static_cast<std::size_t>(at - 1)].assign(name);
-    varstore.values[static_cast<std::size_t>(at - 1)].clear();
+        ++varrecord.varbase[static_cast<std::size_t>(d)];
+    varrecord.names[static_cast<std::size_t>(at - 1)].assign(name);
+    varrecord.values[static_cast<std::size_t>(at - 1)].clear();
     return at;
 }
 
@@ -220,13 +222,13 @@ void setvar(EvalContext& ev, std::string_view name, std::string_view value, int 
     if (added) k = addglobal(varname(base));
     // The old value can only come back after an error: one pending already, or one that applying
     // a special variable reports.
-    const auto& storedname = varstore.names[static_cast<std::size_t>(k - 1)];
+    const auto& storedname = varrecord.names[static_cast<std::size_t>(k - 1)];
     const bool special = specialname(storedname);
     std::string oldvalue;  // set aside only where it may come back, which is no common path
     if (msgstate.error || special)
         oldvalue = added ? std::string_view("NULL")
-                         : std::string_view(varstore.values[static_cast<std::size_t>(k - 1)]);
-    std::string& stored = varstore.values[static_cast<std::size_t>(k - 1)];
+                         : std::string_view(varrecord.values[static_cast<std::size_t>(k - 1)]);
+    std::string& stored = varrecord.values[static_cast<std::size_t>(k - 1)];
     if (sel.item > 0)
         setitem(stored, newvalue, sel.item);
     else if (sel.first == 1 && sel.last == linelen)
@@ -236,5 +238,5 @@ void setvar(EvalContext& ev, std::string_view name, std::string_view value, int 
     trimvalue(stored);
 
     if (!msgstate.error && special) applysetting(storedname);
-    if (msgstate.error) varstore.values[static_cast<std::size_t>(k - 1)] = oldvalue;
+    if (msgstate.error) varrecord.values[static_cast<std::size_t>(k - 1)] = oldvalue;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/numtext.h"
 #include "foundation/textutil.h"
+#include "language/records.h"
 #include "language/specialvars.h"
 #include "language/variables.h"
 
@@ -14,7 +15,7 @@ void appenditem(std::string& out, std::int32_t value) {
 
 void appenditem(std::string& out, double value) {
     NumText buf;
-    out += fmtreal(value, settings.digits, buf);
+    out += fmtreal(value, settingsrecord.digits, buf);
 }
 
 void appenditem(std::string& out, const std::string& text) { out += trimright(text); }
@@ -39,7 +40,7 @@ void setvarint(EvalContext& ev, std::string_view name, std::int32_t value) {
 
 void setvarreal(EvalContext& ev, std::string_view name, double value) {
     NumText buf;
-    setvar(ev, name, fmtreal(value, settings.digits, buf), setanylevel);
+    setvar(ev, name, fmtreal(value, settingsrecord.digits, buf), setanylevel);
 }
 
 void setvartext(EvalContext& ev, std::string_view name, std::string_view text) {

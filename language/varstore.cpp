@@ -11,6 +11,10 @@
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
 #include "language/constants.h"
+#include "language/records.h"
+
+VarStore varrecord;
+const VarStore& varstore = varrecord;
 
 namespace {
 
@@ -37,12 +41,12 @@ bool samechars(std::string_view value, const std::array<char, ValueReading::text
     return true;
 }
 
-std::string_view key(int k) { return trimright(varstore.names[static_cast<std::size_t>(k - 1)]); }
+std::string_view key(int k) { return trimright(varrecord.names[static_cast<std::size_t>(k - 1)]); }
 
 // Forgets the entries from k + 1 up. Their names are still those indexed: a write of a name
 // makes the index forget that entry before the name changes.
 void forgetabove(int k) {
-    auto& x = varstore.index;
+    auto& x = varrecord.index;
     for (; x.covered > k; --x.covered) {
         auto it = x.newest.find(key(x.covered));
         if (it != x.newest.end()) it->second = x.older[static_cast<std::size_t>(x.covered - 1)];
@@ -50,19 +54,19 @@ void forgetabove(int k) {
 }
 
 void startafresh() {
-    auto& x = varstore.index;
+    auto& x = varrecord.index;
     x.newest.clear();
     x.covered = 0;
 }
 
 // Brings the index to entries 1..count.
 void syncindex() {
-    auto& x = varstore.index;
-    const int count = std::min(varstore.count, static_cast<int>(varstore.names.size()));
+    auto& x = varrecord.index;
+    const int count = std::min(varrecord.count, static_cast<int>(varrecord.names.size()));
     if (x.covered > count) forgetabove(count);
     if (x.covered == count) return;
     if (x.newest.size() > maxidlenames + 2 * static_cast<std::size_t>(count)) startafresh();
-    if (x.older.size() < static_cast<std::size_t>(count)) x.older.resize(varstore.names.size());
+    if (x.older.size() < static_cast<std::size_t>(count)) x.older.resize(varrecord.names.size());
     for (; x.covered < count; ++x.covered) {
         const int k = x.covered + 1;
         auto name = key(k);
@@ -81,11 +85,11 @@ void syncindex() {
 // Called before a name is written: an entry of the store from which the index holds names
 // makes the index forget it and the entries above it.
 void notewrite(const VarName* at) {
-    const auto& names = varstore.names;
+    const auto& names = varrecord.names;
     const std::less<const VarName*> before;
     if (names.empty() || before(at, names.data()) || !before(at, names.data() + names.size()))
         return;
-    auto& x = varstore.index;
+    auto& x = varrecord.index;
     ++namegen;
     const int k = static_cast<int>(at - names.data());
     if (k < x.covered) forgetabove(k);
@@ -107,8 +111,8 @@ void checkreading(std::string_view value, const Value& v) {
 // In the check build: the entry that the name index found against a search of the names.
 void checkfound(std::string_view name, int last, int found) {
     const std::string_view wanted = varname(name);
-    int k = std::min(last, varstore.count);
-    while (k > 0 && trimright(varstore.names[static_cast<std::size_t>(k - 1)]) != wanted) --k;
+    int k = std::min(last, varrecord.count);
+    while (k > 0 && trimright(varrecord.names[static_cast<std::size_t>(k - 1)]) != wanted) --k;
     if (k != found)
         cachefault("variable name index", "entry " + std::to_string(found) + " for \"" +
                                               std::string(wanted) + "\", not " +
@@ -126,7 +130,7 @@ void VarName::assign(std::string_view name) {
 bool infonameseen() { return infonamewritten; }
 
 void growvars(int n, int headroom) {
-    auto& s = varstore;
+    auto& s = varrecord;
     growpair(s.names, s.values, n, headroom);
     // The readings grow when one is kept (readvariable): a store that only grows costs none.
     if (s.readings.size() > s.names.size()) s.readings.resize(s.names.size());
@@ -135,27 +139,27 @@ void growvars(int n, int headroom) {
 }
 
 void startvariables() {
-    varstore.count = 0;
+    varrecord.count = 0;
     growvars(1, vargrowth);
 }
 
-void beginlevelvars(int depth) { varstore.varbase[depth] = varstore.count + 1; }
+void beginlevelvars(int depth) { varrecord.varbase[depth] = varrecord.count + 1; }
 
-void droplevelvars(int depth) { varstore.count = varstore.varbase[depth] - 1; }
+void droplevelvars(int depth) { varrecord.count = varrecord.varbase[depth] - 1; }
 
 void appendvar(std::string_view name, std::string_view value) {
-    growvars(varstore.count + 1, vargrowth);
-    const auto k = static_cast<std::size_t>(varstore.count++);
-    varstore.names[k].assign(varname(name));
-    varstore.values[k].assign(value);
+    growvars(varrecord.count + 1, vargrowth);
+    const auto k = static_cast<std::size_t>(varrecord.count++);
+    varrecord.names[k].assign(varname(name));
+    varrecord.values[k].assign(value);
 }
 
 void renamevar(int k, std::string_view name) {
-    varstore.names[static_cast<std::size_t>(k - 1)].assign(varname(name));
+    varrecord.names[static_cast<std::size_t>(k - 1)].assign(varname(name));
 }
 
 void setvarvalue(int k, std::string_view value) {
-    varstore.values[static_cast<std::size_t>(k - 1)].assign(trimright(value.substr(0, linelen)));
+    varrecord.values[static_cast<std::size_t>(k - 1)].assign(trimright(value.substr(0, linelen)));
 }
 
 void setvarentry(int k, std::string_view name, std::string_view value) {
@@ -166,31 +170,22 @@ void setvarentry(int k, std::string_view name, std::string_view value) {
 std::string_view varname(std::string_view name) { return trimright(name.substr(0, namelen)); }
 
 int findvar(std::string_view name, int last) {
-    if (varstore.index.covered != varstore.count) syncindex();
-    const auto& x = varstore.index;
+    if (varrecord.index.covered != varrecord.count) syncindex();
+    const auto& x = varrecord.index;
     auto it = x.newest.find(varname(name));
-    last = std::min(last, varstore.count);
+    last = std::min(last, varrecord.count);
     int k = it == x.newest.end() ? 0 : it->second;
     while (k > 0 && k > last) k = x.older[static_cast<std::size_t>(k - 1)];
     if constexpr (checkcaches) checkfound(name, last, k);
     return k;
 }
 
-int findvar(std::string_view name) { return findvar(name, varstore.count); }
+int findvar(std::string_view name) { return findvar(name, varrecord.count); }
 
 std::uint64_t namegeneration() { return namegen; }
 
-int findname(std::string_view name, const std::vector<VarName>& names, int count) {
-    if (&names == &varstore.names && count >= varstore.count) return findvar(name);
-    const int n = std::min(count, static_cast<int>(names.size()));
-    auto wanted = trimright(name);
-    for (int k = n; k >= 1; --k)
-        if (trimright(names[static_cast<std::size_t>(k - 1)]) == wanted) return k;
-    return 0;
-}
-
 ValType readvariable(int k, Value& v) {
-    auto& s = varstore;
+    auto& s = varrecord;
     const auto at = static_cast<std::size_t>(k - 1);
     std::string_view value;
     if (k >= 1 && at < s.values.size()) value = s.values[at];
@@ -243,8 +238,8 @@ ValType readvariable(int k, Value& v) {
 }
 
 int globalcount() {
-    if (execstate.depth <= topdepth) return varstore.count;
-    return varstore.varbase[topdepth + 1] - 1;
+    if (execstate.depth <= topdepth) return varrecord.count;
+    return varrecord.varbase[topdepth + 1] - 1;
 }
 
 bool nullvalue(std::string_view value) { return trimright(value) == "NULL"; }
@@ -263,5 +258,5 @@ void getvar(std::string_view name, std::string& value) {
     if (k == 0)
         value.clear();
     else
-        value = varstore.values[static_cast<std::size_t>(k - 1)];
+        value = varrecord.values[static_cast<std::size_t>(k - 1)];
 }

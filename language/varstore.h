@@ -93,8 +93,8 @@ struct VarStore {
                                 // 11..30; the entry of depth 11 ends the global variables
     VarIndex index;             // declared last: a copy of the store takes it last
 };
-inline VarStore varstore;
-constexpr int vargrowth = 20;  // headroom of the store's growth
+extern const VarStore& varstore;  // read only: the language layer writes varrecord (records.h)
+constexpr int vargrowth = 20;     // headroom of the store's growth
 
 // Makes the store hold at least n entries, growing by headroom beyond n; keeps the contents.
 void growvars(int n, int headroom);
@@ -126,10 +126,6 @@ std::string_view varname(std::string_view name);
 // The index (from 1) of the newest of entries 1..last whose name equals varname(name); 0 when none.
 int findvar(std::string_view name, int last);
 int findvar(std::string_view name);  // over all entries
-
-// findname of the text utilities over a list of variable names: the last of entries 1..count
-// equal to the name (trailing blanks ignored), 0 when none. Over the whole store it is findvar.
-int findname(std::string_view name, const std::vector<VarName>& names, int count);
 
 // False while no name ending in "_info" was ever written to the store: until then no command
 // can find a variable giving its info option, and the search for one is left out.

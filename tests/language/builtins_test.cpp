@@ -14,6 +14,7 @@
 #include "language/builtins.h"
 #include "language/evaluator.h"
 #include "language/plotrecords.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/results.h"
 #include "language/varstore.h"
@@ -71,10 +72,10 @@ protected:
     }
 
     static void define(const std::string& name, const std::string& val) {
-        growvars(varstore.count + 1, vargrowth);
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = val;
-        ++varstore.count;
+        growvars(varrecord.count + 1, vargrowth);
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = val;
+        ++varrecord.count;
     }
 
     std::string file(const std::string& name, const std::string& content = "x\n") {
@@ -229,8 +230,8 @@ TEST_F(Builtins, ExternalAndGlobalScopes) {
     define("v", "'level12'");
     check({{"external('v')", "t:'level12'"}, {"global('v')", "t:'level12'"}});
     execrecord.depth = 12;
-    varstore.varbase[11] = 2;
-    varstore.varbase[12] = 3;
+    varrecord.varbase[11] = 2;
+    varrecord.varbase[12] = 3;
     check({
         {"val('v')", "t:'level12'"},
         {"external('v')", "t:'level11'"},

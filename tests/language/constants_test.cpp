@@ -229,7 +229,7 @@ TEST(Constants, ValueTextsReadBack) {
         v.cplxvalue = c.c;
         if (c.type == typetext) settext(v, c.s);
         SlotText buf;
-        const std::string stored(storedtext(v, 6, buf));
+        const std::string stored(valuetext(v, 6, buf));
         EXPECT_EQ(stored, c.stored);
         Value back;
         ASSERT_EQ(parseconst(stored, back), c.type) << stored;

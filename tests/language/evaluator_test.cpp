@@ -12,6 +12,7 @@
 #include "foundation/numtext.h"
 #include "language/constants.h"
 #include "language/evaluator.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/varstore.h"
 
@@ -79,10 +80,10 @@ protected:
 
     // Appends a variable to the store as the variable commands leave it.
     static void define(const std::string& name, const std::string& value) {
-        growvars(varstore.count + 1, vargrowth);
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = value;
-        ++varstore.count;
+        growvars(varrecord.count + 1, vargrowth);
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = value;
+        ++varrecord.count;
     }
 
     // Every case read from its text, then again from the reading kept for that text: at once,
@@ -324,16 +325,16 @@ TEST_F(Evaluator, NamesOfATextReadBeforeAreLookedUpAnew) {
     const Step steps[] = {
         {[] {}, "x + sin(1.0)", F(-12)},
         {[] { define("x", "1"); }, "x + sin(1.0)", R(1.0 + std::sin(1.0))},
-        {[] { varstore.values[0] = "2.5"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { varrecord.values[0] = "2.5"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
         {[] { define("sin", "7,8"); }, "x + sin(1.0)", F()},  // a list index must be an integer
         {[] {}, "x + sin(2)", R(10.5)},
-        {[] { varstore.names[1] = "cos"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { varrecord.names[1] = "cos"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
         {[] { define("x", "'t'"); }, "x + sin(1.0)", F()},  // the newer x is a text
-        {[] { --varstore.count; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { --varrecord.count; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
         {[] { define("irank", "5"); }, "irank + 1", I(6)},
-        {[] { --varstore.count; }, "irank + 1", I(1)},  // the built-in function again
-        {[] { varstore.names[0] = "y"; }, "x + sin(1.0)", F(-12)},
-        {[] { varstore.count = 0; }, "y", F(-1)},
+        {[] { --varrecord.count; }, "irank + 1", I(1)},  // the built-in function again
+        {[] { varrecord.names[0] = "y"; }, "x + sin(1.0)", F(-12)},
+        {[] { varrecord.count = 0; }, "y", F(-1)},
     };
     for (const auto& step : steps) {
         step.change();

@@ -11,6 +11,7 @@
 
 #include "language/evaluator.h"
 #include "language/plotrecords.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/varstore.h"
 #include "language/vector.h"
@@ -88,10 +89,10 @@ protected:
     }
 
     static void define(const std::string& name, const std::string& value) {
-        growvars(varstore.count + 1, vargrowth);
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = value;
-        ++varstore.count;
+        growvars(varrecord.count + 1, vargrowth);
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = value;
+        ++varrecord.count;
     }
 
     // Interpreter variables i, j, x, y, z, w holding row r of the columns.
@@ -358,8 +359,8 @@ TEST_F(Vector, EveryCallBindsItsOwnColumns) {
         {&withouty2, [] {}, -1, {}},  // y2 is an unknown built-in function
         {&withouty2, [] { define("y2", "5"); }, 0, {11.0, 12.0}},
         {&withy2, [] {}, 0, {201.0, 402.0}},  // the column hides the variable
-        {&withouty2, [] { varstore.values[0] = "2.5"; }, 0, {6.0, 7.0}},
-        {&withouty2, [] { varstore.count = 0; }, -1, {}},
+        {&withouty2, [] { varrecord.values[0] = "2.5"; }, 0, {6.0, 7.0}},
+        {&withouty2, [] { varrecord.count = 0; }, -1, {}},
     };
     for (const auto& c : calls) {
         c.change();
