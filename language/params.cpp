@@ -529,6 +529,61 @@ void checkdefault(EvalContext& ev, const SpecEntry& e, std::string_view text, T 
         cachefault("constant default", "\"" + std::string(text) + "\" of " + e.name);
 }
 
+// A file name: the default extension added. The extension may begin with the value text of
+// another entry ("$"), which only a file option uses.
+Verdict filevalue(const SpecEntry& e, std::string& value) {
+    if (e.extfrom < 0) return Verdict::baddollar;
+    if (e.extfrom == 0) {
+        if (!e.extension.empty()) defaultext(value, e.extension);
+        return Verdict::good;
+    }
+    std::string extension = e.extension;
+    extension.append(trimright(entry(parrecord.values, e.extfrom)));
+    defaultext(value, extension);
+    return Verdict::good;
+}
+
+// An integer range, its open ends taken from the default's.
+Verdict intrangevalue(EvalContext& ev, const SpecEntry& e, std::string& value, std::int32_t* ints) {
+    std::int32_t lo = -intopen, hi = intopen;
+    bool good = intrange(ev, trimright(value), lo, hi);
+    if (good && !trimright(e.deflt).empty()) {
+        std::int32_t dlo = -intopen, dhi = intopen;
+        good = intrange(ev, e.deflt, dlo, dhi);
+        if (lo == -intopen) lo = dlo;
+        if (hi == intopen) hi = dhi;
+    }
+    if (!good || !inbounds(e, lo, hi, e.intlower, e.intupper)) return Verdict::illegal;
+    ints[0] = lo;
+    ints[1] = hi;
+    NumText num;
+    value.assign(fmtint(lo, num));
+    value += ',';
+    value.append(fmtint(hi, num));
+    return Verdict::good;
+}
+
+// A real range, its open ends taken from the default's.
+Verdict realrangevalue(EvalContext& ev, const SpecEntry& e, std::string& value, double* reals) {
+    double lo = -realopen, hi = realopen;
+    bool good = realrange(ev, trimright(value), lo, hi);
+    if (good && !trimright(e.deflt).empty()) {
+        double dlo = -realopen, dhi = realopen;
+        realrange(ev, e.deflt, dlo, dhi);
+        if (lo == -realopen) lo = dlo;
+        if (hi == realopen) hi = dhi;
+        good = lo <= hi;
+    }
+    if (!good || !inbounds(e, lo, hi, e.reallower, e.realupper)) return Verdict::illegal;
+    reals[0] = lo;
+    reals[1] = hi;
+    NumText num;
+    value.assign(fmtreal(lo, settingsrecord.digits, num));
+    value += ',';
+    value.append(fmtreal(hi, settingsrecord.digits, num));
+    return Verdict::good;
+}
+
 // Tests the value text of valued entry k (from 1) against its type and bounds; on success
 // writes its number fields and rewrites it in its normal form. A constant default, the value of
 // an entry not given, was evaluated when the spec was read.
@@ -546,20 +601,8 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             return text.empty() ? Verdict::good : Verdict::illegal;
         case ParType::anytext:
             return Verdict::good;
-        case ParType::filename: {
-            if (e.extfrom < 0) return Verdict::baddollar;
-            if (e.extfrom == 0 && e.extension.empty()) return Verdict::good;
-            if (e.extfrom == 0) {
-                defaultext(value, e.extension);
-                return Verdict::good;
-            }
-            // The piece before the value text of another entry ("$"): a file option, no common
-            // path.
-            std::string extension = e.extension;
-            extension.append(trimright(entry(parrecord.values, e.extfrom)));
-            defaultext(value, extension);
-            return Verdict::good;
-        }
+        case ParType::filename:
+            return filevalue(e, value);
         case ParType::intvalue: {
             int status = 0;
             const std::int32_t n = known ? e.defint : evalint(ev, text, status);
@@ -570,23 +613,8 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             value.assign(fmtint(n, num));
             return Verdict::good;
         }
-        case ParType::intrange: {
-            std::int32_t lo = -intopen, hi = intopen;
-            bool good = intrange(ev, text, lo, hi);
-            if (good && !trimright(e.deflt).empty()) {
-                std::int32_t dlo = -intopen, dhi = intopen;
-                good = intrange(ev, e.deflt, dlo, dhi);
-                if (lo == -intopen) lo = dlo;
-                if (hi == intopen) hi = dhi;
-            }
-            if (!good || !inbounds(e, lo, hi, e.intlower, e.intupper)) return Verdict::illegal;
-            ints[0] = lo;
-            ints[1] = hi;
-            value.assign(fmtint(lo, num));
-            value += ',';
-            value.append(fmtint(hi, num));
-            return Verdict::good;
-        }
+        case ParType::intrange:
+            return intrangevalue(ev, e, value, ints);
         case ParType::realvalue: {
             int status = 0;
             const double r = known ? e.defreal : evalreal(ev, text, status);
@@ -599,24 +627,8 @@ Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
             value.assign(known ? defaulttext(e) : fmtreal(r, settingsrecord.digits, num));
             return Verdict::good;
         }
-        case ParType::realrange: {
-            double lo = -realopen, hi = realopen;
-            bool good = realrange(ev, text, lo, hi);
-            if (good && !trimright(e.deflt).empty()) {
-                double dlo = -realopen, dhi = realopen;
-                realrange(ev, e.deflt, dlo, dhi);
-                if (lo == -realopen) lo = dlo;
-                if (hi == realopen) hi = dhi;
-                good = lo <= hi;
-            }
-            if (!good || !inbounds(e, lo, hi, e.reallower, e.realupper)) return Verdict::illegal;
-            reals[0] = lo;
-            reals[1] = hi;
-            value.assign(fmtreal(lo, settingsrecord.digits, num));
-            value += ',';
-            value.append(fmtreal(hi, settingsrecord.digits, num));
-            return Verdict::good;
-        }
+        case ParType::realrange:
+            return realrangevalue(ev, e, value, reals);
         case ParType::choice: {
             std::string_view choice;
             const int n = findchoice(text, e.typespec, choice);
