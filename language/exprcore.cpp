@@ -714,10 +714,7 @@ void keepreading(ExprPlan& plan, const ExprWork& w) {
         const auto j = static_cast<std::size_t>(k);
         if (w.source[j] != SlotSource::value) continue;
         const Value& v = w.slots[j];
-        plan.types[j] = v.type;
-        plan.ints[j] = v.intvalue;
-        plan.reals[j] = v.realvalue;
-        plan.cplx[j] = v.cplxvalue;
+        plan.constants[j] = {v.type, v.intvalue, v.realvalue, v.cplxvalue};
         if (v.type == typetext) plan.texts.append(textof(v));
     }
     plan.nfuncs = w.nfuncs;
@@ -879,30 +876,31 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
     for (std::size_t j = 0; j < n; ++j) {
         if (plan.source[j] != SlotSource::value) continue;
         Value& v = w.slots[j];
-        switch (plan.types[j]) {
+        const PlanConstant& c = plan.constants[j];
+        switch (c.type) {
             case typeint:
-                v.intvalue = plan.ints[j];
+                v.intvalue = c.intvalue;
                 break;
             case typereal:
-                v.realvalue = plan.reals[j];
+                v.realvalue = c.realvalue;
                 break;
             case typecplx:
-                v.cplxvalue = plan.cplx[j];
+                v.cplxvalue = c.cplxvalue;
                 break;
             default: {
                 // A text constant still in its slot from the last evaluation of the plan is not
                 // written again: its thousand characters are the cost of a text comparison.
-                const auto len = static_cast<std::size_t>(plan.ints[j]);
+                const auto len = static_cast<std::size_t>(c.intvalue);
                 const std::uint64_t tag = plan.serial * maxoperands + j + 1;
                 if (v.tag != tag) {
                     settext(v, std::string_view(plan.texts).substr(text, len));
                     v.tag = tag;
                 }
-                v.intvalue = plan.ints[j];
+                v.intvalue = c.intvalue;
                 text += len;
             }
         }
-        v.type = plan.types[j];
+        v.type = c.type;
     }
     w.nfuncs = plan.nfuncs;
     for (int f = 0; f < plan.nfuncs; ++f) {

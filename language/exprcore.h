@@ -93,6 +93,15 @@ struct ExprWork {
     std::array<char, slottextlen> scratch{};  // an element or an unquoted text being worked on
 };
 
+// A constant of an expression as its plan keeps it: a Value without its text, which the plan keeps
+// in one text for all of its constants.
+struct PlanConstant {
+    ValType type = typefail;
+    std::int32_t intvalue = 0;  // an integer; the length of a text
+    double realvalue = 0.0;
+    std::complex<double> cplxvalue;
+};
+
 // The reading of one expression, kept for the next evaluation of the same text: the operands as
 // the tokens left them (constants with their values, the others by where their values come from),
 // what each name was taken for, and the reduction steps. Only the names are looked up again; a
@@ -103,12 +112,9 @@ struct ExprPlan {
     std::array<SlotSource, maxoperands> source{};
     std::array<int, maxoperands> sourceindex{};
     std::array<bool, maxoperands> selflag{};
-    std::array<ValType, maxoperands> types{};  // the constants
-    std::array<std::int32_t, maxoperands> ints{};
-    std::array<double, maxoperands> reals{};
-    std::array<std::complex<double>, maxoperands> cplx{};
-    std::string texts;  // the text constants one after the other, their lengths in ints
-    std::array<std::uint16_t, maxfuncnames> funcat{};  // the built-in names in text
+    std::array<PlanConstant, maxoperands> constants{};  // the operands that are constants
+    std::string texts;                                  // the text constants one after the other
+    std::array<std::uint16_t, maxfuncnames> funcat{};   // the built-in names in text
     std::array<std::uint8_t, maxfuncnames> funclen{};
     int nfuncs = 0;
     int lastpos = 0;
