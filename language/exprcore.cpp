@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "foundation/cachecheck.h"
 #include "foundation/textutil.h"

@@ -69,8 +69,9 @@ struct PlanStep {
     std::array<std::uint8_t, maxcallargs + 1> args{};  // slot numbers
 };
 
-// The work area of one evaluator: one for the single-value evaluator, one for the vector
-// evaluator. Nothing in it means anything from one evaluation to the next.
+// The work area of one evaluator: an evaluator context (evalcontext.h) holds one for the
+// single-value and one for the vector evaluator. Nothing in it means anything from one evaluation
+// to the next but a slot's text that its tag names (Value).
 struct ExprWork {
     std::array<char, maxtokens> tokens{};
     std::array<char, maxtokens> classes{};  // rebuilt from the tokens in every pass

@@ -15,7 +15,6 @@
 #include <array>
 #include <complex>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
