@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/allocations.h"
 #include "bench/rates.h"
 #include "language/evaluator.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/varstore.h"
 
@@ -41,9 +43,9 @@ void setvariables() {
     };
     growvars(static_cast<int>(std::size(vars)), vargrowth);
     for (const auto& [name, value] : vars) {
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = value;
-        ++varstore.count;
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = value;
+        ++varrecord.count;
     }
 }
 
@@ -51,16 +53,13 @@ std::map<std::string, double> allocsper;
 
 void evaluate(benchmark::State& state, const Expression& e) {
     setvariables();
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    std::string t;
-    t.reserve(linelen);
+    const auto ev = std::make_unique<EvalContext>();
     const std::string_view text = e.text;
     long before = allocations;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(evalexpr(text, 0, i, r, c, t));
-        benchmark::DoNotOptimize(r);
+        const Value& v = evalexpr(*ev, text, 0);
+        benchmark::DoNotOptimize(v.type);
+        benchmark::DoNotOptimize(v.realvalue);
     }
     allocsper[e.name] = double(allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());

@@ -21,7 +21,11 @@ struct Work {
     std::vector<std::complex<double>> cplx =
         std::vector<std::complex<double>>(maxoperands * positions);
     SlotArrays view() {
-        return {types.data(), ints.data(), reals.data(), cplx.data(), nullptr, positions};
+        return {.types = types.data(),
+                .ints = ints.data(),
+                .reals = reals.data(),
+                .cplx = cplx.data(),
+                .n = positions};
     }
 
     // Slots 1 and 2 hold the operands; slots 3 and 4 keep their fresh values.

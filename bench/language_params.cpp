@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "foundation/reset.h"
 #include "language/params.h"
 #include "language/parspec.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/varstore.h"
 
@@ -54,10 +56,14 @@ struct Statement {
     }
 };
 
+// The evaluations of the parses, as the executor keeps them for its statements.
+std::unique_ptr<EvalContext> ev;
+
 void setup() {
     resetfoundation();
     resetexecrecord();
     resetlanguage();
+    ev = std::make_unique<EvalContext>();
 }
 
 // Runs parse once per iteration after a warm-up; fails the benchmark on a parser error.
@@ -80,7 +86,7 @@ void commonoption(benchmark::State& state) {
     timeparses(state, st, 1, [](Statement& s) {
         int count = s.refill();
         setparprefix("plot");
-        parsepars(s.words, count, infospec);
+        parsepars(*ev, s.words, count, infospec);
         benchmark::DoNotOptimize(partext("info").data());
     });
 }
@@ -109,9 +115,9 @@ void commonoption_plainloop(benchmark::State& state) {
 void parseplotset(Statement& s) {
     int count = s.refill();
     setparprefix("plot");
-    parsepars(s.words, count, commandspec);
+    parsepars(*ev, s.words, count, commandspec);
     setparprefix("plot set");
-    for (const char* spec : setspecs) parsepars(s.words, count, spec);
+    for (const char* spec : setspecs) parsepars(*ev, s.words, count, spec);
 }
 
 void plotset(benchmark::State& state) {
@@ -126,10 +132,10 @@ void plotset_50variables(benchmark::State& state) {
     setup();
     growvars(50, vargrowth);
     for (int k = 0; k < 50; ++k) {
-        varstore.names[static_cast<std::size_t>(k)] = "variable" + std::to_string(k);
-        varstore.values[static_cast<std::size_t>(k)] = std::to_string(k);
+        varrecord.names[static_cast<std::size_t>(k)] = "variable" + std::to_string(k);
+        varrecord.values[static_cast<std::size_t>(k)] = std::to_string(k);
     }
-    varstore.count = 50;
+    varrecord.count = 50;
     Statement st({"set", "textsize=12", "linewidth=0.5", "color=red", "mode=list"});
     timeparses(state, st, 5, parseplotset);
 }
@@ -140,7 +146,7 @@ void layout(benchmark::State& state) {
     timeparses(state, st, 1, [](Statement& s) {
         int count = s.refill();
         setparprefix("plot layout");
-        parsepars(s.words, count, layoutspec);
+        parsepars(*ev, s.words, count, layoutspec);
         benchmark::DoNotOptimize(parreal("xgap"));
     });
 }
@@ -174,7 +180,7 @@ void layout_uncached(benchmark::State& state) {
     timeparses(state, st, 1, [](Statement& s) {
         speccache = SpecCache{};
         int count = s.refill();
-        parsepars(s.words, count, layoutspec);
+        parsepars(*ev, s.words, count, layoutspec);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/reset.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/substitution.h"
 #include "language/varstore.h"
@@ -45,9 +47,9 @@ void setvariables() {
     };
     growvars(static_cast<int>(std::size(vars)), vargrowth);
     for (const auto& [name, value] : vars) {
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = value;
-        ++varstore.count;
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = value;
+        ++varrecord.count;
     }
 }
 
@@ -55,6 +57,7 @@ std::map<std::string, double> allocsper;
 
 void substitute(benchmark::State& state, const Statement& s) {
     setvariables();
+    const auto ev = std::make_unique<EvalContext>();
     std::string statement, mask;
     statement.reserve(linelen);
     mask.reserve(linelen);
@@ -62,12 +65,12 @@ void substitute(benchmark::State& state, const Statement& s) {
     // One run first, so that the work texts have their storage.
     statement = text;
     mask.assign(text.size(), ' ');
-    substrefs(statement, mask);
+    substrefs(*ev, statement, mask);
     long before = allocations;
     for (auto _ : state) {
         statement = text;
         mask.assign(text.size(), ' ');
-        benchmark::DoNotOptimize(substrefs(statement, mask));
+        benchmark::DoNotOptimize(substrefs(*ev, statement, mask));
     }
     allocsper[s.name] = double(allocations - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,11 @@ struct ListData {
 
 void listevaluation(benchmark::State& state) {
     resetlanguage();
+    const auto ev = std::make_unique<EvalContext>();
     ListData data;
     for (auto _ : state) {
-        if (listeval(formula, data.vars(), rows, data.results) != 0) state.SkipWithError("failed");
+        if (listeval(*ev, formula, data.vars(), rows, data.results) != 0)
+            state.SkipWithError("failed");
         benchmark::DoNotOptimize(data.results.data());
         benchmark::ClobberMemory();
     }

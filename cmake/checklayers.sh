@@ -3,7 +3,7 @@
 # simulator alone. foundation/ includes nothing of language/, foundation/ and language/ nothing of
 # interpreter/ or plotting/, plotting/ nothing of interpreter/; the simulator's files include
 # nothing of the other four, and theirs nothing of simulator/. Then checks that every global
-# record is written only by the library that owns it (see owners below). Prints every line that
+# record is written only by the library that owns it (see owned below). Prints every line that
 # breaks a rule; exits 1 when there is one.
 set -u
 cd "$(dirname "$0")/.."
@@ -69,13 +69,23 @@ forbid "a library below the interpreter includes its writable records" \
 forbid "a lower layer's test includes the interpreter's records" "interpreter/state" \
     "${lowertests[@]}" $(find tests/foundation tests/language -name '*.h' -o -name '*.cpp')
 
-# owned "library" record...: a line of another library's production code that assigns to one of
-# the records or a part of it, steps it (++, --), or changes it through a member (assign, clear,
-# resize, ...) is a fault. Writes through a reference or a parameter are left to the compiler:
-# a record a lower layer must not write reaches it only as const (execstate).
+# The language's writable records (language/records.h) are the language's: the layers above read
+# them through the const varstore, settings and partable (their tests and benchmarks may include
+# them, to set up a case).
+mapfile -t abovelanguage < <(find plotting interpreter programs \( -name '*.h' -o -name '*.cpp' \))
+forbid "a library above the language includes its writable records" "language/records" \
+    "${abovelanguage[@]}"
+
+# owned "library" record...: a line of another library's production code that writes one of the
+# records or a part of it is a fault: an assignment, a step (++, --), a change through a member
+# (assign, clear, resize, ...), a std::swap with it, and a reference or pointer that is not const
+# bound to it (a declaration, a range-for), through which it could be written unseen. The records
+# that the layers above read reach them as const views where the compiler refuses every write
+# (execstate, plotcoords, fitresult, varstore, settings, partable).
 owned() {
     local owner=$1
     shift
+    [ $# -gt 0 ] || return 0
     local others=()
     for area in foundation language plotting interpreter; do
         [ "$area" = "$owner" ] || others+=("$area")
@@ -87,8 +97,12 @@ owned() {
     local change='(=[^=]|\+=|-=|\*=|/=|\+\+|--|\.(assign|clear|resize|append|push_back|emplace_back|swap|insert|erase|fill|pop_back)\()'
     local found
     found=$(grep -rHnE --include='*.h' --include='*.cpp' \
-        "(^|[^.[:alnum:]_>])($names)$part[[:space:]]*$change|(\+\+|--)($names)[.[]" \
+        -e "(^|[^.[:alnum:]_>])($names)$part[[:space:]]*$change|(\+\+|--)($names)[.[]" \
+        -e "swap[[:space:]]*\(([^;]*,)?[[:space:]]*($names)$part[[:space:]]*[,)]" \
+        -e "[&*][[:space:]]*[[:alnum:]_]+[[:space:]]*(=|\{)[[:space:]]*&?($names)$part[[:space:]]*[;}]" \
+        -e "for[[:space:]]*\([^:;]*&[[:space:]]*[[:alnum:]_]*[[:space:]]*:[[:space:]]*($names)$part[[:space:]]*\)" \
         "${others[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' |
+        grep -vE '^[^:]+:[0-9]+:.*const[[:space:]][^=:{]*[&*][[:space:]]*[[:alnum:]_]*[[:space:]]*(=|\{|:)' |
         grep -vE '^foundation/execstate\.cpp:|^language/plotview\.cpp:')
     if [ -n "$found" ]; then
         echo "records of $owner/ written elsewhere:"
@@ -97,12 +111,24 @@ owned() {
     fi
 }
 
-owned foundation msgstate redirect printargs programname screenout
-owned language settings builtinhooks varstore partable speccache savedpars exprwork randstate \
-    gausscache clockbase protocolstate results vecwork vecexprwork
-owned plotting plotout plotstyle plotlayout textfont listdata grfinput coordrecord fitrecord
-owned interpreter execrecord interp quotemask hostmode hostline hostpars hostnpar hostqueue \
-    history looptable stmtin
+# The records each library owns, from the headers that declare them (cmake/records.awk): a record
+# added later is covered without a list to edit. A header of writable records that a higher layer
+# owns lends them to that layer.
+lender() {
+    case $1 in
+        foundation/execrecord.h) echo interpreter ;;
+        language/plotrecords.h) echo plotting ;;
+        *) dirname "$1" ;;
+    esac
+}
+declare -A records
+for header in $(find foundation language plotting interpreter -name '*.h' | sort); do
+    records[$(lender "$header")]+=" $(awk -f cmake/records.awk "$header" | tr '\n' ' ')"
+done
+for library in foundation language plotting interpreter; do
+    # shellcheck disable=SC2086
+    owned "$library" ${records[$library]}
+done
 
 [ $status -eq 0 ] && echo "include graph and record owners: ok"
 exit $status

@@ -181,3 +181,19 @@ void joinwords(std::span<const Word> words, int count, std::size_t len, std::str
     jointextsof<Word>(words, count, len, out,
                       [](const Word& w) { return std::string_view(w.text); });
 }
+
+std::string_view joinwords(std::span<const Word> words, int count, std::span<char> buf) {
+    std::size_t len = 0;
+    const auto put = [&](std::string_view part) {
+        const auto n = std::min(part.size(), buf.size() - len);
+        std::copy_n(part.begin(), n, buf.begin() + static_cast<std::ptrdiff_t>(len));
+        len += n;
+    };
+    const int n =
+        static_cast<int>(std::min<long long>(count, static_cast<long long>(words.size())));
+    for (int i = 0; i < n && len < buf.size(); ++i) {
+        if (i > 0) put(" ");
+        put(trimright(words[static_cast<std::size_t>(i)].text));
+    }
+    return {buf.data(), len};
+}

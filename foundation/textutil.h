@@ -121,3 +121,6 @@ std::string joinwords(std::span<const std::string> words, int count,
 // The same into out, which keeps its storage from call to call; also for the words of a statement.
 void joinwords(std::span<const std::string> words, int count, std::size_t len, std::string& out);
 void joinwords(std::span<const Word> words, int count, std::size_t len, std::string& out);
+// The same into buf, cut to its size: a caller's own line, so that joining allocates nothing.
+// Returns the joined text.
+std::string_view joinwords(std::span<const Word> words, int count, std::span<char> buf);

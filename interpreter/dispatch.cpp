@@ -199,7 +199,7 @@ PassEnd runend(Statement& st) {
 }
 
 PassEnd runvariable(Statement& st) {
-    variablecmd(commandword(st), params(st), nparams(st));
+    variablecmd(interp.eval, commandword(st), params(st), nparams(st));
     return PassEnd::next;
 }
 
@@ -212,8 +212,8 @@ PassEnd runprint(Statement& st) {
 // A plot file that "plot file" has opened is read at once.
 PassEnd runplot(Statement& st) {
     int n = nparams(st);
-    plotcmd(params(st), n);
-    if (!errflag()) grfreader();
+    plotcmd(interp.eval, params(st), n);
+    if (!errflag()) grfreader(interp.eval);
     return PassEnd::next;
 }
 
@@ -334,9 +334,10 @@ void askanswer(const Statement& st) {
         return;
     }
     if (nwords >= 1 && !trimright(commandword(st)).empty())
-        setvar(interp.askvars[0], commandword(st), setanylevel);
+        setvar(interp.eval, interp.askvars[0], commandword(st), setanylevel);
     for (int k = 1; k < nwords; ++k)
-        setvar(interp.askvars[static_cast<std::size_t>(k)], param(st, k - 1), setanylevel);
+        setvar(interp.eval, interp.askvars[static_cast<std::size_t>(k)], param(st, k - 1),
+               setanylevel);
     interp.askmode = false;
     interp.askvars.clear();
     interp.askcount = 0;

@@ -135,7 +135,7 @@ bool recover(Statement& statement) {
         st.assign("exit");
     } else {
         interp.recoverydepth = d;
-        const int k = findname("erract", varstore.names, varstore.count);
+        const int k = findvar("erract");
         st.assign(k > 0 ? std::string_view(varstore.values[static_cast<std::size_t>(k - 1)])
                         : std::string_view("exit"));
     }

@@ -97,6 +97,6 @@ void sleepcmd(std::span<const Word> params, int n) {
         return;
     }
     int status = 0;
-    evalint(params[0].text, status);
+    evalint(interp.eval, params[0].text, status);
     if (status != 0) reportname("Illegal expression ", trimright(params[0].text));
 }

@@ -80,7 +80,7 @@ bool ifstmt(Statement& st, bool elseif) {
     }
     if (!takecondition(st)) return false;
     int status = 0;
-    const bool holds = evalint(condition, status) != 0;
+    const bool holds = evalint(interp.eval, condition, status) != 0;
     if (status != 0) {
         std::string text = "Illegal logical expression ";
         text += pushqstr(condition);

@@ -25,8 +25,8 @@ bool looplevelopen() { return interp.looplevel > interp.entrylooplevel[execrecor
 void setloopvar(const LoopLevel& loop) {
     std::array<char, 24> buf;
     auto end = std::to_chars(buf.data(), buf.data() + buf.size(), loop.value).ptr;
-    setvar(loop.var, std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())),
-           setanylevel);
+    setvar(interp.eval, loop.var,
+           std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())), setanylevel);
 }
 
 void badloopexpression(std::string_view text) {
@@ -41,7 +41,7 @@ int processes() {
     const int k = findvar("nproc");
     if (k == 0) return 1;
     int status = 0;
-    const auto n = evalint(varstore.values[static_cast<std::size_t>(k - 1)], status);
+    const auto n = evalint(interp.eval, varstore.values[static_cast<std::size_t>(k - 1)], status);
     if (status == 0 && n >= 1 && n <= maxprocs) return n;
     errormsg("Illegal number of processors.");
     return 0;
@@ -70,7 +70,7 @@ bool takekeywords(const Statement& st, int& n, int& nproc) {
 // Evaluates parameter k (from 0) of the do statement to an integer; false after the error.
 bool loopbound(const Statement& st, int k, std::int32_t& value) {
     int status = 0;
-    value = evalint(param(st, k), status);
+    value = evalint(interp.eval, param(st, k), status);
     if (status == 0) return true;
     badloopexpression(param(st, k));
     return false;

@@ -50,13 +50,13 @@ void printcmd(std::string_view word, std::span<Word> params, int& n, Scratch& sc
         const auto lastword = std::span(scratch.words).first(1);
         lastword[0].text.assign(params[static_cast<std::size_t>(n - 1)].text);
         int count = 1;
-        parsepars(lastword, count, levelspec);
+        parsepars(interp.eval, lastword, count, levelspec);
         if (msgstate.error) return;
         n = n - 1 + count;
         level = messagelevel();
     }
     if (isprint && n == 1) {
-        parsepars(params, n, filespec);
+        parsepars(interp.eval, params, n, filespec);
         if (msgstate.error) return;
         if (pargiven("file")) {
             printfile(partext("file"), level, scratch.line);

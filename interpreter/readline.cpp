@@ -9,6 +9,7 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+#include "interpreter/state.h"
 #include "interpreter/statement.h"
 #include "language/variables.h"
 
@@ -66,7 +67,7 @@ void setlinevar(std::string_view name, std::string_view line, std::string& value
     value += '\'';
     value.append(text.substr(0, static_cast<std::size_t>(linelen - 2)));
     value += '\'';
-    setvar(name, value, setanylevel);
+    setvar(interp.eval, name, value, setanylevel);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "foundation/execrecord.h"
 #include "foundation/words.h"
+#include "language/evalcontext.h"
 
 // Rewritings of a statement (alias expansions, history recalls and corrections) that may lead
 // to one statement, counted in interp.aliasgen: a statement that reaches itself again through
@@ -115,5 +116,7 @@ struct Interp {
     AliasTable aliastable;
     DefTable deftable;
     std::vector<std::string> hostqueue;  // statements waiting to run; element 1 runs next
+
+    EvalContext eval;  // the statements' evaluations: handed to every command that evaluates
 };
 inline Interp interp;

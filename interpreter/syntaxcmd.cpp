@@ -77,7 +77,7 @@ void syntaxcmd(std::span<const Word> params, int n, Scratch& scratch) {
     for (int k = 0; k < nargs; ++k)
         words[static_cast<std::size_t>(k)].text = varstore.values[static_cast<std::size_t>(b + k)];
     int m = nargs;
-    parsepars(words, m, spec);
+    parsepars(interp.eval, words, m, spec);
     if (msgstate.error) return;
 
     for (int k = 1; k <= m; ++k) setvarvalue(b + k, words[static_cast<std::size_t>(k - 1)].text);

@@ -107,7 +107,7 @@ bool infopossible(Statement& st) {
 bool takeinfo(Statement& st) {
     if (!infopossible(st)) return true;
     int n = nparams(st);
-    parsepars(params(st), n, infospec);
+    parsepars(interp.eval, params(st), n, infospec);
     if (msgstate.error) return false;
     st.nwords = n + 1;
     if (!pargiven("info")) return true;
@@ -184,7 +184,7 @@ PassEnd runcommand(Statement& st) {
 }
 
 PassEnd runwords(Statement& st) {
-    if (!substrefs(st.text, st.mask)) return PassEnd::next;
+    if (!substrefs(interp.eval, st.text, st.mask)) return PassEnd::next;
     const int nwords = splitintowords(st);
     if (nwords < 0) errormsg("Too many parameters.");
     if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;

@@ -16,6 +16,7 @@
 #include "foundation/units.h"
 #include "language/plotview.h"
 #include "language/randoms.h"
+#include "language/records.h"
 #include "language/results.h"
 #include "language/varstore.h"
 #include "language/wildcards.h"
@@ -53,14 +54,14 @@ enum class Scope { all, outer, global };
 
 int varlimit(Scope scope) {
     int depth = execstate.depth;
-    if (scope == Scope::all || depth <= topdepth || depth > maxdepth) return varstore.count;
+    if (scope == Scope::all || depth <= topdepth || depth > maxdepth) return varrecord.count;
     auto at = static_cast<std::size_t>(scope == Scope::outer ? depth : topdepth + 1);
-    return varstore.varbase[at] - 1;
+    return varrecord.varbase[at] - 1;
 }
 
 std::string_view varvalue(int j) {
     auto k = static_cast<std::size_t>(j - 1);
-    return k < varstore.values.size() ? trimright(varstore.values[k]) : std::string_view();
+    return k < varrecord.values.size() ? trimright(varrecord.values[k]) : std::string_view();
 }
 
 bool hasvalue(int j) { return j > 0 && varvalue(j) != "NULL"; }
@@ -132,20 +133,24 @@ std::string_view basename(std::string_view name) {
     return trimleft(name);
 }
 
-// One call of builtinfn: the slots, with the result going into the first.
+// One call of builtinfn: the argument values, with the result going into the first.
 class Call {
 public:
-    Call(const SlotArrays& slots, std::span<const int> list, int count)
-        : s(slots), args(list), nargs(count), out(static_cast<std::size_t>(list[0] - 1)) {}
+    Call(OperandSlots& slots, std::span<const int> list, int count)
+        : s(slots), args(list), nargs(count), out(s[static_cast<std::size_t>(list[0] - 1)]) {}
 
-    const SlotArrays& s;
+    OperandSlots& s;
     std::span<const int> args;
     int nargs;
+    Value& out;
 
-    ValType type(int a) const { return s.types[args[static_cast<std::size_t>(a)] - 1]; }
-    std::int32_t intarg(int a) const { return s.ints[args[static_cast<std::size_t>(a)] - 1]; }
-    double realarg(int a) const { return s.reals[args[static_cast<std::size_t>(a)] - 1]; }
-    std::string_view textarg(int a) const { return slottext(s, args[static_cast<std::size_t>(a)]); }
+    const Value& arg(int a) const {
+        return s[static_cast<std::size_t>(args[static_cast<std::size_t>(a)] - 1)];
+    }
+    ValType type(int a) const { return arg(a).type; }
+    std::int32_t intarg(int a) const { return arg(a).intvalue; }
+    double realarg(int a) const { return arg(a).realvalue; }
+    std::string_view textarg(int a) const { return textof(arg(a)); }
     bool types(std::initializer_list<ValType> wanted) const {
         int a = 0;
         for (auto t : wanted)
@@ -154,27 +159,23 @@ public:
     }
 
     void setint(std::int32_t value) {
-        s.ints[out] = value;
-        s.types[out] = typeint;
+        out.intvalue = value;
+        out.type = typeint;
     }
     void setlogical(bool value) { setint(value ? 1 : 0); }
     void setreal(double value) {
-        s.reals[out] = value;
-        s.types[out] = typereal;
+        out.realvalue = value;
+        out.type = typereal;
+    }
+    void setcplx(std::complex<double> value) {
+        out.cplxvalue = value;
+        out.type = typecplx;
     }
     // A text result: cut to the slot, its length the position of its last non-blank character.
     void settextresult(std::string_view text) {
-        settext(s, static_cast<int>(out) + 1, trimright(text.substr(0, slottextlen)));
+        settext(out, trimright(text.substr(0, slottextlen)));
     }
-    // The slot's own text, already written, gets its length.
-    void trimresult() {
-        const auto& text = s.texts[out];
-        settextresult(std::string_view(text.data(), text.size()));
-    }
-    void fail() { s.types[out] = typefail; }
-
-private:
-    std::size_t out;
+    void fail() { out.type = typefail; }
 };
 
 double plotvalue(std::string_view name, bool& found) {
@@ -282,33 +283,16 @@ void textquery(std::string_view name, Call& c) {
     if (name == "existcommand") return c.setlogical(definedcommand(text) || macroexists(text));
     if (name == "getenv") {
         const char* value = path.empty() ? nullptr : std::getenv(path.c_str());
-        auto& out = c.s.texts[static_cast<std::size_t>(c.args[0] - 1)];
-        std::strncpy(out.data(), value ? value : "", out.size());
-        fromcstr(out);
-        return c.trimresult();
+        return c.settextresult(value ? std::string_view(value) : std::string_view());
     }
     if (name == "result" || name == "existresult") {
-        std::int32_t i = 0;
-        double r = 0.0;
-        std::complex<double> z;
-        std::array<char, slottextlen> found{};
-        auto type = getresult(text, i, r, z, found);
+        const ValType type = getresult(text, c.out);
         if (name == "existresult") return c.setlogical(type != typefail);
-        auto out = static_cast<std::size_t>(c.args[0] - 1);
-        switch (type) {
-            case typeint:
-                return c.setint(i);
-            case typereal:
-                return c.setreal(r);
-            case typecplx:
-                c.s.cplx[out] = z;
-                c.s.types[out] = typecplx;
-                return;
-            case typetext:
-                return c.settextresult(std::string_view(found.data(), found.size()));
-            default:
-                return c.fail();
-        }
+        if (type == typefail) return c.fail();
+        // A text result is given without its trailing blanks, as every text of a built-in.
+        if (type == typetext)
+            c.out.intvalue = static_cast<std::int32_t>(trimright(textof(c.out)).size());
+        return;
     }
     c.fail();
 }
@@ -348,19 +332,12 @@ void twoargs(std::string_view name, Call& c) {
 // if(c, a, b): the chosen argument whole, its type and, for a text, its length.
 void choose(Call& c) {
     if (c.type(0) != typeint) return c.fail();
-    auto from = static_cast<std::size_t>(c.args[c.intarg(0) != 0 ? 1 : 2] - 1);
-    auto to = static_cast<std::size_t>(c.args[0] - 1);
-    const auto& s = c.s;
-    s.types[to] = s.types[from];
-    s.ints[to] = s.ints[from];
-    s.reals[to] = s.reals[from];
-    s.cplx[to] = s.cplx[from];
-    s.texts[to] = s.texts[from];
+    c.out = c.arg(c.intarg(0) != 0 ? 1 : 2);
 }
 
 }  // namespace
 
-void builtinfn(std::string_view name, std::span<const int> slots, int nargs, const SlotArrays& s) {
+void builtinfn(std::string_view name, std::span<const int> slots, int nargs, OperandSlots& s) {
     Call c(s, slots, nargs);
     name = trimright(name);
     if (nargs == 0) return noargs(name, c);

@@ -9,12 +9,12 @@
 #include "language/values.h"
 
 // Calls the built-in function of the name (trailing blanks ignored; small letters only) on the
-// caller's single-value slots (s.n is 1; texts are needed). slots holds the argument slots in
-// order, or for a call without arguments (nargs 0) the one slot that receives the result; the
-// result always goes into slots[0], whose type becomes the result's type, or 0 when the name is
-// not known for these arguments or the call fails. Later argument slots are left as they are.
-// Writes no message. rand and gauss advance the random generators; nothing else changes state.
-void builtinfn(std::string_view name, std::span<const int> slots, int nargs, const SlotArrays& s);
+// caller's single values. slots holds the numbers (from 1) of the argument slots in order, or for
+// a call without arguments (nargs 0) the one slot that receives the result; the result always
+// goes into slot slots[0], whose type becomes the result's type, or 0 when the name is not known
+// for these arguments or the call fails. Later argument slots are left as they are. Writes no
+// message. rand and gauss advance the random generators; nothing else changes state.
+void builtinfn(std::string_view name, std::span<const int> slots, int nargs, OperandSlots& s);
 
 // The interpreter's lookup of user-defined commands, which existcommand asks: the number (from 1)
 // of the newest definition of the name, 0 for none.

@@ -192,46 +192,45 @@ bool shortdecimal(std::string_view v, ValType& type, std::int32_t& intresult, do
 
 }  // namespace
 
-ValType parseconst(std::string_view value, std::int32_t& intresult, double& realresult,
-                   std::complex<double>& cplxresult, std::span<char> textresult) {
-    auto v = trimright(value);
-    auto n = v.size();
+namespace {
+
+ValType readconst(std::string_view value, Value& v) {
+    auto text = trimright(value);
+    auto n = text.size();
     if (n == 0) return typefail;
-    if (ValType type = typefail; shortdecimal(v, type, intresult, realresult)) return type;
-    if (v.front() == '\'') {
+    if (ValType type = typefail; shortdecimal(text, type, v.intvalue, v.realvalue)) return type;
+    if (text.front() == '\'') {
         // Two quotes alone are the empty text, as the system stores it.
-        if (n < 2 || v.back() != '\'') return typefail;
-        intresult = static_cast<std::int32_t>(unquote(v, textresult));
+        if (n < 2 || text.back() != '\'') return typefail;
+        v.intvalue = static_cast<std::int32_t>(unquote(text, v.text));
+        v.tag = 0;
         return typetext;
     }
-    if (v == ".true." || v == ".false.") {
-        intresult = v == ".true." ? 1 : 0;
+    if (text == ".true." || text == ".false.") {
+        v.intvalue = text == ".true." ? 1 : 0;
         return typeint;
     }
-    if (v.front() == '(') {
-        auto comma = v.find(',');
-        if (n < 5 || v.back() != ')' || comma == std::string_view::npos || comma < 2 ||
+    if (text.front() == '(') {
+        auto comma = text.find(',');
+        if (n < 5 || text.back() != ')' || comma == std::string_view::npos || comma < 2 ||
             comma >= n - 1)
             return typefail;
         double re = 0.0, im = 0.0;
-        if (!parsereal(v.substr(1, comma - 1), re) ||
-            !parsereal(v.substr(comma + 1, n - comma - 2), im))
+        if (!parsereal(text.substr(1, comma - 1), re) ||
+            !parsereal(text.substr(comma + 1, n - comma - 2), im))
             return typefail;
-        cplxresult = {re, im};
+        v.cplxvalue = {re, im};
         return typecplx;
     }
     // A test per character, not a library search of the five letters for each character.
     const auto realmark = [](char c) {
         return c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D';
     };
-    if (std::any_of(v.begin(), v.end(), realmark)) {
-        double re = 0.0;
-        if (!parsereal(v, re)) return typefail;
-        realresult = re;
-        return typereal;
-    }
-    std::int32_t i = 0;
-    if (!parseint(v, i)) return typefail;
-    intresult = i;
-    return typeint;
+    if (std::any_of(text.begin(), text.end(), realmark))
+        return parsereal(text, v.realvalue) ? typereal : typefail;
+    return parseint(text, v.intvalue) ? typeint : typefail;
 }
+
+}  // namespace
+
+ValType parseconst(std::string_view value, Value& v) { return v.type = readconst(value, v); }

@@ -4,7 +4,6 @@
 
 #include <complex>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "language/values.h"
@@ -16,11 +15,10 @@
 bool parsereal(std::string_view text, double& value);
 
 // Reads a value in the form in which a variable stores it: a quoted text, .true. or .false., a
-// complex pair "(re,im)", a real, an integer. Writes only the result of the type found (a text
-// also sets intresult to its length; textresult is padded with blanks) and returns the type, 0
-// when the value is none of these.
-ValType parseconst(std::string_view value, std::int32_t& intresult, double& realresult,
-                   std::complex<double>& cplxresult, std::span<char> textresult);
+// complex pair "(re,im)", a real, an integer. The value gets the type found, 0 when the text is
+// none of these, and the part of that type (a text blank beyond its length, with tag 0); returns
+// the type.
+ValType parseconst(std::string_view value, Value& v);
 
 // Returns the code of a character, 0 to 255.
 inline int charcode(char c) { return static_cast<unsigned char>(c); }

@@ -30,45 +30,52 @@ std::size_t unquote(std::string_view quoted, std::span<char> out) {
 
 class ScalarMode final : public ReduceMode {
 public:
-    explicit ScalarMode(const SlotArrays& slots) { s = slots; }
+    explicit ScalarMode(OperandSlots& slots) : values(slots) { s = singleslots(slots); }
 
     ValType listselect(ExprWork& w, int left, int index) override {
-        auto k = static_cast<std::size_t>(left - 1);
+        Value& v = values[static_cast<std::size_t>(left - 1)];
+        const Value& at = values[static_cast<std::size_t>(index - 1)];
         std::string_view element;
-        if (s.types[k] != typetext || s.types[index - 1] != typeint ||
-            !listelement(slottext(s, left), s.ints[index - 1], element))
-            return s.types[k] = typefail;
+        if (v.type != typetext || at.type != typeint ||
+            !listelement(textof(v), at.intvalue, element))
+            return v.type = typefail;
         // The element lies in the slot that receives it: parse it from a copy.
         auto copy = std::copy(element.begin(), element.end(), w.scratch.begin());
         std::string_view text(w.scratch.data(), static_cast<std::size_t>(copy - w.scratch.begin()));
-        return s.types[k] = parseconst(text, s.ints[k], s.reals[k], s.cplx[k], s.texts[k]);
+        return parseconst(text, v);
     }
 
     // Positions beyond the unquoted text read as blanks; a lower bound below 1 fails.
     ValType substring(ExprWork& w, int left, int lo, int hi) override {
-        auto k = static_cast<std::size_t>(left - 1);
-        auto quoted = slottext(s, left);
+        Value& v = values[static_cast<std::size_t>(left - 1)];
+        const auto bound = [this](int slot) -> const Value& {
+            return values[static_cast<std::size_t>(slot - 1)];
+        };
+        auto quoted = textof(v);
         bool bounds =
-            (lo == 0 || s.types[lo - 1] == typeint) && (hi == 0 || s.types[hi - 1] == typeint);
-        if (s.types[k] != typetext || quoted.size() < 3 || quoted.front() != '\'' ||
+            (lo == 0 || bound(lo).type == typeint) && (hi == 0 || bound(hi).type == typeint);
+        if (v.type != typetext || quoted.size() < 3 || quoted.front() != '\'' ||
             quoted.back() != '\'' || !bounds)
-            return s.types[k] = typefail;
+            return v.type = typefail;
         auto m = static_cast<std::int64_t>(unquote(quoted, w.scratch));
-        std::int64_t from = lo ? s.ints[lo - 1] : 1;
-        std::int64_t to = hi ? s.ints[hi - 1] : m;
-        if (from < 1) return s.types[k] = typefail;
+        std::int64_t from = lo ? bound(lo).intvalue : 1;
+        std::int64_t to = hi ? bound(hi).intvalue : m;
+        if (from < 1) return v.type = typefail;
         std::string_view piece;
         if (from <= std::min(to, m))
             piece = std::string_view(w.scratch.data() + from - 1,
                                      static_cast<std::size_t>(std::min(to, m) - from + 1));
-        settext(s, left, trimright(piece));
+        settext(v, trimright(piece));
         return typetext;
     }
 
     ValType callbuiltin(ExprWork&, std::string_view name, std::span<const int> args) override {
-        builtinfn(name, args, static_cast<int>(args.size()), s);
-        return s.types[args[0] - 1];
+        builtinfn(name, args, static_cast<int>(args.size()), values);
+        return values[static_cast<std::size_t>(args[0] - 1)].type;
     }
+
+private:
+    OperandSlots& values;
 };
 
 // Gives every operand that the tokens only marked its value. Returns 0, or the negated position
@@ -77,119 +84,98 @@ int resolve(ExprWork& w) {
     for (int slot = 1; slot <= w.nslots; ++slot) {
         const auto k = static_cast<std::size_t>(slot - 1);
         const ValType type = w.source[k] == SlotSource::value && !w.selflag[k]
-                                 ? w.slots.types[k]
+                                 ? w.slots[k].type
                                  : resolvesingle(w, slot);
         if (!valuetype(type)) return -w.lastpos;
     }
     return 0;
 }
 
-// Hands the value of slot 1 over in the requested type; 0 when the type cannot be given.
-ValType deliver(const SlotArrays& s, ValType want, std::int32_t& intresult, double& realresult,
-                std::complex<double>& cplxresult, std::string& textresult) {
-    bool any = want <= 0;
-    switch (s.types[0]) {
+// Turns the value of slot 1 into the requested type: an integer into a real or a complex value, a
+// real into a complex value. Its type becomes 0 when it cannot be given in that type.
+const Value& deliver(Value& v, ValType want) {
+    const bool any = want <= 0;
+    switch (v.type) {
         case typeint:
-            if (any || want == typeint) {
-                intresult = s.ints[0];
-                return typeint;
-            }
             if (want == typereal) {
-                realresult = s.ints[0];
-                return typereal;
+                v.realvalue = v.intvalue;
+                v.type = typereal;
+            } else if (want == typecplx) {
+                v.cplxvalue = {static_cast<double>(v.intvalue), 0.0};
+                v.type = typecplx;
+            } else if (!any && want != typeint) {
+                v.type = typefail;
             }
-            if (want == typecplx) {
-                cplxresult = {static_cast<double>(s.ints[0]), 0.0};
-                return typecplx;
-            }
-            return typefail;
+            break;
         case typereal:
-            if (any || want == typereal) {
-                realresult = s.reals[0];
-                return typereal;
-            }
             if (want == typecplx) {
-                cplxresult = {s.reals[0], 0.0};
-                return typecplx;
+                v.cplxvalue = {v.realvalue, 0.0};
+                v.type = typecplx;
+            } else if (!any && want != typereal) {
+                v.type = typefail;
             }
-            return typefail;
+            break;
         case typecplx:
-            if (!any && want != typecplx) return typefail;
-            cplxresult = s.cplx[0];
-            return typecplx;
-        case typetext: {
-            if (!any && want != typetext) return typefail;
-            auto text = slottext(s, 1);
-            textresult.assign(text);
-            intresult = static_cast<std::int32_t>(text.size());
-            return typetext;
-        }
+        case typetext:
+            if (!any && want != v.type) v.type = typefail;
+            break;
         default:
-            return typefail;
+            v.type = typefail;
     }
+    return v;
+}
+
+// The failure of an evaluation in the value of slot 1: its type.
+const Value& failure(Value& v, ValType type) {
+    v.type = type;
+    return v;
 }
 
 }  // namespace
 
-ValType evalexpr(std::string_view expr, ValType want, std::int32_t& intresult, double& realresult,
-                 std::complex<double>& cplxresult, std::string& textresult) {
-    auto& w = exprwork;
-    auto s = slotarrays(w.slots);
+const Value& evalexpr(EvalContext& ev, std::string_view expr, ValType want) {
+    auto& w = ev.scalar;
+    Value& result = w.slots[0];
     auto text = trimright(expr);
-    if (want > typetext || text.empty()) return typefail;
+    if (want > typetext || text.empty()) return failure(result, typefail);
     if (alldigits(text)) {
-        if (!parseint(text, s.ints[0])) return typefail;
-        s.types[0] = typeint;
-        return deliver(s, want, intresult, realresult, cplxresult, textresult);
+        if (!parseint(text, result.intvalue)) return failure(result, typefail);
+        result.type = typeint;
+        return deliver(result, want);
     }
     const TokenSetup setup;
-    ExprPlan* plan = findplan(exprplans, text);
+    ExprPlan* plan = findplan(ev.scalarplans, text);
     if (!plan || !loadplan(*plan, w, setup)) {
         int failed = 0;
-        plan = readplan(exprplans, text, w, setup, failed);
-        if (!plan) return failed;
+        plan = readplan(ev.scalarplans, text, w, setup, failed);
+        if (!plan) return failure(result, failed);
     }
-    if (int failed = resolve(w); failed != 0) return failed;
-    ScalarMode mode(s);
-    if (runplan(*plan, w, mode) == typefail) return typefail;
-    return deliver(s, want, intresult, realresult, cplxresult, textresult);
+    if (int failed = resolve(w); failed != 0) return failure(result, failed);
+    ScalarMode mode(w.slots);
+    if (runplan(*plan, w, mode) == typefail) return failure(result, typefail);
+    return deliver(result, want);
 }
 
-namespace {
-
-// The result variables of a typed form for the parts it does not return.
-struct Unused {
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    std::string t;
-};
-
-}  // namespace
-
-std::int32_t evalint(std::string_view expr, int& status) {
-    Unused u;
-    std::int32_t value = 0;
-    status = evalexpr(expr, typeint, value, u.r, u.c, u.t) == typeint ? 0 : -1;
-    return status == 0 ? value : 0;
+std::int32_t evalint(EvalContext& ev, std::string_view expr, int& status) {
+    const Value& v = evalexpr(ev, expr, typeint);
+    status = v.type == typeint ? 0 : -1;
+    return status == 0 ? v.intvalue : 0;
 }
 
-double evalreal(std::string_view expr, int& status) {
-    Unused u;
-    double value = 0.0;
-    status = evalexpr(expr, typereal, u.i, value, u.c, u.t) == typereal ? 0 : -1;
-    return status == 0 ? value : 0.0;
+double evalreal(EvalContext& ev, std::string_view expr, int& status) {
+    const Value& v = evalexpr(ev, expr, typereal);
+    status = v.type == typereal ? 0 : -1;
+    return status == 0 ? v.realvalue : 0.0;
 }
 
-std::complex<double> evalcplx(std::string_view expr, int& status) {
-    Unused u;
-    std::complex<double> value;
-    status = evalexpr(expr, typecplx, u.i, u.r, value, u.t) == typecplx ? 0 : -1;
-    return status == 0 ? value : std::complex<double>();
+std::complex<double> evalcplx(EvalContext& ev, std::string_view expr, int& status) {
+    const Value& v = evalexpr(ev, expr, typecplx);
+    status = v.type == typecplx ? 0 : -1;
+    return status == 0 ? v.cplxvalue : std::complex<double>();
 }
 
-void evaltext(std::string_view expr, std::string& result, int& status) {
-    Unused u;
-    status = evalexpr(expr, typetext, u.i, u.r, u.c, result) == typetext ? 0 : -1;
-    if (status != 0) result.clear();
+void evaltext(EvalContext& ev, std::string_view expr, std::string& result, int& status) {
+    const Value& v = evalexpr(ev, expr, typetext);
+    status = v.type == typetext ? 0 : -1;
+    result.assign(status == 0 ? textof(v) : std::string_view());
 }

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string>
 
+#include "foundation/cachecheck.h"
 #include "foundation/textutil.h"
 #include "language/builtins.h"
 #include "language/constants.h"
 #include "language/operators.h"
+#include "language/records.h"
 #include "language/varstore.h"
 
 namespace {
@@ -141,8 +144,9 @@ private:
     bool intoperand(std::int32_t value) {
         int slot = 0;
         if (!operand(SlotSource::value, 0, slot)) return false;
-        w.slots.types[static_cast<std::size_t>(slot - 1)] = typeint;
-        w.slots.ints[static_cast<std::size_t>(slot - 1)] = value;
+        Value& v = w.slots[static_cast<std::size_t>(slot - 1)];
+        v.type = typeint;
+        v.intvalue = value;
         return true;
     }
 
@@ -252,8 +256,9 @@ private:
         }
         double value = 0.0;
         if (!parsereal(text, value) || !operand(SlotSource::value, 0, slot)) return false;
-        w.slots.types[static_cast<std::size_t>(slot - 1)] = typereal;
-        w.slots.reals[static_cast<std::size_t>(slot - 1)] = value;
+        Value& v = w.slots[static_cast<std::size_t>(slot - 1)];
+        v.type = typereal;
+        v.realvalue = value;
         return true;
     }
 
@@ -309,7 +314,11 @@ private:
     bool quoted() {
         int slot = 0;
         if (!operand(SlotSource::value, 0, slot)) return false;
-        auto& text = w.slots.texts[static_cast<std::size_t>(slot - 1)];
+        Value& v = w.slots[static_cast<std::size_t>(slot - 1)];
+        auto& text = v.text;
+        // The text is written from here on, so the tag of what the slot held goes, also when the
+        // quote turns out unclosed and the reading fails.
+        v.tag = 0;
         std::size_t len = 0;
         bool closed = false;
         auto j = i + 1;
@@ -328,8 +337,8 @@ private:
         }
         if (!closed) return false;
         std::fill(text.begin() + static_cast<std::ptrdiff_t>(len), text.end(), ' ');
-        w.slots.types[static_cast<std::size_t>(slot - 1)] = typetext;
-        w.slots.ints[static_cast<std::size_t>(slot - 1)] = static_cast<std::int32_t>(len);
+        v.type = typetext;
+        v.intvalue = static_cast<std::int32_t>(len);
         i = j;
         return true;
     }
@@ -654,28 +663,6 @@ bool runstep(const PlanStep& step, ExprWork& w, ReduceMode& m) {
     return false;
 }
 
-// True when the step may write the text part of its first slot, the one that takes its result:
-// a concatenation, char, a list item or a substring read into it, and a built-in function. Every
-// other operation leaves the text as it was, also when its result is a number.
-bool writestext(const PlanStep& step) {
-    switch (step.kind) {
-        case StepKind::listitem:
-        case StepKind::substring:
-        case StepKind::builtin:
-            return true;
-        case StepKind::binary:
-            return step.token == tokconcat;
-        case StepKind::intrinsic1:
-            return step.token == tokchar;
-        default:
-            return false;
-    }
-}
-
-// Counts the readings of texts into plans; it only ever grows, so that a serial is never given
-// twice, also across a reset of the caches.
-std::uint64_t readings = 0;
-
 // Eight characters from at as one number.
 std::uint64_t chunkat(std::string_view text, std::size_t at) {
     std::uint64_t chunk = 0;
@@ -726,13 +713,9 @@ void keepreading(ExprPlan& plan, const ExprWork& w) {
     for (int k = 0; k < w.nslots; ++k) {
         const auto j = static_cast<std::size_t>(k);
         if (w.source[j] != SlotSource::value) continue;
-        const ValType type = w.slots.types[j];
-        plan.types[j] = type;
-        plan.ints[j] = w.slots.ints[j];
-        plan.reals[j] = w.slots.reals[j];
-        plan.cplx[j] = w.slots.cplx[j];
-        if (type == typetext)
-            plan.texts.append(w.slots.texts[j].data(), static_cast<std::size_t>(w.slots.ints[j]));
+        const Value& v = w.slots[j];
+        plan.constants[j] = {v.type, v.intvalue, v.realvalue, v.cplxvalue};
+        if (v.type == typetext) plan.texts.append(textof(v));
     }
     plan.nfuncs = w.nfuncs;
     for (int f = 0; f < w.nfuncs; ++f) {
@@ -743,7 +726,7 @@ void keepreading(ExprPlan& plan, const ExprWork& w) {
     plan.lastpos = w.lastpos;
     plan.names.assign(w.names.begin(), w.names.begin() + w.nnames);
     plan.namegen = namegeneration();
-    plan.namecount = varstore.count;
+    plan.namecount = varrecord.count;
 }
 
 // Looks the plan's names up again and notes where its variables are now. False when a name is
@@ -768,6 +751,59 @@ bool lookupnames(ExprPlan& plan, const TokenSetup& setup) {
         if (j > 0) plan.sourceindex[slot] = j;
     }
     return true;
+}
+
+bool samestep(const PlanStep& a, const PlanStep& b) {
+    return a.kind == b.kind && a.token == b.token && a.nargs == b.nargs &&
+           std::equal(a.args.begin(), a.args.begin() + a.nargs, b.args.begin());
+}
+
+// The first difference between an operand as a plan loaded it into w and as a fresh reading put
+// it into fresh; empty when there is none.
+std::string slotdifference(const ExprWork& w, const ExprWork& fresh, std::size_t j) {
+    const std::string slot = "operand " + std::to_string(j + 1);
+    if (w.source[j] != fresh.source[j] || w.sourceindex[j] != fresh.sourceindex[j] ||
+        w.selflag[j] != fresh.selflag[j])
+        return slot + " is bound otherwise";
+    if (w.source[j] != SlotSource::value) return {};
+    const Value &a = w.slots[j], &b = fresh.slots[j];
+    if (a.type == typetext && b.type == typetext && a.text != b.text)
+        return slot + " holds another text";
+    return samevalue(a, b) ? std::string() : slot + " holds another constant";
+}
+
+// In the check build: the plan of a text as loadplan put it into w against the text read afresh.
+// Stops with the cache's name when the two differ.
+void checkplan(const ExprPlan& plan, const ExprWork& w, const TokenSetup& setup) {
+    const auto work = std::make_unique<ExprWork>();  // far too large for the stack
+    ExprWork& fresh = *work;
+    const std::string cache = setup.vector ? "vector expression plan" : "expression plan";
+    const std::string of = " of \"" + plan.text + "\"";
+    if (readtokens(plan.text, fresh, setup) != 0)
+        cachefault(cache, "the text no longer reads" + of);
+    std::string why;
+    if (w.nslots != fresh.nslots) why = "another number of operands";
+    for (std::size_t j = 0; why.empty() && j < static_cast<std::size_t>(w.nslots); ++j) {
+        if (auto d = slotdifference(w, fresh, j); !d.empty()) {
+            // A text constant that loadplan left in its slot by its tag is the slot text cache.
+            if (d.ends_with("another text")) cachefault("slot text", d + of);
+            why = d;
+        }
+    }
+    if (why.empty() && w.nfuncs != fresh.nfuncs) why = "another number of built-in names";
+    for (int f = 0; why.empty() && f < w.nfuncs; ++f)
+        if (w.funcnames[static_cast<std::size_t>(f)] !=
+            fresh.funcnames[static_cast<std::size_t>(f)])
+            why = "built-in name " + std::to_string(f + 1) + " differs";
+    if (why.empty() && w.lastpos != fresh.lastpos) why = "another last token";
+    if (why.empty()) {
+        reducestructure(fresh, !setup.vector);
+        const bool samesteps =
+            static_cast<std::size_t>(fresh.nsteps) == plan.steps.size() &&
+            std::equal(plan.steps.begin(), plan.steps.end(), fresh.steps.begin(), samestep);
+        if (!samesteps || plan.reduces != fresh.reduces) why = "another reduction";
+    }
+    if (!why.empty()) cachefault(cache, why + of);
 }
 
 }  // namespace
@@ -817,22 +853,18 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
     reducestructure(w, !setup.vector);
     plan.steps.assign(w.steps.begin(), w.steps.begin() + w.nsteps);
     plan.reduces = w.reduces;
-    plan.written = 0;
-    for (const auto& step : plan.steps)
-        if (writestext(step)) plan.written |= 1u << (step.args[0] - 1);
-    plan.serial = ++readings;
-    w.texttag.fill(0);  // the reading wrote the texts of its constants
+    plan.serial = ++cache.readings;
     return &plan;
 }
 
 bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
     const bool same =
-        !setup.vector && plan.namegen == namegeneration() && plan.namecount == varstore.count;
+        !setup.vector && plan.namegen == namegeneration() && plan.namecount == varrecord.count;
     if (!same) {
         if (!lookupnames(plan, setup)) return false;
         if (!setup.vector) {
             plan.namegen = namegeneration();
-            plan.namecount = varstore.count;
+            plan.namecount = varrecord.count;
         }
     }
     const auto n = static_cast<std::size_t>(plan.nslots);
@@ -840,34 +872,35 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
     w.source = plan.source;
     w.sourceindex = plan.sourceindex;
     w.selflag = plan.selflag;
-    auto s = slotarrays(w.slots);
     std::size_t text = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        const int k = static_cast<int>(j);
         if (plan.source[j] != SlotSource::value) continue;
-        switch (plan.types[j]) {
+        Value& v = w.slots[j];
+        const PlanConstant& c = plan.constants[j];
+        switch (c.type) {
             case typeint:
-                s.ints[j] = plan.ints[j];
+                v.intvalue = c.intvalue;
                 break;
             case typereal:
-                s.reals[j] = plan.reals[j];
+                v.realvalue = c.realvalue;
                 break;
             case typecplx:
-                s.cplx[j] = plan.cplx[j];
+                v.cplxvalue = c.cplxvalue;
                 break;
             default: {
                 // A text constant still in its slot from the last evaluation of the plan is not
                 // written again: its thousand characters are the cost of a text comparison.
-                const auto len = static_cast<std::size_t>(plan.ints[j]);
+                const auto len = static_cast<std::size_t>(c.intvalue);
                 const std::uint64_t tag = plan.serial * maxoperands + j + 1;
-                if (w.texttag[j] != tag)
-                    settext(s, k + 1, std::string_view(plan.texts).substr(text, len));
-                s.ints[j] = plan.ints[j];
-                w.texttag[j] = tag;
+                if (v.tag != tag) {
+                    settext(v, std::string_view(plan.texts).substr(text, len));
+                    v.tag = tag;
+                }
+                v.intvalue = c.intvalue;
                 text += len;
             }
         }
-        s.types[j] = plan.types[j];
+        v.type = c.type;
     }
     w.nfuncs = plan.nfuncs;
     for (int f = 0; f < plan.nfuncs; ++f) {
@@ -875,44 +908,36 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
         w.funcnames[j] = std::string_view(plan.text).substr(plan.funcat[j], plan.funclen[j]);
     }
     w.lastpos = plan.lastpos;
+    if constexpr (checkcaches) checkplan(plan, w, setup);
     return true;
 }
 
 ValType runplan(const ExprPlan& plan, ExprWork& w, ReduceMode& mode) {
-    for (auto written = plan.written; written != 0; written &= written - 1)
-        w.texttag[static_cast<std::size_t>(std::countr_zero(written))] = 0;
     for (const auto& step : plan.steps)
         if (!runstep(step, w, mode)) return typefail;
-    return plan.reduces ? mode.s.types[0] : typefail;
+    return plan.reduces ? slottype(mode.s, 1) : typefail;
 }
 
 ValType resolvesingle(ExprWork& w, int slot) {
-    auto s = slotarrays(w.slots);
-    auto k = static_cast<std::size_t>(slot - 1);
-    if (w.source[k] == SlotSource::call || w.selflag[k]) w.texttag[k] = 0;
-    auto j = w.sourceindex[k];
+    const auto k = static_cast<std::size_t>(slot - 1);
+    Value& v = w.slots[k];
+    const int j = w.sourceindex[k];
     switch (w.source[k]) {
-        case SlotSource::variable: {
-            if (w.selflag[k]) {
-                std::string_view value;
-                if (j >= 1 && static_cast<std::size_t>(j) <= varstore.values.size())
-                    value = varstore.values[static_cast<std::size_t>(j - 1)];
-                settext(s, slot, trimright(value));
-            } else {
-                s.types[k] =
-                    readvariable(j, s.ints[k], s.reals[k], s.cplx[k], s.texts[k], w.texttag[k]);
-            }
+        case SlotSource::variable:
+            if (!w.selflag[k]) return readvariable(j, v);
+            settext(v, j >= 1 && static_cast<std::size_t>(j) <= varrecord.values.size()
+                           ? trimright(varrecord.values[static_cast<std::size_t>(j - 1)])
+                           : std::string_view());
             break;
-        }
         case SlotSource::call: {
             const int args[] = {slot};
-            builtinfn(w.funcnames[static_cast<std::size_t>(j - 1)], args, 0, s);
+            builtinfn(w.funcnames[static_cast<std::size_t>(j - 1)], args, 0, w.slots);
             break;
         }
         default:
             break;
     }
-    return s.types[k];
+    return v.type;
 }
 
 bool listelement(std::string_view text, std::int32_t k, std::string_view& element) {

@@ -69,14 +69,16 @@ struct PlanStep {
     std::array<std::uint8_t, maxcallargs + 1> args{};  // slot numbers
 };
 
-// The work area of one evaluator: one for the single-value evaluator, one for the vector
-// evaluator. Nothing in it means anything from one evaluation to the next.
+// The work area of one evaluator: an evaluator context (evalcontext.h) holds one for the
+// single-value and one for the vector evaluator. Nothing in it means anything from one evaluation
+// to the next but a slot's text that its tag names (Value).
 struct ExprWork {
     std::array<char, maxtokens> tokens{};
     std::array<char, maxtokens> classes{};  // rebuilt from the tokens in every pass
     int ntokens = 0;
     OperandSlots slots;  // the single values: every operand of the single-value evaluator, the
-                         // constants, variables and call results of the vector evaluator
+                         // constants, variables and call results of the vector evaluator; a text
+                         // constant of a plan or a variable's reading stays by its tag
     int nslots = 0;
     std::array<SlotSource, maxoperands> source{};
     std::array<int, maxoperands> sourceindex{};
@@ -88,10 +90,17 @@ struct ExprWork {
     int nnames = 0;
     std::array<PlanStep, maxtokens> steps{};  // the reduction of the tokens, step by step
     int nsteps = 0;
-    std::array<std::uint64_t, maxoperands> texttag{};  // the plan constant a slot's text holds
-                                                       // (blank beyond it); 0 for any other
     bool reduces = false;  // the steps leave one operand; else no rule applies after them
     std::array<char, slottextlen> scratch{};  // an element or an unquoted text being worked on
+};
+
+// A constant of an expression as its plan keeps it: a Value without its text, which the plan keeps
+// in one text for all of its constants.
+struct PlanConstant {
+    ValType type = typefail;
+    std::int32_t intvalue = 0;  // an integer; the length of a text
+    double realvalue = 0.0;
+    std::complex<double> cplxvalue;
 };
 
 // The reading of one expression, kept for the next evaluation of the same text: the operands as
@@ -104,20 +113,16 @@ struct ExprPlan {
     std::array<SlotSource, maxoperands> source{};
     std::array<int, maxoperands> sourceindex{};
     std::array<bool, maxoperands> selflag{};
-    std::array<ValType, maxoperands> types{};  // the constants
-    std::array<std::int32_t, maxoperands> ints{};
-    std::array<double, maxoperands> reals{};
-    std::array<std::complex<double>, maxoperands> cplx{};
-    std::string texts;  // the text constants one after the other, their lengths in ints
-    std::array<std::uint16_t, maxfuncnames> funcat{};  // the built-in names in text
+    std::array<PlanConstant, maxoperands> constants{};  // the operands that are constants
+    std::string texts;                                  // the text constants one after the other
+    std::array<std::uint16_t, maxfuncnames> funcat{};   // the built-in names in text
     std::array<std::uint8_t, maxfuncnames> funclen{};
     int nfuncs = 0;
     int lastpos = 0;
     std::vector<NameRead> names;
     std::vector<PlanStep> steps;
     bool reduces = false;
-    std::uint32_t written = 0;  // bit k-1: the steps write slot k (their first)
-    std::uint64_t serial = 0;   // distinguishes this reading from every other one
+    std::uint64_t serial = 0;   // distinguishes this reading from every other one of its cache
     std::uint64_t namegen = 0;  // the store's names when the names were last looked up
     int namecount = -1;
 };
@@ -130,6 +135,9 @@ struct PlanCache {
     std::array<std::uint8_t, sets> older{};  // per set: the way used less recently
     std::size_t lastset = sets;              // the plan found last, tried first; sets for none
     std::uint8_t lastway = 0;
+    std::uint64_t readings = 0;  // texts read into plans: the serial of the last one. Never given
+                                 // twice to the work area the plans load into, which is reset
+                                 // only together with them (EvalContext).
 };
 
 // How the tokens are read: the single-value evaluator takes quoted texts and all 32 intrinsics;
@@ -147,8 +155,8 @@ int readtokens(std::string_view expr, ExprWork& w, const TokenSetup& setup);
 
 // Gives an operand its single value in w.slots: a variable written directly before "(" its raw
 // stored text (a list or a quoted text to select from), any other variable its value read as a
-// constant, a built-in function called without arguments its result. Returns the slot's type, 0
-// when the operand has no value.
+// constant (readvariable), a built-in function called without arguments its result. Returns the
+// slot's type, 0 when the operand has no value.
 ValType resolvesingle(ExprWork& w, int slot);
 
 // Finds element k (from 1) of a list text: items separated by commas outside single quotes,

@@ -18,24 +18,23 @@ namespace {
 
 using Cplx = std::complex<double>;
 
-// One operand slot over its n positions.
+// One operand slot over its n positions; a single value also with its text.
 struct Slot {
     ValType& type;
     std::int32_t* i;
     double* r;
     Cplx* c;
-    SlotText* text;
+    Value* single;  // nullptr for a slot of positions
     int n;
 };
 
 Slot slotat(const SlotArrays& s, int k) {
+    if (s.values) {
+        Value& v = s.values[k - 1];
+        return {v.type, &v.intvalue, &v.realvalue, &v.cplxvalue, &v, 1};
+    }
     auto offset = static_cast<std::ptrdiff_t>(k - 1) * s.n;
-    return {s.types[k - 1],
-            s.ints + offset,
-            s.reals + offset,
-            s.cplx + offset,
-            s.texts ? &s.texts[k - 1] : nullptr,
-            s.n};
+    return {s.types[k - 1], s.ints + offset, s.reals + offset, s.cplx + offset, nullptr, s.n};
 }
 
 ValType done(Slot& x, ValType type) {
@@ -44,7 +43,7 @@ ValType done(Slot& x, ValType type) {
 }
 
 bool isnumber(ValType t) { return t >= typeint && t <= typecplx; }
-bool istext(const Slot& x) { return x.type == typetext && x.text; }
+bool istext(const Slot& x) { return x.type == typetext && x.single; }
 
 std::int32_t wrap(std::uint32_t u) { return static_cast<std::int32_t>(u); }
 std::uint32_t bits(std::int32_t i) { return static_cast<std::uint32_t>(i); }
@@ -216,7 +215,8 @@ ValType concatenate(Slot& l, const Slot& r) {
     auto llen = std::clamp<std::int32_t>(l.i[0], 0, slottextlen);
     auto rlen = std::clamp<std::int32_t>(r.i[0], 0, slottextlen);
     auto take = std::min(rlen, slottextlen - llen);
-    std::copy_n(r.text->begin(), take, l.text->begin() + llen);
+    std::copy_n(r.single->text.begin(), take, l.single->text.begin() + llen);
+    l.single->tag = 0;
     l.i[0] = llen + take;
     return done(l, typetext);
 }
@@ -238,10 +238,7 @@ bool compared(char op, int order) {
     }
 }
 
-std::string_view textof(const Slot& x) {
-    auto len = std::clamp<std::int32_t>(x.i[0], 0, slottextlen);
-    return {x.text->data(), static_cast<std::size_t>(len)};
-}
+std::string_view textof(const Slot& x) { return textof(*x.single); }
 
 template <class A, class B>
 void compareloop(char op, Slot& l, A a, B b) {
@@ -403,9 +400,10 @@ ValType squareroot(Slot& x) {
 
 ValType textfn(char token, Slot& x) {
     if (token == tokchar) {
-        if (x.type != typeint || !x.text) return done(x, typefail);
-        x.text->fill(' ');
-        (*x.text)[0] = static_cast<char>(bits(x.i[0]) & 0xffu);
+        if (x.type != typeint || !x.single) return done(x, typefail);
+        x.single->text.fill(' ');
+        x.single->text[0] = static_cast<char>(bits(x.i[0]) & 0xffu);
+        x.single->tag = 0;
         x.i[0] = 1;
         return done(x, typetext);
     }
@@ -415,7 +413,7 @@ ValType textfn(char token, Slot& x) {
         return done(x, typeint);
     }
     if (x.i[0] != 1) return done(x, typefail);
-    x.i[0] = static_cast<unsigned char>((*x.text)[0]);
+    x.i[0] = static_cast<unsigned char>(x.single->text[0]);
     return done(x, typeint);
 }
 
@@ -495,16 +493,14 @@ static_assert(tokne == tokeq + 1 && toklt == tokeq + 2 && tokle == tokeq + 3 &&
 
 ValType binaryop(char token, const SlotArrays& s, int left, int right) {
     // Two single texts compared, the common test of a macro, without the general slot views.
-    if (token >= tokeq && token <= tokge && s.texts && s.types[left - 1] == typetext &&
-        s.types[right - 1] == typetext) {
-        const auto text = [&s](int k) {
-            const auto len = std::clamp<std::int32_t>(s.ints[(k - 1) * s.n], 0, slottextlen);
-            return std::string_view(s.texts[k - 1].data(), static_cast<std::size_t>(len));
-        };
-        const int order = comparetext(text(left), text(right));
-        s.ints[(left - 1) * s.n] = compared(token, order);
-        s.types[left - 1] = typeint;
-        return typeint;
+    if (token >= tokeq && token <= tokge && s.values) {
+        Value& l = s.values[left - 1];
+        const Value& r = s.values[right - 1];
+        if (l.type == typetext && r.type == typetext) {
+            l.intvalue = compared(token, comparetext(textof(l), textof(r)));
+            l.type = typeint;
+            return typeint;
+        }
     }
     auto l = slotat(s, left);
     auto r = slotat(s, right);
@@ -665,7 +661,7 @@ ValType intrinsicn(char token, const SlotArrays& s, std::span<const int> args) {
     if ((token != tokmax && token != tokmin) || (a.type != typeint && a.type != typereal))
         return done(a, typefail);
     for (int arg : args.subspan(1))
-        if (s.types[arg - 1] != a.type) return done(a, typefail);
+        if (slotat(s, arg).type != a.type) return done(a, typefail);
     bool largest = token == tokmax;
     for (int arg : args.subspan(1)) {
         auto b = slotat(s, arg);

@@ -1,18 +1,27 @@
 #include "language/params.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <type_traits>
 
+#include "foundation/cachecheck.h"
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/parspec.h"
+#include "language/records.h"
 #include "language/specialvars.h"
 #include "language/values.h"
 #include "language/varstore.h"
+
+ParTable parrecord;
+const ParTable& partable = parrecord;
 
 namespace {
 
@@ -20,14 +29,6 @@ constexpr std::int32_t intopen = 10000000;  // the ends of an integer range left
 constexpr double realopen = double(1.0e20f);
 constexpr std::size_t intboundlen = 20;  // characters read of a bound
 constexpr std::size_t realboundlen = 40;
-
-// Work texts of the parse, kept so that a parse allocates nothing once they have grown.
-struct ParWork {
-    std::string varname;    // prefix followed by a parameter or option name
-    std::string extension;  // extension taken from another parameter
-    NumText num;
-};
-ParWork work;
 
 // The text with every "%" doubled, so that it can stand in a message text as itself.
 std::string literal(std::string_view text) {
@@ -148,19 +149,20 @@ bool isconstant(std::string_view text) {
 }
 
 // Evaluates a constant default of an "@i" or "@r" entry once, for every parse to come.
-void evaldefault(SpecEntry& e) {
+void evaldefault(EvalContext& ev, SpecEntry& e) {
     if (e.type != ParType::intvalue && e.type != ParType::realvalue) return;
     if (!isconstant(trimright(e.deflt))) return;
     int status = 0;
     if (e.type == ParType::intvalue)
-        e.defint = evalint(e.deflt, status);
+        e.defint = evalint(ev, e.deflt, status);
     else
-        e.defreal = evalreal(e.deflt, status);
+        e.defreal = evalreal(ev, e.deflt, status);
     e.constdefault = status == 0;
 }
 
 // A token name=type=default, name==type=default or name=type (required).
-SpecEntry readvalued(std::string_view token, const std::vector<SpecEntry>& earlier) {
+SpecEntry readvalued(EvalContext& ev, std::string_view token,
+                     const std::vector<SpecEntry>& earlier) {
     SpecEntry e;
     auto eq = token.find('=');
     readname(token.substr(0, eq), e);
@@ -182,13 +184,13 @@ SpecEntry readvalued(std::string_view token, const std::vector<SpecEntry>& earli
         }
     }
     readtype(e, earlier);
-    evaldefault(e);
+    evaldefault(ev, e);
     return e;
 }
 
 // Reads the specification text into spec: its prefix, its entries (the valued parameters
 // first, whatever the order of the tokens), the passing back and the positional limit.
-void readspec(std::string_view text, ParSpec& spec) {
+void readspec(EvalContext& ev, std::string_view text, ParSpec& spec) {
     spec = ParSpec{};
     spec.text.assign(text);
     auto colon = text.find(':');
@@ -225,7 +227,7 @@ void readspec(std::string_view text, ParSpec& spec) {
                 from = bar + 1;
             }
         } else {
-            spec.entries.push_back(readvalued(token, spec.entries));
+            spec.entries.push_back(readvalued(ev, token, spec.entries));
         }
     }
     spec.nvalued = static_cast<int>(spec.entries.size());
@@ -237,11 +239,38 @@ void readspec(std::string_view text, ParSpec& spec) {
     spec.toomany = spec.entries.size() > maxparentries;
 }
 
+// What reading a specification derives, without what its use keeps beside it (the text of a
+// real default at the digits last in force).
+auto readfields(const SpecEntry& e) {
+    return std::tie(e.name, e.minabbrev, e.option, e.group, e.typespec, e.deflt, e.bareword,
+                    e.required, e.type, e.haslower, e.lowerincl, e.hasupper, e.upperincl,
+                    e.intlower, e.intupper, e.reallower, e.realupper, e.badbound, e.extension,
+                    e.extfrom, e.constdefault, e.defint, e.defreal);
+}
+
+// In the check build: a specification taken from the cache against its text read afresh.
+void checkspec(EvalContext& ev, const ParSpec& kept) {
+    ParSpec fresh;
+    readspec(ev, kept.text, fresh);
+    const bool same = std::tie(kept.hasprefix, kept.prefix, kept.passback, kept.passnamed,
+                               kept.limit, kept.nvalued, kept.toomany) ==
+                          std::tie(fresh.hasprefix, fresh.prefix, fresh.passback, fresh.passnamed,
+                                   fresh.limit, fresh.nvalued, fresh.toomany) &&
+                      std::equal(kept.entries.begin(), kept.entries.end(), fresh.entries.begin(),
+                                 fresh.entries.end(), [](const SpecEntry& a, const SpecEntry& b) {
+                                     return readfields(a) == readfields(b);
+                                 });
+    if (!same) cachefault("parameter specification", "\"" + kept.text + "\" reads otherwise");
+}
+
 // The read form of the text, from the cache or read now into it.
-ParSpec& cachedspec(std::string_view text) {
+ParSpec& cachedspec(EvalContext& ev, std::string_view text) {
     auto& specs = speccache.specs;
-    for (auto& s : specs)
-        if (s.text == text) return s;
+    for (auto& s : specs) {
+        if (s.text != text) continue;
+        if constexpr (checkcaches) checkspec(ev, s);
+        return s;
+    }
     specs.reserve(maxcachedspecs);  // slots never move: a parse keeps a reference to its spec
     ParSpec* slot = nullptr;
     if (specs.size() < maxcachedspecs) {
@@ -250,7 +279,7 @@ ParSpec& cachedspec(std::string_view text) {
         slot = &specs[speccache.next];
         speccache.next = (speccache.next + 1) % maxcachedspecs;
     }
-    readspec(text, *slot);
+    readspec(ev, text, *slot);
     return *slot;
 }
 
@@ -265,7 +294,7 @@ void growto(std::vector<T>& v, std::size_t n, std::size_t per = 1) {
 // that their texts keep their storage.
 void growtable(int entries) {
     const auto n = static_cast<std::size_t>(entries);
-    auto& t = partable;
+    auto& t = parrecord;
     growto(t.names, n);
     growto(t.values, n);
     growto(t.ints, n, 2);
@@ -282,7 +311,7 @@ void growtable(int entries) {
 
 // Puts the entries of the spec into the table, none given, values at their defaults.
 void fillentries(const ParSpec& spec) {
-    auto& t = partable;
+    auto& t = parrecord;
     t.nentries = static_cast<int>(spec.entries.size());
     t.nvalued = spec.nvalued;
     growtable(t.nentries);
@@ -314,21 +343,23 @@ void illegalvalue(std::string_view value, std::string_view name, std::string_vie
                   bool fromvariable) {
     std::string msg = "Illegal value " + pushqstr(trimright(value)) + " for " + std::string(what) +
                       " " + pushqstr(name);
-    if (fromvariable) msg += " from variable " + pushqstr(work.varname);
+    if (fromvariable)
+        msg += " from variable " +
+               pushqstr(std::string(trimright(parrecord.prefix)) + std::string(trimright(name)));
     errormsg(msg + ".");
 }
 
 // ---- Parsing the words -------------------------------------------------------------------
 
-// The index of the newest variable named prefix followed by name (work.varname); 0 when there
-// is none, also when the two together are longer than a variable name.
+// The index of the newest variable named prefix followed by name; 0 when there is none, also when
+// the two together are longer than a variable name.
 int prefixvariable(std::string_view name) {
-    auto prefix = trimright(partable.prefix);
+    const auto prefix = trimright(parrecord.prefix);
     name = trimright(name);
-    work.varname.assign(prefix);
-    work.varname.append(name);
-    if (prefix.empty() || work.varname.size() > namelen) return 0;
-    return findvar(work.varname);
+    if (prefix.empty() || prefix.size() + name.size() > namelen) return 0;
+    std::array<char, namelen> joined;
+    std::copy(name.begin(), name.end(), std::copy(prefix.begin(), prefix.end(), joined.begin()));
+    return findvar(std::string_view(joined.data(), prefix.size() + name.size()));
 }
 
 // Hands word j (from 0) back: it moves to the next free place at the front of the list.
@@ -344,14 +375,14 @@ T& entry(std::vector<T>& field, int k) {
     return field[static_cast<std::size_t>(k - 1)];
 }
 
-bool isgiven(int k) { return entry(partable.given, k); }
-const std::string& nameof(int k) { return entry(partable.names, k); }
-char& groupset(int k) { return entry(partable.groupgiven, entry(partable.group, k)); }
+bool isgiven(int k) { return entry(parrecord.given, k); }
+const std::string& nameof(int k) { return entry(parrecord.names, k); }
+char& groupset(int k) { return entry(parrecord.groupgiven, entry(parrecord.group, k)); }
 
 // Gives entry k (from 1) the word as its value, by position or by name.
 void setvalue(int k, std::string_view value) {
-    entry(partable.values, k).assign(trimright(value).substr(0, linelen));
-    entry(partable.given, k) = true;
+    entry(parrecord.values, k).assign(trimright(value).substr(0, linelen));
+    entry(parrecord.given, k) = true;
 }
 
 enum class WordKind { positional, named, bare };
@@ -376,8 +407,8 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
         std::string_view name, value;
         auto kind = classify(word, name, value);
         if (kind == WordKind::named) {
-            int k = name.empty() ? 0 : matchabbrev(name, partable.names, partable.nentries);
-            if (k > 0 && static_cast<int>(name.size()) < entry(partable.minabbrev, k)) k = 0;
+            int k = name.empty() ? 0 : matchabbrev(name, parrecord.names, parrecord.nentries);
+            if (k > 0 && static_cast<int>(name.size()) < entry(parrecord.minabbrev, k)) k = 0;
             if (k == 0 && spec.passnamed) {
                 handback(words, j, nback);
                 continue;
@@ -390,7 +421,7 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
                 errormsg("Ambiguous parameter name \"" + literal(name) + "\".");
                 return false;
             }
-            if (k > partable.nvalued) {
+            if (k > parrecord.nvalued) {
                 errorwith("Option ", nameof(k), " must not have a value.");
                 return false;
             }
@@ -402,20 +433,20 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
             continue;
         }
         if (kind == WordKind::bare) {
-            const int k = matchabbrev(word, partable.names, partable.nentries);
+            const int k = matchabbrev(word, parrecord.names, parrecord.nentries);
             const int length = static_cast<int>(word.size());
-            const bool named = k > 0 && length >= entry(partable.minabbrev, k) &&
+            const bool named = k > 0 && length >= entry(parrecord.minabbrev, k) &&
                                (length >= static_cast<int>(nameof(k).size()) || length >= 4);
-            if (named && k > partable.nvalued) {
+            if (named && k > parrecord.nvalued) {
                 if (groupset(k)) {
                     errorwith("Duplicate or contradicting option ", nameof(k));
                     return false;
                 }
-                entry(partable.given, k) = true;
+                entry(parrecord.given, k) = true;
                 groupset(k) = true;
                 continue;
             }
-            if (named && !entry(partable.bareword, k)) {
+            if (named && !entry(parrecord.bareword, k)) {
                 errorwith("Missing value for parameter ", nameof(k));
                 return false;
             }
@@ -440,21 +471,21 @@ bool assignwords(const ParSpec& spec, std::span<Word> words, int& count) {
 
 // Sets the options that a variable named after the prefix and the option sets; returns false
 // after an error.
-bool optionsfromvariables() {
-    if (trimright(partable.prefix).empty()) return true;
-    for (int k = partable.nvalued + 1; k <= partable.nentries; ++k) {
+bool optionsfromvariables(EvalContext& ev) {
+    if (trimright(parrecord.prefix).empty()) return true;
+    for (int k = parrecord.nvalued + 1; k <= parrecord.nentries; ++k) {
         if (isgiven(k) || groupset(k)) continue;
         const int v = prefixvariable(nameof(k));
         if (v == 0) continue;
         bool failed = false;
-        const std::string& text = entry(varstore.values, v);
-        const bool set = nonzeroexpr(text, failed);
+        const std::string& text = entry(varrecord.values, v);
+        const bool set = nonzeroexpr(ev, text, failed);
         if (failed) {
             illegalvalue(text, nameof(k), "option", true);
             return false;
         }
         if (set) {
-            entry(partable.given, k) = true;
+            entry(parrecord.given, k) = true;
             groupset(k) = true;
         }
     }
@@ -472,90 +503,132 @@ enum class Verdict { good, illegal, baddollar, badbound };
 
 // The normal form of a constant real default, kept for the number of digits in force.
 std::string_view defaulttext(SpecEntry& e) {
-    if (e.deftextdigits != settings.digits) {
-        e.deftext.assign(fmtreal(e.defreal, settings.digits, work.num));
-        e.deftextdigits = settings.digits;
+    if (e.deftextdigits != settingsrecord.digits) {
+        NumText num;
+        e.deftext.assign(fmtreal(e.defreal, settingsrecord.digits, num));
+        e.deftextdigits = settingsrecord.digits;
+    } else if constexpr (checkcaches) {
+        NumText num;
+        if (e.deftext != fmtreal(e.defreal, settingsrecord.digits, num))
+            cachefault("default text", "\"" + e.deftext + "\" for the default of " + e.name);
     }
     return e.deftext;
+}
+
+// In the check build: a constant default evaluated when its specification was read against the
+// value text evaluated now.
+template <class T>
+void checkdefault(EvalContext& ev, const SpecEntry& e, std::string_view text, T kept) {
+    int status = 0;
+    T fresh{};
+    if constexpr (std::is_same_v<T, double>)
+        fresh = evalreal(ev, text, status);
+    else
+        fresh = evalint(ev, text, status);
+    if (status != 0 || fresh != kept)
+        cachefault("constant default", "\"" + std::string(text) + "\" of " + e.name);
+}
+
+// A file name: the default extension added. The extension may begin with the value text of
+// another entry ("$"), which only a file option uses.
+Verdict filevalue(const SpecEntry& e, std::string& value) {
+    if (e.extfrom < 0) return Verdict::baddollar;
+    if (e.extfrom == 0) {
+        if (!e.extension.empty()) defaultext(value, e.extension);
+        return Verdict::good;
+    }
+    std::string extension = e.extension;
+    extension.append(trimright(entry(parrecord.values, e.extfrom)));
+    defaultext(value, extension);
+    return Verdict::good;
+}
+
+// An integer range, its open ends taken from the default's.
+Verdict intrangevalue(EvalContext& ev, const SpecEntry& e, std::string& value, std::int32_t* ints) {
+    std::int32_t lo = -intopen, hi = intopen;
+    bool good = intrange(ev, trimright(value), lo, hi);
+    if (good && !trimright(e.deflt).empty()) {
+        std::int32_t dlo = -intopen, dhi = intopen;
+        good = intrange(ev, e.deflt, dlo, dhi);
+        if (lo == -intopen) lo = dlo;
+        if (hi == intopen) hi = dhi;
+    }
+    if (!good || !inbounds(e, lo, hi, e.intlower, e.intupper)) return Verdict::illegal;
+    ints[0] = lo;
+    ints[1] = hi;
+    NumText num;
+    value.assign(fmtint(lo, num));
+    value += ',';
+    value.append(fmtint(hi, num));
+    return Verdict::good;
+}
+
+// A real range, its open ends taken from the default's.
+Verdict realrangevalue(EvalContext& ev, const SpecEntry& e, std::string& value, double* reals) {
+    double lo = -realopen, hi = realopen;
+    bool good = realrange(ev, trimright(value), lo, hi);
+    if (good && !trimright(e.deflt).empty()) {
+        double dlo = -realopen, dhi = realopen;
+        realrange(ev, e.deflt, dlo, dhi);
+        if (lo == -realopen) lo = dlo;
+        if (hi == realopen) hi = dhi;
+        good = lo <= hi;
+    }
+    if (!good || !inbounds(e, lo, hi, e.reallower, e.realupper)) return Verdict::illegal;
+    reals[0] = lo;
+    reals[1] = hi;
+    NumText num;
+    value.assign(fmtreal(lo, settingsrecord.digits, num));
+    value += ',';
+    value.append(fmtreal(hi, settingsrecord.digits, num));
+    return Verdict::good;
 }
 
 // Tests the value text of valued entry k (from 1) against its type and bounds; on success
 // writes its number fields and rewrites it in its normal form. A constant default, the value of
 // an entry not given, was evaluated when the spec was read.
-Verdict testvalue(SpecEntry& e, int k) {
+Verdict testvalue(EvalContext& ev, SpecEntry& e, int k) {
     const bool known = e.constdefault && !isgiven(k);
     const auto i = static_cast<std::size_t>(k - 1);
-    std::string& value = partable.values[i];
+    std::string& value = parrecord.values[i];
     const std::string_view text = trimright(value);
-    std::int32_t* ints = &partable.ints[2 * i];
-    double* reals = &partable.reals[2 * i];
+    std::int32_t* ints = &parrecord.ints[2 * i];
+    double* reals = &parrecord.reals[2 * i];
+    NumText num;
     if (!e.badbound.empty()) return Verdict::badbound;
     switch (e.type) {
         case ParType::blankonly:
             return text.empty() ? Verdict::good : Verdict::illegal;
         case ParType::anytext:
             return Verdict::good;
-        case ParType::filename: {
-            if (e.extfrom < 0) return Verdict::baddollar;
-            if (e.extfrom == 0 && e.extension.empty()) return Verdict::good;
-            work.extension.assign(e.extension);
-            if (e.extfrom > 0) work.extension.append(trimright(entry(partable.values, e.extfrom)));
-            defaultext(value, work.extension);
-            return Verdict::good;
-        }
+        case ParType::filename:
+            return filevalue(e, value);
         case ParType::intvalue: {
             int status = 0;
-            const std::int32_t n = known ? e.defint : evalint(text, status);
+            const std::int32_t n = known ? e.defint : evalint(ev, text, status);
+            if constexpr (checkcaches)
+                if (known) checkdefault(ev, e, text, n);
             if (status != 0 || !inbounds(e, n, n, e.intlower, e.intupper)) return Verdict::illegal;
             ints[0] = n;
-            value.assign(fmtint(n, work.num));
+            value.assign(fmtint(n, num));
             return Verdict::good;
         }
-        case ParType::intrange: {
-            std::int32_t lo = -intopen, hi = intopen;
-            bool good = intrange(text, lo, hi);
-            if (good && !trimright(e.deflt).empty()) {
-                std::int32_t dlo = -intopen, dhi = intopen;
-                good = intrange(e.deflt, dlo, dhi);
-                if (lo == -intopen) lo = dlo;
-                if (hi == intopen) hi = dhi;
-            }
-            if (!good || !inbounds(e, lo, hi, e.intlower, e.intupper)) return Verdict::illegal;
-            ints[0] = lo;
-            ints[1] = hi;
-            value.assign(fmtint(lo, work.num));
-            value += ',';
-            value.append(fmtint(hi, work.num));
-            return Verdict::good;
-        }
+        case ParType::intrange:
+            return intrangevalue(ev, e, value, ints);
         case ParType::realvalue: {
             int status = 0;
-            const double r = known ? e.defreal : evalreal(text, status);
+            const double r = known ? e.defreal : evalreal(ev, text, status);
+            if constexpr (checkcaches)
+                if (known) checkdefault(ev, e, text, r);
             // An overflow to infinity is no value a command can use.
             if (status != 0 || !std::isfinite(r) || !inbounds(e, r, r, e.reallower, e.realupper))
                 return Verdict::illegal;
             reals[0] = r;
-            value.assign(known ? defaulttext(e) : fmtreal(r, settings.digits, work.num));
+            value.assign(known ? defaulttext(e) : fmtreal(r, settingsrecord.digits, num));
             return Verdict::good;
         }
-        case ParType::realrange: {
-            double lo = -realopen, hi = realopen;
-            bool good = realrange(text, lo, hi);
-            if (good && !trimright(e.deflt).empty()) {
-                double dlo = -realopen, dhi = realopen;
-                realrange(e.deflt, dlo, dhi);
-                if (lo == -realopen) lo = dlo;
-                if (hi == realopen) hi = dhi;
-                good = lo <= hi;
-            }
-            if (!good || !inbounds(e, lo, hi, e.reallower, e.realupper)) return Verdict::illegal;
-            reals[0] = lo;
-            reals[1] = hi;
-            value.assign(fmtreal(lo, settings.digits, work.num));
-            value += ',';
-            value.append(fmtreal(hi, settings.digits, work.num));
-            return Verdict::good;
-        }
+        case ParType::realrange:
+            return realrangevalue(ev, e, value, reals);
         case ParType::choice: {
             std::string_view choice;
             const int n = findchoice(text, e.typespec, choice);
@@ -570,14 +643,14 @@ Verdict testvalue(SpecEntry& e, int k) {
 
 // Fills in the valued parameters from variables, checks the required ones and tests every
 // value; returns false after an error.
-bool testvalues(ParSpec& spec) {
-    const bool prefixed = !trimright(partable.prefix).empty();
-    for (int k = 1; k <= partable.nvalued; ++k) {
+bool testvalues(EvalContext& ev, ParSpec& spec) {
+    const bool prefixed = !trimright(parrecord.prefix).empty();
+    for (int k = 1; k <= parrecord.nvalued; ++k) {
         SpecEntry& e = spec.entries[static_cast<std::size_t>(k - 1)];
         bool fromvariable = false;
         if (prefixed && !isgiven(k)) {
             if (const int v = prefixvariable(nameof(k)); v > 0) {
-                setvalue(k, entry(varstore.values, v));
+                setvalue(k, entry(varrecord.values, v));
                 fromvariable = true;
             }
         }
@@ -585,7 +658,7 @@ bool testvalues(ParSpec& spec) {
             errorwith("Missing parameter ", nameof(k));
             return false;
         }
-        switch (testvalue(e, k)) {
+        switch (testvalue(ev, e, k)) {
             case Verdict::good:
                 continue;
             case Verdict::baddollar:
@@ -595,7 +668,7 @@ bool testvalues(ParSpec& spec) {
                 errorwith("Illegal bound ", e.badbound, " in format.");
                 return false;
             case Verdict::illegal:
-                illegalvalue(entry(partable.values, k), nameof(k), "parameter", fromvariable);
+                illegalvalue(entry(parrecord.values, k), nameof(k), "parameter", fromvariable);
                 return false;
         }
     }
@@ -607,7 +680,7 @@ bool testvalues(ParSpec& spec) {
 // The index (from 1) of the last declared valued entry of the name; the program ends when
 // there is none.
 std::size_t valued(std::string_view name) {
-    for (int k = partable.nvalued; k >= 1; --k)
+    for (int k = parrecord.nvalued; k >= 1; --k)
         if (sametext(nameof(k), name)) return static_cast<std::size_t>(k - 1);
     fatalmsg("Illegal parameter " + pushqstr(trimright(name)) + ".");
 }
@@ -615,20 +688,20 @@ std::size_t valued(std::string_view name) {
 }  // namespace
 
 void setparprefix(std::string_view text) {
-    partable.prefix.clear();
+    parrecord.prefix.clear();
     if (text.find('=') != std::string_view::npos) return;
     if (auto slash = text.rfind('/'); slash != std::string_view::npos)
         text.remove_prefix(slash + 1);
     text = trimright(trimleft(text).substr(0, namelen));
     if (text.empty()) return;
-    partable.prefix.assign(text.substr(0, namelen - 1));  // room for the final "_"
-    for (char& c : partable.prefix)
+    parrecord.prefix.assign(text.substr(0, namelen - 1));  // room for the final "_"
+    for (char& c : parrecord.prefix)
         if (isseparator(c)) c = '_';
-    partable.prefix += '_';
+    parrecord.prefix += '_';
 }
 
-void parsepars(std::span<Word> words, int& count, std::string_view spectext) {
-    ParSpec& spec = cachedspec(spectext.substr(0, linelen));
+void parsepars(EvalContext& ev, std::span<Word> words, int& count, std::string_view spectext) {
+    ParSpec& spec = cachedspec(ev, spectext.substr(0, linelen));
     if (spec.hasprefix) setparprefix(spec.prefix);
     if (spec.toomany) {
         errormsg("Too many parameters in format.");
@@ -636,37 +709,37 @@ void parsepars(std::span<Word> words, int& count, std::string_view spectext) {
     }
     fillentries(spec);
     count = std::clamp(count, 0, static_cast<int>(words.size()));
-    if (!spec.passback && count > partable.nentries) {
-        errorwith("Illegal parameter ", words[static_cast<std::size_t>(partable.nentries)].text);
+    if (!spec.passback && count > parrecord.nentries) {
+        errorwith("Illegal parameter ", words[static_cast<std::size_t>(parrecord.nentries)].text);
         return;
     }
     if (!assignwords(spec, words, count)) return;
-    if (!optionsfromvariables()) return;
-    testvalues(spec);
+    if (!optionsfromvariables(ev)) return;
+    testvalues(ev, spec);
 }
 
-std::string_view partext(std::string_view name) { return partable.values[valued(name)]; }
+std::string_view partext(std::string_view name) { return parrecord.values[valued(name)]; }
 
-bool pargiven(std::string_view name) { return partable.given[valued(name)]; }
+bool pargiven(std::string_view name) { return parrecord.given[valued(name)]; }
 
-double parreal(std::string_view name) { return partable.reals[2 * valued(name)]; }
+double parreal(std::string_view name) { return parrecord.reals[2 * valued(name)]; }
 
-std::int32_t parint(std::string_view name) { return partable.ints[2 * valued(name)]; }
+std::int32_t parint(std::string_view name) { return parrecord.ints[2 * valued(name)]; }
 
 void parintpair(std::string_view name, std::int32_t& lo, std::int32_t& hi) {
     auto i = valued(name);
-    lo = partable.ints[2 * i];
-    hi = partable.ints[2 * i + 1];
+    lo = parrecord.ints[2 * i];
+    hi = parrecord.ints[2 * i + 1];
 }
 
 void parrealpair(std::string_view name, double& lo, double& hi) {
     auto i = valued(name);
-    lo = partable.reals[2 * i];
-    hi = partable.reals[2 * i + 1];
+    lo = parrecord.reals[2 * i];
+    hi = parrecord.reals[2 * i + 1];
 }
 
 bool paroption(std::string_view name) {
-    for (int k = partable.nentries; k > partable.nvalued; --k)
+    for (int k = parrecord.nentries; k > parrecord.nvalued; --k)
         if (sametext(nameof(k), name)) return isgiven(k);
     fatalmsg("Illegal option " + pushqstr(trimright(name)) + ".");
 }
@@ -695,8 +768,8 @@ void copyentries(const From& from, To& to, int n) {
 }  // namespace
 
 void savepars(int mode) {
-    if (mode == 1) copyentries(partable, savedpars, partable.nentries);
+    if (mode == 1) copyentries(parrecord, savedpars, parrecord.nentries);
     if (mode != 2) return;
     growtable(savedpars.nentries);
-    copyentries(savedpars, partable, savedpars.nentries);
+    copyentries(savedpars, parrecord, savedpars.nentries);
 }

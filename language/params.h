@@ -46,13 +46,14 @@ struct ParTable {
     std::vector<int> minabbrev;         // fewest characters that name the entry; 0 any,
                                         // positionalonly never
 };
-inline ParTable partable;
+extern const ParTable& partable;  // read only: the parser writes parrecord (records.h)
 
 // Matches the first count words against the spec and fills partable. Words the spec hands back
 // ("*", "**") are moved to the front of words, in their order, and count becomes their number;
 // the words behind them are left in any order. Errors are written with errormsg and end the
-// parse; the caller tests msgstate.error (table, words and count then mean nothing).
-void parsepars(std::span<Word> words, int& count, std::string_view spec);
+// parse; the caller tests msgstate.error (table, words and count then mean nothing). Values and
+// defaults are evaluated in ev.
+void parsepars(EvalContext& ev, std::span<Word> words, int& count, std::string_view spec);
 
 // Sets partable.prefix from a command name: the part after the last "/", blanks turned into "_",
 // "_" appended ("plot set" gives plot_set_); a text holding "=" or a blank text clears it.

@@ -99,20 +99,20 @@ int matchchoice(std::string& value, std::string_view list) {
     return k;
 }
 
-bool intrange(std::string_view text, std::int32_t& lo, std::int32_t& hi) {
-    return readrange(text, lo, hi, true, [](std::string_view expr, std::int32_t& end) {
+bool intrange(EvalContext& ev, std::string_view text, std::int32_t& lo, std::int32_t& hi) {
+    return readrange(text, lo, hi, true, [&ev](std::string_view expr, std::int32_t& end) {
         int status = 0;
-        auto v = evalint(expr, status);
+        auto v = evalint(ev, expr, status);
         if (status != 0) return false;
         end = v;
         return true;
     });
 }
 
-bool realrange(std::string_view text, double& lo, double& hi) {
-    return readrange(text, lo, hi, false, [](std::string_view expr, double& end) {
+bool realrange(EvalContext& ev, std::string_view text, double& lo, double& hi) {
+    return readrange(text, lo, hi, false, [&ev](std::string_view expr, double& end) {
         int status = 0;
-        auto v = evalreal(expr, status);
+        auto v = evalreal(ev, expr, status);
         if (status != 0) return false;
         end = v;
         return true;
@@ -137,9 +137,9 @@ void defaultext(std::string& name, std::string_view ext) {
     }
 }
 
-bool nonzeroexpr(std::string_view text, bool& failed) {
+bool nonzeroexpr(EvalContext& ev, std::string_view text, bool& failed) {
     int status = 0;
-    auto v = evalint(trimright(text), status);
+    auto v = evalint(ev, trimright(text), status);
     failed = status != 0;
     return !failed && v != 0;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "language/evalcontext.h"
+
 // The index (from 1) of the name among names 1..count that the word abbreviates: the only name
 // beginning with the word, or a name equal to it that no two longer ones came before; 0 for
 // none, -1 when ambiguous. Only the first 32 characters of the word count.
@@ -27,10 +29,10 @@ int findchoice(std::string_view value, std::string_view list, std::string_view& 
 // or "a.." and "..b", which leave the other end unchanged. lo and hi come in as the outer limits.
 // Returns false when an end cannot be evaluated, the range is reversed or leaves the limits;
 // lo and hi then hold what was read so far.
-bool intrange(std::string_view text, std::int32_t& lo, std::int32_t& hi);
+bool intrange(EvalContext& ev, std::string_view text, std::int32_t& lo, std::int32_t& hi);
 
 // As intrange with real expressions; only ".." separates.
-bool realrange(std::string_view text, double& lo, double& hi);
+bool realrange(EvalContext& ev, std::string_view text, double& lo, double& hi);
 
 // Left-adjusts the file name and appends the extension when its last part (after the last "/")
 // holds no extension's first character. A final "|" is removed and stops the extension; a blank
@@ -39,4 +41,4 @@ void defaultext(std::string& name, std::string_view ext);
 
 // True when the text is an integer expression that is not 0; failed is set when the text does
 // not give an integer (the result is then false).
-bool nonzeroexpr(std::string_view text, bool& failed);
+bool nonzeroexpr(EvalContext& ev, std::string_view text, bool& failed);

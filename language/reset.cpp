@@ -1,19 +1,18 @@
 #include "language/reset.h"
 
 #include "language/builtins.h"
-#include "language/evaluator.h"
 #include "language/params.h"
 #include "language/parspec.h"
 #include "language/randoms.h"
+#include "language/records.h"
 #include "language/results.h"
 #include "language/specialvars.h"
 #include "language/varstore.h"
-#include "language/vector.h"
 
 void resetlanguage() {
-    varstore = VarStore{};
-    settings = Settings{};
-    partable = ParTable{};
+    varrecord = VarStore{};
+    settingsrecord = Settings{};
+    parrecord = ParTable{};
     savedpars = SavedPars{};
     speccache = SpecCache{};
     results = Results{};
@@ -21,10 +20,5 @@ void resetlanguage() {
     randstate = RandState{};
     gausscache = GaussCache{};
     clockbase = ClockBase{};
-    exprwork = ExprWork{};
-    exprplans = PlanCache{};
-    vecexprwork = VecExprWork{};
-    vecplans = PlanCache{};
-    vecwork = VecWork{};
     builtinhooks = BuiltinHooks{};
 }

@@ -14,13 +14,8 @@ std::string_view storedname(std::string_view name) {
 }
 
 void resize(Results& r, int capacity) {
-    auto n = static_cast<std::size_t>(capacity);
-    r.names.resize(n);
-    r.types.resize(n);
-    r.ints.resize(n);
-    r.reals.resize(n);
-    r.cplx.resize(n);
-    r.texts.resize(n);
+    r.names.resize(static_cast<std::size_t>(capacity));
+    r.values.resize(static_cast<std::size_t>(capacity));
     r.capacity = capacity;
 }
 
@@ -31,13 +26,12 @@ int findresult(std::string_view name) {
 
 }  // namespace
 
-void setresult(std::string_view name, std::int32_t intvalue, double realvalue,
-               std::complex<double> cplxvalue, std::string_view textvalue, ValType type) {
+void setresult(std::string_view name, const Value& value) {
     if (trimright(name).empty()) {
         clearresults();
         return;
     }
-    if (type < typeint || type > typetext) fatalmsg("Illegal type of result value.");
+    if (value.type < typeint || value.type > typetext) fatalmsg("Illegal type of result value.");
     auto& r = results;
     int entry = findresult(name);
     if (entry == 0) {
@@ -49,61 +43,52 @@ void setresult(std::string_view name, std::int32_t intvalue, double realvalue,
     }
     auto k = static_cast<std::size_t>(entry - 1);
     r.names[k] = storedname(name);
-    switch (type) {
-        case typeint:
-            r.ints[k] = intvalue;
-            break;
-        case typereal:
-            r.reals[k] = realvalue;
-            break;
-        case typecplx:
-            r.cplx[k] = cplxvalue;
-            break;
-        default:
-            r.texts[k] = textvalue.substr(0, std::min<std::size_t>(textvalue.size(), linelen));
-    }
-    r.types[k] = type;
+    r.values[k] = value;
+    r.values[k].tag = 0;
 }
 
+namespace {
+
+template <class F>
+void setmade(std::string_view name, F fill) {
+    Value made;
+    fill(made);
+    setresult(name, made);
+}
+
+}  // namespace
+
 void setresint(std::string_view name, std::int32_t value) {
-    setresult(name, value, 0.0, {}, {}, typeint);
+    setmade(name, [value](Value& v) {
+        v.type = typeint;
+        v.intvalue = value;
+    });
 }
 
 void setresreal(std::string_view name, double value) {
-    setresult(name, 0, value, {}, {}, typereal);
+    setmade(name, [value](Value& v) {
+        v.type = typereal;
+        v.realvalue = value;
+    });
 }
 
 void setrescplx(std::string_view name, std::complex<double> value) {
-    setresult(name, 0, 0.0, value, {}, typecplx);
+    setmade(name, [value](Value& v) {
+        v.type = typecplx;
+        v.cplxvalue = value;
+    });
 }
 
 void setrestext(std::string_view name, std::string_view value) {
-    setresult(name, 0, 0.0, {}, value, typetext);
+    setmade(name, [value](Value& v) { settext(v, value); });
 }
 
-ValType getresult(std::string_view name, std::int32_t& intvalue, double& realvalue,
-                  std::complex<double>& cplxvalue, std::span<char> textvalue) {
+ValType getresult(std::string_view name, Value& value) {
     int entry = findresult(name);
     if (entry == 0) return typefail;
-    auto k = static_cast<std::size_t>(entry - 1);
-    switch (results.types[k]) {
-        case typeint:
-            intvalue = results.ints[k];
-            break;
-        case typereal:
-            realvalue = results.reals[k];
-            break;
-        case typecplx:
-            cplxvalue = results.cplx[k];
-            break;
-        default: {
-            const auto& text = results.texts[k];
-            auto len = std::min(text.size(), textvalue.size());
-            std::copy_n(text.begin(), len, textvalue.begin());
-            std::fill(textvalue.begin() + static_cast<std::ptrdiff_t>(len), textvalue.end(), ' ');
-        }
-    }
-    return results.types[k];
+    value = results.values[static_cast<std::size_t>(entry - 1)];
+    value.tag = 0;
+    return value.type;
 }
 
 void clearresults() { results = Results{}; }

@@ -8,8 +8,12 @@
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "language/constants.h"
+#include "language/records.h"
 #include "language/specialvars.h"
 #include "language/varstore.h"
+
+Settings settingsrecord;
+const Settings& settings = settingsrecord;
 
 namespace {
 
@@ -31,26 +35,26 @@ void refuse(std::string_view value, std::string_view name) {
 std::string* definition(std::string_view name) {
     int k = findvar(name);
     if (k == 0) return nullptr;
-    std::string* value = &varstore.values[static_cast<std::size_t>(k - 1)];
+    std::string* value = &varrecord.values[static_cast<std::size_t>(k - 1)];
     return nullvalue(*value) ? nullptr : value;
 }
 
 void applyecho(std::string* value) {
     if (!value) {
-        settings.echo = 0;
+        settingsrecord.echo = 0;
         return;
     }
     const auto word = trimright(*value);
     for (int mode = 1; mode <= 4; ++mode) {
         if (word == lockedechowords[static_cast<std::size_t>(mode - 1)]) {
-            settings.echo = -mode;
+            settingsrecord.echo = -mode;
             return;
         }
         if (word != echowords[static_cast<std::size_t>(mode - 1)]) continue;
-        if (settings.echo < 0)
-            value->assign(lockedechowords[static_cast<std::size_t>(-settings.echo - 1)]);
+        if (settingsrecord.echo < 0)
+            value->assign(lockedechowords[static_cast<std::size_t>(-settingsrecord.echo - 1)]);
         else
-            settings.echo = mode;
+            settingsrecord.echo = mode;
         return;
     }
     refuse(*value, "echo");
@@ -61,7 +65,7 @@ bool blankfield(std::string_view field) { return trimright(field).empty(); }
 
 void applytiming(const std::string* value) {
     if (!value) {
-        settings.timing = Settings{}.timing;
+        settingsrecord.timing = Settings{}.timing;
         return;
     }
     auto field = std::string_view(*value).substr(0, timingfield);
@@ -70,12 +74,12 @@ void applytiming(const std::string* value) {
         refuse(*value, "timing");
         return;
     }
-    settings.timing = seconds;
+    settingsrecord.timing = seconds;
 }
 
 void applydigits(const std::string* value) {
     if (!value) {
-        settings.digits = Settings{}.digits;
+        settingsrecord.digits = Settings{}.digits;
         return;
     }
     auto field = std::string_view(*value).substr(0, digitsfield);
@@ -84,11 +88,12 @@ void applydigits(const std::string* value) {
         refuse(*value, "digits");
         return;
     }
-    settings.digits = digits;
+    settingsrecord.digits = digits;
 }
 
 void applyprompt(const std::string* value) {
-    settings.prompt = value ? std::string_view(*value).substr(0, promptlen) : std::string_view();
+    settingsrecord.prompt =
+        value ? std::string_view(*value).substr(0, promptlen) : std::string_view();
 }
 
 // The file that was open keeps its protocol when the new one cannot be opened. A name that stays
@@ -120,9 +125,9 @@ void applyinfo(std::string* value) {
 
 }  // namespace
 
-void startsettings() { settings = Settings{}; }
+void startsettings() { settingsrecord = Settings{}; }
 
-void setprompt(std::string_view text) { settings.prompt.assign(text.substr(0, promptlen)); }
+void setprompt(std::string_view text) { settingsrecord.prompt.assign(text.substr(0, promptlen)); }
 
 void closeprotocol() { closeunit(protounit); }
 

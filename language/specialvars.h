@@ -19,7 +19,7 @@ struct Settings {
     int digits = 6;       // significant digits of reals written as text, 1 to 15
     std::string prompt;   // printed before a line is read from standard input (100 characters)
 };
-inline Settings settings;
+extern const Settings& settings;  // read only: applysetting writes settingsrecord (records.h)
 
 // Puts the settings back to their defaults (the executor's first call).
 void startsettings();

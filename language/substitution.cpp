@@ -1,14 +1,15 @@
 #include "language/substitution.h"
 
 #include <algorithm>
-#include <complex>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
 #include "language/outformat.h"
+#include "language/records.h"
 #include "language/specialvars.h"
 #include "language/values.h"
 #include "language/varstore.h"
@@ -18,11 +19,19 @@ namespace {
 constexpr char escapedmark = 'E';
 constexpr std::size_t none = std::string_view::npos;
 
-// Work texts of one substitution; they keep their storage from statement to statement.
-std::string result;    // the text that replaces the current reference
-std::string inserted;  // the part of it that goes in
-std::string evaltext;  // text result of an evaluation
-std::string formatted;
+// The text that replaces the reference being worked (a variable's value, an evaluation's result,
+// an item or a formatted number of it), in a line of substrefs' own: it is never longer.
+struct RefText {
+    SlotText chars;
+    std::size_t len = 0;
+
+    std::string_view view() const { return {chars.data(), len}; }
+    // The text may lie in chars itself.
+    void assign(std::string_view text) {
+        len = std::min(text.size(), chars.size());
+        if (len > 0) std::memmove(chars.data(), text.data(), len);
+    }
+};
 
 // A reference found in the statement: characters [start, end) and what replaces them.
 struct Reference {
@@ -48,28 +57,25 @@ bool escaped(const std::string& mask, std::size_t i) {
 
 // A text whose first and last characters are single quotes loses them, and a doubled quote
 // inside becomes one: the text that the quoted value stands for.
-void unquote(std::string& text) {
-    if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return;
+void unquote(RefText& text) {
+    auto& c = text.chars;
+    if (text.len < 2 || c[0] != '\'' || c[text.len - 1] != '\'') return;
     std::size_t n = 0;
-    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        text[n++] = text[i];
-        if (text[i] == '\'' && text[i + 1] == '\'' && i + 2 < text.size()) ++i;
+    for (std::size_t i = 1; i + 1 < text.len; ++i) {
+        c[n++] = c[i];
+        if (c[i] == '\'' && c[i + 1] == '\'' && i + 2 < text.len) ++i;
     }
-    text.resize(n);
+    text.len = n;
 }
 
 // Evaluates an expression into the result; texts come without quotes.
-bool evaluate(std::string_view expr) {
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    const ValType type = evalexpr(expr, typefail, i, r, c, evaltext);
-    if (type < typeint || type > typetext) return false;
-    result.clear();
-    if (type == typetext)
-        result = evaltext;
+bool evaluate(EvalContext& ev, std::string_view expr, RefText& result) {
+    const Value& value = evalexpr(ev, expr, typefail);
+    if (value.type < typeint || value.type > typetext) return false;
+    if (value.type == typetext)
+        result.assign(textof(value));
     else
-        appendvaluetext(result, type, i, r, c, {}, settings.digits);
+        result.len = valuetext(value, settingsrecord.digits, result.chars).size();
     return true;
 }
 
@@ -91,7 +97,7 @@ std::size_t closingparen(std::string_view s, std::size_t open, std::size_t& colo
 
 // $name: the value of the variable, else the value of the expression name or the call
 // name(arguments).
-bool namereference(std::string_view s, Reference& ref) {
+bool namereference(EvalContext& ev, std::string_view s, Reference& ref, RefText& result) {
     const std::size_t p = ref.start + 1;
     std::size_t n = 0;
     while (p + n < s.size() && identchar(s[p + n])) ++n;
@@ -102,7 +108,7 @@ bool namereference(std::string_view s, Reference& ref) {
     const auto name = s.substr(p, n);
     ref.end = p + n;
     if (int k = findvar(name)) {
-        const auto& value = varstore.values[static_cast<std::size_t>(k - 1)];
+        const auto& value = varrecord.values[static_cast<std::size_t>(k - 1)];
         if (nullvalue(value)) {
             reportquoted("Undefined variable ", name);
             return false;
@@ -120,13 +126,14 @@ bool namereference(std::string_view s, Reference& ref) {
             expr = s.substr(p, ref.end - p);
         }
     }
-    if (evaluate(expr)) return true;
+    if (evaluate(ev, expr, result)) return true;
     reportquoted("Illegal variable or function call ", expr);
     return false;
 }
 
 // ${expression}: up to the first unescaped "}"; braces do not nest.
-bool bracedreference(std::string_view s, const std::string& mask, Reference& ref) {
+bool bracedreference(EvalContext& ev, std::string_view s, const std::string& mask, Reference& ref,
+                     RefText& result) {
     const std::size_t from = ref.start + 2;
     std::size_t close = from;
     while (close < s.size() && (s[close] != '}' || escaped(mask, close))) ++close;
@@ -140,15 +147,15 @@ bool bracedreference(std::string_view s, const std::string& mask, Reference& ref
     }
     ref.end = close + 1;
     const auto expr = s.substr(from, close - from);
-    if (evaluate(expr)) return true;
+    if (evaluate(ev, expr, result)) return true;
     reportquoted("Illegal expression ", expr);
     return false;
 }
 
 // Item k of the result: without blanks around it, and unquoted for "$"; empty when the result
 // has fewer items or the item is empty.
-void selectitem(int k, char marker) {
-    const std::string_view list = trimright(result);
+void selectitem(int k, char marker, RefText& result) {
+    const std::string_view list = trimright(result.view());
     std::string_view item;
     for (std::size_t from = 0, n = 1; !list.empty(); ++n) {
         const std::size_t end = itemend(list, from);
@@ -159,36 +166,40 @@ void selectitem(int k, char marker) {
         if (end >= list.size()) break;
         from = end + 1;
     }
-    item = trimleft(trimright(item));
-    evaltext.assign(item);
-    result.swap(evaltext);
+    result.assign(trimleft(trimright(item)));
     if (marker == '$') unquote(result);
 }
 
 // The result written with a format; a text that begins with "." gets a "0" in front.
-bool applyformat(std::string_view inside) {
+bool applyformat(std::string_view inside, RefText& result) {
     std::string format = "(";
     format += inside;
     format += ')';
     format.resize(std::min(format.size(), maxformatlen));
-    if (formatvalue(format, result, formatted)) {
+    if (std::string formatted; formatvalue(format, result.view(), formatted)) {
         if (!formatted.empty() && formatted.front() == '.') formatted.insert(0, 1, '0');
-        result.swap(formatted);
+        // A text wider than a line could never be put into the statement.
+        if (formatted.size() > result.chars.size()) {
+            errormsg("Command line too long.");
+            return false;
+        }
+        result.assign(formatted);
         return true;
     }
     std::string message = "Illegal selector/format ";
     message += pushstr(format);
     message += " for expression ";
-    message += pushqstr(result);
+    message += pushqstr(result.view());
     message += '.';
     errormsg(message);
     return false;
 }
 
 // A selector in parentheses after the reference: an item number, a format or a range of positions.
-bool selector(std::string_view s, const std::string& mask, Reference& ref) {
+bool selector(EvalContext& ev, std::string_view s, const std::string& mask, Reference& ref,
+              RefText& result) {
     ref.first = 1;
-    ref.last = static_cast<std::int64_t>(result.size());
+    ref.last = static_cast<std::int64_t>(result.len);
     if (ref.end >= s.size() || s[ref.end] != '(') return true;
     if (ref.braced && escaped(mask, ref.end)) return true;
     std::size_t colon = none;
@@ -202,20 +213,20 @@ bool selector(std::string_view s, const std::string& mask, Reference& ref) {
     if (colon == none) {
         const auto inside = s.substr(open + 1, close - open - 1);
         int status = 0;
-        const std::int32_t k = evalint(inside, status);
+        const std::int32_t k = evalint(ev, inside, status);
         if (status == 0 && k >= 1) {
-            selectitem(k, ref.marker);
-            ref.last = static_cast<std::int64_t>(result.size());
+            selectitem(k, ref.marker, result);
+            ref.last = static_cast<std::int64_t>(result.len);
             return true;
         }
-        if (!applyformat(inside)) return false;
-        ref.last = static_cast<std::int64_t>(result.size());
+        if (!applyformat(inside, result)) return false;
+        ref.last = static_cast<std::int64_t>(result.len);
         return true;
     }
-    if (!readselbound(s.substr(open + 1, colon - open - 1), 1, ref.first, reportquoted))
+    if (!readselbound(ev, s.substr(open + 1, colon - open - 1), 1, ref.first, reportquoted))
         return false;
-    if (!readselbound(s.substr(colon + 1, close - colon - 1),
-                      static_cast<std::int64_t>(result.size()), ref.last, reportquoted))
+    if (!readselbound(ev, s.substr(colon + 1, close - colon - 1),
+                      static_cast<std::int64_t>(result.len), ref.last, reportquoted))
         return false;
     ref.first = std::max<std::int64_t>(ref.first, 1);
     return true;
@@ -225,7 +236,7 @@ bool selector(std::string_view s, const std::string& mask, Reference& ref) {
 // least position 1, nothing when last is below first). Between two single quotes every quote of
 // the text put in is doubled, so that it stays one quoted text.
 bool replace(std::string& s, std::string& mask, const Reference& ref, char maskchar,
-             std::size_t& insertedlen) {
+             const RefText& result, std::size_t& insertedlen) {
     const std::int64_t last = std::max<std::int64_t>(ref.last, 1);
     const std::int64_t count = last >= ref.first ? last - ref.first + 1 : 0;
     const std::size_t rest = s.size() - (ref.end - ref.start);
@@ -235,20 +246,27 @@ bool replace(std::string& s, std::string& mask, const Reference& ref, char maskc
         errormsg("Command line too long.");
         return false;
     }
-    inserted.clear();
-    for (std::int64_t pos = ref.first; pos <= ref.first + count - 1; ++pos) {
-        const char c = pos <= static_cast<std::int64_t>(result.size())
-                           ? result[static_cast<std::size_t>(pos - 1)]
-                           : ' ';
-        inserted.append(quoted && c == '\'' ? 2 : 1, c);
-    }
-    if (rest + inserted.size() > linelen) {
+    const auto charat = [&result](std::int64_t pos) {
+        return pos <= static_cast<std::int64_t>(result.len)
+                   ? result.chars[static_cast<std::size_t>(pos - 1)]
+                   : ' ';
+    };
+    std::size_t size = 0;
+    for (std::int64_t pos = ref.first; pos <= ref.first + count - 1; ++pos)
+        size += quoted && charat(pos) == '\'' ? 2 : 1;
+    if (rest + size > linelen) {
         errormsg("Command line too long.");
         return false;
     }
-    s.replace(ref.start, ref.end - ref.start, inserted);
-    mask.replace(ref.start, ref.end - ref.start, inserted.size(), maskchar);
-    insertedlen = inserted.size();
+    s.replace(ref.start, ref.end - ref.start, size, ' ');
+    std::size_t at = ref.start;
+    for (std::int64_t pos = ref.first; pos <= ref.first + count - 1; ++pos) {
+        const char c = charat(pos);
+        s[at++] = c;
+        if (quoted && c == '\'') s[at++] = c;
+    }
+    mask.replace(ref.start, ref.end - ref.start, size, maskchar);
+    insertedlen = size;
     return true;
 }
 
@@ -261,14 +279,15 @@ std::size_t lastmarker(const std::string& s, const std::string& mask, std::size_
 
 }  // namespace
 
-bool readselbound(std::string_view bound, std::int64_t blankvalue, std::int64_t& value,
+bool readselbound(EvalContext& ev, std::string_view bound, std::int64_t blankvalue,
+                  std::int64_t& value,
                   void (*report)(std::string_view head, std::string_view text)) {
     if (trimright(bound).empty()) {
         value = blankvalue;
         return true;
     }
     int status = 0;
-    value = evalint(bound, status);
+    value = evalint(ev, bound, status);
     if (status == 0) return true;
     report("Illegal expression ", bound);
     return false;
@@ -276,8 +295,9 @@ bool readselbound(std::string_view bound, std::int64_t blankvalue, std::int64_t&
 
 // Every marker right of a replaced reference has been worked already, so the next search starts
 // at the end of the text just put in.
-bool substrefs(std::string& statement, std::string& mask) {
+bool substrefs(EvalContext& ev, std::string& statement, std::string& mask) {
     if (mask.size() != statement.size()) mask.resize(statement.size(), ' ');
+    RefText result;
     std::size_t top = statement.size();
     for (int replaced = 0;; ++replaced) {
         const std::size_t k = lastmarker(statement, mask, top);
@@ -291,15 +311,17 @@ bool substrefs(std::string& statement, std::string& mask) {
         ref.start = k;
         ref.marker = s[k];
         ref.braced = k + 1 < s.size() && s[k + 1] == '{' && !escaped(mask, k + 1);
-        if (ref.braced ? !bracedreference(s, mask, ref) : !namereference(s, ref)) return false;
-        if (!selector(s, mask, ref)) return false;
+        if (ref.braced ? !bracedreference(ev, s, mask, ref, result)
+                       : !namereference(ev, s, ref, result))
+            return false;
+        if (!selector(ev, s, mask, ref, result)) return false;
         if (!ref.braced && k > 0 && s[k - 1] == '{' && !escaped(mask, k - 1) &&
             ref.end < s.size() && s[ref.end] == '}' && !escaped(mask, ref.end)) {
             ref.start = k - 1;
             ++ref.end;
         }
         std::size_t insertedlen = 0;
-        if (!replace(statement, mask, ref, mask[k], insertedlen)) return false;
+        if (!replace(statement, mask, ref, mask[k], result, insertedlen)) return false;
         top = ref.start + insertedlen;
     }
 }

@@ -25,50 +25,63 @@ constexpr int namelen = 32;           // names of variables, results and paramet
 
 using SlotText = std::array<char, slottextlen>;
 
-// One single value per slot, slot k at index k-1: the scalar evaluator's slots and the single
-// values that the vector evaluator keeps beside its vectors. Only the part of the slot's type is
-// meaningful; for a text the integer part is its length.
-struct OperandSlots {
-    std::array<ValType, maxoperands> types{};
-    std::array<std::int32_t, maxoperands> ints{};
-    std::array<double, maxoperands> reals{};
-    std::array<std::complex<double>, maxoperands> cplx{};
-    std::array<SlotText, maxoperands> texts{};
+// One value of the language as it moves whole between the routines that read, compute and
+// deliver values, and as an operand slot holds it: the type and the part of that type. Only the
+// part of the type is meaningful; the others keep whatever they held. A text keeps its length in
+// intvalue and is blank beyond it.
+//
+// tag names the kept text that text holds (a text constant of a plan, a variable's reading), so
+// that the same text is not copied again into the same record; 0 for any other text. Whoever
+// writes text sets the tag: settext and every other writer to 0, the writer of a kept text to
+// that text's tag. A whole copy of a record copies the tag with the text it names.
+struct Value {
+    ValType type = typefail;
+    std::int32_t intvalue = 0;  // an integer; the length of a text
+    double realvalue = 0.0;
+    std::complex<double> cplxvalue;
+    SlotText text{};
+    std::uint64_t tag = 0;
 };
 
-// The five parallel arrays as the operators see them. Slot k (from 1) holds n positions: elements
-// (k-1)*n to k*n-1 of ints, reals and cplx; its type and text are types[k-1] and texts[k-1].
-// A single-value evaluator uses n = 1; the vector evaluator passes its work arrays with n up to
-// 500 and no texts.
+// The single values of an evaluation, slot k (from 1) at index k-1: the scalar evaluator's
+// operands, and the single values that the vector evaluator keeps beside its vectors.
+using OperandSlots = std::array<Value, maxoperands>;
+
+// The operand slots as the operators see them: either single values (values set, n = 1), or the
+// vector evaluator's slots of n positions each in its work arrays: slot k (from 1) has the type
+// types[k-1] and its positions at elements (k-1)*n to k*n-1 of ints, reals and cplx. Slots of
+// positions hold no texts.
 struct SlotArrays {
+    Value* values = nullptr;
     ValType* types = nullptr;
     std::int32_t* ints = nullptr;
     double* reals = nullptr;
     std::complex<double>* cplx = nullptr;
-    SlotText* texts = nullptr;
     int n = 1;
 };
 
-// Returns the view of a set of single-value slots (n = 1).
-inline SlotArrays slotarrays(OperandSlots& slots) {
-    return {slots.types.data(), slots.ints.data(),  slots.reals.data(),
-            slots.cplx.data(),  slots.texts.data(), 1};
+// The view of a set of single values.
+inline SlotArrays singleslots(OperandSlots& slots) { return {.values = slots.data()}; }
+
+// The type of slot k (from 1) of either form.
+inline ValType slottype(const SlotArrays& s, int k) {
+    return s.values ? s.values[k - 1].type : s.types[k - 1];
 }
 
-// Stores a text (cut to slottextlen, padded with blanks) in a slot: type 4, length in the integer
-// part. The view must have texts.
-void settext(const SlotArrays& s, int slot, std::string_view text);
+// True when the two values have one type and the same part of it: integers, reals bit for bit,
+// complex numbers, texts over their lengths. The tags do not count.
+bool samevalue(const Value& a, const Value& b);
 
-// Returns the characters of a text slot up to its length (a negative length counts as 0).
-std::string_view slottext(const SlotArrays& s, int slot);
+// Stores a text (cut to slottextlen, padded with blanks) as the value: type 4, length in
+// intvalue, tag 0.
+void settext(Value& v, std::string_view text);
 
-// The text in which a variable stores the value of a slot: an integer in decimal, a real with
-// digits significant digits, a complex number as "(re,im)", a text between single quotes with each
-// quote inside doubled, so that reading it back gives the same text. Empty for a slot of no value
-// type.
-std::string valuetext(const SlotArrays& s, int slot, int digits);
+// The characters of a text value up to its length (a negative length counts as 0).
+std::string_view textof(const Value& v);
 
-// Appends the stored text of one value of the given type to out, as valuetext writes a slot; only
-// the part of the type is read. Appends nothing for a type outside 1 to 4.
-void appendvaluetext(std::string& out, ValType type, std::int32_t intvalue, double realvalue,
-                     std::complex<double> cplxvalue, std::string_view textvalue, int digits);
+// Writes the text in which a variable stores the value into buf and returns it: an integer in
+// decimal, a real with digits significant digits, a complex number as "(re,im)", a text between
+// single quotes with each quote inside doubled, so that reading it back gives the same text. A
+// text too long for a value is cut inside its quotes, never between two quotes that stand for
+// one, so that it still reads back as a text. Empty for a type outside 1 to 4.
+std::string_view valuetext(const Value& v, int digits, SlotText& buf);

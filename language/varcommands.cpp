@@ -11,6 +11,7 @@
 #include "foundation/textutil.h"
 #include "language/constants.h"
 #include "language/evaluator.h"
+#include "language/records.h"
 #include "language/specialvars.h"
 #include "language/values.h"
 #include "language/variables.h"
@@ -18,11 +19,6 @@
 #include "language/wildcards.h"
 
 namespace {
-
-// Work texts of the variable commands; they keep their storage from statement to statement.
-std::string wordstext;
-std::string evaltext;
-std::string storedtext;
 
 enum class VarCommand { set, unset, show, eval, external, global, none };
 
@@ -42,20 +38,8 @@ int setmodeof(VarCommand cmd) {
     return setanylevel;
 }
 
-// A quoted text longer than a value is cut inside its quotes, never between the two quotes that
-// stand for one, so that the value still reads back as a text.
-void fitquoted(std::string& quoted) {
-    if (quoted.size() <= static_cast<std::size_t>(linelen)) return;
-    quoted.resize(static_cast<std::size_t>(linelen) - 1);
-    const std::string_view inside = std::string_view(quoted).substr(1);
-    const auto kept = inside.find_last_not_of('\'');
-    const auto quotes = inside.size() - (kept == std::string_view::npos ? 0 : kept + 1);
-    if (quotes % 2 == 1) quoted.pop_back();
-    quoted += '\'';
-}
-
 // name = expression, or name := text. An evaluated value is stored in the text form of its type.
-void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
+void assign(EvalContext& ev, VarCommand cmd, std::string_view text, std::size_t equals) {
     if (cmd == VarCommand::unset || cmd == VarCommand::show) {
         errormsg("Illegal parameter \"=\".");
         return;
@@ -71,24 +55,19 @@ void assign(VarCommand cmd, std::string_view text, std::size_t equals) {
     const bool evaluate = cmd == VarCommand::eval ||
                           (!astyped && (cmd == VarCommand::external || cmd == VarCommand::global));
     if (!evaluate) {
-        setvar(name, value, setmodeof(cmd));
+        setvar(ev, name, value, setmodeof(cmd));
         return;
     }
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    const ValType type = evalexpr(value, typefail, i, r, c, evaltext);
-    if (type < typeint || type > typetext) {
+    const Value& result = evalexpr(ev, value, typefail);
+    if (result.type < typeint || result.type > typetext) {
         std::string message = "Illegal expression ";
         message += pushqstr(value);
         message += '.';
         errormsg(message);
         return;
     }
-    storedtext.clear();
-    appendvaluetext(storedtext, type, i, r, c, evaltext, settings.digits);
-    if (type == typetext) fitquoted(storedtext);
-    setvar(name, storedtext, setmodeof(cmd));
+    SlotText buf;
+    setvar(ev, name, valuetext(result, settingsrecord.digits, buf), setmodeof(cmd));
 }
 
 // The entries a listing or a removal looks at, and which of them qualify.
@@ -100,13 +79,14 @@ struct Selected {
 
 Selected selectentries(VarCommand cmd, std::span<const Word> words, int count) {
     Selected s;
-    s.range = cmd == VarCommand::set || cmd == VarCommand::unset ? varstore.count : globalcount();
+    s.range = cmd == VarCommand::set || cmd == VarCommand::unset ? varrecord.count : globalcount();
     s.shadowed.assign(static_cast<std::size_t>(s.range), 0);
     s.qualifying.assign(static_cast<std::size_t>(s.range), 0);
     for (int k = 1; k <= s.range; ++k) {
-        const auto& name = varstore.names[static_cast<std::size_t>(k - 1)];
+        const auto& name = varrecord.names[static_cast<std::size_t>(k - 1)];
         s.shadowed[static_cast<std::size_t>(k - 1)] = findvar(name) != k;
-        bool qualifies = count == 0 && !nullvalue(varstore.values[static_cast<std::size_t>(k - 1)]);
+        bool qualifies =
+            count == 0 && !nullvalue(varrecord.values[static_cast<std::size_t>(k - 1)]);
         // A word is cut like every name that is stored or looked up.
         for (int w = 0; w < count && !qualifies; ++w)
             qualifies = wildmatch(name, varname(words[static_cast<std::size_t>(w)].text));
@@ -121,22 +101,22 @@ Selected selectentries(VarCommand cmd, std::span<const Word> words, int count) {
 void unsetvars(const Selected& s, int count) {
     int kept = 0;
     std::vector<int> removedbelow(static_cast<std::size_t>(maxdepth + 1), 0);
-    for (int k = 1; k <= varstore.count; ++k) {
+    for (int k = 1; k <= varrecord.count; ++k) {
         const auto at = static_cast<std::size_t>(k - 1);
         const bool remove = count > 0 && k <= s.range && !s.shadowed[at] && s.qualifying[at];
         if (!remove) {
             ++kept;
-            std::swap(varstore.names[static_cast<std::size_t>(kept - 1)], varstore.names[at]);
-            std::swap(varstore.values[static_cast<std::size_t>(kept - 1)], varstore.values[at]);
+            std::swap(varrecord.names[static_cast<std::size_t>(kept - 1)], varrecord.names[at]);
+            std::swap(varrecord.values[static_cast<std::size_t>(kept - 1)], varrecord.values[at]);
             continue;
         }
         for (int d = topdepth + 1; d <= execstate.depth; ++d)
-            if (k < varstore.varbase[static_cast<std::size_t>(d)])
+            if (k < varrecord.varbase[static_cast<std::size_t>(d)])
                 ++removedbelow[static_cast<std::size_t>(d)];
     }
-    varstore.count = kept;
+    varrecord.count = kept;
     for (int d = topdepth + 1; d <= execstate.depth; ++d)
-        varstore.varbase[static_cast<std::size_t>(d)] -= removedbelow[static_cast<std::size_t>(d)];
+        varrecord.varbase[static_cast<std::size_t>(d)] -= removedbelow[static_cast<std::size_t>(d)];
     applysettings();
 }
 
@@ -144,11 +124,11 @@ void unsetvars(const Selected& s, int count) {
 // enclosing levels: each level's nparam entry and as many entries after it as it holds.
 bool callerparameter(int k) {
     for (int d = topdepth + 1; d < execstate.depth; ++d) {
-        const int first = varstore.varbase[static_cast<std::size_t>(d)];
-        const int next = varstore.varbase[static_cast<std::size_t>(d + 1)];
+        const int first = varrecord.varbase[static_cast<std::size_t>(d)];
+        const int next = varrecord.varbase[static_cast<std::size_t>(d + 1)];
         if (k < first || k >= next) continue;
         std::int32_t nparam = 0;
-        if (!parseint(std::string_view(varstore.values[static_cast<std::size_t>(first - 1)]),
+        if (!parseint(std::string_view(varrecord.values[static_cast<std::size_t>(first - 1)]),
                       nparam))
             nparam = 0;
         return k <= first + std::max(nparam, 0);
@@ -167,7 +147,7 @@ void listvars(VarCommand cmd, const Selected& s) {
     for (int k = 1; k <= s.range; ++k) {
         const auto at = static_cast<std::size_t>(k - 1);
         if (s.qualifying[at] && !leftout(k))
-            width = std::max(width, trimright(varstore.names[at]).size());
+            width = std::max(width, trimright(varrecord.names[at]).size());
     }
     if (width == 0) {
         writemsg(infominimal,
@@ -179,10 +159,10 @@ void listvars(VarCommand cmd, const Selected& s) {
         const auto at = static_cast<std::size_t>(k - 1);
         if (!s.qualifying[at]) continue;
         if (leftout(k) || (s.shadowed[at] && cmd != VarCommand::show)) continue;
-        line.assign(trimright(varstore.names[at]));
+        line.assign(trimright(varrecord.names[at]));
         line.resize(width, ' ');
         line += " = ";
-        line += trimright(varstore.values[at]);
+        line += trimright(varrecord.values[at]);
         if (s.shadowed[at]) line += " (hidden)";
         writemsg(infominimal, pushstr(line));
     }
@@ -190,17 +170,17 @@ void listvars(VarCommand cmd, const Selected& s) {
 
 }  // namespace
 
-void variablecmd(std::string_view command, std::span<const Word> words, int count) {
+void variablecmd(EvalContext& ev, std::string_view command, std::span<const Word> words,
+                 int count) {
     const VarCommand cmd = commandof(command);
     if (cmd == VarCommand::none) return;
     count = std::clamp(count, 0, static_cast<int>(words.size()));
-    std::string& text = wordstext;
-    joinwords(words, count, linelen, text);
-    eraseleading(text);
+    SlotText buf;
+    const std::string_view text = trimleft(joinwords(words, count, buf));
 
     const auto equals = text.find('=');
-    if (equals != std::string::npos) {
-        assign(cmd, text, equals);
+    if (equals != std::string_view::npos) {
+        assign(ev, cmd, text, equals);
         return;
     }
     if (cmd == VarCommand::eval) {

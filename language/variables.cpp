@@ -7,16 +7,11 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "language/evaluator.h"
+#include "language/records.h"
 #include "language/substitution.h"
 #include "language/varstore.h"
 
 namespace {
-
-// Work texts of setvar; they keep their storage, so that setting a variable allocates only when a
-// value grows.
-std::string newvalue;
-std::string oldvalue;
-std::string listvalue;
 
 // What a name's selection addresses: one list item, or positions first..last of the value.
 struct Selection {
@@ -33,9 +28,9 @@ void reporttext(std::string_view head, std::string_view text) {
 }
 
 // A bound of a positions selection: blank gives the default.
-bool readbound(std::string_view bound, int blankvalue, int& value) {
+bool readbound(EvalContext& ev, std::string_view bound, int blankvalue, int& value) {
     std::int64_t read = 0;
-    if (!readselbound(bound, blankvalue, read, reporttext)) return false;
+    if (!readselbound(ev, bound, blankvalue, read, reporttext)) return false;
     value = static_cast<int>(read);
     return true;
 }
@@ -44,7 +39,7 @@ bool readbound(std::string_view bound, int blankvalue, int& value) {
 // switch quoting; inside parentheses nest; a ":" ends the first bound at any level; a ")" that
 // closes the first "(" before any ":" makes a list selection. What follows the selection is
 // ignored. Returns false after reporting an error.
-bool splitname(std::string_view text, std::string_view& name, Selection& sel) {
+bool splitname(EvalContext& ev, std::string_view text, std::string_view& name, Selection& sel) {
     auto open = text.find('(');
     if (open == 0 || trimright(text.substr(0, open)).empty()) {
         errormsg("Missing variable name.");
@@ -69,13 +64,14 @@ bool splitname(std::string_view text, std::string_view& name, Selection& sel) {
     };
     if (colon == std::string_view::npos && close != std::string_view::npos) {
         int status = 0;
-        sel.item = evalint(between(open + 1, close), status);
+        sel.item = evalint(ev, between(open + 1, close), status);
         if (status == 0 && sel.item >= 1) return true;
         reporttext("Illegal selection ", text);
         return false;
     }
-    if (!readbound(between(open + 1, colon), 1, sel.first)) return false;
-    if (colon != std::string_view::npos && !readbound(between(colon + 1, close), linelen, sel.last))
+    if (!readbound(ev, between(open + 1, colon), 1, sel.first)) return false;
+    if (colon != std::string_view::npos &&
+        !readbound(ev, between(colon + 1, close), linelen, sel.last))
         return false;
     if (1 <= sel.first && sel.first <= sel.last && sel.last <= linelen) return true;
     reporttext("Illegal substring selection ", text);
@@ -92,10 +88,10 @@ int searchlimit(int mode) {
     const bool inmacro = execstate.depth > topdepth;
     switch (mode) {
         case setanylevel:
-            return varstore.count;
+            return varrecord.count;
         case setexternal:
-            return inmacro ? varstore.varbase[static_cast<std::size_t>(execstate.depth)] - 1
-                           : varstore.count;
+            return inmacro ? varrecord.varbase[static_cast<std::size_t>(execstate.depth)] - 1
+                           : varrecord.count;
         case setglobal:
             return globalcount();
         default:
@@ -108,17 +104,18 @@ int searchlimit(int mode) {
 // by one place.
 int addglobal(std::string_view name) {
     const int at = globalcount() + 1;
-    ++varstore.count;
-    growvars(varstore.count, vargrowth);
+    ++varrecord.count;
+    growvars(varrecord.count, vargrowth);
     auto rotate = [&](auto& v) {
-        std::rotate(v.begin() + at - 1, v.begin() + varstore.count - 1, v.begin() + varstore.count);
+        std::rotate(v.begin() + at - 1, v.begin() + varrecord.count - 1,
+                    v.begin() + varrecord.count);
     };
-    rotate(varstore.names);
-    rotate(varstore.values);
+    rotate(varrecord.names);
+    rotate(varrecord.values);
     for (int d = topdepth + 1; d <= execstate.depth; ++d)
-        ++varstore.varbase[static_cast<std::size_t>(d)];
-    varstore.names[static_cast<std::size_t>(at - 1)].assign(name);
-    varstore.values[static_cast<std::size_t>(at - 1)].clear();
+        ++varrecord.varbase[static_cast<std::size_t>(d)];
+    varrecord.names[static_cast<std::size_t>(at - 1)].assign(name);
+    varrecord.values[static_cast<std::size_t>(at - 1)].clear();
     return at;
 }
 
@@ -153,69 +150,93 @@ Commas findcommas(std::string_view list, int k) {
     return c;
 }
 
+// A value being made in a line of the caller's: what goes beyond the line is cut.
+struct LineOut {
+    SlotText& chars;
+    std::size_t len = 0;
+
+    void put(std::string_view part) {
+        const auto n = std::min(part.size(), chars.size() - len);
+        std::copy_n(part.begin(), n, chars.begin() + static_cast<std::ptrdiff_t>(len));
+        len += n;
+    }
+    void put(std::size_t count, char c) {
+        const auto n = std::min(count, chars.size() - len);
+        std::fill_n(chars.begin() + static_cast<std::ptrdiff_t>(len), n, c);
+        len += n;
+    }
+    std::string_view text() const { return {chars.data(), len}; }
+};
+
 // Sets item k of the list value to the item (a blank item empties or removes it); trailing empty
-// items are dropped when an item is cleared.
+// items are dropped when an item is cleared. The new list is made in a line of the call's own,
+// since the old one is its source.
 void setitem(std::string& value, std::string_view item, int k) {
     std::string_view old = nullvalue(value) ? std::string_view() : trimright(value);
     item = trimright(item);
     const Commas c = findcommas(old, k);
     const int m = c.count;
-    std::string& out = listvalue;
-    out.clear();
+    SlotText line;
+    LineOut out{line};
     if (k == 1) {
-        out = item;
-        if (m > 0) out += old.substr(c.first);
+        out.put(item);
+        if (m > 0) out.put(old.substr(c.first));
     } else if (k <= m) {
-        out = old.substr(0, c.before + 1);
-        out += item;
-        out += old.substr(c.at);
+        out.put(old.substr(0, c.before + 1));
+        out.put(item);
+        out.put(old.substr(c.at));
     } else if (k == m + 1) {
-        out = old.substr(0, (item.empty() ? c.last : c.last + 1));
-        out += item;
+        out.put(old.substr(0, (item.empty() ? c.last : c.last + 1)));
+        out.put(item);
     } else if (!item.empty()) {
-        out = old;
-        out.append(static_cast<std::size_t>(std::min(k - m - 1, linelen)), ',');
-        out += item;
+        out.put(old);
+        out.put(static_cast<std::size_t>(k - m - 1), ',');
+        out.put(item);
     } else {
-        out = old;
+        out.put(old);
     }
-    if (item.empty()) out.resize(out.find_last_not_of(", ") + 1);
-    out.resize(std::min<std::size_t>(out.size(), linelen));
-    value.swap(out);
+    std::string_view made = out.text();
+    if (item.empty()) made = made.substr(0, made.find_last_not_of(", ") + 1);
+    value.assign(made);
 }
 
 }  // namespace
 
-void setvar(std::string_view name, std::string_view value, int mode) {
+void setvar(EvalContext& ev, std::string_view name, std::string_view value, int mode) {
     std::string_view text = trimright(name.substr(0, linelen));
     std::string_view base;
     Selection sel;
-    if (!splitname(text, base, sel)) return;
+    if (!splitname(ev, text, base, sel)) return;
     if (!std::all_of(base.begin(), base.end(), identchar)) {
         reporttext("Illegal variable name ", base);
         return;
     }
-    newvalue.assign(value.substr(0, linelen));
+    // The value may lie in the store, whose entries move when a variable is added.
+    SlotText copy;
+    const auto newlen = std::min(value.size(), copy.size());
+    std::copy_n(value.begin(), newlen, copy.begin());
+    const std::string_view newvalue(copy.data(), newlen);
 
     int k = findvar(base, searchlimit(mode));
     const bool added = k == 0;
     if (added) k = addglobal(varname(base));
     // The old value can only come back after an error: one pending already, or one that applying
     // a special variable reports.
-    const auto& storedname = varstore.names[static_cast<std::size_t>(k - 1)];
+    const auto& storedname = varrecord.names[static_cast<std::size_t>(k - 1)];
     const bool special = specialname(storedname);
+    std::string oldvalue;  // set aside only where it may come back, which is no common path
     if (msgstate.error || special)
         oldvalue = added ? std::string_view("NULL")
-                         : std::string_view(varstore.values[static_cast<std::size_t>(k - 1)]);
-    std::string& stored = varstore.values[static_cast<std::size_t>(k - 1)];
+                         : std::string_view(varrecord.values[static_cast<std::size_t>(k - 1)]);
+    std::string& stored = varrecord.values[static_cast<std::size_t>(k - 1)];
     if (sel.item > 0)
         setitem(stored, newvalue, sel.item);
     else if (sel.first == 1 && sel.last == linelen)
-        stored.swap(newvalue);  // newvalue is work text: it keeps the old storage for the next call
+        stored.assign(newvalue);
     else
         setpositions(stored, newvalue, sel.first, sel.last);
     trimvalue(stored);
 
     if (!msgstate.error && special) applysetting(storedname);
-    if (msgstate.error) varstore.values[static_cast<std::size_t>(k - 1)] = oldvalue;
+    if (msgstate.error) varrecord.values[static_cast<std::size_t>(k - 1)] = oldvalue;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "language/evalcontext.h"
 #include "language/specialvars.h"
 
 // Search rules of setvar: which existing variable of the name is set. A name found nowhere always
@@ -18,5 +19,5 @@ constexpr int setglobal = 2;    // the global one
 // value (either bound may be left blank). Errors are reported and set msgstate.error; a special
 // variable is applied through applysetting, and when an error is pending afterwards (also one set
 // before the call) the variable keeps, or a new one gets, the value it had ("NULL" for a new one).
-// A search rule other than the three above is a fatal error.
-void setvar(std::string_view name, std::string_view value, int mode);
+// A search rule other than the three above is a fatal error. A selection is evaluated in ev.
+void setvar(EvalContext& ev, std::string_view name, std::string_view value, int mode);

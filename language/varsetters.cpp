@@ -2,6 +2,7 @@
 
 #include "foundation/numtext.h"
 #include "foundation/textutil.h"
+#include "language/records.h"
 #include "language/specialvars.h"
 #include "language/variables.h"
 
@@ -14,7 +15,7 @@ void appenditem(std::string& out, std::int32_t value) {
 
 void appenditem(std::string& out, double value) {
     NumText buf;
-    out += fmtreal(value, settings.digits, buf);
+    out += fmtreal(value, settingsrecord.digits, buf);
 }
 
 void appenditem(std::string& out, const std::string& text) { out += trimright(text); }
@@ -32,30 +33,30 @@ std::string join(std::span<const T> values, std::size_t len) {
 
 }  // namespace
 
-void setvarint(std::string_view name, std::int32_t value) {
+void setvarint(EvalContext& ev, std::string_view name, std::int32_t value) {
     NumText buf;
-    setvar(name, fmtint(value, buf), setanylevel);
+    setvar(ev, name, fmtint(value, buf), setanylevel);
 }
 
-void setvarreal(std::string_view name, double value) {
+void setvarreal(EvalContext& ev, std::string_view name, double value) {
     NumText buf;
-    setvar(name, fmtreal(value, settings.digits, buf), setanylevel);
+    setvar(ev, name, fmtreal(value, settingsrecord.digits, buf), setanylevel);
 }
 
-void setvartext(std::string_view name, std::string_view text) {
-    setvar(name, trimright(text), setanylevel);
+void setvartext(EvalContext& ev, std::string_view name, std::string_view text) {
+    setvar(ev, name, trimright(text), setanylevel);
 }
 
-void setvarints(std::string_view name, std::span<const std::int32_t> values) {
-    setvar(name, joinints(values), setanylevel);
+void setvarints(EvalContext& ev, std::string_view name, std::span<const std::int32_t> values) {
+    setvar(ev, name, joinints(values), setanylevel);
 }
 
-void setvarreals(std::string_view name, std::span<const double> values) {
-    setvar(name, joinreals(values), setanylevel);
+void setvarreals(EvalContext& ev, std::string_view name, std::span<const double> values) {
+    setvar(ev, name, joinreals(values), setanylevel);
 }
 
-void setvartexts(std::string_view name, std::span<const std::string> texts) {
-    setvar(name, jointexts(texts), setanylevel);
+void setvartexts(EvalContext& ev, std::string_view name, std::span<const std::string> texts) {
+    setvar(ev, name, jointexts(texts), setanylevel);
 }
 
 std::string joinints(std::span<const std::int32_t> values, std::size_t len) {

@@ -2,8 +2,8 @@
 // Variables set from numbers, texts and arrays of them, and the lists they are written as: items
 // separated by single commas (an empty item keeps its comma), integers in decimal, reals with
 // settings.digits significant digits, texts without their trailing blanks. Every setter goes
-// through setvar with the rule setanylevel, so a name may carry a selection and a special variable
-// is applied.
+// through setvar with the rule setanylevel, so a name may carry a selection (evaluated in ev) and
+// a special variable is applied.
 
 #include <cstdint>
 #include <span>
@@ -11,15 +11,16 @@
 #include <string_view>
 
 #include "foundation/messages.h"
+#include "language/evalcontext.h"
 
-void setvarint(std::string_view name, std::int32_t value);
-void setvarreal(std::string_view name, double value);
-void setvartext(std::string_view name, std::string_view text);
+void setvarint(EvalContext& ev, std::string_view name, std::int32_t value);
+void setvarreal(EvalContext& ev, std::string_view name, double value);
+void setvartext(EvalContext& ev, std::string_view name, std::string_view text);
 
 // The array forms set the joined list; an empty array sets the empty text.
-void setvarints(std::string_view name, std::span<const std::int32_t> values);
-void setvarreals(std::string_view name, std::span<const double> values);
-void setvartexts(std::string_view name, std::span<const std::string> texts);
+void setvarints(EvalContext& ev, std::string_view name, std::span<const std::int32_t> values);
+void setvarreals(EvalContext& ev, std::string_view name, std::span<const double> values);
+void setvartexts(EvalContext& ev, std::string_view name, std::span<const std::string> texts);
 
 // The list of the values, cut to len characters; empty for an empty array.
 std::string joinints(std::span<const std::int32_t> values, std::size_t len = linelen);

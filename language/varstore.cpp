@@ -1,13 +1,20 @@
 #include "language/varstore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "foundation/arrays.h"
+#include "foundation/cachecheck.h"
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
 #include "language/constants.h"
+#include "language/records.h"
+
+VarStore varrecord;
+const VarStore& varstore = varrecord;
 
 namespace {
 
@@ -34,12 +41,12 @@ bool samechars(std::string_view value, const std::array<char, ValueReading::text
     return true;
 }
 
-std::string_view key(int k) { return trimright(varstore.names[static_cast<std::size_t>(k - 1)]); }
+std::string_view key(int k) { return trimright(varrecord.names[static_cast<std::size_t>(k - 1)]); }
 
 // Forgets the entries from k + 1 up. Their names are still those indexed: a write of a name
 // makes the index forget that entry before the name changes.
 void forgetabove(int k) {
-    auto& x = varstore.index;
+    auto& x = varrecord.index;
     for (; x.covered > k; --x.covered) {
         auto it = x.newest.find(key(x.covered));
         if (it != x.newest.end()) it->second = x.older[static_cast<std::size_t>(x.covered - 1)];
@@ -47,19 +54,19 @@ void forgetabove(int k) {
 }
 
 void startafresh() {
-    auto& x = varstore.index;
+    auto& x = varrecord.index;
     x.newest.clear();
     x.covered = 0;
 }
 
 // Brings the index to entries 1..count.
 void syncindex() {
-    auto& x = varstore.index;
-    const int count = std::min(varstore.count, static_cast<int>(varstore.names.size()));
+    auto& x = varrecord.index;
+    const int count = std::min(varrecord.count, static_cast<int>(varrecord.names.size()));
     if (x.covered > count) forgetabove(count);
     if (x.covered == count) return;
     if (x.newest.size() > maxidlenames + 2 * static_cast<std::size_t>(count)) startafresh();
-    if (x.older.size() < static_cast<std::size_t>(count)) x.older.resize(varstore.names.size());
+    if (x.older.size() < static_cast<std::size_t>(count)) x.older.resize(varrecord.names.size());
     for (; x.covered < count; ++x.covered) {
         const int k = x.covered + 1;
         auto name = key(k);
@@ -78,14 +85,38 @@ void syncindex() {
 // Called before a name is written: an entry of the store from which the index holds names
 // makes the index forget it and the entries above it.
 void notewrite(const VarName* at) {
-    const auto& names = varstore.names;
+    const auto& names = varrecord.names;
     const std::less<const VarName*> before;
     if (names.empty() || before(at, names.data()) || !before(at, names.data() + names.size()))
         return;
-    auto& x = varstore.index;
+    auto& x = varrecord.index;
     ++namegen;
     const int k = static_cast<int>(at - names.data());
     if (k < x.covered) forgetabove(k);
+}
+
+// In the check build: a value given from the reading kept beside its text against the text read
+// afresh. A text left in the value by its tag is the slot text cache; any other difference the
+// reading's.
+void checkreading(std::string_view value, const Value& v) {
+    Value fresh;
+    parseconst(value, fresh);
+    const std::string of = " of \"" + std::string(value) + "\"";
+    if (v.type == typetext && fresh.type == typetext && v.intvalue == fresh.intvalue &&
+        v.text != fresh.text)
+        cachefault("slot text", "another text for the value" + of);
+    if (!samevalue(v, fresh)) cachefault("value reading", "another value" + of);
+}
+
+// In the check build: the entry that the name index found against a search of the names.
+void checkfound(std::string_view name, int last, int found) {
+    const std::string_view wanted = varname(name);
+    int k = std::min(last, varrecord.count);
+    while (k > 0 && trimright(varrecord.names[static_cast<std::size_t>(k - 1)]) != wanted) --k;
+    if (k != found)
+        cachefault("variable name index", "entry " + std::to_string(found) + " for \"" +
+                                              std::string(wanted) + "\", not " +
+                                              std::to_string(std::max(k, 0)));
 }
 
 }  // namespace
@@ -99,7 +130,7 @@ void VarName::assign(std::string_view name) {
 bool infonameseen() { return infonamewritten; }
 
 void growvars(int n, int headroom) {
-    auto& s = varstore;
+    auto& s = varrecord;
     growpair(s.names, s.values, n, headroom);
     // The readings grow when one is kept (readvariable): a store that only grows costs none.
     if (s.readings.size() > s.names.size()) s.readings.resize(s.names.size());
@@ -108,27 +139,27 @@ void growvars(int n, int headroom) {
 }
 
 void startvariables() {
-    varstore.count = 0;
+    varrecord.count = 0;
     growvars(1, vargrowth);
 }
 
-void beginlevelvars(int depth) { varstore.varbase[depth] = varstore.count + 1; }
+void beginlevelvars(int depth) { varrecord.varbase[depth] = varrecord.count + 1; }
 
-void droplevelvars(int depth) { varstore.count = varstore.varbase[depth] - 1; }
+void droplevelvars(int depth) { varrecord.count = varrecord.varbase[depth] - 1; }
 
 void appendvar(std::string_view name, std::string_view value) {
-    growvars(varstore.count + 1, vargrowth);
-    const auto k = static_cast<std::size_t>(varstore.count++);
-    varstore.names[k].assign(varname(name));
-    varstore.values[k].assign(value);
+    growvars(varrecord.count + 1, vargrowth);
+    const auto k = static_cast<std::size_t>(varrecord.count++);
+    varrecord.names[k].assign(varname(name));
+    varrecord.values[k].assign(value);
 }
 
 void renamevar(int k, std::string_view name) {
-    varstore.names[static_cast<std::size_t>(k - 1)].assign(varname(name));
+    varrecord.names[static_cast<std::size_t>(k - 1)].assign(varname(name));
 }
 
 void setvarvalue(int k, std::string_view value) {
-    varstore.values[static_cast<std::size_t>(k - 1)].assign(trimright(value.substr(0, linelen)));
+    varrecord.values[static_cast<std::size_t>(k - 1)].assign(trimright(value.substr(0, linelen)));
 }
 
 void setvarentry(int k, std::string_view name, std::string_view value) {
@@ -139,33 +170,22 @@ void setvarentry(int k, std::string_view name, std::string_view value) {
 std::string_view varname(std::string_view name) { return trimright(name.substr(0, namelen)); }
 
 int findvar(std::string_view name, int last) {
-    if (varstore.index.covered != varstore.count) syncindex();
-    const auto& x = varstore.index;
+    if (varrecord.index.covered != varrecord.count) syncindex();
+    const auto& x = varrecord.index;
     auto it = x.newest.find(varname(name));
-    if (it == x.newest.end()) return 0;
-    last = std::min(last, varstore.count);
-    int k = it->second;
+    last = std::min(last, varrecord.count);
+    int k = it == x.newest.end() ? 0 : it->second;
     while (k > 0 && k > last) k = x.older[static_cast<std::size_t>(k - 1)];
+    if constexpr (checkcaches) checkfound(name, last, k);
     return k;
 }
 
-int findvar(std::string_view name) { return findvar(name, varstore.count); }
+int findvar(std::string_view name) { return findvar(name, varrecord.count); }
 
 std::uint64_t namegeneration() { return namegen; }
 
-int findname(std::string_view name, const std::vector<VarName>& names, int count) {
-    if (&names == &varstore.names && count >= varstore.count) return findvar(name);
-    const int n = std::min(count, static_cast<int>(names.size()));
-    auto wanted = trimright(name);
-    for (int k = n; k >= 1; --k)
-        if (trimright(names[static_cast<std::size_t>(k - 1)]) == wanted) return k;
-    return 0;
-}
-
-ValType readvariable(int k, std::int32_t& intresult, double& realresult,
-                     std::complex<double>& cplxresult, std::span<char> textresult,
-                     std::uint64_t& texttag) {
-    auto& s = varstore;
+ValType readvariable(int k, Value& v) {
+    auto& s = varrecord;
     const auto at = static_cast<std::size_t>(k - 1);
     std::string_view value;
     if (k >= 1 && at < s.values.size()) value = s.values[at];
@@ -174,29 +194,29 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
     if (kept && fits && kept->len == value.size() && samechars(value, kept->text)) {
         switch (kept->type) {
             case typeint:
-                intresult = kept->intvalue;
+                v.intvalue = kept->intvalue;
                 break;
             case typereal:
-                realresult = kept->realvalue;
+                v.realvalue = kept->realvalue;
                 break;
             case typecplx:
-                cplxresult = kept->cplxvalue;
+                v.cplxvalue = kept->cplxvalue;
                 break;
             default: {
                 const auto len = static_cast<std::size_t>(kept->intvalue);
-                if (texttag != kept->tag) {
-                    std::copy_n(kept->chars.begin(), len, textresult.begin());
-                    std::fill(textresult.begin() + static_cast<std::ptrdiff_t>(len),
-                              textresult.end(), ' ');
-                    texttag = kept->tag;
+                if (v.tag != kept->tag) {
+                    std::copy_n(kept->chars.begin(), len, v.text.begin());
+                    std::fill(v.text.begin() + static_cast<std::ptrdiff_t>(len), v.text.end(), ' ');
+                    v.tag = kept->tag;
                 }
-                intresult = kept->intvalue;
+                v.intvalue = kept->intvalue;
             }
         }
-        return kept->type;
+        v.type = kept->type;
+        if constexpr (checkcaches) checkreading(value, v);
+        return v.type;
     }
-    const ValType type = parseconst(value, intresult, realresult, cplxresult, textresult);
-    texttag = 0;
+    const ValType type = parseconst(value, v);
     if (!fits || type < typeint || type > typetext || at >= s.values.size()) return type;
     if (!kept) {
         s.readings.resize(s.values.size());
@@ -205,21 +225,21 @@ ValType readvariable(int k, std::int32_t& intresult, double& realresult,
     std::copy(value.begin(), value.end(), kept->text.begin());
     kept->len = static_cast<std::uint8_t>(value.size());
     kept->type = type;
-    kept->intvalue = intresult;
-    kept->realvalue = realresult;
-    kept->cplxvalue = cplxresult;
+    kept->intvalue = v.intvalue;
+    kept->realvalue = v.realvalue;
+    kept->cplxvalue = v.cplxvalue;
     kept->tag = ++readingserial;
     if (type == typetext) {
         // A quoted value is longer than its text, so the text fits beside it.
-        std::copy_n(textresult.begin(), intresult, kept->chars.begin());
-        texttag = kept->tag;
+        std::copy_n(v.text.begin(), v.intvalue, kept->chars.begin());
+        v.tag = kept->tag;
     }
     return type;
 }
 
 int globalcount() {
-    if (execstate.depth <= topdepth) return varstore.count;
-    return varstore.varbase[topdepth + 1] - 1;
+    if (execstate.depth <= topdepth) return varrecord.count;
+    return varrecord.varbase[topdepth + 1] - 1;
 }
 
 bool nullvalue(std::string_view value) { return trimright(value) == "NULL"; }
@@ -238,5 +258,5 @@ void getvar(std::string_view name, std::string& value) {
     if (k == 0)
         value.clear();
     else
-        value = varstore.values[static_cast<std::size_t>(k - 1)];
+        value = varrecord.values[static_cast<std::size_t>(k - 1)];
 }

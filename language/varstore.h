@@ -15,7 +15,6 @@
 #include <array>
 #include <complex>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -93,8 +92,8 @@ struct VarStore {
                                 // 11..30; the entry of depth 11 ends the global variables
     VarIndex index;             // declared last: a copy of the store takes it last
 };
-inline VarStore varstore;
-constexpr int vargrowth = 20;  // headroom of the store's growth
+extern const VarStore& varstore;  // read only: the language layer writes varrecord (records.h)
+constexpr int vargrowth = 20;     // headroom of the store's growth
 
 // Makes the store hold at least n entries, growing by headroom beyond n; keeps the contents.
 void growvars(int n, int headroom);
@@ -127,10 +126,6 @@ std::string_view varname(std::string_view name);
 int findvar(std::string_view name, int last);
 int findvar(std::string_view name);  // over all entries
 
-// findname of the text utilities over a list of variable names: the last of entries 1..count
-// equal to the name (trailing blanks ignored), 0 when none. Over the whole store it is findvar.
-int findname(std::string_view name, const std::vector<VarName>& names, int count);
-
 // False while no name ending in "_info" was ever written to the store: until then no command
 // can find a variable giving its info option, and the search for one is left out.
 bool infonameseen();
@@ -140,11 +135,9 @@ bool infonameseen();
 std::uint64_t namegeneration();
 
 // Reads the value of entry k (from 1) as a constant, as parseconst does, through the reading kept
-// beside an unchanged text. texttag names what textresult holds: a text reading whose tag it is
-// is not written again, and after the call it is the tag of the text written, 0 for anything else.
-ValType readvariable(int k, std::int32_t& intresult, double& realresult,
-                     std::complex<double>& cplxresult, std::span<char> textresult,
-                     std::uint64_t& texttag);
+// beside an unchanged text. A text reading whose tag v has is not written again; v's tag is then
+// that of the text written, 0 for any other.
+ValType readvariable(int k, Value& v);
 
 // The entries of the global section: all at the top level, those below the first macro level's
 // variables inside a macro.

@@ -19,40 +19,70 @@ std::size_t at(int slot, int n, int position) {
 
 // The operand slots over the n positions of a call, in the shared work arrays.
 SlotArrays vectorslots(VecExprWork& v, int n) {
-    return {
-        v.types.data(), vecwork.ints.data(), vecwork.reals.data(), vecwork.cplx.data(), nullptr, n};
+    return {.types = v.types.data(),
+            .ints = v.positions.ints.data(),
+            .reals = v.positions.reals.data(),
+            .cplx = v.positions.cplx.data(),
+            .n = n};
 }
 
-// Copies element i of one set of slot arrays to element j of another, in the given type.
-void copyvalue(const SlotArrays& from, std::size_t i, const SlotArrays& to, std::size_t j,
-               ValType type) {
+// Copies the number of the given type at element i of the position arrays into a single value,
+// and back.
+void getposition(const SlotArrays& from, std::size_t i, Value& to, ValType type) {
     switch (type) {
         case typeint:
-            to.ints[j] = from.ints[i];
+            to.intvalue = from.ints[i];
             break;
         case typereal:
-            to.reals[j] = from.reals[i];
+            to.realvalue = from.reals[i];
             break;
         default:
-            to.cplx[j] = from.cplx[i];
+            to.cplxvalue = from.cplx[i];
+    }
+}
+
+void putposition(const Value& from, const SlotArrays& to, std::size_t j, ValType type) {
+    switch (type) {
+        case typeint:
+            to.ints[j] = from.intvalue;
+            break;
+        case typereal:
+            to.reals[j] = from.realvalue;
+            break;
+        default:
+            to.cplx[j] = from.cplxvalue;
+    }
+}
+
+// Copies the number at element i of the position arrays to element j.
+void copyposition(const SlotArrays& s, std::size_t i, std::size_t j, ValType type) {
+    switch (type) {
+        case typeint:
+            s.ints[j] = s.ints[i];
+            break;
+        case typereal:
+            s.reals[j] = s.reals[i];
+            break;
+        default:
+            s.cplx[j] = s.cplx[i];
     }
 }
 
 // Spreads the single value of a slot over its n positions.
 void spread(VecExprWork& v, int slot, int n) {
     auto k = static_cast<std::size_t>(slot - 1);
-    const auto& s = v.expr.slots;
-    switch (s.types[k]) {
+    const Value& single = v.expr.slots[k];
+    switch (single.type) {
         case typeint:
-            std::fill_n(vecwork.ints.begin() + (slot - 1) * n, n, s.ints[k]);
+            std::fill_n(v.positions.ints.begin() + (slot - 1) * n, n, single.intvalue);
             break;
         case typereal:
-            std::fill_n(vecwork.reals.begin() + (slot - 1) * n, n, s.reals[k]);
+            std::fill_n(v.positions.reals.begin() + (slot - 1) * n, n, single.realvalue);
             break;
         default:
-            std::fill_n(vecwork.cplx.begin() + (slot - 1) * n, n, s.cplx[k]);
+            std::fill_n(v.positions.cplx.begin() + (slot - 1) * n, n, single.cplxvalue);
     }
-    v.types[k] = s.types[k];
+    v.types[k] = single.type;
 }
 
 // Copies rows offset+1 .. offset+n of column k of a variable's array into the slot. False when
@@ -73,11 +103,11 @@ bool loadvector(VecExprWork& v, const VecVars& vars, int k, int slot, int n, int
     v.types[static_cast<std::size_t>(slot - 1)] = type;
     switch (type) {
         case typeint:
-            return loadcolumn(vars.ints, vars.ld, k, offset, n, vecwork.ints, slot);
+            return loadcolumn(vars.ints, vars.ld, k, offset, n, v.positions.ints, slot);
         case typereal:
-            return loadcolumn(vars.reals, vars.ld, k, offset, n, vecwork.reals, slot);
+            return loadcolumn(vars.reals, vars.ld, k, offset, n, v.positions.reals, slot);
         default:
-            return loadcolumn(vars.cplx, vars.ld, k, offset, n, vecwork.cplx, slot);
+            return loadcolumn(vars.cplx, vars.ld, k, offset, n, v.positions.cplx, slot);
     }
 }
 
@@ -105,9 +135,8 @@ int resolve(VecExprWork& v, const VecVars& vars, int n, int offset) {
 
 class VectorMode final : public ReduceMode {
 public:
-    VectorMode(VecExprWork& work, int positions) : v(work), n(positions) {
+    VectorMode(VecExprWork& work, int positions) : v(work), n(positions), single(v.expr.slots) {
         s = vectorslots(v, n);
-        single = slotarrays(v.expr.slots);
     }
 
     // Each element is read once per call, however many positions select it; all elements
@@ -116,7 +145,7 @@ public:
         auto k = static_cast<std::size_t>(left - 1);
         if (v.types[k] != typetext || v.types[static_cast<std::size_t>(index - 1)] != typeint)
             return v.types[k] = typefail;
-        auto list = slottext(single, left);
+        auto list = textof(single[k]);
         auto len = static_cast<std::int32_t>(list.size());
         std::fill_n(v.listcache.begin(), len + 1, 0);
         ValType type = typefail;
@@ -125,7 +154,7 @@ public:
             if (element < 1 || element > len) return v.types[k] = typefail;
             auto& first = v.listcache[static_cast<std::size_t>(element)];
             if (first > 0) {
-                copyvalue(s, at(left, n, first - 1), s, at(left, n, i), type);
+                copyposition(s, at(left, n, first - 1), at(left, n, i), type);
                 continue;
             }
             first = i + 1;
@@ -133,10 +162,10 @@ public:
             if (!listelement(list, element, text)) return v.types[k] = typefail;
             auto copy = std::copy(text.begin(), text.end(), w.scratch.begin());
             text = {w.scratch.data(), static_cast<std::size_t>(copy - w.scratch.begin())};
-            auto j = at(left, n, i);
-            auto read = parseconst(text, s.ints[j], s.reals[j], s.cplx[j], v.elementtext);
+            auto read = parseconst(text, v.element);
             if (i == 0) type = read;
             if (!numeric(read) || read != type) return v.types[k] = typefail;
+            putposition(v.element, s, at(left, n, i), type);
         }
         return v.types[k] = type;
     }
@@ -155,16 +184,16 @@ public:
         ValType type = typefail;
         for (int i = 0; i < n; ++i) {
             for (std::size_t a = 0; a < args.size(); ++a) {
-                auto slot = args[a];
-                single.types[slot - 1] = argtypes[a];
-                copyvalue(s, at(slot, n, i), single, static_cast<std::size_t>(slot - 1),
-                          argtypes[a]);
+                const auto slot = args[a];
+                Value& arg = single[static_cast<std::size_t>(slot - 1)];
+                arg.type = argtypes[a];
+                getposition(s, at(slot, n, i), arg, argtypes[a]);
             }
             builtinfn(name, args, static_cast<int>(args.size()), single);
-            auto got = single.types[out];
-            if (i == 0) type = got;
-            if (!numeric(got) || got != type) return v.types[out] = typefail;
-            copyvalue(single, out, s, at(args[0], n, i), type);
+            const Value& result = single[out];
+            if (i == 0) type = result.type;
+            if (!numeric(result.type) || result.type != type) return v.types[out] = typefail;
+            putposition(result, s, at(args[0], n, i), type);
         }
         return v.types[out] = type;
     }
@@ -172,7 +201,7 @@ public:
 private:
     VecExprWork& v;
     int n;
-    SlotArrays single;  // the single values, with their texts
+    OperandSlots& single;  // the single values, with their texts
 };
 
 template <class T>
@@ -192,32 +221,32 @@ ValType deliver(VecExprWork& v, int n, const VecResults& r, ValType want, int of
     switch (to) {
         case typeint:
             if (!fits(r.ints, offset, n)) return typefail;
-            std::copy_n(vecwork.ints.begin(), n, r.ints.begin() + offset);
+            std::copy_n(v.positions.ints.begin(), n, r.ints.begin() + offset);
             break;
         case typereal:
             if (!fits(r.reals, offset, n)) return typefail;
             if (type == typeint)
                 for (std::size_t i = 0; i < count; ++i)
-                    r.reals[first + i] = static_cast<double>(vecwork.ints[i]);
+                    r.reals[first + i] = static_cast<double>(v.positions.ints[i]);
             else
-                std::copy_n(vecwork.reals.begin(), n, r.reals.begin() + offset);
+                std::copy_n(v.positions.reals.begin(), n, r.reals.begin() + offset);
             break;
         default:
             if (!fits(r.cplx, offset, n)) return typefail;
             for (std::size_t i = 0; i < count; ++i)
-                r.cplx[first + i] = type == typeint    ? Cplx(vecwork.ints[i], 0.0)
-                                    : type == typereal ? Cplx(vecwork.reals[i], 0.0)
-                                                       : vecwork.cplx[i];
+                r.cplx[first + i] = type == typeint    ? Cplx(v.positions.ints[i], 0.0)
+                                    : type == typereal ? Cplx(v.positions.reals[i], 0.0)
+                                                       : v.positions.cplx[i];
     }
     return to;
 }
 
 // The block loop over rows 1 to n. Returns the type of the last call, or want when n < 1.
-ValType blocks(std::string_view expr, const VecVars& vars, int n, const VecResults& results,
-               ValType want) {
+ValType blocks(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+               const VecResults& results, ValType want) {
     auto type = want;
     for (int offset = 0; offset < n; offset += vecblock) {
-        type = evalvec(expr, vars, std::min(vecblock, n - offset), results, type, offset);
+        type = evalvec(ev, expr, vars, std::min(vecblock, n - offset), results, type, offset);
         if (!numeric(type)) break;
     }
     return type;
@@ -243,8 +272,8 @@ int partition(std::span<T> values, std::span<const std::int32_t> mask) {
 
 // The one-variable form of the in-place and masked mappings.
 template <class T>
-ValType mapinplace(std::string_view expr, std::string_view name, std::span<T> values,
-                   ValType want) {
+ValType mapinplace(EvalContext& ev, std::string_view expr, std::string_view name,
+                   std::span<T> values, ValType want) {
     const std::string names[] = {std::string(name)};
     VecVars vars;
     VecResults results;
@@ -259,32 +288,32 @@ ValType mapinplace(std::string_view expr, std::string_view name, std::span<T> va
         vars.reals = values;
         results.reals = values;
     }
-    return blocks(expr, vars, static_cast<int>(values.size()), results, want);
+    return blocks(ev, expr, vars, static_cast<int>(values.size()), results, want);
 }
 
 template <class T>
-int mapselected(std::string_view expr, std::string_view name, std::span<T> values,
+int mapselected(EvalContext& ev, std::string_view expr, std::string_view name, std::span<T> values,
                 std::span<const std::int32_t> mask, ValType want) {
     int m = partition(values, mask);
-    bool ok =
-        m == 0 || numeric(mapinplace(expr, name, values.first(static_cast<std::size_t>(m)), want));
+    bool ok = m == 0 ||
+              numeric(mapinplace(ev, expr, name, values.first(static_cast<std::size_t>(m)), want));
     partition(values, mask);
     return status(ok);
 }
 
 }  // namespace
 
-ValType evalvec(std::string_view expr, const VecVars& vars, int n, const VecResults& results,
-                ValType want, int offset) {
+ValType evalvec(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+                const VecResults& results, ValType want, int offset) {
     auto text = trimright(expr);
     if (want > typecplx || text.empty() || n < 1 || n > vecblock || offset < 0) return typefail;
-    auto& v = vecexprwork;
+    auto& v = ev.vector;
     auto nvars = std::min(vars.names.size(), vars.types.size());
     TokenSetup setup{true, vars.names.first(nvars), vars.types.first(nvars)};
-    ExprPlan* plan = findplan(vecplans, text);
+    ExprPlan* plan = findplan(ev.vectorplans, text);
     if (!plan || !loadplan(*plan, v.expr, setup)) {
         int failed = 0;
-        plan = readplan(vecplans, text, v.expr, setup, failed);
+        plan = readplan(ev.vectorplans, text, v.expr, setup, failed);
         if (!plan) return failed;
     }
     if (int resolved = resolve(v, vars, n, offset); resolved != 1) return resolved;
@@ -293,37 +322,40 @@ ValType evalvec(std::string_view expr, const VecVars& vars, int n, const VecResu
     return deliver(v, n, results, want, offset);
 }
 
-int evalvecint(std::string_view expr, const VecVars& vars, int n, std::span<std::int32_t> results) {
-    return status(n < 1 || blocks(expr, vars, n, {results, {}, {}}, typeint) == typeint);
+int evalvecint(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+               std::span<std::int32_t> results) {
+    return status(n < 1 || blocks(ev, expr, vars, n, {results, {}, {}}, typeint) == typeint);
 }
 
-ValType evalvecany(std::string_view expr, const VecVars& vars, int n, const VecResults& results,
-                   ValType want) {
-    return blocks(expr, vars, n, results, want);
+ValType evalvecany(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+                   const VecResults& results, ValType want) {
+    return blocks(ev, expr, vars, n, results, want);
 }
 
-int evalveccplx(std::string_view expr, const VecVars& vars, int n,
+int evalveccplx(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
                 std::span<std::complex<double>> results) {
-    return status(n < 1 || numeric(blocks(expr, vars, n, {{}, {}, results}, typecplx)));
+    return status(n < 1 || numeric(blocks(ev, expr, vars, n, {{}, {}, results}, typecplx)));
 }
 
-int mapvecint(std::string_view expr, std::string_view name, std::span<std::int32_t> values) {
-    return status(values.empty() || mapinplace(expr, name, values, typeint) == typeint);
+int mapvecint(EvalContext& ev, std::string_view expr, std::string_view name,
+              std::span<std::int32_t> values) {
+    return status(values.empty() || mapinplace(ev, expr, name, values, typeint) == typeint);
 }
 
-int mapvecreal(std::string_view expr, std::string_view name, std::span<double> values) {
-    auto type = values.empty() ? typereal : mapinplace(expr, name, values, typereal);
+int mapvecreal(EvalContext& ev, std::string_view expr, std::string_view name,
+               std::span<double> values) {
+    auto type = values.empty() ? typereal : mapinplace(ev, expr, name, values, typereal);
     return status(type == typeint || type == typereal);
 }
 
-int mapselint(std::string_view expr, std::string_view name, std::span<std::int32_t> values,
-              std::span<const std::int32_t> mask) {
-    return mapselected(expr, name, values, mask, typeint);
+int mapselint(EvalContext& ev, std::string_view expr, std::string_view name,
+              std::span<std::int32_t> values, std::span<const std::int32_t> mask) {
+    return mapselected(ev, expr, name, values, mask, typeint);
 }
 
-int mapselreal(std::string_view expr, std::string_view name, std::span<double> values,
-               std::span<const std::int32_t> mask) {
-    return mapselected(expr, name, values, mask, typereal);
+int mapselreal(EvalContext& ev, std::string_view expr, std::string_view name,
+               std::span<double> values, std::span<const std::int32_t> mask) {
+    return mapselected(ev, expr, name, values, mask, typereal);
 }
 
 int maskfront(std::span<std::int32_t> values, std::span<const std::int32_t> mask) {
@@ -334,9 +366,10 @@ int maskfront8(std::span<double> values, std::span<const std::int32_t> mask) {
     return partition(values, mask);
 }
 
-int listeval(std::string_view expr, const VecVars& vars, int n, std::span<double> results) {
+int listeval(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+             std::span<double> results) {
     if (n < 1) return 0;
-    auto type = blocks(expr, vars, n, {{}, results, {}}, typereal);
+    auto type = blocks(ev, expr, vars, n, {{}, results, {}}, typereal);
     return status(type == typeint || type == typereal);
 }
 

@@ -18,31 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "language/exprcore.h"
+#include "language/evalcontext.h"
 #include "language/values.h"
-
-constexpr int vecblock = 500;  // positions of one call of evalvec
-constexpr int vecworklen = maxoperands * vecblock;
-
-// The work arrays of the vector evaluator: operand slot s of a call of n positions holds
-// elements (s-1)*n to s*n-1 of the array of its type. Shared by every call; their contents mean
-// nothing between calls.
-struct VecWork {
-    std::array<std::int32_t, vecworklen> ints{};
-    std::array<double, vecworklen> reals{};
-    std::array<std::complex<double>, vecworklen> cplx{};
-};
-inline VecWork vecwork;
-
-// The vector evaluator's own work area beside the shared arrays.
-struct VecExprWork {
-    ExprWork expr;                             // tokens, marks and the single values of the slots
-    std::array<ValType, maxoperands> types{};  // the type of each operand at all positions
-    std::array<int, slottextlen + 1> listcache{};  // per list element: first position that read it
-    std::array<char, slottextlen> elementtext{};   // a text element read while selecting
-};
-inline VecExprWork vecexprwork;
-inline PlanCache vecplans;  // the readings of the texts evaluated lately
 
 // The vector variables of an evaluation. Variable k (from 1) is called names[k-1] (compared with
 // blank padding; the last of equal names counts), has the type types[k-1] (1 integer, 2 real, 3
@@ -71,37 +48,40 @@ struct VecResults {
 // real or a complex value, a real a complex value), or a failure value: 0, or the negated position
 // of the token at which the tokens or the operands failed. On failure nothing is written; n
 // outside 1 to vecblock, a variable array too short for its rows and a result array too short
-// fail too. Uses vecwork and vecexprwork.
-ValType evalvec(std::string_view expr, const VecVars& vars, int n, const VecResults& results,
-                ValType want, int offset);
+// fail too. Works in ev.vector and keeps the plan of the text in ev.vectorplans.
+ValType evalvec(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+                const VecResults& results, ValType want, int offset);
 
 // Over rows 1 to n in blocks of vecblock rows; the type one block delivers is the request of the
 // next, and the first failing block ends the loop (the rows of the blocks before it stay
 // written, the others as they were). With n below 1 nothing is evaluated and the status is 0.
 
 // Integer results; status 0 when every block gave integers, -1 otherwise.
-int evalvecint(std::string_view expr, const VecVars& vars, int n, std::span<std::int32_t> results);
+int evalvecint(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+               std::span<std::int32_t> results);
 
 // Results of the requested type (0 for the expression's own); returns the type of the last block,
 // or want unchanged when n is below 1.
-ValType evalvecany(std::string_view expr, const VecVars& vars, int n, const VecResults& results,
-                   ValType want);
+ValType evalvecany(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+                   const VecResults& results, ValType want);
 
 // Complex results (integers and reals converted); status 0 or -1.
-int evalveccplx(std::string_view expr, const VecVars& vars, int n,
+int evalveccplx(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
                 std::span<std::complex<double>> results);
 
 // Maps an expression of the one vector variable name over the values in place: integers for
 // mapvecint, reals (integer results converted) for mapvecreal. Status 0 or -1.
-int mapvecint(std::string_view expr, std::string_view name, std::span<std::int32_t> values);
-int mapvecreal(std::string_view expr, std::string_view name, std::span<double> values);
+int mapvecint(EvalContext& ev, std::string_view expr, std::string_view name,
+              std::span<std::int32_t> values);
+int mapvecreal(EvalContext& ev, std::string_view expr, std::string_view name,
+               std::span<double> values);
 
 // The same over the entries whose mask entry has its lowest bit set; the other entries keep their
 // values and every entry its place, also after a failure. Status 0 also when no entry is selected.
-int mapselint(std::string_view expr, std::string_view name, std::span<std::int32_t> values,
-              std::span<const std::int32_t> mask);
-int mapselreal(std::string_view expr, std::string_view name, std::span<double> values,
-               std::span<const std::int32_t> mask);
+int mapselint(EvalContext& ev, std::string_view expr, std::string_view name,
+              std::span<std::int32_t> values, std::span<const std::int32_t> mask);
+int mapselreal(EvalContext& ev, std::string_view expr, std::string_view name,
+               std::span<double> values, std::span<const std::int32_t> mask);
 
 // Moves the values whose mask entry has its lowest bit set to the front by exchanges, each
 // position taking part in at most one; a second call with the same mask puts every value back.
@@ -111,7 +91,8 @@ int maskfront8(std::span<double> values, std::span<const std::int32_t> mask);
 
 // The plot writer's list evaluation: real results over rows 1 to n (integers converted). Status
 // 0, or -1 for a failing expression or complex values.
-int listeval(std::string_view expr, const VecVars& vars, int n, std::span<double> results);
+int listeval(EvalContext& ev, std::string_view expr, const VecVars& vars, int n,
+             std::span<double> results);
 
 // The names of the list data's columns as vector variables: "x" for column 1 and "y1", "y2", ...
 // for the others, each whole, so that "y100" and "y10" stay apart.

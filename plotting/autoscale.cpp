@@ -85,14 +85,14 @@ void scalecolumns(std::span<const std::span<const double>> columns, double& lo, 
     if (found) widen(min, max, lo, hi, exact);
 }
 
-int evallist(std::string_view expr, std::span<double> results) {
+int evallist(EvalContext& ev, std::string_view expr, std::span<double> results) {
     const int rows = listdata.rows;
     if (rows < 1) return 0;
     std::vector<std::string> names;
     listcolumnnames(listycols() + 1, names);
     const std::vector<ValType> types(names.size(), typereal);
     VecVars vars{names, types, {}, listdata.table.elems, {}, listdata.table.ext[0]};
-    if (listeval(expr, vars, rows, results) != 0) return -1;
+    if (listeval(ev, expr, vars, rows, results) != 0) return -1;
     auto values = results.first(static_cast<std::size_t>(rows));
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })
                ? 0

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "language/evalcontext.h"
+
 constexpr double scalemargin = double(0.05f);  // share of the data's width added on each side
 constexpr double zerofactor = 3;  // data within zerofactor margins of zero start at zero
 
@@ -23,9 +25,9 @@ void scalecolumns(std::span<const std::span<const double>> columns, double& lo, 
 
 // Evaluates the expression over every row of the list data into results (listdata.rows values)
 // with the list variables: "x" for the first column and "y1", "y2", ... for the y columns, all
-// real. Status 0, or -1 when the expression fails, gives complex values or a
+// real, evaluated in ev. Status 0, or -1 when the expression fails, gives complex values or a
 // value that is not finite.
-int evallist(std::string_view expr, std::span<double> results);
+int evallist(EvalContext& ev, std::string_view expr, std::span<double> results);
 
 // The column of the list data that the word names as a list variable ("x", "y1", ...); empty
 // when it names none.

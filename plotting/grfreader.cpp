@@ -230,7 +230,7 @@ bool datarow(ReadState& st, const GrfLine& g) {
 }
 
 // A command line to the plot command; false after an error.
-bool commandline(ReadState& st, const GrfLine& g) {
+bool commandline(EvalContext& ev, ReadState& st, const GrfLine& g) {
     const std::string_view first = g.word(0);
     if (st.firstcommand && plotout.noplotfile && first != "ps" && first != "postscript" &&
         first != "mif") {
@@ -247,7 +247,7 @@ bool commandline(ReadState& st, const GrfLine& g) {
         words.resize(static_cast<std::size_t>(g.nwords));
     for (int k = 0; k < g.nwords; ++k) words[static_cast<std::size_t>(k)].text.assign(g.word(k));
     int count = g.nwords;
-    plotcmd(words, count);
+    plotcmd(ev, words, count);
     if (errflag()) return false;
     st.firstcommand = false;
     return true;
@@ -265,7 +265,7 @@ void grfopen(std::string_view file) {
     grfinput = grfunit;
 }
 
-void grfreader() {
+void grfreader(EvalContext& ev) {
     if (grfinput == 0) return;
     ReadState st;
     st.name = unitname(grfinput);
@@ -285,7 +285,7 @@ void grfreader() {
         }
         scanline(raw, g);
         if (g.nwords == 0) continue;
-        if (!(isdatarow(g) ? datarow(st, g) : commandline(st, g))) break;
+        if (!(isdatarow(g) ? datarow(st, g) : commandline(ev, st, g))) break;
     }
     closeunit(grfinput);
     grfinput = 0;

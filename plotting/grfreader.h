@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "language/evalcontext.h"
+
 constexpr int maxnumberlen = 25;  // longest number word of a data row
 
 // Opens an existing plot file on grfunit for the next grfreader (after the restricted-name
@@ -19,8 +21,8 @@ void grfopen(std::string_view file);
 // nothing when none is open. The command lines go to plotcmd as words of their own. When the
 // first command line finds no output open (and is not ps, postscript or mif), the PostScript file
 // of the plot file's name is opened (portrait, a4) and completed at the end. Errors name the line
-// and the file.
-void grfreader();
+// and the file. The commands evaluate in ev.
+void grfreader(EvalContext& ev);
 
 // The PostScript file name of a plot file: a final ".grf" replaced by ".ps"; any other name with
 // ".ps" added (results.grf.bak gives results.grf.bak.ps, not the figure of results.grf).

@@ -51,8 +51,8 @@ void illegalexpression(std::string_view word) {
     errormsg("Illegal expression " + pushqstr(trimright(word)) + ".");
 }
 
-void setcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
-    parsepars(words, count, setspec1);
+void setcmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count, const ArgTable&) {
+    parsepars(ev, words, count, setspec1);
     if (errflag()) return;
     setreal("textsize");
     setflag("rotate", "rotate", parint("rotate") == 1);
@@ -61,7 +61,7 @@ void setcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&
     setflag("weight", "bold", parint("weight") == 2);
     setflag("angle", "italic", parint("angle") != 1);
 
-    parsepars(words, count, setspec2);
+    parsepars(ev, words, count, setspec2);
     if (errflag()) return;
     setreal("linewidth");
     setreal("marksize");
@@ -70,16 +70,17 @@ void setcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&
     setflag("border", "border", parint("border") == 1);
     for (std::string_view name : {"x0", "y0", "x1", "y1", "X0", "Y0", "X1", "Y1"}) setreal(name);
 
-    parsepars(words, count, setspec3);
+    parsepars(ev, words, count, setspec3);
     if (errflag()) return;
     if (pargiven("mode")) listdata.mode = parint("mode") == 2;
     settextpar("autoscale");
     settextpar("color");
 
-    parsepars(words, count, " ");
+    parsepars(ev, words, count, " ");
 }
 
-void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& args) {
+void coordcmd(EvalContext& ev, int jointype, std::span<Word> words, int count,
+              const ArgTable& args) {
     if (listdata.mode) {
         if (args.rows < 1) return;
         if (count == 0) {
@@ -101,7 +102,7 @@ void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& ar
     for (int i = 0; i < count; ++i) {
         const std::string& word = words[static_cast<std::size_t>(i)].text;
         int status = 0;
-        const double v = evalreal(trimright(word), status);
+        const double v = evalreal(ev, trimright(word), status);
         if (status != 0 || !std::isfinite(v)) {
             illegalexpression(word);
             return;
@@ -111,9 +112,10 @@ void coordcmd(int jointype, std::span<Word> words, int count, const ArgTable& ar
     pspolyline(xs, ys, jointype);
 }
 
-void markcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable& args) {
+void markcmd(EvalContext& ev, std::string_view name, std::span<Word> words, int& count,
+             const ArgTable& args) {
     if (!listdata.mode) {
-        parsepars(words, count, "x=@r y=@r");
+        parsepars(ev, words, count, "x=@r y=@r");
         if (!errflag()) psmark(parreal("x"), parreal("y"), name);
         return;
     }
@@ -131,9 +133,10 @@ void markcmd(std::string_view name, std::span<Word> words, int& count, const Arg
     }
 }
 
-void rectcmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
+void rectcmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+             const ArgTable& args) {
     if (!listdata.mode) {
-        parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
+        parsepars(ev, words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psrect(parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
         return;
     }
@@ -159,9 +162,10 @@ void rectcmd(std::string_view, std::span<Word> words, int& count, const ArgTable
     }
 }
 
-void arccmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
+void arccmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+            const ArgTable& args) {
     if (!listdata.mode) {
-        parsepars(words, count, "x=@r y=@r a=@r b=@r=0 t1=@r=0 t2=@r=360");
+        parsepars(ev, words, count, "x=@r y=@r a=@r b=@r=0 t1=@r=0 t2=@r=360");
         if (!errflag())
             psarc(parreal("x"), parreal("y"), parreal("a"), parreal("b"), parreal("t1"),
                   parreal("t2"));
@@ -181,13 +185,14 @@ void arccmd(std::string_view, std::span<Word> words, int& count, const ArgTable&
     }
 }
 
-void errorbarcmd(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
+void errorbarcmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+                 const ArgTable& args) {
     if (count != 3) {
         errormsg("Illegal number of parameters for an errorbar.");
         return;
     }
     if (!listdata.mode) {
-        parsepars(words, count, "x=@r y1=@r y2=@r");
+        parsepars(ev, words, count, "x=@r y1=@r y2=@r");
         if (!errflag()) pserrorbar(parreal("x"), parreal("y1"), parreal("y2"));
         return;
     }

@@ -67,7 +67,7 @@ std::string jointext(std::span<const Word> words, int count, std::string_view fi
 // Evaluates every word over the rows of the list data into the argument table; a word that
 // names a list variable uses that column as it stands, so only the other words take storage.
 // False after the error of the first word that fails.
-bool evalwords(std::span<const Word> words, int count, ArgTable& args) {
+bool evalwords(EvalContext& ev, std::span<const Word> words, int count, ArgTable& args) {
     const auto rows = static_cast<std::size_t>(listdata.rows);
     args.rows = listdata.rows;
     args.cols.assign(static_cast<std::size_t>(count), {});
@@ -85,7 +85,7 @@ bool evalwords(std::span<const Word> words, int count, ArgTable& args) {
         auto out = std::span<double>(args.store).subspan(next++ * rows, rows);
         col = out;
         const std::string& word = words[static_cast<std::size_t>(i)].text;
-        if (evallist(trimright(word), out) != 0) {
+        if (evallist(ev, trimright(word), out) != 0) {
             illegalexpression(word);
             return false;
         }
@@ -93,11 +93,12 @@ bool evalwords(std::span<const Word> words, int count, ArgTable& args) {
     return true;
 }
 
-void outputcmd(std::string_view name, std::span<Word> words, int& count, const ArgTable&) {
+void outputcmd(EvalContext& ev, std::string_view name, std::span<Word> words, int& count,
+               const ArgTable&) {
     std::string spec = "file=@f.";
     spec += name;
     spec += " orientation=portrait|landscape=portrait  size=a4|letter=a4";
-    parsepars(words, count, spec);
+    parsepars(ev, words, count, spec);
     if (errflag()) return;
     const std::string file(partext("file"));
     const std::string orientation(partext("orientation"));
@@ -108,13 +109,15 @@ void outputcmd(std::string_view name, std::span<Word> words, int& count, const A
 
 // Closing when no output is open does nothing: plotix closes the output after every plot file,
 // also after one that closed it itself.
-void closecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
-    parsepars(words, count, " ");
+void closecmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+              const ArgTable&) {
+    parsepars(ev, words, count, " ");
     if (!errflag() && unitholdsfile(psunit)) psclose();
 }
 
-void filecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
-    parsepars(words, count, "file=@f.grf");
+void filecmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+             const ArgTable&) {
+    parsepars(ev, words, count, "file=@f.grf");
     if (errflag()) return;
     const std::string file(partext("file"));
     grfopen(file);
@@ -122,32 +125,36 @@ void filecmd(std::string_view, std::span<Word> words, int& count, const ArgTable
 }
 
 template <int join>
-void coordsub(std::string_view, std::span<Word> words, int& count, const ArgTable& args) {
-    coordcmd(join, words, count, args);
+void coordsub(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+              const ArgTable& args) {
+    coordcmd(ev, join, words, count, args);
 }
 
-void fitsub(std::string_view, std::span<Word>, int& count, const ArgTable& args) {
+void fitsub(EvalContext&, std::string_view, std::span<Word>, int& count, const ArgTable& args) {
     fitcmd(args.cols, count, args.rows);
 }
 
-void clipcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
+void clipcmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+             const ArgTable&) {
     if (count == 4) {
-        parsepars(words, count, "x1=@r y1=@r x2=@r y2=@r");
+        parsepars(ev, words, count, "x1=@r y1=@r x2=@r y2=@r");
         if (!errflag()) psclip(clipnew, parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
         return;
     }
-    parsepars(words, count, "action=off|on=on");
+    parsepars(ev, words, count, "action=off|on=on");
     if (!errflag()) psclip(parint("action") == 1 ? clipoff : clipon);
 }
 
-void textcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
-    parsepars(words, count, "*x=@r *y=@r **");
+void textcmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+             const ArgTable&) {
+    parsepars(ev, words, count, "*x=@r *y=@r **");
     if (errflag() || count == 0) return;
     pstext(parreal("x"), parreal("y"), jointext(words, count));
 }
 
-void labelcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
-    parsepars(words, count, "*axis=x|y|bottom|left|top|right *position=@r **");
+void labelcmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+              const ArgTable&) {
+    parsepars(ev, words, count, "*axis=x|y|bottom|left|top|right *position=@r **");
     if (errflag()) return;
     constexpr std::array<int, 6> codes = {labelbottom, labelleft, labelbottom,
                                           labelleft,   labeltop,  labelright};
@@ -158,8 +165,9 @@ void labelcmd(std::string_view, std::span<Word> words, int& count, const ArgTabl
     pslabel(axis, position, text);
 }
 
-void layoutcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
-    parsepars(words, count,
+void layoutcmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+               const ArgTable&) {
+    parsepars(ev, words, count,
               "rows=0<@i=1 columns=0<@i=1 x0=@r=-250.0 x1=@r=250.0 y0=@r=-325.0 y1=@r=325.0 "
               "xgap=0.0<@r<1.0=0.2 ygap=0.0<@r<1.0=0.2 aspect=@r=0.0");
     if (errflag()) return;
@@ -167,8 +175,9 @@ void layoutcmd(std::string_view, std::span<Word> words, int& count, const ArgTab
              parreal("y1"), parreal("xgap"), parreal("ygap"), parreal("aspect"));
 }
 
-void framecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
-    parsepars(words, count,
+void framecmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+              const ArgTable&) {
+    parsepars(ev, words, count,
               "xtext=*= ytext=*= tics=off|x|y|x,y=x,y labels=off|x|y|x,y=x,y ygap=@r=0.0 "
               "panel=0<@i=1 grid zero");
     if (errflag()) return;
@@ -182,7 +191,7 @@ void framecmd(std::string_view, std::span<Word> words, int& count, const ArgTabl
 
 // scale, with the axis and exact of its first parse (the evaluation between touches no
 // parameter).
-void scalecmd(std::string_view, std::span<Word>, int& count, const ArgTable& args) {
+void scalecmd(EvalContext&, std::string_view, std::span<Word>, int& count, const ArgTable& args) {
     const bool yaxis = parint("axis") == 2;
     const bool exact = paroption("exact");
     if (listdata.rows < 1) {
@@ -199,15 +208,17 @@ void scalecmd(std::string_view, std::span<Word>, int& count, const ArgTable& arg
         scalelist(0, 1, lo, hi, exact);
 }
 
-void writecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
+void writecmd(EvalContext&, std::string_view, std::span<Word> words, int& count, const ArgTable&) {
     psputline(jointext(words, count));
 }
 
-void commentcmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
+void commentcmd(EvalContext&, std::string_view, std::span<Word> words, int& count,
+                const ArgTable&) {
     pscomment(jointext(words, count));
 }
 
-void functioncmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
+void functioncmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+                 const ArgTable&) {
     std::array<double, functionsamples> xs{}, ys{};
     const double x0 = plotcoords.plotx0, x1 = plotcoords.plotx1;
     for (int i = 0; i < functionsamples; ++i)
@@ -218,7 +229,7 @@ void functioncmd(std::string_view, std::span<Word> words, int& count, const ArgT
     for (int k = 0; k < count; ++k) {
         const std::string& word = words[static_cast<std::size_t>(k)].text;
         const bool finite =
-            listeval(trimright(word), vars, functionsamples, ys) == 0 &&
+            listeval(ev, trimright(word), vars, functionsamples, ys) == 0 &&
             std::all_of(ys.begin(), ys.end(), [](double v) { return std::isfinite(v); });
         if (!finite) {
             illegalexpression(word);
@@ -229,8 +240,9 @@ void functioncmd(std::string_view, std::span<Word> words, int& count, const ArgT
     }
 }
 
-void newpagecmd(std::string_view, std::span<Word> words, int& count, const ArgTable&) {
-    parsepars(words, count, "reset");
+void newpagecmd(EvalContext& ev, std::string_view, std::span<Word> words, int& count,
+                const ArgTable&) {
+    parsepars(ev, words, count, "reset");
     if (!errflag()) psnewpage(!paroption("reset"));
 }
 
@@ -338,8 +350,8 @@ int findsubcommand(std::string_view word) {
     return found;
 }
 
-void plotcmd(std::span<Word> words, int& count) {
-    parsepars(words, count, commandspec());
+void plotcmd(EvalContext& ev, std::span<Word> words, int& count) {
+    parsepars(ev, words, count, commandspec());
     if (errflag()) return;
     const SubCmd* found = subcmdnamed(partext("command"));
     if (found == nullptr) return;
@@ -347,10 +359,10 @@ void plotcmd(std::span<Word> words, int& count) {
     setparprefix("plot " + std::string(sub.name));
     if (sub.echoed && !echo(sub, words, count)) return;
     if (!sub.firstparse.empty()) {
-        parsepars(words, count, sub.firstparse);
+        parsepars(ev, words, count, sub.firstparse);
         if (errflag()) return;
     }
     ArgTable args;
-    if (evaluatesrows(sub) && listdata.rows >= 1 && !evalwords(words, count, args)) return;
-    sub.run(sub.name, words, count, args);
+    if (evaluatesrows(sub) && listdata.rows >= 1 && !evalwords(ev, words, count, args)) return;
+    sub.run(ev, sub.name, words, count, args);
 }

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "foundation/words.h"
+#include "language/evalcontext.h"
 
 // Runs the plot statement whose words (after the word plot) are the first count of words. The
-// parses compact the words and rewrite count. Failures are reported (msgstate.error).
-void plotcmd(std::span<Word> words, int& count);
+// parses compact the words and rewrite count; they and the evaluations over the list data evaluate
+// in ev. Failures are reported (msgstate.error).
+void plotcmd(EvalContext& ev, std::span<Word> words, int& count);
 
 // The number (from 1, in the order of the command's choice list) of the subcommand that the
 // word names in full or by a unique beginning, as the command's parse would choose it; 0 for

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "language/records.h"
 #include "language/results.h"
 #include "language/specialvars.h"
 #include "tests/interpreter/interptest.h"
@@ -74,7 +75,7 @@ TEST_F(Executor, GivesAWordBackUnchangedWhenTheHostAsks) {
 
 TEST_F(Executor, WritesTheTimingLineAboveTheThreshold) {
     EXPECT_EQ(run("foo"), "<host> foo\n");
-    settings.timing = -1.0;
+    settingsrecord.timing = -1.0;
     std::istringstream out(run("foo"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(out, line);) lines.push_back(line);

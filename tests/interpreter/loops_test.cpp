@@ -203,6 +203,19 @@ const ScriptCase passcases[] = {
         "print p; print q", "L: print l", "# c", "", "print $i", "end do"}}},
      "m",
      "a  b 'c d' e f\nx y\np\nq\nl\n1\na  b 'c d' e f\nx y\np\nq\nl\n2\n    Ready.\n"},
+    {"an expression that fails on one pass leaves its texts to no line of the next",
+     {{"m",
+       {"v := 'abc'", "s := 'yes'", "do i 1 2", "a = 'abc'", "b = 'zzz' ?", "c = 'abc'", "w = v",
+        "b = 'zzz' ?", "x = v", "p = 'ab' // 'cd'", "q = 'xy' // 'zw' +", "r = 'ab' // 'cd'",
+        "if (s == 'yes') print same $i", "t = 'no!' ?", "if (s == 'yes') print again $i",
+        "print pass $i: $c $x $r", "end do"}}},
+     "erract := NULL\nm",
+     "*** ERROR: Illegal expression \"'zzz' ?\".\n*** ERROR: Illegal expression \"'zzz' ?\".\n"
+     "*** ERROR: Illegal expression \"'xy' // 'zw' +\".\nsame 1\n"
+     "*** ERROR: Illegal expression \"'no!' ?\".\nagain 1\npass 1: abc abc abcd\n"
+     "*** ERROR: Illegal expression \"'zzz' ?\".\n*** ERROR: Illegal expression \"'zzz' ?\".\n"
+     "*** ERROR: Illegal expression \"'xy' // 'zw' +\".\nsame 2\n"
+     "*** ERROR: Illegal expression \"'no!' ?\".\nagain 2\npass 2: abc abc abcd\n    Ready.\n"},
     {"the full echo shows a line of a branch on the passes that take it",
      {{"m", {"do i 1 3", "if ($i == 2) then", "print two", "end if", "end do"}}},
      "echo := full\nm",

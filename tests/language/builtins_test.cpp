@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "foundation/execrecord.h"
@@ -13,6 +14,7 @@
 #include "language/builtins.h"
 #include "language/evaluator.h"
 #include "language/plotrecords.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/results.h"
 #include "language/varstore.h"
@@ -22,23 +24,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // The value of an expression as text ("i:42", "r:2.5", "c:1,2", "t:abc") or "fail".
-std::string value(const std::string& expr) {
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    std::string t;
-    switch (evalexpr(expr, 0, i, r, c, t)) {
+std::string valueof(EvalContext& ev, const std::string& expr) {
+    const Value& v = evalexpr(ev, expr, 0);
+    switch (v.type) {
         case typeint:
-            return "i:" + std::to_string(i);
+            return "i:" + std::to_string(v.intvalue);
         case typereal: {
             char buf[40];
-            std::snprintf(buf, sizeof buf, "r:%.17g", r);
+            std::snprintf(buf, sizeof buf, "r:%.17g", v.realvalue);
             return buf;
         }
         case typecplx:
-            return "c:" + std::to_string(c.real()) + "," + std::to_string(c.imag());
+            return "c:" + std::to_string(v.cplxvalue.real()) + "," +
+                   std::to_string(v.cplxvalue.imag());
         case typetext:
-            return "t:" + t;
+            return "t:" + std::string(textof(v));
         default:
             return "fail";
     }
@@ -51,6 +51,9 @@ struct Case {
 
 class Builtins : public ::testing::Test {
 protected:
+    std::unique_ptr<EvalContext> ev = std::make_unique<EvalContext>();
+    std::string value(const std::string& expr) { return valueof(*ev, expr); }
+
     void SetUp() override {
         resetlanguage();
         resetplotrecords();
@@ -69,10 +72,10 @@ protected:
     }
 
     static void define(const std::string& name, const std::string& val) {
-        growvars(varstore.count + 1, vargrowth);
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = val;
-        ++varstore.count;
+        growvars(varrecord.count + 1, vargrowth);
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = val;
+        ++varrecord.count;
     }
 
     std::string file(const std::string& name, const std::string& content = "x\n") {
@@ -82,7 +85,7 @@ protected:
         return path;
     }
 
-    static void check(std::initializer_list<Case> cases) {
+    void check(std::initializer_list<Case> cases) {
         for (const auto& c : cases) EXPECT_EQ(value(c.expr), c.want) << c.expr;
     }
 
@@ -173,21 +176,21 @@ TEST_F(Builtins, RandomNumbers) {
     };
     for (const auto& d : draws) {
         int status = 0;
-        double got = evalreal(d.expr, status);
+        double got = evalreal(*ev, d.expr, status);
         EXPECT_EQ(status, d.want == 0.0 ? -1 : 0) << d.expr;
         EXPECT_EQ(got, d.want) << d.expr;
     }
     resetlanguage();
     int status = 0;
-    EXPECT_EQ(evalreal("rand", status), 0.6554164005380956);
-    EXPECT_EQ(evalreal("rand", status), 0.20099520145671695);
-    EXPECT_EQ(evalreal("rand", status), 0.8936224588040831);
+    EXPECT_EQ(evalreal(*ev, "rand", status), 0.6554164005380956);
+    EXPECT_EQ(evalreal(*ev, "rand", status), 0.20099520145671695);
+    EXPECT_EQ(evalreal(*ev, "rand", status), 0.8936224588040831);
 }
 
 TEST_F(Builtins, GaussGivesTheHeldDeviateSecond) {
     int status = 0;
-    EXPECT_NEAR(evalreal("gauss", status), -1.1147121808, 1e-10);
-    EXPECT_NEAR(evalreal("gauss", status), 0.5794039280, 1e-10);
+    EXPECT_NEAR(evalreal(*ev, "gauss", status), -1.1147121808, 1e-10);
+    EXPECT_NEAR(evalreal(*ev, "gauss", status), 0.5794039280, 1e-10);
 }
 
 TEST_F(Builtins, MacroNames) {
@@ -227,8 +230,8 @@ TEST_F(Builtins, ExternalAndGlobalScopes) {
     define("v", "'level12'");
     check({{"external('v')", "t:'level12'"}, {"global('v')", "t:'level12'"}});
     execrecord.depth = 12;
-    varstore.varbase[11] = 2;
-    varstore.varbase[12] = 3;
+    varrecord.varbase[11] = 2;
+    varrecord.varbase[12] = 3;
     check({
         {"val('v')", "t:'level12'"},
         {"external('v')", "t:'level11'"},
@@ -350,17 +353,17 @@ TEST_F(Builtins, TextSearches) {
 // A text argument is read over its length, held between 0 and the slot's 1000 characters.
 TEST_F(Builtins, TextLengthsAreClamped) {
     OperandSlots slots;
-    auto s = slotarrays(slots);
-    settext(s, 1, "abc");
+    Value& v = slots[0];
+    settext(v, "abc");
     const int args[] = {1};
-    s.ints[0] = -5;
-    builtinfn("lenstr", args, 1, s);
-    EXPECT_EQ(s.types[0], typeint);
-    EXPECT_EQ(s.ints[0], 0);
-    settext(s, 1, std::string(1000, 'x'));
-    s.ints[0] = 5000;
-    builtinfn("lenstr", args, 1, s);
-    EXPECT_EQ(s.ints[0], 1000);
+    v.intvalue = -5;
+    builtinfn("lenstr", args, 1, slots);
+    EXPECT_EQ(v.type, typeint);
+    EXPECT_EQ(v.intvalue, 0);
+    settext(v, std::string(1000, 'x'));
+    v.intvalue = 5000;
+    builtinfn("lenstr", args, 1, slots);
+    EXPECT_EQ(v.intvalue, 1000);
 }
 
 TEST_F(Builtins, FromCstrBlanksFromTheFirstNul) {

@@ -96,47 +96,52 @@ const ConstCase constcases[] = {
 
 TEST(Constants, StoredFormsReadBack) {
     for (const auto& c : constcases) {
-        std::int32_t i = -99;
-        double re = -99.0;
-        std::complex<double> z(-99.0, -99.0);
-        SlotText text;
-        text.fill('#');
-        auto type = parseconst(c.value, i, re, z, text);
+        Value v;
+        v.intvalue = -99;
+        v.realvalue = -99.0;
+        v.cplxvalue = {-99.0, -99.0};
+        v.text.fill('#');
+        v.tag = 7;
+        auto type = parseconst(c.value, v);
         EXPECT_EQ(type, c.type) << "'" << c.value << "'";
+        EXPECT_EQ(v.type, type) << c.value;
         switch (type) {
             case typeint:
-                EXPECT_EQ(i, c.i) << c.value;
+                EXPECT_EQ(v.intvalue, c.i) << c.value;
                 break;
             case typereal:
-                EXPECT_EQ(re, c.re) << c.value;
+                EXPECT_EQ(v.realvalue, c.re) << c.value;
                 break;
             case typecplx:
-                EXPECT_EQ(z, std::complex<double>(c.re, c.im)) << c.value;
+                EXPECT_EQ(v.cplxvalue, std::complex<double>(c.re, c.im)) << c.value;
                 break;
             case typetext:
-                EXPECT_EQ(i, c.i) << c.value;
-                EXPECT_EQ(std::string(text.data(), static_cast<std::size_t>(i)), c.text) << c.value;
-                EXPECT_EQ(text.back(), ' ') << c.value;
+                EXPECT_EQ(v.intvalue, c.i) << c.value;
+                EXPECT_EQ(textof(v), c.text) << c.value;
+                EXPECT_EQ(v.text.back(), ' ') << c.value;
+                EXPECT_EQ(v.tag, 0u) << c.value;  // the text written is no kept one
                 break;
             default:
-                EXPECT_EQ(i, -99) << c.value;
-                EXPECT_EQ(re, -99.0) << c.value;
-                EXPECT_EQ(text[0], '#') << c.value;
+                EXPECT_EQ(v.intvalue, -99) << c.value;
+                EXPECT_EQ(v.realvalue, -99.0) << c.value;
+                EXPECT_EQ(v.text[0], '#') << c.value;
+                EXPECT_EQ(v.tag, 7u) << c.value;
         }
     }
 }
 
 // Only the part of the type found is written.
 TEST(Constants, OnlyTheRecognisedResultIsWritten) {
-    std::int32_t i = -1;
-    double re = -1.0;
-    std::complex<double> z(-1.0, -1.0);
-    SlotText text;
-    text.fill('#');
-    ASSERT_EQ(parseconst("2.5", i, re, z, text), typereal);
-    EXPECT_EQ(i, -1);
-    EXPECT_EQ(z, std::complex<double>(-1.0, -1.0));
-    EXPECT_EQ(text[0], '#');
+    Value v;
+    v.intvalue = -1;
+    v.cplxvalue = {-1.0, -1.0};
+    v.text.fill('#');
+    v.tag = 7;
+    ASSERT_EQ(parseconst("2.5", v), typereal);
+    EXPECT_EQ(v.intvalue, -1);
+    EXPECT_EQ(v.cplxvalue, std::complex<double>(-1.0, -1.0));
+    EXPECT_EQ(v.text[0], '#');
+    EXPECT_EQ(v.tag, 7u);  // the text still holds what the tag names
 }
 
 TEST(Constants, NumberReaderTakesEveryDigit) {
@@ -217,33 +222,18 @@ TEST(Constants, ValueTextsReadBack) {
         {typetext, 0, 0, {}, "''", "''''''"},
     };
     for (const auto& c : cases) {
-        OperandSlots slots;
-        auto s = slotarrays(slots);
-        slots.types[0] = c.type;
-        slots.ints[0] = c.i;
-        slots.reals[0] = c.r;
-        slots.cplx[0] = c.c;
-        if (c.type == typetext) settext(s, 1, c.s);
-        auto stored = valuetext(s, 1, 6);
+        Value v;
+        v.type = c.type;
+        v.intvalue = c.i;
+        v.realvalue = c.r;
+        v.cplxvalue = c.c;
+        if (c.type == typetext) settext(v, c.s);
+        SlotText buf;
+        const std::string stored(valuetext(v, 6, buf));
         EXPECT_EQ(stored, c.stored);
-        std::int32_t i = 0;
-        double r = 0.0;
-        std::complex<double> z;
-        SlotText text;
-        ASSERT_EQ(parseconst(stored, i, r, z, text), c.type) << stored;
-        switch (c.type) {
-            case typeint:
-                EXPECT_EQ(i, c.i);
-                break;
-            case typereal:
-                EXPECT_EQ(r, c.r) << stored;
-                break;
-            case typecplx:
-                EXPECT_EQ(z, c.c) << stored;
-                break;
-            default:
-                EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(i)), c.s);
-        }
+        Value back;
+        ASSERT_EQ(parseconst(stored, back), c.type) << stored;
+        EXPECT_TRUE(samevalue(back, v)) << stored;
     }
 }
 
@@ -262,20 +252,18 @@ TEST(Constants, ShortDecimalsReadAsTheGeneralReaderReadsThem) {
         if (std::fabs(x) < 2e9) texts.push_back(std::to_string(static_cast<std::int32_t>(x)));
     }
     for (const auto& text : texts) {
-        std::int32_t i = 0;
-        double r = 0.0;
-        std::complex<double> z;
-        SlotText chars;
-        const ValType type = parseconst(text, i, r, z, chars);
+        Value v;
+        const ValType type = parseconst(text, v);
         if (type == typeint) {
             std::int32_t general = 0;
             ASSERT_TRUE(parseint(text, general)) << text;
-            EXPECT_EQ(i, general) << text;
+            EXPECT_EQ(v.intvalue, general) << text;
         } else {
             ASSERT_EQ(type, typereal) << text;
             double general = 0.0;
             ASSERT_TRUE(parsereal(text, general)) << text;
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(r), std::bit_cast<std::uint64_t>(general))
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(v.realvalue),
+                      std::bit_cast<std::uint64_t>(general))
                 << text;
         }
     }

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/execrecord.h"
 #include "foundation/numtext.h"
 #include "language/constants.h"
 #include "language/evaluator.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/varstore.h"
 
@@ -35,39 +39,40 @@ struct Case {
     V want;
 };
 
-// Checks one evaluation against the expectation; reals must agree exactly.
-::testing::AssertionResult evaluates(const char* expr, const V& want, ValType request = 0) {
-    std::int32_t i = -99;
-    double r = -99.0;
-    Cplx c(-99.0, -99.0);
-    std::string s = "untouched";
-    auto type = evalexpr(expr, request, i, r, c, s);
-    if (type != want.type)
-        return ::testing::AssertionFailure() << "type " << type << ", want " << want.type;
+// Checks one evaluation against the expectation; reals must agree exactly. A failure delivers
+// only its type.
+::testing::AssertionResult evaluates(EvalContext& ev, const char* expr, const V& want,
+                                     ValType request = 0) {
+    const Value& v = evalexpr(ev, expr, request);
+    if (v.type != want.type)
+        return ::testing::AssertionFailure() << "type " << v.type << ", want " << want.type;
     bool ok = true;
-    switch (type) {
+    switch (v.type) {
         case typeint:
-            ok = i == want.i;
+            ok = v.intvalue == want.i;
             break;
         case typereal:
-            ok = r == want.r;
+            ok = v.realvalue == want.r;
             break;
         case typecplx:
-            ok = c == want.c;
+            ok = v.cplxvalue == want.c;
             break;
         case typetext:
-            ok = s == want.s && i == static_cast<std::int32_t>(want.s.size());
+            ok = textof(v) == want.s && v.intvalue == static_cast<std::int32_t>(want.s.size());
             break;
-        default:  // a failure writes nothing
-            ok = i == -99 && r == -99.0 && c == Cplx(-99.0, -99.0) && s == "untouched";
     }
     if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got i=" << i << " r=" << r << " c=" << c << " s='" << s << "'";
+    return ::testing::AssertionFailure() << "got i=" << v.intvalue << " r=" << v.realvalue
+                                         << " c=" << v.cplxvalue << " s='" << textof(v) << "'";
 }
 
 class Evaluator : public ::testing::Test {
 protected:
+    std::unique_ptr<EvalContext> ev = std::make_unique<EvalContext>();
+    ::testing::AssertionResult evaluates(const char* expr, const V& want, ValType request = 0) {
+        return ::evaluates(*ev, expr, want, request);
+    }
+
     void SetUp() override {
         resetlanguage();
         resetexecrecord();
@@ -75,15 +80,15 @@ protected:
 
     // Appends a variable to the store as the variable commands leave it.
     static void define(const std::string& name, const std::string& value) {
-        growvars(varstore.count + 1, vargrowth);
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = value;
-        ++varstore.count;
+        growvars(varrecord.count + 1, vargrowth);
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = value;
+        ++varrecord.count;
     }
 
     // Every case read from its text, then again from the reading kept for that text: at once,
     // and after the other cases.
-    static void check(std::initializer_list<Case> cases, ValType request = 0) {
+    void check(std::initializer_list<Case> cases, ValType request = 0) {
         for (int pass = 1; pass <= 2; ++pass)
             for (const auto& c : cases)
                 for (int again = 0; again < 2; ++again)
@@ -248,25 +253,25 @@ TEST_F(Evaluator, DeliveryFollowsTheRequestedType) {
 
 TEST_F(Evaluator, TypedFormsGiveAStatus) {
     int status = 7;
-    EXPECT_EQ(evalint("6*7", status), 42);
+    EXPECT_EQ(evalint(*ev, "6*7", status), 42);
     EXPECT_EQ(status, 0);
-    evalint("2.0", status);
+    evalint(*ev, "2.0", status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(evalreal("2", status), 2.0);
+    EXPECT_EQ(evalreal(*ev, "2", status), 2.0);
     EXPECT_EQ(status, 0);
-    evalreal("(1,2)", status);
+    evalreal(*ev, "(1,2)", status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(evalcplx("2", status), Cplx(2.0, 0.0));
+    EXPECT_EQ(evalcplx(*ev, "2", status), Cplx(2.0, 0.0));
     EXPECT_EQ(status, 0);
-    evalcplx("'a'", status);
+    evalcplx(*ev, "'a'", status);
     EXPECT_EQ(status, -1);
     std::string text = "old";
-    evaltext("'it''s'", text, status);
+    evaltext(*ev, "'it''s'", text, status);
     EXPECT_EQ(text, "it's");
     EXPECT_EQ(status, 0);
-    evaltext("2", text, status);
+    evaltext(*ev, "2", text, status);
     EXPECT_EQ(status, -1);
-    evalint("", status);
+    evalint(*ev, "", status);
     EXPECT_EQ(status, -1);
 }
 
@@ -320,16 +325,16 @@ TEST_F(Evaluator, NamesOfATextReadBeforeAreLookedUpAnew) {
     const Step steps[] = {
         {[] {}, "x + sin(1.0)", F(-12)},
         {[] { define("x", "1"); }, "x + sin(1.0)", R(1.0 + std::sin(1.0))},
-        {[] { varstore.values[0] = "2.5"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { varrecord.values[0] = "2.5"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
         {[] { define("sin", "7,8"); }, "x + sin(1.0)", F()},  // a list index must be an integer
         {[] {}, "x + sin(2)", R(10.5)},
-        {[] { varstore.names[1] = "cos"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { varrecord.names[1] = "cos"; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
         {[] { define("x", "'t'"); }, "x + sin(1.0)", F()},  // the newer x is a text
-        {[] { --varstore.count; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
+        {[] { --varrecord.count; }, "x + sin(1.0)", R(2.5 + std::sin(1.0))},
         {[] { define("irank", "5"); }, "irank + 1", I(6)},
-        {[] { --varstore.count; }, "irank + 1", I(1)},  // the built-in function again
-        {[] { varstore.names[0] = "y"; }, "x + sin(1.0)", F(-12)},
-        {[] { varstore.count = 0; }, "y", F(-1)},
+        {[] { --varrecord.count; }, "irank + 1", I(1)},  // the built-in function again
+        {[] { varrecord.names[0] = "y"; }, "x + sin(1.0)", F(-12)},
+        {[] { varrecord.count = 0; }, "y", F(-1)},
     };
     for (const auto& step : steps) {
         step.change();
@@ -345,6 +350,54 @@ TEST_F(Evaluator, ManyTextsKeepTheirOwnReadings) {
             const std::string expr = "k*" + std::to_string(n) + " - 1";
             ASSERT_TRUE(evaluates(expr.c_str(), I(3 * n - 1))) << expr << ", pass " << pass;
         }
+}
+
+// An expression that fails while it is read has already written the texts of its constants into
+// the slots; a later reading that finds its text or its variable's text still in a slot must not
+// take the failed one's. Every way out of an evaluation: failing tokens, operands or reduction.
+TEST_F(Evaluator, AFailedExpressionLeavesNoTextBehind) {
+    struct Step {
+        const char* expr;
+        V want;
+    };
+    struct StaleCase {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> vars;
+        std::vector<Step> steps;
+    };
+    const StaleCase cases[] = {
+        {"a text constant",
+         {},
+         {{"'abc'", T("abc")}, {"'abc'", T("abc")}, {"'zzz' ?", F(-7)}, {"'abc'", T("abc")}}},
+        {"a text variable",
+         {{"v", "'abc'"}},
+         {{"v", T("abc")}, {"v", T("abc")}, {"'zzz' ?", F(-7)}, {"v", T("abc")}}},
+        {"the second of two constants",
+         {},
+         {{"'ab' // 'cd'", T("abcd")},
+          {"'ab' // 'cd'", T("abcd")},
+          {"'xy' // 'zw' +", F(-14)},
+          {"'ab' // 'cd'", T("abcd")}}},
+        {"a comparison of a variable with a constant",
+         {{"s", "'yes'"}},
+         {{"s == 'yes'", I(1)}, {"s == 'yes'", I(1)}, {"'no!' ?", F(-7)}, {"s == 'yes'", I(1)}}},
+        {"operands that fail",
+         {},
+         {{"'abc'", T("abc")},
+          {"'abc'", T("abc")},
+          {"'zzz' // nosuch", F(-10)},
+          {"'abc'", T("abc")}}},
+        {"a reduction that fails",
+         {{"v", "'abc'"}},
+         {{"v", T("abc")}, {"'zzz' 'y'", F()}, {"'zzz' 'y'", F()}, {"v", T("abc")}}},
+    };
+    for (const auto& c : cases) {
+        resetlanguage();
+        ev = std::make_unique<EvalContext>();
+        for (const auto& [name, value] : c.vars) define(name, value);
+        for (const auto& step : c.steps)
+            EXPECT_TRUE(evaluates(step.expr, step.want)) << c.what << ": " << step.expr;
+    }
 }
 
 // A name is cut to 32 characters when it is stored, so a longer reference finds the variable,

@@ -41,18 +41,22 @@ struct Bench {
     explicit Bench(int positions)
         : n(positions), vints(maxoperands * n), vreals(maxoperands * n), vcplx(maxoperands * n) {}
 
-    SlotArrays one() { return slotarrays(single); }
+    SlotArrays one() { return singleslots(single); }
     SlotArrays many() {
-        return {vtypes.data(), vints.data(), vreals.data(), vcplx.data(), nullptr, n};
+        return {.types = vtypes.data(),
+                .ints = vints.data(),
+                .reals = vreals.data(),
+                .cplx = vcplx.data(),
+                .n = n};
     }
 
     void put(int slot, const V& v) {
-        auto s = one();
-        s.types[slot - 1] = v.type;
-        s.ints[slot - 1] = v.i;
-        s.reals[slot - 1] = v.r;
-        s.cplx[slot - 1] = v.c;
-        if (v.type == typetext) settext(s, slot, v.s);
+        Value& one = single[static_cast<std::size_t>(slot - 1)];
+        one.type = v.type;
+        one.intvalue = v.i;
+        one.realvalue = v.r;
+        one.cplxvalue = v.c;
+        if (v.type == typetext) settext(one, v.s);
         vtypes[slot - 1] = v.type;
         for (int k = 0; k < n; ++k) {
             vints[(slot - 1) * n + k] = v.i;
@@ -71,30 +75,34 @@ bool samereal(double got, double want, double tol, bool signed_zero = true) {
 
 // Checks the value in a slot at one position against the expectation.
 ::testing::AssertionResult holds(const SlotArrays& s, int slot, int k, const V& want) {
-    auto type = s.types[slot - 1];
-    auto at = (slot - 1) * s.n + k;
+    const auto type = slottype(s, slot);
+    const auto at = static_cast<std::size_t>((slot - 1) * s.n + k);
+    const Value* single = s.values ? &s.values[slot - 1] : nullptr;
+    const std::int32_t i = single ? single->intvalue : s.ints[at];
+    const double r = single ? single->realvalue : s.reals[at];
+    const Cplx c = single ? single->cplxvalue : s.cplx[at];
+    const std::string text = single && type == typetext ? std::string(textof(*single)) : "";
     if (type != want.type)
         return ::testing::AssertionFailure() << "type " << type << ", want " << want.type;
     bool ok = true;
     switch (type) {
         case typeint:
-            ok = s.ints[at] == want.i;
+            ok = i == want.i;
             break;
         case typereal:
-            ok = samereal(s.reals[at], want.r, want.tol);
+            ok = samereal(r, want.r, want.tol);
             break;
         case typecplx:
-            ok = samereal(s.cplx[at].real(), want.c.real(), want.tol, false) &&
-                 samereal(s.cplx[at].imag(), want.c.imag(), want.tol, false);
+            ok = samereal(c.real(), want.c.real(), want.tol, false) &&
+                 samereal(c.imag(), want.c.imag(), want.tol, false);
             break;
         case typetext:
-            ok = slottext(s, slot) == want.s;
+            ok = text == want.s;
             break;
     }
     if (ok) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "got int " << s.ints[at] << " real " << s.reals[at] << " cplx " << s.cplx[at]
-           << " text '" << (type == typetext ? std::string(slottext(s, slot)) : "") << "'";
+           << "got int " << i << " real " << r << " cplx " << c << " text '" << text << "'";
 }
 
 bool numeric(const V& v) { return v.type != typetext; }
@@ -260,8 +268,8 @@ TEST(Operators, ConcatenationStopsAtTheTextLength) {
     b.put(2, T(six.c_str()));
     auto s = b.one();
     ASSERT_EQ(binaryop('&', s, 1, 2), typetext);
-    EXPECT_EQ(s.ints[0], slottextlen);
-    EXPECT_EQ(slottext(s, 1), std::string(slottextlen, 'x'));
+    EXPECT_EQ(b.single[0].intvalue, slottextlen);
+    EXPECT_EQ(textof(b.single[0]), std::string(slottextlen, 'x'));
 }
 
 struct CallCase {
@@ -432,7 +440,7 @@ TEST(Intrinsics, TwoArgumentMaxAndMinGoThroughTheListForm) {
     b.put(2, I(9));
     auto s = b.one();
     EXPECT_EQ(intrinsic2('j', s, 1, 2), typeint);
-    EXPECT_EQ(s.ints[0], 9);
+    EXPECT_EQ(b.single[0].intvalue, 9);
 }
 
 // One bad position among many fails the whole operation.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "foundation/reset.h"
 #include "foundation/textutil.h"
 #include "language/params.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/specialvars.h"
 #include "language/varstore.h"
@@ -34,6 +36,7 @@ struct ParseCase {
 class Params : public ::testing::Test {
 protected:
     std::ostringstream screen;
+    std::unique_ptr<EvalContext> ev = std::make_unique<EvalContext>();
 
     void SetUp() override {
         resetfoundation();
@@ -56,7 +59,7 @@ protected:
         int count = static_cast<int>(words.size());
         std::vector<Word> statement(words.size());
         for (std::size_t k = 0; k < words.size(); ++k) statement[k].text = words[k];
-        parsepars(statement, count, spec);
+        parsepars(*ev, statement, count, spec);
         std::string written = screen.str();
         if (!written.empty() && written.back() == '\n') written.pop_back();
         EXPECT_EQ(msgstate.error, !written.empty()) << spec;
@@ -73,10 +76,10 @@ protected:
 };
 
 void addvariable(const std::string& name, const std::string& value) {
-    growvars(varstore.count + 1, vargrowth);
-    varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-    varstore.values[static_cast<std::size_t>(varstore.count)] = value;
-    ++varstore.count;
+    growvars(varrecord.count + 1, vargrowth);
+    varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+    varrecord.values[static_cast<std::size_t>(varrecord.count)] = value;
+    ++varrecord.count;
 }
 
 void expectentries(const ParseCase& c) {
@@ -289,7 +292,7 @@ TEST_F(Params, NumbersOfTheValues) {
 // declares.
 TEST_F(Params, TableHoldsTheDeclaredEntries) {
     parse("opt1|opt2 *pos=@r n*ame==0<@i=5 req=a|b last", {"1", "req=b"});
-    const auto& t = partable;
+    const auto& t = parrecord;
     ASSERT_EQ(t.nentries, 6);
     ASSERT_EQ(t.nvalued, 3);
     const std::vector<std::string> names = {"pos", "name", "req", "opt1", "opt2", "last"};
@@ -318,7 +321,7 @@ TEST_F(Params, TooManyEntriesAreRefused) {
     std::string spec = "o";
     for (int k = 1; k < maxparentries; ++k) spec += "|o";
     EXPECT_EQ(parse(spec, {"o"}), "");
-    EXPECT_EQ(partable.nentries, maxparentries);
+    EXPECT_EQ(parrecord.nentries, maxparentries);
     EXPECT_EQ(parse(spec + "|o", {}), "*** ERROR: Too many parameters in format.");
     EXPECT_EQ(parse(std::string(600, '|'), {}), "*** ERROR: Too many parameters in format.");
 }
@@ -330,7 +333,7 @@ TEST_F(Params, RepeatedSpecStartsAfresh) {
     for (int round = 0; round < 3; ++round) {
         setparprefix("");
         EXPECT_EQ(parse(spec, {"a=2", "opt"}), "");
-        EXPECT_EQ(partable.prefix, "cmd_");
+        EXPECT_EQ(parrecord.prefix, "cmd_");
         EXPECT_EQ(partext("a"), "2");
         EXPECT_EQ(partext("b"), "fromvar");
         EXPECT_TRUE(paroption("opt"));
@@ -361,7 +364,7 @@ TEST_F(Params, PrefixFromCommandName) {
     for (const auto& c : prefixcases) {
         setparprefix("old");
         setparprefix(c.text);
-        EXPECT_EQ(partable.prefix, c.prefix) << c.text;
+        EXPECT_EQ(parrecord.prefix, c.prefix) << c.text;
     }
 }
 
@@ -379,7 +382,7 @@ TEST_F(Params, PrefixFromSpec) {
     for (const auto& c : cases) {
         setparprefix("old");
         EXPECT_EQ(parse(c.spec, {}), "") << c.spec;
-        EXPECT_EQ(partable.prefix, c.prefix) << c.spec;
+        EXPECT_EQ(parrecord.prefix, c.prefix) << c.spec;
     }
     EXPECT_EQ(partext("a"), "b:c");
 }
@@ -458,8 +461,8 @@ TEST_F(Params, SaveAndRestore) {
     EXPECT_EQ(partext("axis"), "left");
     EXPECT_EQ(parreal("position"), 3.0);
     EXPECT_TRUE(pargiven("position"));
-    EXPECT_EQ(partable.prefix, "");
-    EXPECT_EQ(partable.nentries, 2);
+    EXPECT_EQ(parrecord.prefix, "");
+    EXPECT_EQ(parrecord.nentries, 2);
 }
 
 void toerr() { screenout = &std::cerr; }
@@ -504,10 +507,10 @@ TEST_F(Params, ValuesAreExpressions) {
     // A default that is an expression is evaluated by every parse.
     EXPECT_EQ(parse("k=@i=n*2", {}), "");
     EXPECT_EQ(partext("k"), "10");
-    varstore.values[0] = "7";
+    varrecord.values[0] = "7";
     EXPECT_EQ(parse("k=@i=n*2", {}), "");
     EXPECT_EQ(partext("k"), "14");
-    varstore.values[0] = "5";
+    varrecord.values[0] = "5";
 
     setparprefix("cmd");
     addvariable("cmd_on", "n-5");
@@ -523,7 +526,7 @@ TEST_F(Params, RealsFollowTheDigits) {
     EXPECT_EQ(parse(spec, {"y=2.71828"}), "");
     EXPECT_EQ(partext("x"), "3.14159");
     EXPECT_EQ(partext("y"), "2.71828");
-    settings.digits = 3;
+    settingsrecord.digits = 3;
     EXPECT_EQ(parse(spec, {"y=2.71828"}), "");
     EXPECT_EQ(partext("x"), "3.14");
     EXPECT_EQ(partext("y"), "2.72");
@@ -605,23 +608,23 @@ const RangeCase intrangecases[] = {
 TEST_F(ParValues, IntRange) {
     for (const auto& c : intrangecases) {
         std::int32_t lo = -100, hi = 100;
-        EXPECT_EQ(intrange(c.text, lo, hi), c.good) << c.text;
+        EXPECT_EQ(intrange(*ev, c.text, lo, hi), c.good) << c.text;
         if (!c.good) continue;
         EXPECT_EQ(lo, c.lo) << c.text;
         EXPECT_EQ(hi, c.hi) << c.text;
     }
     std::int32_t lo = -10000000, hi = 10000000;
-    EXPECT_FALSE(intrange("0..20000000", lo, hi));
+    EXPECT_FALSE(intrange(*ev, "0..20000000", lo, hi));
 }
 
 TEST_F(ParValues, RealRange) {
     double lo = -1e20, hi = 1e20;
-    EXPECT_TRUE(realrange("1e3", lo, hi));
+    EXPECT_TRUE(realrange(*ev, "1e3", lo, hi));
     EXPECT_EQ(lo, 1000.0);
     EXPECT_EQ(hi, 1000.0);
-    EXPECT_FALSE(realrange("1..0", lo, hi));
+    EXPECT_FALSE(realrange(*ev, "1..0", lo, hi));
     lo = -1e20, hi = 1e20;
-    EXPECT_TRUE(realrange("-1.5..", lo, hi));
+    EXPECT_TRUE(realrange(*ev, "-1.5..", lo, hi));
     EXPECT_EQ(lo, -1.5);
     EXPECT_EQ(hi, 1e20);
 }
@@ -662,7 +665,7 @@ TEST_F(ParValues, NonzeroExpr) {
         {"0", false, false}, {"2", true, false}, {"-1", true, false}, {"x y", false, true}};
     for (const auto& c : cases) {
         bool failed = !c.failed;
-        EXPECT_EQ(nonzeroexpr(c.text, failed), c.result) << c.text;
+        EXPECT_EQ(nonzeroexpr(*ev, c.text, failed), c.result) << c.text;
         EXPECT_EQ(failed, c.failed) << c.text;
     }
 }

@@ -16,20 +16,18 @@ struct Found {
 };
 
 Found lookup(std::string_view name) {
-    std::int32_t i = 0;
-    double r = 0.0;
-    std::complex<double> c;
-    std::string text(8, '#');
-    auto type = getresult(name, i, r, c, text);
+    Value v;
+    auto type = getresult(name, v);
     switch (type) {
         case typeint:
-            return {type, std::to_string(i)};
+            return {type, std::to_string(v.intvalue)};
         case typereal:
-            return {type, std::to_string(r)};
+            return {type, std::to_string(v.realvalue)};
         case typecplx:
-            return {type, std::to_string(c.real()) + "," + std::to_string(c.imag())};
+            return {type,
+                    std::to_string(v.cplxvalue.real()) + "," + std::to_string(v.cplxvalue.imag())};
         case typetext:
-            return {type, text};
+            return {type, std::string(textof(v))};
         default:
             return {type, ""};
     }
@@ -54,7 +52,7 @@ struct Step {
 const std::vector<std::vector<Step>> scripts = {
     {{"x", typefail, 0, "", {}, {typefail, ""}}},
     {{"x", typeint, 5, "", {"x"}, {typeint, "5"}},
-     {"x", typetext, 0, "abc", {"x"}, {typetext, "abc     "}}},
+     {"x", typetext, 0, "abc", {"x"}, {typetext, "abc"}}},
     {{"a", typeint, 1, "", {"a"}, {typeint, "1"}},
      {"b", typeint, 2, "", {"a", "b"}, {typeint, "2"}},
      {"c", typeint, 3, "", {"a", "b", "c"}, {typeint, "3"}},
@@ -66,19 +64,28 @@ const std::vector<std::vector<Step>> scripts = {
     {{"a", typeint, 1, "", {"a"}, {typeint, "1"}},
      {"  ", typeint, 1, "", {}, {typefail, ""}},
      {"a", typefail, 0, "", {}, {typefail, ""}}},
-    {{"t", typetext, 0, "a longer text", {"t"}, {typetext, "a longer"}}},
+    {{"t", typetext, 0, "a longer text  ", {"t"}, {typetext, "a longer text  "}}},
     // A long name is cut before every lookup: stored once, found by its full name.
     {{longname + "abc", typeint, 1, "", {longname}, {typeint, "1"}},
      {longname + "xyz", typeint, 2, "", {longname}, {typeint, "2"}},
      {longname, typefail, 0, "", {longname}, {typeint, "2"}}},
 };
 
+// The value a step stores.
+Value made(const Step& step) {
+    Value v;
+    v.type = step.type;
+    v.intvalue = step.i;
+    if (step.type == typetext) settext(v, step.text);
+    return v;
+}
+
 TEST(Results, StoresAndLookups) {
     for (std::size_t s = 0; s < scripts.size(); ++s) {
         clearresults();
         for (std::size_t k = 0; k < scripts[s].size(); ++k) {
             const auto& step = scripts[s][k];
-            if (step.type != typefail) setresult(step.name, step.i, 0.0, {}, step.text, step.type);
+            if (step.type != typefail) setresult(step.name, made(step));
             SCOPED_TRACE(testing::Message() << "script " << s << " step " << k);
             EXPECT_EQ(names(), step.names);
             auto found = lookup(step.name);
@@ -96,16 +103,13 @@ TEST(Results, TypedFormsAndTheTextCut) {
     EXPECT_EQ(lookup("r").type, typereal);
     EXPECT_EQ(lookup("r").value, "2.500000");
     EXPECT_EQ(lookup("c").value, "1.000000,-2.000000");
-    EXPECT_EQ(results.texts[2].size(), static_cast<std::size_t>(linelen));
-    // Only the out-argument of the result's type is written.
-    std::int32_t i = -1;
-    double r = -1.0;
-    std::string text(3, '#');
-    std::complex<double> c;
-    EXPECT_EQ(getresult("c", i, r, c, text), typecplx);
-    EXPECT_EQ(i, -1);
-    EXPECT_EQ(r, -1.0);
-    EXPECT_EQ(text, "###");
+    EXPECT_EQ(textof(results.values[2]).size(), static_cast<std::size_t>(linelen));
+    // A value read is the value stored, whole: a tag of the reader's record does not stay.
+    Value v;
+    v.tag = 5;
+    EXPECT_EQ(getresult("t", v), typetext);
+    EXPECT_EQ(textof(v), std::string(linelen, 'z'));
+    EXPECT_EQ(v.tag, 0u);
 }
 
 TEST(Results, CapacityDoublesAndAClearReleasesIt) {
@@ -129,7 +133,9 @@ TEST(ResultsDeathTest, IllegalTypeIsFatal) {
         EXPECT_EXIT(
             {
                 screenout = &std::cerr;
-                setresult("x", 0, 0.0, {}, {}, type);
+                Value v;
+                v.type = type;
+                setresult("x", v);
             },
             testing::ExitedWithCode(1), "Illegal type of result value\\.")
             << type;

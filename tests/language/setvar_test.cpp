@@ -173,8 +173,8 @@ TEST_F(SetVar, NewNameInsideMacroBecomesGlobal) {
 TEST_F(SetVar, PendingErrorKeepsTheValue) {
     set("x", "old");
     msgstate.error = true;
-    setvar("x", "new", setanylevel);
-    setvar("y", "new", setanylevel);
+    setvar(*ev, "x", "new", setanylevel);
+    setvar(*ev, "y", "new", setanylevel);
     EXPECT_EQ(value("x"), "old");
     EXPECT_EQ(value("y"), "NULL");
 }
@@ -192,7 +192,7 @@ TEST_F(SetVar, RefusedSpecialVariableGetsItsValueBack) {
 }
 
 TEST_F(SetVarDeathTest, UnknownModeIsFatal) {
-    EXPECT_EXIT((screenout = &std::cerr, setvar("x", "1", 3)), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT((screenout = &std::cerr, setvar(*ev, "x", "1", 3)), ::testing::ExitedWithCode(1),
                 "FATAL ERROR: Illegal variable setting mode.");
 }
 

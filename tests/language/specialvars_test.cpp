@@ -1,6 +1,7 @@
 #include <string>
 
 #include "foundation/infolevels.h"
+#include "language/records.h"
 #include "language/varcommands.h"
 #include "vartest.h"
 
@@ -23,11 +24,11 @@ TEST_F(SpecialVars, EchoModesAndLocks) {
         if (s.value) {
             set("echo", s.value);
         } else {
-            varstore.count = 0;
+            varrecord.count = 0;
             applysetting("echo");
         }
         EXPECT_FALSE(msgstate.error) << s.value;
-        EXPECT_EQ(settings.echo, s.echo) << (s.value ? s.value : "unset");
+        EXPECT_EQ(settingsrecord.echo, s.echo) << (s.value ? s.value : "unset");
         EXPECT_EQ(value("echo"), s.stored);
     }
 }
@@ -61,9 +62,9 @@ TEST_F(SpecialVars, RefusedValuesKeepTheSetting) {
         EXPECT_TRUE(msgstate.error) << c.name << "=" << c.value;
         EXPECT_EQ(takescreen(), std::string("*** ERROR: Illegal value \"") + c.value +
                                     "\" for the variable \"" + c.name + "\".\n");
-        EXPECT_EQ(settings.echo, 3);
-        EXPECT_EQ(settings.digits, 9);
-        EXPECT_EQ(settings.timing, 3.0);
+        EXPECT_EQ(settingsrecord.echo, 3);
+        EXPECT_EQ(settingsrecord.digits, 9);
+        EXPECT_EQ(settingsrecord.timing, 3.0);
         EXPECT_EQ(value("echo"), "full");
         EXPECT_EQ(value("digits"), "9");
     }
@@ -71,22 +72,22 @@ TEST_F(SpecialVars, RefusedValuesKeepTheSetting) {
 
 TEST_F(SpecialVars, NumbersAndPromptAreRead) {
     set("digits", "   12   ");
-    EXPECT_EQ(settings.digits, 12);
+    EXPECT_EQ(settingsrecord.digits, 12);
     set("digits", "1 5");
-    EXPECT_EQ(settings.digits, 15);
+    EXPECT_EQ(settingsrecord.digits, 15);
     set("timing", "2.5");
-    EXPECT_EQ(settings.timing, 2.5);
+    EXPECT_EQ(settingsrecord.timing, 2.5);
     set("timing", "7");
-    EXPECT_EQ(settings.timing, 7.0);
+    EXPECT_EQ(settingsrecord.timing, 7.0);
     set("timing", "");
-    EXPECT_EQ(settings.timing, 0.0);
+    EXPECT_EQ(settingsrecord.timing, 0.0);
     set("timing", "NULL");
-    EXPECT_EQ(settings.timing, Settings{}.timing);
-    EXPECT_EQ(settings.timing, 1.0000000200408773e20);
+    EXPECT_EQ(settingsrecord.timing, Settings{}.timing);
+    EXPECT_EQ(settingsrecord.timing, 1.0000000200408773e20);
     set("prompt", std::string(150, 'p'));
-    EXPECT_EQ(settings.prompt, std::string(100, 'p'));
+    EXPECT_EQ(settingsrecord.prompt, std::string(100, 'p'));
     set("prompt", "NULL");
-    EXPECT_EQ(settings.prompt, "");
+    EXPECT_EQ(settingsrecord.prompt, "");
     EXPECT_FALSE(msgstate.error);
 }
 
@@ -94,8 +95,8 @@ TEST_F(SpecialVars, NamesAreCaseSignificant) {
     set("Echo", "garbage");
     set("DIGITS", "99");
     EXPECT_FALSE(msgstate.error);
-    EXPECT_EQ(settings.echo, 0);
-    EXPECT_EQ(settings.digits, 6);
+    EXPECT_EQ(settingsrecord.echo, 0);
+    EXPECT_EQ(settingsrecord.digits, 6);
 }
 
 TEST_F(SpecialVars, InfoSetsTheSavedLevelsAndIsWrittenCanonically) {
@@ -119,7 +120,7 @@ TEST_F(SpecialVars, InfoSetsTheSavedLevelsAndIsWrittenCanonically) {
 TEST_F(SpecialVars, PendingErrorDoesNotStopReapplying) {
     set("info", "full");
     msgstate.error = true;
-    varstore.count = 0;
+    varrecord.count = 0;
     applysettings();
     EXPECT_TRUE(msgstate.error);
     EXPECT_EQ(msgstate.savedscreen, infonormal);
@@ -130,11 +131,11 @@ TEST_F(SpecialVars, MacroLocalsLastUntilTheLevelEnds) {
     entermacro({}, {{"echo", "NULL"}, {"digits", "NULL"}});
     set("echo", "full");
     set("digits", "3");
-    EXPECT_EQ(settings.echo, 3);
-    EXPECT_EQ(settings.digits, 3);
+    EXPECT_EQ(settingsrecord.echo, 3);
+    EXPECT_EQ(settingsrecord.digits, 3);
     leavemacro();
-    EXPECT_EQ(settings.echo, 0);
-    EXPECT_EQ(settings.digits, 10);
+    EXPECT_EQ(settingsrecord.echo, 0);
+    EXPECT_EQ(settingsrecord.digits, 10);
 }
 
 TEST_F(SpecialVars, ProtocolAppendsToItsFile) {
@@ -150,7 +151,7 @@ TEST_F(SpecialVars, ProtocolAppendsToItsFile) {
     EXPECT_EQ(readfile(file), "before\n    first\n    second\n");
     set("protocol", file);
     writemsg(1, "third");
-    varstore.count = 0;
+    varrecord.count = 0;
     applysetting("protocol");
     writemsg(1, "gone");
     EXPECT_EQ(readfile(file), "before\n    first\n    second\n    third\n");
@@ -176,7 +177,7 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
     msgstate.error = false;
     Word nothing;
     nothing.text = "nothing";
-    variablecmd("unset", {&nothing, 1}, 1);
+    variablecmd(*ev, "unset", {&nothing, 1}, 1);
     writemsg(1, "kept");
     EXPECT_EQ(readfile(file), "    kept\n");
 }

@@ -38,7 +38,7 @@ protected:
         auto [statement, mask] = quoting(text);
         msgstate.error = false;
         takescreen();
-        const bool done = substrefs(statement, mask);
+        const bool done = substrefs(*ev, statement, mask);
         EXPECT_EQ(done, !msgstate.error) << text;
         EXPECT_EQ(mask.size(), statement.size()) << text;
         return done ? statement : takescreen();
@@ -129,7 +129,7 @@ TEST_F(Substitution, ErrorsAreReported) {
 TEST_F(Substitution, MaskMovesWithTheText) {
     auto [statement, mask] = quoting("a\\;$q 'b' \\$");
     mask[5] = 'e';  // a mask character inside quotes moves with its character
-    ASSERT_TRUE(substrefs(statement, mask));
+    ASSERT_TRUE(substrefs(*ev, statement, mask));
     EXPECT_EQ(statement, "a;ab 'b' $");
     EXPECT_EQ(mask, " E   e   E");
 }

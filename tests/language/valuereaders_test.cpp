@@ -133,15 +133,15 @@ TEST_F(ValueReaders, TextLists) {
 }
 
 TEST_F(VarSetters, SingleValues) {
-    setvarint("i", 42);
-    setvarint("m", INT_MIN);
-    setvarreal("r", 0.5);
-    setvartext("t", "  lead and trail  ");
+    setvarint(*ev, "i", 42);
+    setvarint(*ev, "m", INT_MIN);
+    setvarreal(*ev, "r", 0.5);
+    setvartext(*ev, "t", "  lead and trail  ");
     EXPECT_EQ(value("i"), "42");
     EXPECT_EQ(value("m"), "-2147483648");
     EXPECT_EQ(value("r"), "0.5");
     EXPECT_EQ(value("t"), "  lead and trail");
-    setvarint("i(3)", 7);
+    setvarint(*ev, "i(3)", 7);
     EXPECT_EQ(value("i"), "42,,7");
 }
 
@@ -154,21 +154,21 @@ TEST_F(VarSetters, ArraysAreJoined) {
     EXPECT_EQ(jointexts(texts), "a,,c");
     EXPECT_EQ(joinints(ints, 4), "1,-2");
     EXPECT_EQ(joinreals({}), "");
-    setvarreals("r", reals);
-    setvartexts("t", std::span<const std::string>(texts, 1));
-    setvarints("e", {});
+    setvarreals(*ev, "r", reals);
+    setvartexts(*ev, "t", std::span<const std::string>(texts, 1));
+    setvarints(*ev, "e", {});
     EXPECT_EQ(value("r"), "1.0,100.0");
     EXPECT_EQ(value("t"), "a");
     EXPECT_EQ(value("e"), "");
     const std::string lead[] = {"  x"};
-    setvartexts("l", lead);
+    setvartexts(*ev, "l", lead);
     EXPECT_EQ(value("l"), "  x");
 }
 
 TEST_F(VarSetters, SpecialVariablesAreApplied) {
-    setvarint("digits", 4);
+    setvarint(*ev, "digits", 4);
     EXPECT_EQ(settings.digits, 4);
-    setvarint("digits", 20);
+    setvarint(*ev, "digits", 20);
     EXPECT_TRUE(msgstate.error);
     EXPECT_EQ(value("digits"), "4");
     EXPECT_EQ(settings.digits, 4);

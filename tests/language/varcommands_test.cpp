@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "foundation/textutil.h"
+#include "language/records.h"
 #include "language/substitution.h"
 #include "language/varcommands.h"
 #include "vartest.h"
@@ -18,7 +19,7 @@ protected:
         takescreen();
         std::vector<Word> params(words.size());
         for (std::size_t k = 1; k < words.size(); ++k) params[k - 1].text = words[k];
-        variablecmd(words[0], params, n - 1);
+        variablecmd(*ev, words[0], params, n - 1);
         return takescreen();
     }
 };
@@ -66,7 +67,7 @@ TEST_F(VarCommands, StoredTextsReadBackUnchanged) {
     run("eval t = s");
     EXPECT_EQ(value("t"), "'it''s, a ''test'''");
     std::string statement = "print $s|%s|'$s'", mask(statement.size(), ' ');
-    ASSERT_TRUE(substrefs(statement, mask));
+    ASSERT_TRUE(substrefs(*ev, statement, mask));
     EXPECT_EQ(statement, "print it's, a 'test'|'it''s, a ''test'''|'it''s, a ''test'''");
 }
 
@@ -151,17 +152,17 @@ TEST_F(VarCommands, LongNamesAreCutForListingAndRemoval) {
     run("set " + name + " = 5");
     EXPECT_EQ(run("set " + name), "    abcdefghijklmnopqrstuvwxyz012345 = 5\n");
     run("unset " + name);
-    EXPECT_EQ(varstore.count, 0);
+    EXPECT_EQ(varrecord.count, 0);
 }
 
 TEST_F(VarCommands, UnsetReappliesTheSpecialVariables) {
     set("echo", "full");
-    settings.digits = 12;
+    settingsrecord.digits = 12;
     run("unset");
-    EXPECT_EQ(settings.echo, 3);
-    EXPECT_EQ(settings.digits, 6);
+    EXPECT_EQ(settingsrecord.echo, 3);
+    EXPECT_EQ(settingsrecord.digits, 6);
     run("unset ech*");
-    EXPECT_EQ(settings.echo, 0);
+    EXPECT_EQ(settingsrecord.echo, 0);
 }
 
 TEST_F(VarCommands, UnsetInsideMacrosKeepsTheLevelsFirstVariables) {
@@ -170,10 +171,10 @@ TEST_F(VarCommands, UnsetInsideMacrosKeepsTheLevelsFirstVariables) {
     set("g3", "3");
     entermacro({"a"});
     entermacro({"b"}, {{"own", "o"}});
-    const int base11 = varstore.varbase[11], base12 = varstore.varbase[12];
+    const int base11 = varrecord.varbase[11], base12 = varrecord.varbase[12];
     run("unset g1 g3");
-    EXPECT_EQ(varstore.varbase[11], base11 - 2);
-    EXPECT_EQ(varstore.varbase[12], base12 - 2);
+    EXPECT_EQ(varrecord.varbase[11], base11 - 2);
+    EXPECT_EQ(varrecord.varbase[12], base12 - 2);
     EXPECT_EQ(names(), "g2 nparam p1 nparam p1 own");
     EXPECT_EQ(value("p1"), "b");
     leavemacro();

@@ -6,6 +6,7 @@
 
 #include "foundation/textutil.h"
 #include "language/constants.h"
+#include "language/records.h"
 #include "language/varcommands.h"
 #include "vartest.h"
 
@@ -14,24 +15,24 @@ namespace {
 using VarIndexTest = VarTest;
 
 // The statement "unset name".
-void unset(std::string_view name) {
+void unset(EvalContext& ev, std::string_view name) {
     const Word word{std::string(name), {}, false};
-    variablecmd("unset", std::span<const Word>(&word, 1), 1);
+    variablecmd(ev, "unset", std::span<const Word>(&word, 1), 1);
 }
 
 // The newest of entries 1..last named name, searched as the store was searched before it had
 // an index.
 int plainsearch(std::string_view name, int last) {
-    last = std::min(last, varstore.count);
+    last = std::min(last, varrecord.count);
     for (int k = last; k >= 1; --k)
-        if (trimright(varstore.names[static_cast<std::size_t>(k - 1)]) == varname(name)) return k;
+        if (trimright(varrecord.names[static_cast<std::size_t>(k - 1)]) == varname(name)) return k;
     return 0;
 }
 
 // Every name of the pool, searched over all entries and over a part of them.
 ::testing::AssertionResult searchesagree(const std::vector<std::string>& pool, int last) {
     for (const auto& name : pool) {
-        for (int limit : {varstore.count, last}) {
+        for (int limit : {varrecord.count, last}) {
             const int want = plainsearch(name, limit), got = findvar(name, limit);
             if (want != got)
                 return ::testing::AssertionFailure()
@@ -58,27 +59,27 @@ TEST_F(VarIndexTest, SearchesFollowEveryChangeOfTheStore) {
             addentry(anyname(), "1");  // a local appended, the count raised first
         } else if (what == 3) {
             // Appended the other way round: name first, then the count.
-            growvars(varstore.count + 1, vargrowth);
-            varstore.names[static_cast<std::size_t>(varstore.count)].assign(anyname());
-            varstore.values[static_cast<std::size_t>(varstore.count)].assign("2");
-            ++varstore.count;
-        } else if (what == 4 && varstore.count > 0) {
+            growvars(varrecord.count + 1, vargrowth);
+            varrecord.names[static_cast<std::size_t>(varrecord.count)].assign(anyname());
+            varrecord.values[static_cast<std::size_t>(varrecord.count)].assign("2");
+            ++varrecord.count;
+        } else if (what == 4 && varrecord.count > 0) {
             // An entry renamed in place, as the parameter statement does.
-            varstore.names[static_cast<std::size_t>(pick(varstore.count))] = anyname();
+            varrecord.names[static_cast<std::size_t>(pick(varrecord.count))] = anyname();
         } else if (what == 5) {
             set(anyname(), "3", pick(3));  // a new name becomes global, also inside a macro
         } else if (what == 6 && pick(4) == 0) {
             msgstate.error = false;
-            unset(anyname());
+            unset(*ev, anyname());
         } else if (what == 7 && pick(50) == 0) {
             restart();
-        } else if (what == 8 && varstore.count > 1) {
+        } else if (what == 8 && varrecord.count > 1) {
             // Two entries exchanged, as the removal of variables moves them.
-            auto& names = varstore.names;
-            std::swap(names[static_cast<std::size_t>(pick(varstore.count))],
-                      names[static_cast<std::size_t>(pick(varstore.count))]);
+            auto& names = varrecord.names;
+            std::swap(names[static_cast<std::size_t>(pick(varrecord.count))],
+                      names[static_cast<std::size_t>(pick(varrecord.count))]);
         }
-        ASSERT_TRUE(searchesagree(pool, pick(varstore.count + 2))) << "step " << step;
+        ASSERT_TRUE(searchesagree(pool, pick(varrecord.count + 2))) << "step " << step;
     }
 }
 
@@ -102,19 +103,15 @@ TEST_F(VarIndexTest, ManyVariablesAndTheirShadows) {
 // The reading kept beside a value is the value's reading as long as the text is the same; a text
 // already in the slot from the same reading is not written again.
 TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
-    std::array<char, slottextlen> slot{};
-    std::uint64_t tag = 0;
+    Value slot;
     auto reading = [&](std::string_view name) {
-        std::array<char, slottextlen> text{};
-        std::int32_t i = -1, i2 = -1;
-        double r = -1, r2 = -1;
-        std::complex<double> c, c2;
+        Value fresh;
         const int k = findvar(name);
-        const auto& value = varstore.values[static_cast<std::size_t>(k - 1)];
-        const ValType want = parseconst(value, i, r, c, text);
-        const ValType got = readvariable(k, i2, r2, c2, slot, tag);
-        return want == got && (want != typeint || i == i2) && (want != typereal || r == r2) &&
-               (want != typecplx || c == c2) && (want != typetext || (i == i2 && text == slot));
+        const auto& value = varrecord.values[static_cast<std::size_t>(k - 1)];
+        const ValType want = parseconst(value, fresh);
+        const ValType got = readvariable(k, slot);
+        return want == got && samevalue(fresh, slot) &&
+               (want != typetext || fresh.text == slot.text);
     };
     struct Write {
         const char* name;
@@ -133,16 +130,15 @@ TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
         EXPECT_TRUE(reading("x")) << w.name << " = " << w.value << ", read again";
     }
     // A write straight into the value text, as the executor writes its own variables.
-    varstore.values[static_cast<std::size_t>(findvar("x") - 1)] = "9.25";
+    varrecord.values[static_cast<std::size_t>(findvar("x") - 1)] = "9.25";
     EXPECT_TRUE(reading("x"));
     // The slot written by something else: its tag no longer stands for its text.
     set("x", "'kept'");
     EXPECT_TRUE(reading("x"));
-    slot.fill('#');
-    tag = 0;
+    settext(slot, "####");
     EXPECT_TRUE(reading("x"));
     msgstate.error = false;
-    unset("x");
+    unset(*ev, "x");
     set("y", "4");
     EXPECT_TRUE(reading("y"));
 }

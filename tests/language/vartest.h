@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "foundation/messages.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/variables.h"
 #include "language/varstore.h"
@@ -23,6 +25,8 @@ class VarTest : public ::testing::Test {
 protected:
     std::ostringstream screen;
     std::filesystem::path dir;
+    std::unique_ptr<EvalContext> ev =
+        std::make_unique<EvalContext>();  // the statements' evaluations
 
     void SetUp() override {
         restart();
@@ -57,24 +61,24 @@ protected:
 
     // Appends an entry as the executor's own statements do (var, macro arguments).
     static void addentry(std::string_view name, std::string_view value) {
-        ++varstore.count;
-        growvars(varstore.count, vargrowth);
-        varstore.names[static_cast<std::size_t>(varstore.count - 1)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count - 1)] = value;
+        ++varrecord.count;
+        growvars(varrecord.count, vargrowth);
+        varrecord.names[static_cast<std::size_t>(varrecord.count - 1)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count - 1)] = value;
     }
     // Enters a macro level with its locals nparam, p1, p2, ... and further locals given as
     // name=value pairs.
     static void entermacro(std::initializer_list<const char*> args = {},
                            std::initializer_list<std::pair<const char*, const char*>> locals = {}) {
         ++execrecord.depth;
-        varstore.varbase[static_cast<std::size_t>(execrecord.depth)] = varstore.count + 1;
+        varrecord.varbase[static_cast<std::size_t>(execrecord.depth)] = varrecord.count + 1;
         addentry("nparam", std::to_string(args.size()));
         int n = 0;
         for (auto* a : args) addentry(std::string(1, 'p').append(std::to_string(++n)), a);
         for (auto& [name, value] : locals) addentry(name, value);
     }
     static void leavemacro() {
-        varstore.count = varstore.varbase[static_cast<std::size_t>(execrecord.depth)] - 1;
+        varrecord.count = varrecord.varbase[static_cast<std::size_t>(execrecord.depth)] - 1;
         --execrecord.depth;
         applysettings();
     }
@@ -87,15 +91,15 @@ protected:
     // The names of the entries, oldest first.
     static std::string names() {
         std::string s;
-        for (int k = 1; k <= varstore.count; ++k) {
+        for (int k = 1; k <= varrecord.count; ++k) {
             if (k > 1) s += ' ';
-            s += varstore.names[static_cast<std::size_t>(k - 1)];
+            s += varrecord.names[static_cast<std::size_t>(k - 1)];
         }
         return s;
     }
     // Sets a variable as a statement would, the error flag cleared first as before every statement.
-    static void set(std::string_view name, std::string_view value, int mode = setanylevel) {
+    void set(std::string_view name, std::string_view value, int mode = setanylevel) {
         msgstate.error = false;
-        setvar(name, value, mode);
+        setvar(*ev, name, value, mode);
     }
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "language/evaluator.h"
 #include "language/plotrecords.h"
+#include "language/records.h"
 #include "language/reset.h"
 #include "language/varstore.h"
 #include "language/vector.h"
@@ -80,16 +82,17 @@ std::string cplxtext(Cplx z) {
 
 class Vector : public ::testing::Test {
 protected:
+    std::unique_ptr<EvalContext> ev = std::make_unique<EvalContext>();
     void SetUp() override {
         resetlanguage();
         resetplotrecords();
     }
 
     static void define(const std::string& name, const std::string& value) {
-        growvars(varstore.count + 1, vargrowth);
-        varstore.names[static_cast<std::size_t>(varstore.count)] = name;
-        varstore.values[static_cast<std::size_t>(varstore.count)] = value;
-        ++varstore.count;
+        growvars(varrecord.count + 1, vargrowth);
+        varrecord.names[static_cast<std::size_t>(varrecord.count)] = name;
+        varrecord.values[static_cast<std::size_t>(varrecord.count)] = value;
+        ++varrecord.count;
     }
 
     // Interpreter variables i, j, x, y, z, w holding row r of the columns.
@@ -217,16 +220,15 @@ TEST_F(Vector, AgreesWithTheScalarEvaluatorAtEveryPosition) {
             resetlanguage();
             define("c", "1, 2, 3");
             Results vec(n);
-            auto type = evalvec(expr, cols.vars(), n, vec.view(), 0, 0);
+            auto type = evalvec(*ev, expr, cols.vars(), n, vec.view(), 0, 0);
             ASSERT_TRUE(type >= typeint && type <= typecplx) << expr << " type " << type;
             for (int r = 0; r < n; ++r) {
                 definerow(cols, r);
-                std::int32_t i = 0;
-                double x = 0.0;
-                Cplx z;
-                std::string t;
-                auto scalar = evalexpr(expr, 0, i, x, z, t);
-                ASSERT_EQ(scalar, type) << expr << " at " << r;
+                const Value& scalar = evalexpr(*ev, expr, 0);
+                ASSERT_EQ(scalar.type, type) << expr << " at " << r;
+                const std::int32_t i = scalar.intvalue;
+                const double x = scalar.realvalue;
+                const Cplx z = scalar.cplxvalue;
                 auto k = static_cast<std::size_t>(r);
                 if (type == typeint) {
                     EXPECT_EQ(vec.ints[k], i) << expr << " at " << r;
@@ -281,17 +283,17 @@ TEST_F(Vector, FailuresWriteNothing) {
     };
     for (const auto& f : failures) {
         Results r(500);
-        EXPECT_EQ(evalvec(f.expr, cols.vars(), 500, r.view(), f.want, 0), f.type) << f.expr;
+        EXPECT_EQ(evalvec(*ev, f.expr, cols.vars(), 500, r.view(), f.want, 0), f.type) << f.expr;
         EXPECT_TRUE(r.untouched()) << f.expr;
     }
     for (int n : {0, -1, 501}) {
         Results r(600);
-        EXPECT_EQ(evalvec("x", cols.vars(), n, r.view(), 0, 0), typefail) << n;
+        EXPECT_EQ(evalvec(*ev, "x", cols.vars(), n, r.view(), 0, 0), typefail) << n;
         EXPECT_TRUE(r.untouched());
     }
     Results shortresults(499);
-    EXPECT_EQ(evalvec("x", cols.vars(), 500, shortresults.view(), 0, 0), typefail);
-    EXPECT_EQ(evalvec("x", cols.vars(), 1, shortresults.view(), 0, 500), typefail);  // past ld
+    EXPECT_EQ(evalvec(*ev, "x", cols.vars(), 500, shortresults.view(), 0, 0), typefail);
+    EXPECT_EQ(evalvec(*ev, "x", cols.vars(), 1, shortresults.view(), 0, 500), typefail);  // past ld
 }
 
 TEST_F(Vector, TypesAndRequests) {
@@ -301,18 +303,18 @@ TEST_F(Vector, TypesAndRequests) {
     cols.int0(2) = 3;
     cols.int0(3) = 0;
     Results r(4);
-    EXPECT_EQ(evalvec("i/2", cols.vars(), 4, r.view(), 0, 0), typeint);
+    EXPECT_EQ(evalvec(*ev, "i/2", cols.vars(), 4, r.view(), 0, 0), typeint);
     EXPECT_EQ(r.ints, (std::vector<std::int32_t>{-3, 3, 1, 0}));
-    EXPECT_EQ(evalvec("i/2", cols.vars(), 4, r.view(), typereal, 0), typereal);
+    EXPECT_EQ(evalvec(*ev, "i/2", cols.vars(), 4, r.view(), typereal, 0), typereal);
     EXPECT_EQ(r.reals, (std::vector<double>{-3.0, 3.0, 1.0, 0.0}));
-    EXPECT_EQ(evalvec("i", cols.vars(), 4, r.view(), typecplx, 0), typecplx);
+    EXPECT_EQ(evalvec(*ev, "i", cols.vars(), 4, r.view(), typecplx, 0), typecplx);
     EXPECT_EQ(r.cplx[1], Cplx(7.0, 0.0));
-    EXPECT_EQ(evalvec("x", cols.vars(), 4, r.view(), -1, 0), typereal);
-    EXPECT_EQ(evalvec("max(x)", cols.vars(), 4, r.view(), 0, 0), typereal);
+    EXPECT_EQ(evalvec(*ev, "x", cols.vars(), 4, r.view(), -1, 0), typereal);
+    EXPECT_EQ(evalvec(*ev, "max(x)", cols.vars(), 4, r.view(), 0, 0), typereal);
     EXPECT_EQ(r.reals[2], cols.real2(2));
 
     cols.cplx4(2) = {0.0, 1.0};
-    EXPECT_EQ(evalvec("sin(z)", cols.vars(), 4, r.view(), 0, 0), typecplx);
+    EXPECT_EQ(evalvec(*ev, "sin(z)", cols.vars(), 4, r.view(), 0, 0), typecplx);
     EXPECT_EQ(r.cplx[2], Cplx(0.0, std::sinh(1.0)));
 }
 
@@ -325,13 +327,13 @@ TEST_F(Vector, NamesBindVectorVariablesFirst) {
     std::vector<std::int32_t> ints{0, 0, 3, 4, 0, 0};
     VecVars vars{names, types, ints, reals, {}, 2};
     Results r(2);
-    EXPECT_EQ(evalvec("x*k+sin", vars, 2, r.view(), 0, 0), typereal);
+    EXPECT_EQ(evalvec(*ev, "x*k+sin", vars, 2, r.view(), 0, 0), typereal);
     EXPECT_EQ(r.reals, (std::vector<double>{13.0, 16.0}));
 
     types[2] = typetext;  // no vector variable holds texts
-    EXPECT_EQ(evalvec("1 + x", vars, 2, r.view(), 0, 0), -5);
+    EXPECT_EQ(evalvec(*ev, "1 + x", vars, 2, r.view(), 0, 0), -5);
     types[2] = typecplx;  // and its array must hold the rows
-    EXPECT_EQ(evalvec("x", vars, 2, r.view(), 0, 0), typefail);
+    EXPECT_EQ(evalvec(*ev, "x", vars, 2, r.view(), 0, 0), typefail);
 }
 
 // A text is read once, but every call binds its names to that call's vector variables: a name
@@ -357,13 +359,13 @@ TEST_F(Vector, EveryCallBindsItsOwnColumns) {
         {&withouty2, [] {}, -1, {}},  // y2 is an unknown built-in function
         {&withouty2, [] { define("y2", "5"); }, 0, {11.0, 12.0}},
         {&withy2, [] {}, 0, {201.0, 402.0}},  // the column hides the variable
-        {&withouty2, [] { varstore.values[0] = "2.5"; }, 0, {6.0, 7.0}},
-        {&withouty2, [] { varstore.count = 0; }, -1, {}},
+        {&withouty2, [] { varrecord.values[0] = "2.5"; }, 0, {6.0, 7.0}},
+        {&withouty2, [] { varrecord.count = 0; }, -1, {}},
     };
     for (const auto& c : calls) {
         c.change();
         std::fill(out.begin(), out.end(), -1.0);
-        ASSERT_EQ(listeval("x + 2*y2", *c.vars, rows, out), c.status);
+        ASSERT_EQ(listeval(*ev, "x + 2*y2", *c.vars, rows, out), c.status);
         if (c.status == 0) {
             EXPECT_EQ(out, c.want);
         }
@@ -377,7 +379,7 @@ TEST_F(Vector, ListSelectionByAVectorIndex) {
                       std::vector<double> want = {}) {
         Results r(static_cast<int>(k.size()));
         VecVars vars{names, types, k, {}, {}, static_cast<int>(k.size())};
-        auto type = evalvec(expr, vars, static_cast<int>(k.size()), r.view(), typereal, 0);
+        auto type = evalvec(*ev, expr, vars, static_cast<int>(k.size()), r.view(), typereal, 0);
         EXPECT_EQ(type, want_type) << expr;
         if (type == typereal) {
             EXPECT_EQ(r.reals, want) << expr;
@@ -403,8 +405,8 @@ TEST_F(Vector, BuiltinsWithoutArgumentsHoldForOneCall) {
     Columns cols(1000, 6);
     Results r(1000);
     auto vars = cols.vars();
-    ASSERT_EQ(evalvec("x*rand", vars, 500, r.view(), 0, 0), typereal);
-    ASSERT_EQ(evalvec("x*rand", vars, 500, r.view(), 0, 500), typereal);
+    ASSERT_EQ(evalvec(*ev, "x*rand", vars, 500, r.view(), 0, 0), typereal);
+    ASSERT_EQ(evalvec(*ev, "x*rand", vars, 500, r.view(), 0, 500), typereal);
     double first = r.reals[0] / cols.real2(0), second = r.reals[500] / cols.real2(500);
     EXPECT_NE(first, second);
     for (int k = 0; k < 1000; ++k)
@@ -414,9 +416,9 @@ TEST_F(Vector, BuiltinsWithoutArgumentsHoldForOneCall) {
     fitrecord.npar = 2;
     fitrecord.par = {1.5, -2.0};
     fitrecord.err = {0.1, 0.2};
-    ASSERT_EQ(evalvec("fitpar(1)*x", vars, 3, r.view(), 0, 0), typereal);
+    ASSERT_EQ(evalvec(*ev, "fitpar(1)*x", vars, 3, r.view(), 0, 0), typereal);
     EXPECT_EQ(r.reals[2], 1.5 * cols.real2(2));
-    EXPECT_EQ(evalvec("fitpar(j)", vars, 3, r.view(), 0, 0), typefail);  // j out of 1..2
+    EXPECT_EQ(evalvec(*ev, "fitpar(j)", vars, 3, r.view(), 0, 0), typefail);  // j out of 1..2
 }
 
 // Rows in blocks of 500, each block a call of its own: the factor of x*rand changes at every
@@ -425,7 +427,7 @@ TEST_F(Vector, BlocksCoverEveryRow) {
     for (int n : {1, 500, 501, 1001, 1234}) {
         Columns cols(n, 7);
         std::vector<double> out(static_cast<std::size_t>(n), -1.0);
-        ASSERT_EQ(listeval("x*rand", cols.vars(), n, out), 0) << n;
+        ASSERT_EQ(listeval(*ev, "x*rand", cols.vars(), n, out), 0) << n;
         std::set<double> factors;
         double factor = 0.0;
         for (int k = 0; k < n; ++k) {
@@ -436,7 +438,7 @@ TEST_F(Vector, BlocksCoverEveryRow) {
         EXPECT_EQ(factors.size(), static_cast<std::size_t>((n + vecblock - 1) / vecblock));
 
         std::vector<std::int32_t> twice(static_cast<std::size_t>(n), -1);
-        ASSERT_EQ(evalvecint("i*2", cols.vars(), n, twice), 0);
+        ASSERT_EQ(evalvecint(*ev, "i*2", cols.vars(), n, twice), 0);
         for (int k = 0; k < n; ++k) EXPECT_EQ(twice[static_cast<std::size_t>(k)], 2 * cols.int0(k));
     }
 }
@@ -444,23 +446,23 @@ TEST_F(Vector, BlocksCoverEveryRow) {
 TEST_F(Vector, ListEvaluation) {
     Columns cols(1234, 8);
     std::vector<double> out(1234, -1.0);
-    EXPECT_EQ(listeval("1", cols.vars(), 600, out), 0);  // integers arrive as reals
+    EXPECT_EQ(listeval(*ev, "1", cols.vars(), 600, out), 0);  // integers arrive as reals
     EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 600, [](double v) { return v == 1.0; }));
     EXPECT_EQ(out[600], -1.0);
 
     std::fill(out.begin(), out.end(), -1.0);
-    EXPECT_EQ(listeval("z", cols.vars(), 1234, out), -1);  // complex values
-    EXPECT_EQ(listeval("sqrt(x)", cols.vars(), 1234, out), -1);
+    EXPECT_EQ(listeval(*ev, "z", cols.vars(), 1234, out), -1);  // complex values
+    EXPECT_EQ(listeval(*ev, "sqrt(x)", cols.vars(), 1234, out), -1);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](double v) { return v == -1.0; }));
 
     // A failure in the second block keeps the first block's rows.
     for (int k = 0; k < 1234; ++k) cols.real2(k) = 1.0 + k;
     cols.real2(700) = -1.0;
-    EXPECT_EQ(listeval("sqrt(x)", cols.vars(), 1234, out), -1);
+    EXPECT_EQ(listeval(*ev, "sqrt(x)", cols.vars(), 1234, out), -1);
     EXPECT_EQ(out[499], std::sqrt(500.0));
     EXPECT_EQ(out[500], -1.0);
     EXPECT_EQ(out[1233], -1.0);
-    EXPECT_EQ(listeval("x", cols.vars(), 0, out), 0);
+    EXPECT_EQ(listeval(*ev, "x", cols.vars(), 0, out), 0);
 }
 
 TEST_F(Vector, ListColumnNamesStayApart) {
@@ -479,7 +481,7 @@ TEST_F(Vector, ListColumnNamesStayApart) {
     for (std::size_t k = 0; k < table.size(); ++k) table[k] = static_cast<double>(k / rows);
     VecVars vars{names, types, {}, table, {}, rows};
     std::vector<double> out(rows);
-    ASSERT_EQ(listeval("y100 - y10 + y499", vars, rows, out), 0);
+    ASSERT_EQ(listeval(*ev, "y100 - y10 + y499", vars, rows, out), 0);
     EXPECT_EQ(out[0], 100.0 - 10.0 + 499.0);
 }
 
@@ -487,48 +489,48 @@ TEST_F(Vector, WrappersDeliverTheirTypes) {
     Columns cols(1200, 9);
     auto vars = cols.vars();
     std::vector<std::int32_t> ints(1200, -5);
-    EXPECT_EQ(evalvecint("x", vars, 1200, ints), -1);  // reals are no integers
+    EXPECT_EQ(evalvecint(*ev, "x", vars, 1200, ints), -1);  // reals are no integers
     EXPECT_TRUE(std::all_of(ints.begin(), ints.end(), [](auto v) { return v == -5; }));
-    EXPECT_EQ(evalvecint("x", vars, 0, ints), 0);
+    EXPECT_EQ(evalvecint(*ev, "x", vars, 0, ints), 0);
 
     std::vector<Cplx> cplx(1200);
-    EXPECT_EQ(evalveccplx("i", vars, 1200, cplx), 0);
+    EXPECT_EQ(evalveccplx(*ev, "i", vars, 1200, cplx), 0);
     EXPECT_EQ(cplx[1100], Cplx(cols.int0(1100), 0.0));
 
     Results r(1200);
-    EXPECT_EQ(evalvecany("x", vars, 1200, r.view(), 0), typereal);
+    EXPECT_EQ(evalvecany(*ev, "x", vars, 1200, r.view(), 0), typereal);
     EXPECT_EQ(r.reals[1199], cols.real2(1199));
     Results none(1200);
-    EXPECT_EQ(evalvecany("x", vars, 1200, none.view(), typeint), typefail);
+    EXPECT_EQ(evalvecany(*ev, "x", vars, 1200, none.view(), typeint), typefail);
     EXPECT_TRUE(none.untouched());
-    EXPECT_EQ(evalvecany("x", vars, 0, none.view(), 3), 3);
+    EXPECT_EQ(evalvecany(*ev, "x", vars, 0, none.view(), 3), 3);
 }
 
 TEST_F(Vector, MappingInPlace) {
     std::vector<double> v(1100);
     for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<double>(k);
-    EXPECT_EQ(mapvecreal("2*v", "v", v), 0);
+    EXPECT_EQ(mapvecreal(*ev, "2*v", "v", v), 0);
     EXPECT_EQ(v[1099], 2198.0);
-    EXPECT_EQ(mapvecreal("1", "v", v), 0);
+    EXPECT_EQ(mapvecreal(*ev, "1", "v", v), 0);
     EXPECT_EQ(v[7], 1.0);
 
     std::vector<std::int32_t> i{1, 2, 3};
-    EXPECT_EQ(mapvecint("v/0", "v", i), -1);
+    EXPECT_EQ(mapvecint(*ev, "v/0", "v", i), -1);
     EXPECT_EQ(i, (std::vector<std::int32_t>{1, 2, 3}));
-    EXPECT_EQ(mapvecint("v*v", "v", i), 0);
+    EXPECT_EQ(mapvecint(*ev, "v*v", "v", i), 0);
     EXPECT_EQ(i, (std::vector<std::int32_t>{1, 4, 9}));
     std::vector<std::int32_t> none;
-    EXPECT_EQ(mapvecint("v/0", "v", none), 0);
+    EXPECT_EQ(mapvecint(*ev, "v/0", "v", none), 0);
 }
 
 TEST_F(Vector, MaskedMapping) {
     const std::vector<std::int32_t> mask{0, 1, 0, 1, 3};  // only the lowest bit counts
     std::vector<std::int32_t> v{1, 2, 3, 4, 5};
-    EXPECT_EQ(mapselint("v+1", "v", v, mask), 0);
+    EXPECT_EQ(mapselint(*ev, "v+1", "v", v, mask), 0);
     EXPECT_EQ(v, (std::vector<std::int32_t>{1, 3, 3, 5, 6}));
-    EXPECT_EQ(mapselint("v+1", "v", v, std::vector<std::int32_t>{0, 2, 0, 4, 0}), 0);
+    EXPECT_EQ(mapselint(*ev, "v+1", "v", v, std::vector<std::int32_t>{0, 2, 0, 4, 0}), 0);
     EXPECT_EQ(v, (std::vector<std::int32_t>{1, 3, 3, 5, 6}));
-    EXPECT_EQ(mapselint("v/0", "v", v, mask), -1);
+    EXPECT_EQ(mapselint(*ev, "v/0", "v", v, mask), -1);
     EXPECT_EQ(v, (std::vector<std::int32_t>{1, 3, 3, 5, 6}));
 
     // 1200 entries, the odd ones selected. Moved to the front, the 600 selected entries are the
@@ -541,7 +543,7 @@ TEST_F(Vector, MaskedMapping) {
         odd[k] = static_cast<std::int32_t>(k % 2);
     }
     r[551] = -1.0;
-    EXPECT_EQ(mapselreal("sqrt(v)", "v", r, odd), -1);
+    EXPECT_EQ(mapselreal(*ev, "sqrt(v)", "v", r, odd), -1);
     for (std::size_t k = 0; k < r.size(); ++k) {
         if (k == 551) continue;
         bool first = k % 2 == 1 && (k < 500 || (k > 600 && k < 1100));

@@ -69,7 +69,7 @@ TEST_F(ListEval, ExpressionsOverTheRowsOfTheListData) {
     readplot(text);
     ASSERT_EQ(listdata.rows, 1234);
     std::vector<double> out(1234);
-    EXPECT_EQ(evallist("x+y1/2", out), 0);
+    EXPECT_EQ(evallist(*ev, "x+y1/2", out), 0);
     for (int i = 1; i <= 1234; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i - 1)], 2 * i) << i;
 
     struct Case {
@@ -81,7 +81,7 @@ TEST_F(ListEval, ExpressionsOverTheRowsOfTheListData) {
         {"foo(", -1},      {"exp(x)", -1},  // infinite from row 710 on
         {"sqrt(x-2)", -1},                  // complex or not finite for the first row
     };
-    for (const auto& c : cases) EXPECT_EQ(evallist(c.expr, out), c.status) << c.expr;
+    for (const auto& c : cases) EXPECT_EQ(evallist(*ev, c.expr, out), c.status) << c.expr;
 
     EXPECT_EQ(listvarcolumn("x").data(), listcolumn(0).data());
     EXPECT_EQ(listvarcolumn("y1").data(), listcolumn(1).data());

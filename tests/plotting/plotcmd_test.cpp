@@ -170,8 +170,8 @@ TEST_F(PlotCommand, SetAppliesWhatItIsGiven) {
 
 TEST_F(PlotCommand, VariablesSupplyTheSubcommandAndItsParameters) {
     openplot();
-    setvar("plot_set_linewidth", "4", setanylevel);
-    setvar("plot_command", "comment", setanylevel);
+    setvar(*ev, "plot_set_linewidth", "4", setanylevel);
+    setvar(*ev, "plot_command", "comment", setanylevel);
     setparprefix("plot");
     plot("");
     EXPECT_EQ(sincemark(), "\n% comment\n\n");

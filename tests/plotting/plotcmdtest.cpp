@@ -25,8 +25,8 @@ void PlotCmdTest::plot(std::string_view statement) {
     int count = splitgrfline(statement, texts);
     for (int k = 0; k < count; ++k)
         words[static_cast<std::size_t>(k)].text = texts[static_cast<std::size_t>(k)];
-    plotcmd(words, count);
-    if (!msgstate.error) grfreader();
+    plotcmd(*ev, words, count);
+    if (!msgstate.error) grfreader(*ev);
 }
 
 std::string PlotCmdTest::writefile(const std::string& name, std::string_view text) {

@@ -2,11 +2,13 @@
 // reset too, and statements run as the executor runs them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/words.h"
+#include "language/evalcontext.h"
 
 #include "pstest.h"
 
@@ -27,4 +29,6 @@ protected:
 
     std::vector<std::string> texts;
     std::vector<Word> words;
+    std::unique_ptr<EvalContext> ev =
+        std::make_unique<EvalContext>();  // the statements' evaluations
 };
