@@ -10,6 +10,7 @@
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
+#include "interpreter/levels.h"
 #include "interpreter/sources.h"
 #include "interpreter/state.h"
 #include "plotting/psfile.h"
@@ -135,7 +136,7 @@ void hostloop(const HostSetup& setup, HostCall& call) {
             fatalmsg(text);
         }
         call.mode = hostunknown;
-        if (trimright(word) == "quit") stopprog();
+        if (trimright(word) == "quit") endrun();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "interpreter/statement.h"
 #include "language/specialvars.h"
 #include "language/varstore.h"
+#include "plotting/psfile.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void addlevelline(std::string_view line) {
 void leavemacro() {
     const int target = std::max(execrecord.depth - 1, topdepth);
     execrecord.depth = std::abs(execrecord.depth);
-    if (execrecord.depth <= topdepth) stopprog();
+    if (execrecord.depth <= topdepth) endrun();
 
     auto& defs = interp.deftable;
     defs.count = std::min(defs.count, static_cast<int>(defs.kinds.size()));
@@ -80,4 +81,9 @@ void leavemacro() {
     leaveredirection(execrecord.depth);
     execrecord.depth = target;
     for (auto name : specialvars) applysetting(name);
+}
+
+void endrun() {
+    pscompleteatend();
+    stopprog();
 }

@@ -19,5 +19,10 @@ void addlevelline(std::string_view line);
 
 // Leaves the current level, or every macro level when execrecord.depth is negative (exit): drops
 // their local variables and subroutines, restores the if and loop levels saved at the entry and
-// applies the special variables again. Leaving the top level ends the program (status 0).
+// applies the special variables again. Leaving the top level ends the program (endrun).
 void leavemacro();
+
+// The normal end of the program (quit, or exit and return at the top level): completes a
+// PostScript output still open, then ends with status 0 (1 where errors count and one was
+// written).
+[[noreturn]] void endrun();

@@ -174,4 +174,8 @@ void psclose() {
     plotout.noplotfile = true;
 }
 
+void pscompleteatend() {
+    if (!plotout.noplotfile) psclose();
+}
+
 void marknoplot() { plotout.noplotfile = true; }

@@ -25,5 +25,9 @@ bool psreplaceable(std::string_view file);
 // each of its three comment lines and writes nothing.
 void psclose();
 
+// The program's normal end: an output still open is completed as psclose completes it, so that
+// a script that ends without "plot close" leaves a whole document; without one, nothing.
+void pscompleteatend();
+
 // Marks the output as not open.
 void marknoplot();

@@ -3,10 +3,13 @@
 # fresh directory holding the files of files/. Its standard output, its exit status and every file
 # it wrote are compared with <name>.expected. With UPDATE=1 the expected files are written instead.
 # A file <name>.args holds words for the run: NAME=value puts a variable into the environment,
-# any other word is an argument of vyrdelsh (a help directory).
+# any other word is an argument of vyrdelsh (a help directory). Every PostScript file a script
+# leaves passes the Ghostscript and ink checks.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
+. "$here/../gscheck.sh"
+. "$here/../inkcheck.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -24,6 +27,12 @@ for script in "$here"/*.vs; do
         done
     fi
     (cd "$dir" && env "${envs[@]}" "$bin/vyrdelsh" "${args[@]}" < "$script" > "$work/$name.out" 2>&1; echo "[exit $?]" >> "$work/$name.out")
+    for ps in $(cd "$dir" && find . -name '*.ps' | sort); do
+        if ! gscheck "$dir/$ps" || ! inkcheck "$dir/$ps"; then
+            echo "FAIL: $name: PostScript checks of ${ps#./}"
+            failures=$((failures + 1))
+        fi
+    done
     for f in $(cd "$dir" && find . -type f | sort); do
         [ -e "$here/files/$f" ] && cmp -s "$here/files/$f" "$dir/$f" && continue
         { echo "[file ${f#./}]"; cat "$dir/$f"; } >> "$work/$name.out"
