@@ -184,15 +184,22 @@ LabelPlace labelplace(int axis, double position, bool blank) {
 }
 
 // The ink, in points, of a label that pslabel draws at the position.
-TextInk labelink(int axis, double position, std::string_view label) {
-    const LabelPlace at = labelplace(axis, position, false);
+// Calls write(x, y) with plotstyle aligned and unturned as a label at the place; puts the
+// alignment and the turn back after it.
+template <class Write>
+auto asplacedlabel(const LabelPlace& at, Write write) {
     PlotStyle& s = plotstyle;
     const int savedh = s.halign, savedv = s.valign;
     const bool savedrotate = s.rotate;
     s.halign = at.halign, s.valign = at.valign, s.rotate = false;
-    TextInk ink = placedtext(at.px, at.py, label);
+    auto result = write(at.px, at.py);
     s.halign = savedh, s.valign = savedv, s.rotate = savedrotate;
-    return ink;
+    return result;
+}
+
+TextInk labelink(int axis, double position, std::string_view label) {
+    return asplacedlabel(labelplace(axis, position, false),
+                         [label](double x, double y) { return placedtext(x, y, label); });
 }
 
 // The texts of the numbers at the even ticks: the fewest decimals from 5 up that give each two
@@ -243,28 +250,29 @@ AxisNumbers choosenumbers(int axis, const AxisTicks& t) {
         even.emplace_back(i, texts[static_cast<std::size_t>(k)]);
         inks.push_back(labelink(axis, tickat(t, i), even.back().second));
     }
-    AxisNumbers chosen;
+    std::vector<std::size_t> chosenat;  // indices into even of the numbers kept
     for (int n = 0;; ++n) {
         const long long every = numberspacing(n);
         std::vector<std::size_t> kept;
         for (std::size_t k = 0; k < even.size(); ++k)
             if (even[k].first % every == 0) kept.push_back(k);
         if (kept.empty()) {
-            auto nearest = std::min_element(
-                chosen.numbers.begin(), chosen.numbers.end(),
-                [](const auto& a, const auto& b) { return std::abs(a.first) < std::abs(b.first); });
-            if (nearest != chosen.numbers.end()) chosen.numbers = {*nearest};
+            auto nearest = std::min_element(chosenat.begin(), chosenat.end(), [&](auto a, auto b) {
+                return std::abs(even[a].first) < std::abs(even[b].first);
+            });
+            if (nearest != chosenat.end()) chosenat = {*nearest};
             break;
         }
-        chosen.numbers.clear();
-        for (std::size_t k : kept) chosen.numbers.push_back(even[k]);
+        chosenat = kept;
         bool clear = true;
         for (std::size_t j = 1; j < kept.size() && clear; ++j)
             clear = !overlapping(axis, inks[kept[j - 1]], inks[kept[j]]);
         if (clear) break;
     }
-    for (const auto& [i, text] : chosen.numbers) {
-        const TextInk ink = labelink(axis, tickat(t, i), text);
+    AxisNumbers chosen;
+    for (std::size_t k : chosenat) {
+        chosen.numbers.push_back(even[k]);
+        const TextInk& ink = inks[k];
         if (!ink.ink) continue;
         if (!chosen.ink.ink) chosen.ink = ink;
         chosen.ink.x0 = std::min(chosen.ink.x0, ink.x0);
@@ -381,16 +389,10 @@ void pslabel(int axis, double position, std::string_view text) {
     const LabelPlace at = labelplace(axis, position, blank);
     pssegment(at.tx0, at.ty0, at.tx1, at.ty1);
     if (blank) return;
-    PlotStyle& s = plotstyle;
-    const int savedh = s.halign, savedv = s.valign;
-    const bool savedrotate = s.rotate;
-    s.halign = at.halign;
-    s.valign = at.valign;
-    s.rotate = false;
-    pstext(at.px, at.py, label);
-    s.halign = savedh;
-    s.valign = savedv;
-    s.rotate = savedrotate;
+    asplacedlabel(at, [&label](double x, double y) {
+        pstext(x, y, label);
+        return true;
+    });
 }
 
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
