@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <sstream>
@@ -88,6 +89,67 @@ TEST(Program, FatalMessages) {
         if (c.fixture) {
             EXPECT_EQ(readfile(dir.path / c.name), before) << c.name;
         }
+    }
+}
+
+// True when the text holds a control character: a code below 32 but the tab and the line end,
+// or 127.
+bool holdscontrol(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto code = static_cast<unsigned char>(c);
+        return (code < 32 && c != '\t' && c != '\n') || code == 127;
+    });
+}
+
+// The console shows each control character of a text it repeats, a title or a line of the
+// parameter file, as "\" and three octal digits; the plot file keeps the titles as they are.
+TEST(Program, ConsoleShowsControlCharactersInOctal) {
+    ScratchDir dir;
+    std::string text = readfile(fixture("tiny.par"));
+    text.replace(text.find("'Tiny run'"), 10, "' Tiny \x1b[1mrun\x07'");
+    text.replace(text.find("'Flight'"), 8, "'Fl\x1bight\x7f'");
+    writefile(dir.path / "tiny.par", text);
+    auto run = runvapron(dir.path, "tiny.par");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(holdscontrol(run.out)) << run.out;
+    EXPECT_NE(run.out.find("\nVAPRON 1.2: Ideal gas simulator Tiny \\033[1mrun\\007\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nStage 1: Fl\\033ight\\177\n"), std::string::npos) << run.out;
+    std::string plot = readfile(dir.path / "tiny.grf");
+    EXPECT_TRUE(plot.starts_with("# Plot file for ideal gas simulation\n#  Tiny \x1b[1mrun\x07\n"))
+        << plot.substr(0, 80);
+    EXPECT_NE(plot.find("\n# Stage 1: Fl\x1bight\x7f\n"), std::string::npos);
+    EXPECT_NE(plot.find(" \" Tiny \x1b[1mrun\x07\"\n"), std::string::npos);
+}
+
+// A fatal message shows each control character of the line or the file name it quotes in
+// octal, and stays one line.
+TEST(Program, FatalMessagesShowControlCharactersInOctal) {
+    struct Case {
+        std::string par;   // written as p.par when not empty
+        const char* args;  // through the shell: printf writes the control characters
+        const char* message;
+    };
+    const std::string tiny = readfile(fixture("tiny.par"));
+    const Case cases[] = {
+        {"N = 3\nFOO\x1b = 1\n", "p.par", "Error reading line \"FOO\\033 = 1\"."},
+        {"N = 0, TITLE = 'a\x07' ! \x1b\n", "p.par",
+         "Error in line \"N = 0, TITLE = 'a\\007'\": Number of simulated particles must be at "
+         "least 1."},
+        {"", "\"$(printf 'no\\nsuch.par')\"", "Cannot open input file no\\012such.par."},
+        {tiny, "p.par \"$(printf 'no\\177dir/x.grf')\"",
+         "Cannot open plotfile \"no\\177dir/x.grf\"."},
+        {tiny, "p.par \"$(printf 'p\\033.ps')\"",
+         "Plot file p\\033.ps would be overwritten by p\\033.ps."},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        if (!c.par.empty()) writefile(dir.path / "p.par", c.par);
+        auto run = runvapron(dir.path, c.args);
+        EXPECT_EQ(run.status, 1) << c.args << "\n" << run.out;
+        EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;
+        EXPECT_FALSE(holdscontrol(run.out)) << run.out;
     }
 }
 
