@@ -94,34 +94,67 @@ static bool wouldbesame(std::string_view a, std::string_view b) {
     return ec ? samefile(a, b) : ca == cb;
 }
 
+// A failed write must not pass for a plot file that is whole.
+[[noreturn]] static void writefailure() {
+    fatmsg("Cannot write plotfile \"" + plotwriter.FILE + "\".");
+}
+
 // Refuses a plot file that would replace the parameter file, directly or through the files that
 // the commands run at the end write, and one that those commands would write over.
 static void guardfiles(const std::string& file, std::string_view infile) {
-    if (samefile(file, infile)) fatmsg("Cannot open plotfile \"" + file + "\".");
+    auto overwritten = [&](const std::string& written) {
+        fatmsg("Parameter file " + std::string(infile) + " would be overwritten by " + written +
+               ".");
+    };
+    if (samefile(file, infile)) overwritten(file);
     auto ends = endfiles(file);
     for (const auto& written : {ends.psfile, ends.pdffile}) {
         if (written.empty()) continue;
-        if (samefile(written, infile))
-            fatmsg("Parameter file " + std::string(infile) + " would be overwritten by " + written +
-                   ".");
+        if (samefile(written, infile)) overwritten(written);
         if (wouldbesame(written, file))
             fatmsg("Plot file " + file + " would be overwritten by " + written + ".");
     }
+}
+
+constexpr std::string_view plothead = "# Plot file for ideal gas simulation";  // its first line
+constexpr std::string_view pdfhead = "%PDF";  // how every PDF file begins
+
+// True when the file at the name may be replaced: none is there, it is a device (which is
+// written to, not replaced), or it is a regular file that begins with head. Anything else is
+// someone else's: another file, a directory, a FIFO (whose reader would be waited for).
+static bool replaceable(const std::string& name, std::string_view head) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto st = fs::status(name, ec);
+    if (!fs::exists(st) || fs::is_character_file(st)) return true;
+    if (!fs::is_regular_file(st)) return false;
+    std::ifstream in(name, std::ios::binary);
+    std::string start(head.size(), '\0');
+    return in.read(start.data(), std::ssize(start)) && start == head;
+}
+
+// Refuses, before the run, an existing plot file that vapron did not write (its first line is
+// not vapron's) and an existing PDF file of the end commands that is no PDF file: the run
+// replaces only its own files.
+static void guardowners(const std::string& file) {
+    if (!replaceable(file, std::string(plothead) + '\n'))
+        fatmsg("Plot file " + file + " exists and is not a plot file of vapron.");
+    auto pdf = endfiles(file).pdffile;
+    if (!pdf.empty() && !replaceable(pdf, pdfhead))
+        fatmsg("PDF file " + pdf + " exists and is not a PDF file.");
 }
 
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title) {
     auto& pw = plotwriter;
     pw.FILE = freename(trimright(plotfile));
     guardfiles(pw.FILE, infile);
+    guardowners(pw.FILE);
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
     if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
-    plotline("# Plot file for ideal gas simulation");
+    plotline(plothead);
     plotline("# " + std::string(trimright(title)));
-}
-
-// A failed write must not pass for a plot file that is whole.
-[[noreturn]] static void writefailure() {
-    fatmsg("Cannot write plotfile \"" + plotwriter.FILE + "\".");
+    // A run stopped early leaves a plot file that the next run knows as its own.
+    if (!pw.out.flush()) writefailure();
 }
 
 void plotline(std::string_view line) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -51,10 +52,16 @@ TEST(Program, FatalMessages) {
         {"flatstage.par", "in.par", "in.par",
          "Error in line \"STAGE = 'b', BOX(3) = 0\": Box edge BOX(3) must be above 0."},
         {"hugebox.par", "in.par", "in.par", "Quantity Volume is not a finite number."},
-        {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
-        {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
-        {"tiny.par", "run.par", "run.par 'run.par  '", "Cannot open plotfile \"run.par\"."},
-        {"self.par", "self.par", "self.par", "Cannot open plotfile \"self.par\"."},
+        // A plot file that would be the parameter file says so, as the end commands' files do.
+        {"tiny.par", "s.par", "s.par s.par", "Parameter file s.par would be overwritten by s.par."},
+        {"tiny.par", "run.grf", "run.grf",
+         "Parameter file run.grf would be overwritten by run.grf."},
+        {"tiny.par", "run.par", "run.par ./run.par",
+         "Parameter file run.par would be overwritten by ./run.par."},
+        {"tiny.par", "run.par", "run.par 'run.par  '",
+         "Parameter file run.par would be overwritten by run.par."},
+        {"self.par", "self.par", "self.par",
+         "Parameter file self.par would be overwritten by self.par."},
         // The end commands would write run.ps and run.pdf over a parameter file of that name.
         {"tiny.par", "run.ps", "run.ps", "Parameter file run.ps would be overwritten by run.ps."},
         {"tiny.par", "run.pdf", "run.pdf",
@@ -90,6 +97,20 @@ TEST(Program, FatalMessages) {
             EXPECT_EQ(readfile(dir.path / c.name), before) << c.name;
         }
     }
+}
+
+// The files in a directory, each with its content ("<dir>" for a directory, "<fifo>" for a
+// FIFO), the stand-in programs of runvapron aside.
+std::map<std::string, std::string> dircontents(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        auto name = std::filesystem::relative(entry.path(), dir).string();
+        if (name.starts_with("stubbin")) continue;
+        files[name] = entry.is_directory() ? "<dir>"
+                      : entry.is_fifo()    ? "<fifo>"
+                                           : readfile(entry.path());
+    }
+    return files;
 }
 
 // True when the text holds a control character: a code below 32 but the tab and the line end,
@@ -150,6 +171,65 @@ TEST(Program, FatalMessagesShowControlCharactersInOctal) {
         EXPECT_EQ(run.status, 1) << c.args << "\n" << run.out;
         EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;
         EXPECT_FALSE(holdscontrol(run.out)) << run.out;
+    }
+}
+
+// The run replaces only its own files: an existing plot file whose first line is not the one
+// vapron writes, and an existing PDF file of the figure (in the working directory) that does not
+// begin with "%PDF", are refused before the run, a directory too; nothing is written, whatever
+// is at the name stays.
+TEST(Program, ReplacesOnlyItsOwnFiles) {
+    struct Case {
+        const char* file;
+        const char* content;  // nullptr: a directory
+        const char* args;
+        const char* message;
+    };
+    const char* notplot = "Plot file q.grf exists and is not a plot file of vapron.";
+    const char* notpdf = "PDF file q.pdf exists and is not a PDF file.";
+    const Case cases[] = {
+        {"q.grf", "# my own plot\n1 2\nline\n", "q.par", notplot},
+        {"q.grf", "", "q.par", notplot},
+        {"q.grf", "# Plot file for ideal gas simulation, mine\n", "q.par", notplot},
+        {"q.grf", nullptr, "q.par", notplot},
+        {"sub/q.grf", "1 2\n", "q.par sub/q.grf",
+         "Plot file sub/q.grf exists and is not a plot file of vapron."},
+        {"q.pdf", "precious\n", "q.par", notpdf},
+        {"q.pdf", "", "q.par", notpdf},
+        {"q.pdf", nullptr, "q.par", notpdf},
+        {"q.pdf", "%PDX-1.4", "q.par sub/q.grf", notpdf},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::copy_file(fixture("tiny.par"), dir.path / "q.par");
+        std::filesystem::create_directory(dir.path / "sub");
+        if (c.content)
+            writefile(dir.path / c.file, c.content);
+        else
+            std::filesystem::create_directory(dir.path / c.file);
+        auto before = dircontents(dir.path);
+        auto run = runvapron(dir.path, c.args);
+        EXPECT_EQ(run.status, 1) << c.file << " " << c.args;
+        EXPECT_EQ(run.out, std::string("*** FATAL ERROR: ") + c.message + "\n") << c.file;
+        EXPECT_EQ(dircontents(dir.path), before) << c.file << " " << c.args;
+    }
+}
+
+// A rerun replaces the files of the run before: its plot file, also when the run stopped early,
+// and a PDF file.
+TEST(Program, RerunReplacesItsOwnFiles) {
+    ScratchDir dir;
+    std::filesystem::copy_file(fixture("tiny.par"), dir.path / "q.par");
+    auto first = runvapron(dir.path, "q.par");
+    ASSERT_EQ(first.status, 0) << first.out;
+    const std::string plot = readfile(dir.path / "q.grf");
+    for (const char* left : {"# Plot file for ideal gas simulation\n# Tiny run\n", plot.c_str()}) {
+        writefile(dir.path / "q.grf", left);
+        writefile(dir.path / "q.pdf", "%PDF-1.4 an earlier figure\n");
+        auto again = runvapron(dir.path, "q.par");
+        EXPECT_EQ(again.status, 0) << again.out;
+        EXPECT_EQ(again.out, first.out);
+        EXPECT_EQ(readfile(dir.path / "q.grf"), plot);
     }
 }
 
