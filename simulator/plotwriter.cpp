@@ -116,6 +116,19 @@ static void guardfiles(const std::string& file, std::string_view infile) {
     }
 }
 
+// Refuses a plot-file name that plotix refuses, one with a control character (a code below 32,
+// the tab too), before the run makes a plot file that no command could turn into a figure. The
+// message gives the character in octal.
+static void guardname(const std::string& file) {
+    auto bad = std::find_if(file.begin(), file.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    if (bad == file.end()) return;
+    std::string code = "\\000";
+    for (int k = 3, c = static_cast<unsigned char>(*bad); k > 0; --k, c >>= 3)
+        code[k] = static_cast<char>('0' + (c & 7));
+    fatmsg("plotix not run: the plot file's name holds the control character " + code + ".");
+}
+
 constexpr std::string_view plothead = "# Plot file for ideal gas simulation";  // its first line
 constexpr std::string_view pdfhead = "%PDF";  // how every PDF file begins
 
@@ -148,6 +161,7 @@ void plotopen(std::string_view plotfile, std::string_view infile, std::string_vi
     auto& pw = plotwriter;
     pw.FILE = freename(trimright(plotfile));
     guardfiles(pw.FILE, infile);
+    guardname(pw.FILE);
     guardowners(pw.FILE);
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
     if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");

@@ -174,6 +174,38 @@ TEST(Program, FatalMessagesShowControlCharactersInOctal) {
     }
 }
 
+// plotix refuses a plot-file name with a control character (the tab too); vapron refuses it
+// before the run, naming the character in octal: nothing is simulated or written. A DEL, which
+// plotix takes, makes no such name.
+TEST(Program, PlotNamesThatPlotixRefusesEndTheRunFirst) {
+    struct Case {
+        const char* name;  // through the shell's printf
+        const char* code;
+    };
+    const Case cases[] = {
+        {"e\\033.grf", "\\033"},    {"a\\tb.grf", "\\011"},    {"x\\n.grf", "\\012"},
+        {"run*\\001.grf", "\\001"}, {"results\\033", "\\033"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
+        auto before = dircontents(dir.path);
+        auto run = runvapron(dir.path, std::string("tiny.par \"$(printf '") + c.name + "')\"");
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.out,
+                  std::string("*** FATAL ERROR: plotix not run: the plot file's name holds the "
+                              "control character ") +
+                      c.code + ".\n")
+            << c.name;
+        EXPECT_EQ(dircontents(dir.path), before) << c.name;
+    }
+    ScratchDir dir;
+    std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
+    auto run = runvapron(dir.path, "tiny.par \"$(printf 'd\\177.grf')\"");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "d\x7f.grf"));
+}
+
 // The run replaces only its own files: an existing plot file whose first line is not the one
 // vapron writes, and an existing PDF file of the figure (in the working directory) that does not
 // begin with "%PDF", are refused before the run, a directory too; nothing is written, whatever
