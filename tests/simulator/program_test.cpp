@@ -427,9 +427,9 @@ TEST(Program, PlotLinesFitThePlotProgram) {
         }
         if (line.ends_with("...\"")) ++cut;
     }
-    // The path, the run title over the time panels (on the listing page its 490 quotes fit), the
-    // stage title and the listing lines of the two long texts.
-    EXPECT_EQ(cut, 5);
+    // The path, the run title over the time panels and on the listing page and the stage title
+    // (each cut to the page), and the listing lines of the two long texts.
+    EXPECT_EQ(cut, 6);
 }
 
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends

@@ -274,6 +274,25 @@ for entry in "${owners[@]}"; do
     [ -s "$CALLS" ] && fail "[$name] $what: a command ran"
 done
 
+# Titles too long for the page are cut where plotix would draw them past its edge: no text of
+# the PostScript file of the real plotix leaves the page. The run title (on both pages, with
+# bold and a superscript), the first line of a stage title at the left edge and a stage title
+# without a blank, with bytes outside ASCII, at the right edge.
+. "$here/../inkcheck.sh"
+dir="$work/titles"
+mkdir -p "$dir"
+words="Compression of argon by a very heavy piston under a slowly rising external pressure"
+sed -e "s/^TITLE = .*/TITLE = '$words, @bthe heat bath on@N, run number 7 of the series of @^twelve@N $words'/" \
+    -e "s|^STAGE = 'Isothermal@/at 300 K'|STAGE = 'Isothermal at 300 K in a bath, $words, $words@/at 300 K'|" \
+    -e "s/^STAGE = 'Compression.*/STAGE = 'Verdichtung_durch_einen_schweren_Kolben_unter_steigendem_äußerem_Druck_bis_über_den_Rand_hinaus'/" \
+    "$here/piston.par" > "$dir/long.par"
+: > "$CALLS"
+(cd "$dir" && PATH="$work/real-plotix" "$bin/vapron" long.par > out.txt 2>&1; echo $? > status)
+[ "$(cat "$dir/status")" = 0 ] || fail "titles: exit status $(cat "$dir/status"): $(tail -n 2 "$dir/out.txt")"
+[ "$(grep -cE '^text( +[^ ]+ ploty1| 0 0 ).*\.\.\."$' "$dir/long.grf")" = 4 ] ||
+    fail "titles: not four title lines cut"
+inkcheck "$dir/long.ps" || fail "titles: ink check of long.ps"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1
