@@ -1,5 +1,6 @@
 #include "simulator/console.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -14,12 +15,19 @@ static bool writeline(std::string_view line) {
     return std::fflush(simout) == 0 && !std::ferror(simout);
 }
 
+// The line as the console shows it: a row of numbers as it is, a line that holds a control
+// character (a title, a line of the parameter file, a file name) with that character in octal.
+static bool showline(std::string_view line) {
+    if (std::none_of(line.begin(), line.end(), iscontrol)) return writeline(line);
+    return writeline(visiblecontrols(line));
+}
+
 void putline(std::string_view line) {
-    if (!writeline(line)) fatmsg("Cannot write standard output.");
+    if (!showline(line)) fatmsg("Cannot write standard output.");
 }
 
 void fatmsg(std::string_view text) {
-    std::string line = "*** FATAL ERROR: " + std::string(trimright(text));
+    std::string line = visiblecontrols("*** FATAL ERROR: " + std::string(trimright(text)));
     if (!writeline(line)) {
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);

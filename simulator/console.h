@@ -1,4 +1,7 @@
-// The console of vapron: the lines of its report and its one failure path.
+// The console of vapron: the lines of its report and its one failure path. Every control
+// character of a line (a code below 32 but the tab, and 127), which only a text from the
+// parameter file or a file name can bring, is written as "\" and its three octal digits
+// ("\033"), so that nothing raw reaches the terminal.
 #pragma once
 
 #include <cstdio>

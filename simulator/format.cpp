@@ -23,6 +23,28 @@ std::string_view trimleft(std::string_view text, std::string_view set) {
     return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
+bool iscontrol(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return (code < 32 && c != '\t') || code == 127;
+}
+
+std::string visiblecontrols(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        if (!iscontrol(c)) {
+            shown += c;
+            continue;
+        }
+        const auto code = static_cast<unsigned char>(c);
+        shown += '\\';
+        shown += static_cast<char>('0' + (code >> 6));
+        shown += static_cast<char>('0' + ((code >> 3) & 7));
+        shown += static_cast<char>('0' + (code & 7));
+    }
+    return shown;
+}
+
 std::string shrink(std::string_view text) {
     size_t start = 0;
     while (start < text.size() && static_cast<unsigned char>(text[start]) <= 32) ++start;

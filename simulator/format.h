@@ -57,4 +57,11 @@ std::string_view trimright(std::string_view text, std::string_view set = blanks)
 // Returns text without the leading characters that are in the set.
 std::string_view trimleft(std::string_view text, std::string_view set = blanks);
 
+// True for a control character: a code below 32 but the tab, and 127.
+bool iscontrol(char c);
+
+// Returns text with each control character written as "\" and its three octal digits ("\033"
+// for escape), so that a text from a file or a name cannot drive the terminal.
+std::string visiblecontrols(std::string_view text);
+
 }  // namespace sim

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "simulator/format.h"
 #include "simulator/reader.h"
 #include "simulator/state.h"
+#include "simulator/textwidth.h"
 
 namespace sim {
 
@@ -94,34 +96,81 @@ static bool wouldbesame(std::string_view a, std::string_view b) {
     return ec ? samefile(a, b) : ca == cb;
 }
 
+// A failed write must not pass for a plot file that is whole.
+[[noreturn]] static void writefailure() {
+    fatmsg("Cannot write plotfile \"" + plotwriter.FILE + "\".");
+}
+
 // Refuses a plot file that would replace the parameter file, directly or through the files that
 // the commands run at the end write, and one that those commands would write over.
 static void guardfiles(const std::string& file, std::string_view infile) {
-    if (samefile(file, infile)) fatmsg("Cannot open plotfile \"" + file + "\".");
+    auto overwritten = [&](const std::string& written) {
+        fatmsg("Parameter file " + std::string(infile) + " would be overwritten by " + written +
+               ".");
+    };
+    if (samefile(file, infile)) overwritten(file);
     auto ends = endfiles(file);
     for (const auto& written : {ends.psfile, ends.pdffile}) {
         if (written.empty()) continue;
-        if (samefile(written, infile))
-            fatmsg("Parameter file " + std::string(infile) + " would be overwritten by " + written +
-                   ".");
+        if (samefile(written, infile)) overwritten(written);
         if (wouldbesame(written, file))
             fatmsg("Plot file " + file + " would be overwritten by " + written + ".");
     }
+}
+
+// Refuses a plot-file name that plotix refuses, one with a control character (a code below 32,
+// the tab too), before the run makes a plot file that no command could turn into a figure. The
+// message gives the character in octal.
+static void guardname(const std::string& file) {
+    auto bad = std::find_if(file.begin(), file.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    if (bad == file.end()) return;
+    std::string code = "\\000";
+    for (int k = 3, c = static_cast<unsigned char>(*bad); k > 0; --k, c >>= 3)
+        code[k] = static_cast<char>('0' + (c & 7));
+    fatmsg("plotix not run: the plot file's name holds the control character " + code + ".");
+}
+
+constexpr std::string_view plothead = "# Plot file for ideal gas simulation";  // its first line
+constexpr std::string_view pdfhead = "%PDF";  // how every PDF file begins
+
+// True when the file at the name may be replaced: none is there, it is a device (which is
+// written to, not replaced), or it is a regular file that begins with head. Anything else is
+// someone else's: another file, a directory, a FIFO (whose reader would be waited for).
+static bool replaceable(const std::string& name, std::string_view head) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto st = fs::status(name, ec);
+    if (!fs::exists(st) || fs::is_character_file(st)) return true;
+    if (!fs::is_regular_file(st)) return false;
+    std::ifstream in(name, std::ios::binary);
+    std::string start(head.size(), '\0');
+    return in.read(start.data(), std::ssize(start)) && start == head;
+}
+
+// Refuses, before the run, an existing plot file that vapron did not write (its first line is
+// not vapron's) and an existing PDF file of the end commands that is no PDF file: the run
+// replaces only its own files.
+static void guardowners(const std::string& file) {
+    if (!replaceable(file, std::string(plothead) + '\n'))
+        fatmsg("Plot file " + file + " exists and is not a plot file of vapron.");
+    auto pdf = endfiles(file).pdffile;
+    if (!pdf.empty() && !replaceable(pdf, pdfhead))
+        fatmsg("PDF file " + pdf + " exists and is not a PDF file.");
 }
 
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title) {
     auto& pw = plotwriter;
     pw.FILE = freename(trimright(plotfile));
     guardfiles(pw.FILE, infile);
+    guardname(pw.FILE);
+    guardowners(pw.FILE);
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
     if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
-    plotline("# Plot file for ideal gas simulation");
+    plotline(plothead);
     plotline("# " + std::string(trimright(title)));
-}
-
-// A failed write must not pass for a plot file that is whole.
-[[noreturn]] static void writefailure() {
-    fatmsg("Cannot write plotfile \"" + plotwriter.FILE + "\".");
+    // A run stopped early leaves a plot file that the next run knows as its own.
+    if (!pw.out.flush()) writefailure();
 }
 
 void plotline(std::string_view line) {
@@ -137,13 +186,19 @@ static void commentrow(std::string_view row) {
     plotline(line);
 }
 
+// The text as one line of the plot file: a line break in it becomes a blank.
+static std::string oneline(std::string_view text) {
+    std::string shown(text);
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return shown;
+}
+
 // The quoted text after prefix as one line that the plot program reads whole: a line break in
 // the text becomes a blank, and a text too long for the line once quoted is cut, whole
 // characters kept, and ends in a mark.
 static void plottext(std::string_view prefix, std::string_view text) {
-    std::string shown(text);
-    std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::string shown = oneline(text);
     std::string line = std::string(prefix) + plotquote(shown);
     if (line.size() > plotlinelen) {
         std::size_t room = plotlinelen - prefix.size() - 2 - cutmark.size();
@@ -186,6 +241,32 @@ static int laststage(const PlotSummary& s) { return static_cast<int>(s.stages.si
 
 constexpr int titlechars = 100;  // characters of stage titles that fit along the time axis
 
+constexpr int runtitlesize = 12, stagetitlesize = 7;  // text sizes of the titles, points
+
+// The time axis of the panels on the first page, in points from the page centre: the layout
+// puts its cells between x0=-325 and plotix's default right edge of 250, and a panel's frame
+// leaves the default gap of 0.2 of the cell's width at its left.
+constexpr double cellleft = -325, cellright = 250, cellgap = 0.2;
+constexpr double axisleft = cellleft + cellgap * (cellright - cellleft), axisright = cellright;
+
+// The point on the page, in points from its centre, of the time written as at on the time axis
+// that runs from 0 to the time written as end, as plotix places it (to a tenth of a point). An
+// axis of no length, which plotix is not run on, gives its middle.
+static double pagex(const std::string& at, const std::string& end) {
+    const double t = std::strtod(at.c_str(), nullptr), t1 = std::strtod(end.c_str(), nullptr);
+    const double x = axisleft + (axisright - axisleft) / t1 * t;
+    if (!std::isfinite(x)) return 0.5 * (axisleft + axisright);
+    return std::round(x * 10) / 10;
+}
+
+// A title line as a text command at the point written as at and the height written as y (the
+// coordinates of the time panels' plot, whose axis ends at the time written as end): centred,
+// in the size, and cut where its ink would leave the page.
+static void titletext(const std::string& at, const std::string& y, const std::string& end,
+                      double size, std::string_view title) {
+    plottext("text " + at + " " + y + " ", centredonpage(oneline(title), pagex(at, end), size));
+}
+
 // The titles over the top panel stand at parts of its height that suit two to seven rows of
 // panels. With one row they would leave the page, and with more than seven the lines of a
 // stage title would meet: there they stand as high as with two or seven rows, through a
@@ -202,7 +283,7 @@ static std::string headerscale(int rows) {
 // when longer than its share of titlechars, at its last blank within that share.
 static void stagetitle(const PlotSummary& s, int n, const std::string& scale) {
     double t0 = s.stages[n - 1].tend, t1 = s.stages[n].tend;
-    std::string at = sci12((t0 + t1) / 2);
+    std::string at = sci12((t0 + t1) / 2), end = sci(s.time);
     std::string title(trimright(s.stages[n].title));
     size_t p = title.find("@/");
     size_t skip = 2;
@@ -212,11 +293,11 @@ static void stagetitle(const PlotSummary& s, int n, const std::string& scale) {
         if (share > 0 && std::ssize(title) > share) p = title.rfind(' ', share - 1);
     }
     if (p != std::string::npos) {
-        plottext("text " + at + " ploty1+0.15*(ploty1-ploty0)" + scale + " ",
-                 trimright(title.substr(0, p)));
+        titletext(at, "ploty1+0.15*(ploty1-ploty0)" + scale, end, stagetitlesize,
+                  trimright(title.substr(0, p)));
         title = trimleft(title.substr(p + skip));
     }
-    plottext("text " + at + " ploty1+0.05*(ploty1-ploty0)" + scale + " ", title);
+    titletext(at, "ploty1+0.05*(ploty1-ploty0)" + scale, end, stagetitlesize, title);
 }
 
 static void panelextras(const PlotSummary& s, int j) {
@@ -276,12 +357,11 @@ static void timepanels(const PlotSummary& s) {
         if (!first) continue;
         first = false;
         plotline("clip off");
-        plotline("align=center textsize=12");
+        plotline("align=center textsize=" + plain(runtitlesize));
         const std::string scale = headerscale(rows);
-        plottext("text " + sci12(s.stages[nstage].tend * 0.5) + " ploty1+0.35*(ploty1-ploty0)" +
-                     scale + " ",
-                 trimright(s.stages[0].title));
-        plotline("textsize=7");
+        titletext(sci12(s.stages[nstage].tend * 0.5), "ploty1+0.35*(ploty1-ploty0)" + scale,
+                  sci(s.time), runtitlesize, trimright(s.stages[0].title));
+        plotline("textsize=" + plain(stagetitlesize));
         for (int n = 1; n <= nstage; ++n) stagetitle(s, n, scale);
         plotline("clip on");
         plotline("align=left");
@@ -304,8 +384,8 @@ static void listingpage(const PlotSummary& s) {
     plotline(" ");
     plotline("newpage");
     plotline("x0=-275 x1=275 y0=-300 y1=320 X0=-275 X1=275 Y0=-620 Y1=0");
-    plotline("align=center textsize=12");
-    plottext("text 0 0 ", trimright(s.stages[0].title));
+    plotline("align=center textsize=" + plain(runtitlesize));
+    plottext("text 0 0 ", centredonpage(oneline(trimright(s.stages[0].title)), 0, runtitlesize));
     plotline(" ");
     plotline("x0=-25 x1=275 y0=-300 y1=300 X0=0 X1=300 Y0=-600 Y1=0");
     plotline("align=left,top textsize=9");

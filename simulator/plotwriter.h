@@ -38,10 +38,13 @@ struct PlotSummary {
 };
 
 // Names the plot file after plotfile, a "*" replaced by the smallest number that names no
-// existing file, and opens it (replacing a file of that name) with its two header lines, the
-// second holding the run's title. Ends the program when the file cannot be opened, when it or a
-// file the end commands write would be the parameter file infile, or when those commands would
-// write over the plot file.
+// existing file, and opens it with its two header lines, the second holding the run's title.
+// Ends the program, before anything is written, when it or a file the end commands write would
+// be the parameter file infile, when those commands would write over the plot file, when plotix
+// would refuse its name (a control character), when a file of its name is there that is not a
+// plot file of vapron (its first line differs; a directory, a FIFO), when the PDF file of the
+// end commands is there and is no PDF file (does not begin with "%PDF"), or when it cannot be
+// opened. A device is written to as it is.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
 
 // Writes one line into the plot file. A failed write ends the program.

@@ -236,4 +236,51 @@ TEST(PlotFile, TitlesOverTheTopPanelSuitTheRows) {
     fs::remove_all(dir);
 }
 
+// The run title and the stage titles keep their ink on the page, as plotix draws them: a title
+// that fits stays as it is, a longer one keeps the longest start that fits with "..." after it.
+// An "n" of Helvetica advances 0.556 of the size and inks from 0.070 to 0.487 of it, a "."
+// advances 0.278 and inks to 0.191; the page reaches 297.5 points right of its centre. The run
+// title stands in 12 points at the middle of the time axis, 20 points right of the centre, on
+// the first page and at the centre on the second: 83 and 89 "n" fit, 81 and 87 with "...". The
+// title of the second of two equal stages stands in 7 points at 135: 83 fit, 82 with "...". Bold
+// ("@b") widens the "n" to 0.611 (ink to 0.546) and the "." to an ink to 0.214: 74 and 79 with
+// "...", where Helvetica's widths would keep all 85.
+TEST(PlotFile, TitlesStayOnThePage) {
+    fs::path dir = fs::temp_directory_path() / ("plottitles_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto n = [](int count) { return std::string(static_cast<std::size_t>(count), 'n'); };
+    struct Case {
+        std::string run, stage;                // the titles written
+        std::string first, second, stagetext;  // the run title on pages 1 and 2, the stage title
+    };
+    const Case cases[] = {
+        {n(83), n(83), n(83), n(83), n(83)},
+        {n(84), n(84), n(81) + "...", n(84), n(82) + "..."},
+        {n(90), n(40), n(81) + "...", n(87) + "...", n(40)},
+        {"@b" + n(85), "a", "@b" + n(74) + "...", "@b" + n(79) + "...", "a"},
+    };
+    const std::vector<std::string> flines = {"-"}, totals;
+    const std::vector<std::string> units = {"t [s]", "T [K]"};
+    const bool zerolines[2] = {};
+    for (const auto& c : cases) {
+        resetsimulator();
+        const std::vector<PlotStage> stages = {{c.run, 0, 0}, {"b", 0, 0.5}, {c.stage, 0, 1}};
+        PlotSummary summary{units, zerolines, 0, 0, 0, 0, stages, 1, 1, "in.par", flines, totals};
+        plotopen((dir / "run.grf").string(), "in.par", c.run);
+        plotfinish(summary);
+        std::ifstream in(dir / "run.grf");
+        std::string first, second, stagetext;
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("text   5.0000E-01 ploty1+0.35")) first = line;
+            if (line.starts_with("text 0 0 ") && second.empty()) second = line;
+            if (line.starts_with("text   7.5000E-01 ploty1+0.05")) stagetext = line;
+        }
+        EXPECT_EQ(first, "text   5.0000E-01 ploty1+0.35*(ploty1-ploty0)*1/2 \"" + c.first + "\"");
+        EXPECT_EQ(second, "text 0 0 \"" + c.second + "\"");
+        EXPECT_EQ(stagetext,
+                  "text   7.5000E-01 ploty1+0.05*(ploty1-ploty0)*1/2 \"" + c.stagetext + "\"");
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace

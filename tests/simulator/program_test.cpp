@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -50,10 +52,16 @@ TEST(Program, FatalMessages) {
         {"flatstage.par", "in.par", "in.par",
          "Error in line \"STAGE = 'b', BOX(3) = 0\": Box edge BOX(3) must be above 0."},
         {"hugebox.par", "in.par", "in.par", "Quantity Volume is not a finite number."},
-        {"tiny.par", "run.grf", "run.grf", "Cannot open plotfile \"run.grf\"."},
-        {"tiny.par", "run.par", "run.par ./run.par", "Cannot open plotfile \"./run.par\"."},
-        {"tiny.par", "run.par", "run.par 'run.par  '", "Cannot open plotfile \"run.par\"."},
-        {"self.par", "self.par", "self.par", "Cannot open plotfile \"self.par\"."},
+        // A plot file that would be the parameter file says so, as the end commands' files do.
+        {"tiny.par", "s.par", "s.par s.par", "Parameter file s.par would be overwritten by s.par."},
+        {"tiny.par", "run.grf", "run.grf",
+         "Parameter file run.grf would be overwritten by run.grf."},
+        {"tiny.par", "run.par", "run.par ./run.par",
+         "Parameter file run.par would be overwritten by ./run.par."},
+        {"tiny.par", "run.par", "run.par 'run.par  '",
+         "Parameter file run.par would be overwritten by run.par."},
+        {"self.par", "self.par", "self.par",
+         "Parameter file self.par would be overwritten by self.par."},
         // The end commands would write run.ps and run.pdf over a parameter file of that name.
         {"tiny.par", "run.ps", "run.ps", "Parameter file run.ps would be overwritten by run.ps."},
         {"tiny.par", "run.pdf", "run.pdf",
@@ -88,6 +96,172 @@ TEST(Program, FatalMessages) {
         if (c.fixture) {
             EXPECT_EQ(readfile(dir.path / c.name), before) << c.name;
         }
+    }
+}
+
+// The files in a directory, each with its content ("<dir>" for a directory, "<fifo>" for a
+// FIFO), the stand-in programs of runvapron aside.
+std::map<std::string, std::string> dircontents(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        auto name = std::filesystem::relative(entry.path(), dir).string();
+        if (name.starts_with("stubbin")) continue;
+        files[name] = entry.is_directory() ? "<dir>"
+                      : entry.is_fifo()    ? "<fifo>"
+                                           : readfile(entry.path());
+    }
+    return files;
+}
+
+// True when the text holds a control character: a code below 32 but the tab and the line end,
+// or 127.
+bool holdscontrol(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto code = static_cast<unsigned char>(c);
+        return (code < 32 && c != '\t' && c != '\n') || code == 127;
+    });
+}
+
+// The console shows each control character of a text it repeats, a title or a line of the
+// parameter file, as "\" and three octal digits; the plot file keeps the titles as they are.
+TEST(Program, ConsoleShowsControlCharactersInOctal) {
+    ScratchDir dir;
+    std::string text = readfile(fixture("tiny.par"));
+    text.replace(text.find("'Tiny run'"), 10, "' Tiny \x1b[1mrun\x07'");
+    text.replace(text.find("'Flight'"), 8, "'Fl\x1bight\x7f'");
+    writefile(dir.path / "tiny.par", text);
+    auto run = runvapron(dir.path, "tiny.par");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(holdscontrol(run.out)) << run.out;
+    EXPECT_NE(run.out.find("\nVAPRON 1.2: Ideal gas simulator Tiny \\033[1mrun\\007\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nStage 1: Fl\\033ight\\177\n"), std::string::npos) << run.out;
+    std::string plot = readfile(dir.path / "tiny.grf");
+    EXPECT_TRUE(plot.starts_with("# Plot file for ideal gas simulation\n#  Tiny \x1b[1mrun\x07\n"))
+        << plot.substr(0, 80);
+    EXPECT_NE(plot.find("\n# Stage 1: Fl\x1bight\x7f\n"), std::string::npos);
+    EXPECT_NE(plot.find(" \" Tiny \x1b[1mrun\x07\"\n"), std::string::npos);
+}
+
+// A fatal message shows each control character of the line or the file name it quotes in
+// octal, and stays one line.
+TEST(Program, FatalMessagesShowControlCharactersInOctal) {
+    struct Case {
+        std::string par;   // written as p.par when not empty
+        const char* args;  // through the shell: printf writes the control characters
+        const char* message;
+    };
+    const std::string tiny = readfile(fixture("tiny.par"));
+    const Case cases[] = {
+        {"N = 3\nFOO\x1b = 1\n", "p.par", "Error reading line \"FOO\\033 = 1\"."},
+        {"N = 0, TITLE = 'a\x07' ! \x1b\n", "p.par",
+         "Error in line \"N = 0, TITLE = 'a\\007'\": Number of simulated particles must be at "
+         "least 1."},
+        {"", "\"$(printf 'no\\nsuch.par')\"", "Cannot open input file no\\012such.par."},
+        {tiny, "p.par \"$(printf 'no\\177dir/x.grf')\"",
+         "Cannot open plotfile \"no\\177dir/x.grf\"."},
+        {tiny, "p.par \"$(printf 'p\\033.ps')\"",
+         "Plot file p\\033.ps would be overwritten by p\\033.ps."},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        if (!c.par.empty()) writefile(dir.path / "p.par", c.par);
+        auto run = runvapron(dir.path, c.args);
+        EXPECT_EQ(run.status, 1) << c.args << "\n" << run.out;
+        EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;
+        EXPECT_FALSE(holdscontrol(run.out)) << run.out;
+    }
+}
+
+// plotix refuses a plot-file name with a control character (the tab too); vapron refuses it
+// before the run, naming the character in octal: nothing is simulated or written. A DEL, which
+// plotix takes, makes no such name.
+TEST(Program, PlotNamesThatPlotixRefusesEndTheRunFirst) {
+    struct Case {
+        const char* name;  // through the shell's printf
+        const char* code;
+    };
+    const Case cases[] = {
+        {"e\\033.grf", "\\033"},    {"a\\tb.grf", "\\011"},    {"x\\n.grf", "\\012"},
+        {"run*\\001.grf", "\\001"}, {"results\\033", "\\033"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
+        auto before = dircontents(dir.path);
+        auto run = runvapron(dir.path, std::string("tiny.par \"$(printf '") + c.name + "')\"");
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.out,
+                  std::string("*** FATAL ERROR: plotix not run: the plot file's name holds the "
+                              "control character ") +
+                      c.code + ".\n")
+            << c.name;
+        EXPECT_EQ(dircontents(dir.path), before) << c.name;
+    }
+    ScratchDir dir;
+    std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
+    auto run = runvapron(dir.path, "tiny.par \"$(printf 'd\\177.grf')\"");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "d\x7f.grf"));
+}
+
+// The run replaces only its own files: an existing plot file whose first line is not the one
+// vapron writes, and an existing PDF file of the figure (in the working directory) that does not
+// begin with "%PDF", are refused before the run, a directory too; nothing is written, whatever
+// is at the name stays.
+TEST(Program, ReplacesOnlyItsOwnFiles) {
+    struct Case {
+        const char* file;
+        const char* content;  // nullptr: a directory
+        const char* args;
+        const char* message;
+    };
+    const char* notplot = "Plot file q.grf exists and is not a plot file of vapron.";
+    const char* notpdf = "PDF file q.pdf exists and is not a PDF file.";
+    const Case cases[] = {
+        {"q.grf", "# my own plot\n1 2\nline\n", "q.par", notplot},
+        {"q.grf", "", "q.par", notplot},
+        {"q.grf", "# Plot file for ideal gas simulation, mine\n", "q.par", notplot},
+        {"q.grf", nullptr, "q.par", notplot},
+        {"sub/q.grf", "1 2\n", "q.par sub/q.grf",
+         "Plot file sub/q.grf exists and is not a plot file of vapron."},
+        {"q.pdf", "precious\n", "q.par", notpdf},
+        {"q.pdf", "", "q.par", notpdf},
+        {"q.pdf", nullptr, "q.par", notpdf},
+        {"q.pdf", "%PDX-1.4", "q.par sub/q.grf", notpdf},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::copy_file(fixture("tiny.par"), dir.path / "q.par");
+        std::filesystem::create_directory(dir.path / "sub");
+        if (c.content)
+            writefile(dir.path / c.file, c.content);
+        else
+            std::filesystem::create_directory(dir.path / c.file);
+        auto before = dircontents(dir.path);
+        auto run = runvapron(dir.path, c.args);
+        EXPECT_EQ(run.status, 1) << c.file << " " << c.args;
+        EXPECT_EQ(run.out, std::string("*** FATAL ERROR: ") + c.message + "\n") << c.file;
+        EXPECT_EQ(dircontents(dir.path), before) << c.file << " " << c.args;
+    }
+}
+
+// A rerun replaces the files of the run before: its plot file, also when the run stopped early,
+// and a PDF file.
+TEST(Program, RerunReplacesItsOwnFiles) {
+    ScratchDir dir;
+    std::filesystem::copy_file(fixture("tiny.par"), dir.path / "q.par");
+    auto first = runvapron(dir.path, "q.par");
+    ASSERT_EQ(first.status, 0) << first.out;
+    const std::string plot = readfile(dir.path / "q.grf");
+    for (const char* left : {"# Plot file for ideal gas simulation\n# Tiny run\n", plot.c_str()}) {
+        writefile(dir.path / "q.grf", left);
+        writefile(dir.path / "q.pdf", "%PDF-1.4 an earlier figure\n");
+        auto again = runvapron(dir.path, "q.par");
+        EXPECT_EQ(again.status, 0) << again.out;
+        EXPECT_EQ(again.out, first.out);
+        EXPECT_EQ(readfile(dir.path / "q.grf"), plot);
     }
 }
 
@@ -253,9 +427,9 @@ TEST(Program, PlotLinesFitThePlotProgram) {
         }
         if (line.ends_with("...\"")) ++cut;
     }
-    // The path, the run title over the time panels (on the listing page its 490 quotes fit), the
-    // stage title and the listing lines of the two long texts.
-    EXPECT_EQ(cut, 5);
+    // The path, the run title over the time panels and on the listing page and the stage title
+    // (each cut to the page), and the listing lines of the two long texts.
+    EXPECT_EQ(cut, 6);
 }
 
 // A run with stages that have no time step (DT of 0 and below) and a stage after them ends

@@ -111,11 +111,12 @@ standin() {
 
 # endrun <case> <PATH> <vapron> <args...>: runs the program in a fresh directory that holds
 # bare.par, short.par and old.pdf, an earlier figure, with PATH alone to find the commands.
+oldpdf="%PDF-1.4 an earlier figure"
 endrun() {
     local dir="$work/end-$1" path=$2 prog=$3; shift 3
     mkdir -p "$dir"
     cp "$here/bare.par" "$work/short.par" "$dir"/
-    echo "old figure" > "$dir/old.pdf"
+    echo "$oldpdf" > "$dir/old.pdf"
     : > "$CALLS"
     (cd "$dir" && PATH="$path" "$prog" "$@" > out.txt 2>&1; echo $? > status)
 }
@@ -132,7 +133,7 @@ ended() {
     printf '%s' "$5" > "$work/want"
     same "$work/want" "$CALLS" "$1: commands run"
     same "$here/bare.par" "$dir/bare.par" "$1: parameter file"
-    if [ -e "$dir/old.pdf" ] && [ "$(cat "$dir/old.pdf")" != "old figure" ]; then
+    if [ -e "$dir/old.pdf" ] && [ "$(cat "$dir/old.pdf")" != "$oldpdf" ]; then
         fail "$1: old.pdf changed"
     fi
 }
@@ -243,6 +244,54 @@ fatal wide "Error in line \"REPORT = '$wide'\": Too many quantities for reportin
 fatal stages "Error in line \"STAGE = 'S101'\": Too many stages (maximum 100)." many.par
 fatal plotfile 'Cannot open plotfile "no/such/dir/x.grf".' bare.par no/such/dir/x.grf
 grep -q "^Stage 100: S100$" "$work/fatal-stages/out.txt" || fail "stages: stage 100 not reached"
+
+# A file that is not the run's own, at the name of the plot file or of the PDF file, is refused
+# before the run and stays as it is; nothing runs. A FIFO there is not waited on.
+owners=(
+    "q.grf|# my own plot|Plot file q.grf exists and is not a plot file of vapron."
+    "q.pdf|precious|PDF file q.pdf exists and is not a PDF file."
+    "q.grf|fifo|Plot file q.grf exists and is not a plot file of vapron."
+    "q.pdf|fifo|PDF file q.pdf exists and is not a PDF file."
+)
+for entry in "${owners[@]}"; do
+    IFS='|' read -r name what why <<< "$entry"
+    dir="$work/owner-${name/./-}-${what%% *}"
+    mkdir -p "$dir" && cp "$here/bare.par" "$dir/q.par"
+    if [ "$what" = fifo ]; then mkfifo "$dir/$name"; else echo "$what" > "$dir/$name"; fi
+    : > "$CALLS"
+    (cd "$dir" && timeout 20 "$bin/vapron" q.par > out.txt 2>&1; echo $? > status)
+    [ "$(cat "$dir/status")" = 1 ] || fail "[$name] $what: exit status $(cat "$dir/status")"
+    [ "$(cat "$dir/out.txt")" = "*** FATAL ERROR: $why" ] ||
+        fail "[$name] $what: console [$(cat "$dir/out.txt")]"
+    files=$(cd "$dir" && ls | tr '\n' ' ')
+    want=$(printf '%s\n' "$name" out.txt q.par status | sort | tr '\n' ' ')
+    [ "$files" = "$want" ] || fail "[$name] $what: files [$files]"
+    if [ "$what" = fifo ]; then
+        [ -p "$dir/$name" ] || fail "[$name]: the FIFO is gone"
+    else
+        [ "$(cat "$dir/$name")" = "$what" ] || fail "[$name]: changed"
+    fi
+    [ -s "$CALLS" ] && fail "[$name] $what: a command ran"
+done
+
+# Titles too long for the page are cut where plotix would draw them past its edge: no text of
+# the PostScript file of the real plotix leaves the page. The run title (on both pages, with
+# bold and a superscript), the first line of a stage title at the left edge and a stage title
+# without a blank, with bytes outside ASCII, at the right edge.
+. "$here/../inkcheck.sh"
+dir="$work/titles"
+mkdir -p "$dir"
+words="Compression of argon by a very heavy piston under a slowly rising external pressure"
+sed -e "s/^TITLE = .*/TITLE = '$words, @bthe heat bath on@N, run number 7 of the series of @^twelve@N $words'/" \
+    -e "s|^STAGE = 'Isothermal@/at 300 K'|STAGE = 'Isothermal at 300 K in a bath, $words, $words@/at 300 K'|" \
+    -e "s/^STAGE = 'Compression.*/STAGE = 'Verdichtung_durch_einen_schweren_Kolben_unter_steigendem_äußerem_Druck_bis_über_den_Rand_hinaus'/" \
+    "$here/piston.par" > "$dir/long.par"
+: > "$CALLS"
+(cd "$dir" && PATH="$work/real-plotix" "$bin/vapron" long.par > out.txt 2>&1; echo $? > status)
+[ "$(cat "$dir/status")" = 0 ] || fail "titles: exit status $(cat "$dir/status"): $(tail -n 2 "$dir/out.txt")"
+[ "$(grep -cE '^text( +[^ ]+ ploty1| 0 0 ).*\.\.\."$' "$dir/long.grf")" = 4 ] ||
+    fail "titles: not four title lines cut"
+inkcheck "$dir/long.ps" || fail "titles: ink check of long.ps"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
