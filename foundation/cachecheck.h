@@ -3,7 +3,9 @@
 // a variable's text, a prepared macro line) is kept because deriving its content again is slow; in
 // a build with CHECK_CACHES every reuse first compares the key the entry was kept for with the key
 // the look-up was asked for, then derives the entry afresh from the key asked for and compares
-// the two. Off, checkcaches is false and every check is removed by the compiler.
+// the two. Off, checkcaches is false and every check is removed by the compiler; a file's own
+// check routine, named then only in a discarded "if constexpr (checkcaches)", is marked
+// [[maybe_unused]].
 
 #include <string_view>
 

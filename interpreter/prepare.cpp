@@ -273,7 +273,7 @@ bool sameword(const Word& a, const Word& b) {
 // In the check build every reuse of a prepared form must have been kept for the line asked for,
 // with the escape character in force, and preparing that line afresh must give it: the form, and
 // for words the text, mask and words.
-void checkkept(const PreparedLine& kept, const std::string& source) {
+[[maybe_unused]] void checkkept(const PreparedLine& kept, const std::string& source) {
     checkkey("prepared macro line", kept.source, source);
     const auto fault = [&source](std::string_view what) {
         std::string detail(what);

@@ -776,8 +776,8 @@ std::string slotdifference(const ExprWork& w, const ExprWork& fresh, std::size_t
 // In the check build: the plan that loadplan put into w must have been kept for the text asked
 // for, and is compared with that text read afresh. Stops with the cache's name when the two
 // differ.
-void checkplan(const ExprPlan& plan, std::string_view text, const ExprWork& w,
-               const TokenSetup& setup) {
+[[maybe_unused]] void checkplan(const ExprPlan& plan, std::string_view text, const ExprWork& w,
+                                const TokenSetup& setup) {
     const std::string cache = setup.vector ? "vector expression plan" : "expression plan";
     checkkey(cache, plan.text, text);
     const auto work = std::make_unique<ExprWork>();  // far too large for the stack

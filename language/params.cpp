@@ -250,7 +250,7 @@ auto readfields(const SpecEntry& e) {
 
 // In the check build: a specification taken from the cache for the text asked for, against that
 // text read afresh.
-void checkspec(EvalContext& ev, const ParSpec& kept, std::string_view text) {
+[[maybe_unused]] void checkspec(EvalContext& ev, const ParSpec& kept, std::string_view text) {
     checkkey("parameter specification", kept.text, text);
     ParSpec fresh;
     readspec(ev, text, fresh);

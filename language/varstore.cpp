@@ -98,7 +98,8 @@ void notewrite(const VarName* at) {
 // In the check build: a value given from the reading kept beside its text must have been kept for
 // that text, and is compared with the text read afresh. A text left in the value by its tag is the
 // slot text cache; any other difference the reading's.
-void checkreading(std::string_view value, const ValueReading& kept, const Value& v) {
+[[maybe_unused]] void checkreading(std::string_view value, const ValueReading& kept,
+                                   const Value& v) {
     const std::size_t len = std::min<std::size_t>(kept.len, ValueReading::textlen);
     checkkey("value reading", std::string_view(kept.text.data(), len), value);
     Value fresh;
@@ -112,7 +113,7 @@ void checkreading(std::string_view value, const ValueReading& kept, const Value&
 
 // In the check build: the entry that the name index found must bear the name asked for, and is
 // compared with a search of the names.
-void checkfound(std::string_view name, int last, int found) {
+[[maybe_unused]] void checkfound(std::string_view name, int last, int found) {
     const std::string_view wanted = varname(name);
     if (found > 0) checkkey("variable name index", key(found), wanted);
     int k = std::min(last, varrecord.count);
