@@ -1,11 +1,12 @@
 # The two everyday commands; everything else is CMake.
 #   make demo   installs what the demo lacks, builds the programs in build/ and runs the demo in
 #               build/demo/
-#   make test   installs what the tests lack, builds both presets and runs every test of both
+#   make test   installs what the tests lack, builds both presets and runs every test of both; the
+#               programs are also built by clang without the cache checks, warnings as errors
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all programs demo test build build-asan clean
+.PHONY: all programs demo test build build-asan build-clang clean
 
 all: programs
 
@@ -30,12 +31,19 @@ build-asan:
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+# The programs by clang without the cache checks, which the other two builds leave out: a
+# warning that only this combination gives (a check routine left unneeded) fails it. A minute.
+build-clang:
+	@grep -qs '^CMAKE_CXX_COMPILER:.*clang' build-clang/CMakeCache.txt || rm -rf build-clang
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang -j $(JOBS)
+
 # Builds both presets and runs every test of both; ends with the test runner's summary.
 test:
 	@bash cmake/setup.sh test
-	@$(MAKE) --no-print-directory build build-asan
+	@$(MAKE) --no-print-directory build build-asan build-clang
 	ctest --preset asan -j $(JOBS)
 	ctest --preset default -j $(JOBS)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-clang

@@ -4,6 +4,10 @@
 #include <iostream>
 #include <string>
 
+#ifdef CHECK_CACHES
+std::string_view looselookup;
+#endif
+
 void cachefault(std::string_view cache, std::string_view detail) {
     std::string text = "*** FATAL ERROR: Internal error: the kept ";
     text.append(cache);
@@ -13,4 +17,20 @@ void cachefault(std::string_view cache, std::string_view detail) {
     // Straight to standard output without the message routines: the fault may lie in what they use.
     std::cout << text << std::flush;
     std::_Exit(1);
+}
+
+void checkkey(std::string_view cache, std::string_view kept, std::string_view asked) {
+    if (kept == asked) return;
+    std::string detail = "kept for \"";
+    detail.append(kept);
+    detail += "\", looked up for \"";
+    detail.append(asked);
+    detail += '"';
+    cachefault(cache, detail);
+}
+
+void loosenlookup([[maybe_unused]] std::string_view cache) {
+#ifdef CHECK_CACHES
+    looselookup = cache;
+#endif
 }

@@ -235,7 +235,9 @@ const PreparedLine* keptform(int k, const std::string& source) {
     const auto& kept = interp.prepared;
     if (static_cast<std::size_t>(k) >= kept.size()) return nullptr;
     const PreparedLine& p = kept[static_cast<std::size_t>(k)];
-    if (!p.valid || p.escape != interp.escape || p.source != source) return nullptr;
+    if (!p.valid || p.escape != interp.escape ||
+        (p.source != source && looselookup != "prepared macro line"))
+        return nullptr;
     return &p;
 }
 
@@ -268,19 +270,22 @@ bool sameword(const Word& a, const Word& b) {
            a.quoted == b.quoted;
 }
 
-// In the check build every reuse of a prepared form prepares its line afresh: the form, and for
-// words the text, mask and words, must be what the line gives now.
-void checkkept(const PreparedLine& kept) {
-    Statement fresh;
-    fresh.words.resize(static_cast<std::size_t>(interp.maxpar) + 1);
-    fresh.line.assign(kept.source);
-    const LineForm form = placeline(fresh, 0) ? prepareplain(fresh) : LineForm::road;
-    const auto fault = [&kept](std::string_view what) {
+// In the check build every reuse of a prepared form must have been kept for the line asked for,
+// with the escape character in force, and preparing that line afresh must give it: the form, and
+// for words the text, mask and words.
+[[maybe_unused]] void checkkept(const PreparedLine& kept, const std::string& source) {
+    checkkey("prepared macro line", kept.source, source);
+    const auto fault = [&source](std::string_view what) {
         std::string detail(what);
         detail += " of the line ";
-        detail += kept.source;
+        detail += source;
         cachefault("prepared macro line", detail);
     };
+    if (kept.escape != interp.escape) fault("escape character");
+    Statement fresh;
+    fresh.words.resize(static_cast<std::size_t>(interp.maxpar) + 1);
+    fresh.line.assign(source);
+    const LineForm form = placeline(fresh, 0) ? prepareplain(fresh) : LineForm::road;
     if (form != kept.form) fault("form");
     if (form != LineForm::words) return;
     if (fresh.text != kept.text || fresh.mask != kept.mask) fault("text");
@@ -319,7 +324,7 @@ PassEnd runmacroline(Statement& st, int k) {
     const bool plain = plainroad();
     const PreparedLine* kept = plain ? keptform(k, source) : nullptr;
     if (kept) {
-        if constexpr (checkcaches) checkkept(*kept);
+        if constexpr (checkcaches) checkkept(*kept, source);
         if (kept->form != LineForm::road) return runprepared(st, *kept);
     }
     st.line.assign(source);

@@ -145,7 +145,7 @@ const Value& evalexpr(EvalContext& ev, std::string_view expr, ValType want) {
     }
     const TokenSetup setup;
     ExprPlan* plan = findplan(ev.scalarplans, text);
-    if (!plan || !loadplan(*plan, w, setup)) {
+    if (!plan || !loadplan(*plan, text, w, setup)) {
         int failed = 0;
         plan = readplan(ev.scalarplans, text, w, setup, failed);
         if (!plan) return failure(result, failed);

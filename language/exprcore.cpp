@@ -697,6 +697,7 @@ std::size_t setof(std::string_view text) {
 // call for every evaluation.
 bool sametext8(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (looselookup == "expression plan") return true;
     if (a.size() < 8) return shortchunk(a) == shortchunk(b);
     for (std::size_t at = 0; at + 8 < a.size(); at += 8)
         if (chunkat(a, at) != chunkat(b, at)) return false;
@@ -772,15 +773,17 @@ std::string slotdifference(const ExprWork& w, const ExprWork& fresh, std::size_t
     return samevalue(a, b) ? std::string() : slot + " holds another constant";
 }
 
-// In the check build: the plan of a text as loadplan put it into w against the text read afresh.
-// Stops with the cache's name when the two differ.
-void checkplan(const ExprPlan& plan, const ExprWork& w, const TokenSetup& setup) {
+// In the check build: the plan that loadplan put into w must have been kept for the text asked
+// for, and is compared with that text read afresh. Stops with the cache's name when the two
+// differ.
+[[maybe_unused]] void checkplan(const ExprPlan& plan, std::string_view text, const ExprWork& w,
+                                const TokenSetup& setup) {
+    const std::string cache = setup.vector ? "vector expression plan" : "expression plan";
+    checkkey(cache, plan.text, text);
     const auto work = std::make_unique<ExprWork>();  // far too large for the stack
     ExprWork& fresh = *work;
-    const std::string cache = setup.vector ? "vector expression plan" : "expression plan";
-    const std::string of = " of \"" + plan.text + "\"";
-    if (readtokens(plan.text, fresh, setup) != 0)
-        cachefault(cache, "the text no longer reads" + of);
+    const std::string of = " of \"" + std::string(text) + "\"";
+    if (readtokens(text, fresh, setup) != 0) cachefault(cache, "the text no longer reads" + of);
     std::string why;
     if (w.nslots != fresh.nslots) why = "another number of operands";
     for (std::size_t j = 0; why.empty() && j < static_cast<std::size_t>(w.nslots); ++j) {
@@ -857,7 +860,7 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
     return &plan;
 }
 
-bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
+bool loadplan(ExprPlan& plan, std::string_view text, ExprWork& w, const TokenSetup& setup) {
     const bool same =
         !setup.vector && plan.namegen == namegeneration() && plan.namecount == varrecord.count;
     if (!same) {
@@ -872,7 +875,7 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
     w.source = plan.source;
     w.sourceindex = plan.sourceindex;
     w.selflag = plan.selflag;
-    std::size_t text = 0;
+    std::size_t textat = 0;  // where the next text constant begins in plan.texts
     for (std::size_t j = 0; j < n; ++j) {
         if (plan.source[j] != SlotSource::value) continue;
         Value& v = w.slots[j];
@@ -893,11 +896,11 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
                 const auto len = static_cast<std::size_t>(c.intvalue);
                 const std::uint64_t tag = plan.serial * maxoperands + j + 1;
                 if (v.tag != tag) {
-                    settext(v, std::string_view(plan.texts).substr(text, len));
+                    settext(v, std::string_view(plan.texts).substr(textat, len));
                     v.tag = tag;
                 }
                 v.intvalue = c.intvalue;
-                text += len;
+                textat += len;
             }
         }
         v.type = c.type;
@@ -908,7 +911,7 @@ bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup) {
         w.funcnames[j] = std::string_view(plan.text).substr(plan.funcat[j], plan.funclen[j]);
     }
     w.lastpos = plan.lastpos;
-    if constexpr (checkcaches) checkplan(plan, w, setup);
+    if constexpr (checkcaches) checkplan(plan, text, w, setup);
     return true;
 }
 

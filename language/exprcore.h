@@ -199,8 +199,9 @@ ExprPlan* readplan(PlanCache& cache, std::string_view text, ExprWork& w, const T
 // Puts the plan's operands into w as reading its text would: the constants' values, and every
 // name looked up again. False, with w meaningless, when a name is taken for something else now;
 // the text must then be read anew. A single-value plan whose store names have not changed since
-// its last lookup skips the lookups.
-bool loadplan(ExprPlan& plan, ExprWork& w, const TokenSetup& setup);
+// its last lookup skips the lookups. The text is the one the plan was found for (findplan): the
+// check build compares it with the plan's own and reads it afresh.
+bool loadplan(ExprPlan& plan, std::string_view text, ExprWork& w, const TokenSetup& setup);
 
 // Carries out the plan's steps on the operands in w's slots (resolved). Returns the type of the
 // result (slot 1), or 0 when an operation fails or the reduction does not come to one operand.

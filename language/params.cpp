@@ -248,10 +248,12 @@ auto readfields(const SpecEntry& e) {
                     e.extfrom, e.constdefault, e.defint, e.defreal);
 }
 
-// In the check build: a specification taken from the cache against its text read afresh.
-void checkspec(EvalContext& ev, const ParSpec& kept) {
+// In the check build: a specification taken from the cache for the text asked for, against that
+// text read afresh.
+[[maybe_unused]] void checkspec(EvalContext& ev, const ParSpec& kept, std::string_view text) {
+    checkkey("parameter specification", kept.text, text);
     ParSpec fresh;
-    readspec(ev, kept.text, fresh);
+    readspec(ev, text, fresh);
     const bool same = std::tie(kept.hasprefix, kept.prefix, kept.passback, kept.passnamed,
                                kept.limit, kept.nvalued, kept.toomany) ==
                           std::tie(fresh.hasprefix, fresh.prefix, fresh.passback, fresh.passnamed,
@@ -267,8 +269,9 @@ void checkspec(EvalContext& ev, const ParSpec& kept) {
 ParSpec& cachedspec(EvalContext& ev, std::string_view text) {
     auto& specs = speccache.specs;
     for (auto& s : specs) {
-        if (s.text != text) continue;
-        if constexpr (checkcaches) checkspec(ev, s);
+        const bool bysize = looselookup == "parameter specification";
+        if (bysize ? s.text.size() != text.size() : s.text != text) continue;
+        if constexpr (checkcaches) checkspec(ev, s, text);
         return s;
     }
     specs.reserve(maxcachedspecs);  // slots never move: a parse keeps a reference to its spec
@@ -515,10 +518,11 @@ std::string_view defaulttext(SpecEntry& e) {
     return e.deftext;
 }
 
-// In the check build: a constant default evaluated when its specification was read against the
-// value text evaluated now.
+// In the check build: a constant default evaluated when its specification was read, for the
+// default that is the value text of its entry, against the value text evaluated now.
 template <class T>
 void checkdefault(EvalContext& ev, const SpecEntry& e, std::string_view text, T kept) {
+    checkkey("constant default", trimright(e.deflt), text);
     int status = 0;
     T fresh{};
     if constexpr (std::is_same_v<T, double>)

@@ -129,8 +129,6 @@ void startsettings() { settingsrecord = Settings{}; }
 
 void setprompt(std::string_view text) { settingsrecord.prompt.assign(text.substr(0, promptlen)); }
 
-void closeprotocol() { closeunit(protounit); }
-
 // An error that was pending before the call must not stop the setting from being applied; the
 // flag is raised again afterwards.
 void applysetting(std::string_view name) {

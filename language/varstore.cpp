@@ -95,10 +95,13 @@ void notewrite(const VarName* at) {
     if (k < x.covered) forgetabove(k);
 }
 
-// In the check build: a value given from the reading kept beside its text against the text read
-// afresh. A text left in the value by its tag is the slot text cache; any other difference the
-// reading's.
-void checkreading(std::string_view value, const Value& v) {
+// In the check build: a value given from the reading kept beside its text must have been kept for
+// that text, and is compared with the text read afresh. A text left in the value by its tag is the
+// slot text cache; any other difference the reading's.
+[[maybe_unused]] void checkreading(std::string_view value, const ValueReading& kept,
+                                   const Value& v) {
+    const std::size_t len = std::min<std::size_t>(kept.len, ValueReading::textlen);
+    checkkey("value reading", std::string_view(kept.text.data(), len), value);
     Value fresh;
     parseconst(value, fresh);
     const std::string of = " of \"" + std::string(value) + "\"";
@@ -108,9 +111,11 @@ void checkreading(std::string_view value, const Value& v) {
     if (!samevalue(v, fresh)) cachefault("value reading", "another value" + of);
 }
 
-// In the check build: the entry that the name index found against a search of the names.
-void checkfound(std::string_view name, int last, int found) {
+// In the check build: the entry that the name index found must bear the name asked for, and is
+// compared with a search of the names.
+[[maybe_unused]] void checkfound(std::string_view name, int last, int found) {
     const std::string_view wanted = varname(name);
+    if (found > 0) checkkey("variable name index", key(found), wanted);
     int k = std::min(last, varrecord.count);
     while (k > 0 && trimright(varrecord.names[static_cast<std::size_t>(k - 1)]) != wanted) --k;
     if (k != found)
@@ -213,7 +218,7 @@ ValType readvariable(int k, Value& v) {
             }
         }
         v.type = kept->type;
-        if constexpr (checkcaches) checkreading(value, v);
+        if constexpr (checkcaches) checkreading(value, *kept, v);
         return v.type;
     }
     const ValType type = parseconst(value, v);

@@ -311,7 +311,7 @@ ValType evalvec(EvalContext& ev, std::string_view expr, const VecVars& vars, int
     auto nvars = std::min(vars.names.size(), vars.types.size());
     TokenSetup setup{true, vars.names.first(nvars), vars.types.first(nvars)};
     ExprPlan* plan = findplan(ev.vectorplans, text);
-    if (!plan || !loadplan(*plan, v.expr, setup)) {
+    if (!plan || !loadplan(*plan, text, v.expr, setup)) {
         int failed = 0;
         plan = readplan(ev.vectorplans, text, v.expr, setup, failed);
         if (!plan) return failed;
