@@ -4,24 +4,69 @@
 # beside gnuplot "with lines", a mark command ("dot") beside "with points". Prints the wall time
 # and peak memory of each and their ratios. Usage:
 #   bash bench/plotting_plotfile.sh [bindir] [rows] ["commands"]   (default "line dot")
+# Given the bin/ of a second build (another commit's, say), the same plot file is instead plotted
+# by the two builds in turn, "pairs" times each (default 11), and the CPU seconds of each build and
+# the ratio of each pair are printed as median, min and max; a few per cent show only this way.
+# The runs are best kept on one processor: start the script under taskset -c N.
+#   bash bench/plotting_plotfile.sh bindir rows "commands" otherbindir [pairs]
 set -eu
 bin=$(cd "${1:-build/bin}" && pwd)
 rows=${2:-1000000}
 commands=${3:-line dot}
+other=${4:+$(cd "$4" && pwd)}
+pairs=${5:-11}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-
-if [ ! -x /usr/bin/time ]; then
-    echo "bench: /usr/bin/time is missing (Debian package time); nothing measured."
-    exit 0
-fi
 
 # The numbers: x from 0 in steps of 0.001, y a damped oscillation, both as a simulation writes
 # them (exponent form, 12 characters).
 awk -v n="$rows" 'BEGIN { for (i = 0; i < n; i++) { x = i * 0.001;
     printf "%12.4E%12.4E\n", x, exp(-x / 300) * sin(x) } }' > data.dat
 bytes=$((rows * 2 * 8))
+
+# cpuseconds <command...>: the user and system seconds of one run, summed.
+cpuseconds() {
+    local TIMEFORMAT='%3U %3S'
+    { time "$@" > /dev/null 2>&1; } 2> cpu.txt || true
+    awk '{ printf "%.3f", $1 + $2 }' cpu.txt
+}
+
+# spread <file> <column>: median, min and max of a column of numbers.
+spread() {
+    sort -g -k "$2,$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
+        printf "median %.3f   min %.3f   max %.3f", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+
+if [ -n "$other" ]; then
+    echo "plot file: $rows rows of two columns; A = $bin/plotix, B = $other/plotix," \
+        "$pairs pairs A B A B ..."
+    for command in $commands; do
+        { echo "# $rows rows of two columns"; cat data.dat; echo "$command"; } > bench.grf
+        "$bin/plotix" bench.grf > /dev/null 2>&1 && mv bench.ps a.ps
+        "$other/plotix" bench.grf > /dev/null 2>&1 && mv bench.ps b.ps
+        : > pairs.txt
+        for ((i = 0; i < pairs; i++)); do
+            a=$(cpuseconds "$bin/plotix" bench.grf)
+            b=$(cpuseconds "$other/plotix" bench.grf)
+            awk -v a="$a" -v b="$b" 'BEGIN { printf "%s %s %.4f\n", a, b, (b > 0 ? a / b : 0) }' \
+                >> pairs.txt
+        done
+        echo
+        echo "command \"$command\" (CPU seconds, user + system)"
+        echo "A      $(spread pairs.txt 1)"
+        echo "B      $(spread pairs.txt 2)"
+        echo "A / B  $(spread pairs.txt 3)"
+        if cmp -s a.ps b.ps; then echo "the two PostScript files are the same"
+        else echo "the two PostScript files differ"; fi
+    done
+    exit 0
+fi
+
+if [ ! -x /usr/bin/time ]; then
+    echo "bench: /usr/bin/time is missing (Debian package time); nothing measured."
+    exit 0
+fi
 
 # measure <label> <command...>: wall seconds and peak resident kilobytes into $wall and $peak.
 measure() {
