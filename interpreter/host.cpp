@@ -8,6 +8,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/syswrap.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/levels.h"
@@ -107,8 +108,7 @@ PlotName plotstatements(std::string_view name, std::string& file,
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".grf";
     if (file.size() > plotnamelen) return PlotName::toolong;
     const std::string ps = psname(file);
-    std::error_code ec;  // a name that does not exist yet is no other name's file
-    if (ps == file || std::filesystem::equivalent(ps, file, ec)) return PlotName::selfoutput;
+    if (ps == file || samefile(ps, file)) return PlotName::selfoutput;
     statements = {
         "plot ps " + fileword(ps),
         "plot file " + fileword(file),
