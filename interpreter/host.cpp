@@ -64,8 +64,12 @@ bool hostcommand(std::string_view word) {
 // its last ".", then "ps".
 std::string psname(const std::string& file) { return file.substr(0, file.rfind('.') + 1) + "ps"; }
 
-// True when the plot file can be opened for reading, as the plot command will open it.
+// True when the plot file can be opened for reading, as the plot command will open it. A FIFO
+// is only asked whether it may be read: opening it would take its data, which its close would
+// throw away, and the plot command's open would then wait for a writer that has gone.
 bool readableplotfile(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_fifo(file, ec)) return ::access(file.c_str(), R_OK) == 0;
     if (!openfile(grfunit, file, UnitMode::read)) return false;
     closeunit(grfunit);
     return true;
