@@ -128,6 +128,15 @@ status=$?
 expect "control characters" 1 '*** ERROR: Illegal value "\033]0;TITLE\007\033[2J" for parameter "font".
 Plot file e.ps written.'
 
+# A plot file's value is shown as written: an "@/" in it is no line break, so a plot file cannot
+# add a message line of its own.
+rm -rf "$work/dir" && mkdir "$work/dir"
+printf 'linewidth="1@/*** ERROR: forged"\n' > "$work/dir/f.grf"
+(cd "$work/dir" && "$bin/plotix" f.grf > "$work/out" 2>&1)
+status=$?
+expect "@/ in a value" 1 '*** ERROR: Illegal value "1@/*** ERROR: forged" for parameter "linewidth".
+Plot file f.ps written.'
+
 # A FIFO as the plot file is read once: what its writer sends makes the same figure as a file of
 # that text. Every run that may wait on a FIFO has a time limit, and so has each writer.
 # fifo <name> <text>: the FIFO in $work/dir and a writer that sends it the text once.
