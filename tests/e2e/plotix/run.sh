@@ -128,9 +128,12 @@ status=$?
 expect "control characters" 1 '*** ERROR: Illegal value "\033]0;TITLE\007\033[2J" for parameter "font".
 Plot file e.ps written.'
 
-# A plot file's value is shown as written: an "@/" in it is no line break, so a plot file cannot
-# add a message line of its own.
-rm -rf "$work/dir" && mkdir "$work/dir"
+# A name and a plot file's value are shown as written: an "@/" in them is no line break, so a
+# plot file cannot add a message line of its own.
+rm -rf "$work/dir" && mkdir -p "$work/dir/a@" && printf 'line 0 0 1 1\n' > "$work/dir/a@/b.grf"
+(cd "$work/dir" && "$bin/plotix" 'a@/b.grf' > "$work/out" 2>&1)
+status=$?
+expect "a@/b.grf" 0 'Plot file a@/b.ps written.'
 printf 'linewidth="1@/*** ERROR: forged"\n' > "$work/dir/f.grf"
 (cd "$work/dir" && "$bin/plotix" f.grf > "$work/out" 2>&1)
 status=$?
