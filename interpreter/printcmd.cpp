@@ -32,8 +32,8 @@ void printfile(std::string_view name, int level, std::string& fileline) {
         errormsg(msg);
         return;
     }
-    while (readunitline(unit, fileline)) {
-        if (fileline.size() > static_cast<std::size_t>(linelen)) fileline.resize(linelen);
+    bool dropped = false;
+    while (readunitline(unit, fileline, linelen, dropped)) {
         auto line = trimright(fileline);
         writemsg(level, pushstr(line.empty() ? std::string_view(" ") : line));
     }
