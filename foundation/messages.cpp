@@ -21,7 +21,18 @@ namespace {
 
 // Work texts of the message routines; fixed, so that writing a message never allocates.
 MsgText formatted;
+MsgOwn formattedown;  // which characters of formatted are the message's own
 MsgText prefixed;
+
+// The position of the first "@/" of the message's own text among the first n characters from
+// at; npos when there is none. An "@/" that came in with a value put into the message is text.
+std::size_t linebreak(std::size_t at, std::size_t n) {
+    for (std::size_t i = at; i + 1 < at + n; ++i)
+        if (formatted[i] == '@' && formatted[i + 1] == '/' && formattedown[i] &&
+            formattedown[i + 1])
+            return i - at;
+    return std::string_view::npos;
+}
 
 std::string_view prefix(int level, bool firstline) {
     switch (level) {
@@ -115,14 +126,14 @@ void writemsg(int level, std::string_view text) {
     // control characters are shown, not sent to the terminal. Information (print) goes as it is.
     bool squeezed = text.substr(0, 2) == "@_";
     fmtmsg(squeezed ? text.substr(2) : text, printargs, formatted,
-           level < 0 ? ArgControls::visible : ArgControls::raw);
-    if (squeezed) squeeze(formatted, 1);
+           level < 0 ? ArgControls::visible : ArgControls::raw, &formattedown);
+    if (squeezed) squeeze(formatted, 1, formattedown);
 
     int routing = level >= barelevel ? level - barelevel : level;
     std::string_view rest(formatted.data(), formatted.size());
     for (bool first = true;; first = false) {
         auto n = std::max<std::size_t>(trimright(rest).size(), 1);
-        auto mark = rest.substr(0, n).find("@/");
+        auto mark = linebreak(formatted.size() - rest.size(), n);
         auto line = rest.substr(0, std::min(mark, n));
         if (first && level == errorlevel) msgstate.error = msgstate.anyerror = true;
         route(routing, withprefix(prefix(level, first), line));

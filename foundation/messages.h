@@ -1,7 +1,8 @@
 #pragma once
 // Message output: every report of the program goes through writemsg and its forms, which fill in
-// the print arguments, break the text into lines at "@/", prefix each line by its level and send
-// it to the redirection file, the terminal and the protocol file.
+// the print arguments, break the text into lines at each "@/" of the message's own text (not at
+// one in a value put into it), prefix each line by its level and send it to the redirection
+// file, the terminal and the protocol file.
 
 #include <iosfwd>
 #include <string>

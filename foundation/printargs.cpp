@@ -16,6 +16,8 @@ constexpr std::size_t numberlimit = 5;  // characters read as one number
 // Raises the count by n and returns the first new slot; ends the program beyond the last slot.
 int nextslot(int n) {
     if (printargs.count + n > maxprintargs) fatalmsg("Too many print arguments.");
+    for (int k = printargs.count; k < printargs.count + n; ++k)
+        printargs.owntext[static_cast<std::size_t>(k)] = false;
     printargs.count += n;
     return printargs.count - n + 1;
 }
@@ -73,11 +75,16 @@ std::string_view visiblecontrols(std::string_view value) {
     return {shown.data(), n};
 }
 
+// The formatted text, and which of its characters are the message's own while owning is set.
 struct Output {
     MsgText& text;
+    MsgOwn* own = nullptr;
+    bool owning = true;
     std::size_t pos = 0;
     void put(char c) {
-        if (pos < text.size()) text[pos++] = c;
+        if (pos == text.size()) return;
+        if (own) (*own)[pos] = owning;
+        text[pos++] = c;
     }
     void put(std::string_view s) {
         for (char c : s) put(c);
@@ -170,14 +177,16 @@ void convert(std::string_view body, char conversion, int slot, PrintArgs& args, 
 
     auto m = value.size();
     auto w = static_cast<std::size_t>(std::abs(width));
+    out.owning = conversion == 's' && args.owntext[static_cast<std::size_t>(k)];
     if (width == 0 || (m > w && conversion == 'd')) {
         out.put(value);
-        return;
+    } else {
+        value = value.substr(0, w);
+        if (width > 0) out.blanks(w - value.size());
+        out.put(value);
+        if (width < 0) out.blanks(w - value.size());
     }
-    value = value.substr(0, w);
-    if (width > 0) out.blanks(w - value.size());
-    out.put(value);
-    if (width < 0) out.blanks(w - value.size());
+    out.owning = true;
 }
 
 }  // namespace
@@ -189,6 +198,12 @@ std::string pushstr(std::string_view text) {
 }
 
 std::string pushqstr(std::string_view text) { return '"' + pushstr(text) + '"'; }
+
+std::string pushowntext(std::string_view text) {
+    std::string ph = pushstr(text);
+    printargs.owntext[static_cast<std::size_t>(printargs.count - 1)] = true;
+    return ph;
+}
 
 std::string pushstrw(std::string_view text, int width) {
     int k = nextslot(1);
@@ -243,14 +258,16 @@ std::string pushcount(std::int32_t count, std::string_view noun) {
     return head(k) + "d " + head(k + 1) + 's';
 }
 
-std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out, ArgControls controls) {
-    Output o{out};
+std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out, ArgControls controls,
+                   MsgOwn* own) {
+    Output o{out, own};
     scan(
         text, [&](char c) { o.put(c); },
         [&](std::string_view body, char conversion, int slot) {
             convert(body, conversion, slot, args, o, controls);
         });
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(o.pos), out.end(), ' ');
+    if (own) std::fill(own->begin() + static_cast<std::ptrdiff_t>(o.pos), own->end(), false);
     return o.pos;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The print-argument stack and the message formatter. The variable parts of a message are pushed
 // here; each push returns the placeholder that the message text carries in their place, and the
-// formatter puts the values back in when the message is written.
+// formatter puts the values back in when the message is written. A value is shown as it is: a
+// formatting code in it ("@/") is text, unless the value was pushed as the message's own text
+// (pushowntext).
 
 #include <array>
 #include <cstdint>
@@ -18,6 +20,7 @@ struct PrintArgs {
         texts;  // text slots, 1000 characters at most; slot k at k-1
     std::array<double, maxprintargs> reals{};
     std::array<std::int32_t, maxprintargs> ints{};
+    std::array<bool, maxprintargs> owntext{};  // the text slot holds the message's own text
     // Text slots keep their storage, so storing into them never allocates.
     PrintArgs() {
         for (auto& t : texts) t.reserve(linelen);
@@ -27,11 +30,17 @@ inline PrintArgs printargs;
 
 // A formatted message: linelen characters, filled up with blanks.
 using MsgText = std::array<char, linelen>;
+// One flag per character of a formatted message: true where the character is the message's own
+// (its text, or a text pushed by pushowntext), false where it came from a value put in.
+using MsgOwn = std::array<bool, linelen>;
 
 // Each push stores its value into the next slot and returns the placeholder for it. A push
 // beyond maxprintargs is the fatal message "Too many print arguments.".
 std::string pushstr(std::string_view text);
 std::string pushqstr(std::string_view text);  // shown between double quotes
+// A text that is part of the message's own text, not a value: its "@/" start new lines as in
+// the message text (the words of the print and error commands).
+std::string pushowntext(std::string_view text);
 std::string pushstrw(std::string_view text,
                      int width);  // right-justified, or left for a negative width
 std::string pushint(std::int32_t value);
@@ -49,9 +58,10 @@ enum class ArgControls { raw, visible };
 
 // Replaces the placeholders of text by the values of args into out; returns the number of
 // characters written, the rest of out being blanks. Conversions leave their text in the text slot.
-// Placeholders that cannot be read, or name a slot outside 1..29, write nothing.
+// Placeholders that cannot be read, or name a slot outside 1..29, write nothing. own, when given,
+// receives which characters of out are the message's own (false for the blanks behind them).
 std::size_t fmtmsg(std::string_view text, PrintArgs& args, MsgText& out,
-                   ArgControls controls = ArgControls::raw);
+                   ArgControls controls = ArgControls::raw, MsgOwn* own = nullptr);
 
 // fmtmsg with the global printargs; the result without trailing blanks.
 std::string fmtmsg(std::string_view text);

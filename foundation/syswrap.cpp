@@ -46,6 +46,14 @@ std::int32_t filemtime(std::string_view path) {
     return static_cast<std::int32_t>(st.st_mtime);
 }
 
+bool samefile(std::string_view a, std::string_view b) {
+    const std::string pa(trimright(a)), pb(trimright(b));
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(pa.c_str(), &sa) != 0 || ::stat(pb.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int stubfail(std::string_view, std::string_view, int& result) {
     result = -1;
     return -1;

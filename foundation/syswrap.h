@@ -25,6 +25,10 @@ int runshell(std::string_view command);
 // time after 2038 gives 2147483647 rather than a negative value.
 std::int32_t filemtime(std::string_view path);
 
+// True when both names lead (through their links) to one existing file, of any kind: a FIFO or
+// a device as well, which std::filesystem::equivalent does not compare.
+bool samefile(std::string_view a, std::string_view b);
+
 // Constant stubs of the toolkit; nothing calls them. stubfail sets result to -1 and returns
 // -1; stubclear sets element n (from 1) of flags to 0 when it exists; stubtrue and stubfalse
 // return true and false; stubzero sets a and b to 0. Other arguments are not looked at.

@@ -54,16 +54,20 @@ int findname(std::string_view name, std::span<const std::string> list, int count
     return 0;
 }
 
-void squeeze(std::span<char> text, int mode) {
+void squeeze(std::span<char> text, int mode, std::span<bool> marks) {
     std::size_t kept = 0;
     char before = ' ';  // the previous character of the text as it was; a blank at position 1
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const bool drop = c == ' ' && (mode == 0 || before == ' ');
         before = c;
-        if (!drop) text[kept++] = c;
+        if (drop) continue;
+        if (!marks.empty()) marks[kept] = marks[i];
+        text[kept++] = c;
     }
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), ' ');
+    if (!marks.empty())
+        std::fill(marks.begin() + static_cast<std::ptrdiff_t>(kept), marks.end(), false);
 }
 
 int splitwords(std::string_view text, std::vector<std::string>& words, int maximum,

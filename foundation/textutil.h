@@ -80,8 +80,9 @@ bool sametext(std::string_view a, std::string_view b);
 int findname(std::string_view name, std::span<const std::string> list, int count);
 
 // Mode 0 removes every blank; any other mode removes leading blanks and shrinks each run of
-// blanks to one. The text keeps its length: the freed positions at the end become blanks.
-void squeeze(std::span<char> text, int mode);
+// blanks to one. The text keeps its length: the freed positions at the end become blanks. marks,
+// when given, holds one flag per character, which moves with its character (false at the end).
+void squeeze(std::span<char> text, int mode, std::span<bool> marks = {});
 
 // Copies the characters of the text other than blanks into buf, as many as it holds, and
 // returns them as a view of buf.

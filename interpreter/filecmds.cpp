@@ -30,10 +30,8 @@ void reportname(std::string_view head, std::string_view name) {
 }
 
 // The file is open on the unit when both names lead to the same file.
-bool samefile(const fs::path& file, int unit) {
-    if (!unitholdsfile(unit)) return false;
-    std::error_code ec;
-    return fs::equivalent(file, fs::path(unitpath(unit)), ec);
+bool openonunit(std::string_view file, int unit) {
+    return unitholdsfile(unit) && samefile(file, unitpath(unit));
 }
 
 // Deletes one file; false when it exists and cannot be deleted.
@@ -45,7 +43,7 @@ bool removefile(std::string_view name) {
     if (!fs::exists(status)) return true;
     if (fs::is_directory(status)) return false;
     for (int unit = 1; unit <= maxunit; ++unit)
-        if (samefile(file, unit)) closeowned(unit);
+        if (openonunit(name, unit)) closeowned(unit);
     return fs::remove(file, ec) && !ec;
 }
 

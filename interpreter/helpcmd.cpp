@@ -86,9 +86,8 @@ bool namesmacro(std::string_view file) {
 
 // Reads the next line of the file into line, cut to linelen.
 bool nexttextline(int unit, std::string& line) {
-    if (!readunitline(unit, line)) return false;
-    if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen);
-    return true;
+    bool dropped = false;
+    return readunitline(unit, line, linelen, dropped);
 }
 
 // Shows a help file whole, between empty lines; the first line (every line for the topic

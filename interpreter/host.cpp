@@ -8,6 +8,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/syswrap.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "interpreter/levels.h"
@@ -59,15 +60,40 @@ bool hostcommand(std::string_view word) {
                        [word](std::string_view cmd) { return cmd.starts_with(word); });
 }
 
+// Runs the executor once and answers the word it hands back; true when that word is "quit".
+bool hoststep(const HostSetup& setup, HostCall& call) {
+    executor(setup, call);
+    const auto word = commandword(call.statement);
+    if (hostcommand(word)) {
+        std::string text = "Cannot call command \"";
+        text += pushstr(hostcmds[0]);
+        text += "\".";
+        fatalmsg(text);
+    }
+    call.mode = hostunknown;
+    return trimright(word) == "quit";
+}
+
 // The PostScript file of a plot file name that has its extension: the name up to and including
 // its last ".", then "ps".
 std::string psname(const std::string& file) { return file.substr(0, file.rfind('.') + 1) + "ps"; }
 
-// True when the plot file can be opened for reading, as the plot command will open it.
+// True when the plot file can be opened for reading, as the plot command will open it. A FIFO
+// is only asked whether it may be read: opening it would take its data, which its close would
+// throw away, and the plot command's open would then wait for a writer that has gone.
 bool readableplotfile(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_fifo(file, ec)) return ::access(file.c_str(), R_OK) == 0;
     if (!openfile(grfunit, file, UnitMode::read)) return false;
     closeunit(grfunit);
     return true;
+}
+
+// True when the file is there after the run, as a file that is not a directory.
+bool writtenfile(const std::string& ps) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(ps, ec);
+    return std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
 constexpr int maxlinkhops = 40;  // links followed to the file a dangling link would make
@@ -107,14 +133,11 @@ PlotName plotstatements(std::string_view name, std::string& file,
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".grf";
     if (file.size() > plotnamelen) return PlotName::toolong;
     const std::string ps = psname(file);
-    std::error_code ec;  // a name that does not exist yet is no other name's file
-    if (ps == file || std::filesystem::equivalent(ps, file, ec)) return PlotName::selfoutput;
+    if (ps == file || samefile(ps, file)) return PlotName::selfoutput;
     statements = {
         "plot ps " + fileword(ps),
         "plot file " + fileword(file),
         "plot close",
-        "if (existfile('" + escapename(ps, true) + "')) print \"Plot file " +
-            escapename(ps, false) + " written.\"",
         "quit",
     };
     const bool fits = std::all_of(statements.begin(), statements.end(), [](const std::string& s) {
@@ -126,18 +149,8 @@ PlotName plotstatements(std::string_view name, std::string& file,
 }
 
 void hostloop(const HostSetup& setup, HostCall& call) {
-    for (;;) {
-        executor(setup, call);
-        const auto word = commandword(call.statement);
-        if (hostcommand(word)) {
-            std::string text = "Cannot call command \"";
-            text += pushstr(hostcmds[0]);
-            text += "\".";
-            fatalmsg(text);
-        }
-        call.mode = hostunknown;
-        if (trimright(word) == "quit") endrun();
-    }
+    while (!hoststep(setup, call)) {}
+    endrun();
 }
 
 void plotmain(std::span<const char* const> args) {
@@ -163,11 +176,20 @@ void plotmain(std::span<const char* const> args) {
     // A plot file that cannot be read leaves the PostScript file of its name as it was, and an
     // output that may not be replaced or cannot be written is refused before the plot file is
     // read: only the statement that reports it runs, and then quit.
-    if (!readableplotfile(file))
-        statements = {statements[1], statements.back()};
-    else if (!psreplaceable(psname(file)) || !writableoutput(psname(file)))
-        statements = {statements[0], statements.back()};
+    const std::string ps = psname(file);
+    const bool readable = readableplotfile(file);
+    const bool whole = readable && psreplaceable(ps) && writableoutput(ps);
+    if (!whole) statements = {statements[readable ? 0 : 1], statements.back()};
     for (const auto& s : statements) queueline(s);
     failonerrors();
-    hostloop(plotixsetup, call);
+    while (!hoststep(plotixsetup, call)) {}
+    // The report is written here, with the name as a value of the message, not as words of a
+    // statement, which would take an "@/" in the name as a line break.
+    if (whole && writtenfile(ps)) {
+        std::string text = "Plot file ";
+        text += pushstr(ps);
+        text += " written.";
+        plainmsg(infominimal, text);
+    }
+    endrun();
 }

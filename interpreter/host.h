@@ -21,9 +21,9 @@ enum class PlotName {
 };
 
 // The statements that plot the named file (".grf" added when its last "/" has no "." after it):
-// open the PostScript file of the same base name, read the plot file, close the output, report
-// the file written, quit. The names are written so that the statement road hands them to the
-// plot command unchanged. file receives the plot file name; statements stay empty unless ok.
+// open the PostScript file of the same base name, read the plot file, close the output, quit.
+// The names are written so that the statement road hands them to the plot command unchanged.
+// file receives the plot file name; statements stay empty unless ok.
 PlotName plotstatements(std::string_view name, std::string& file,
                         std::vector<std::string>& statements);
 
@@ -37,6 +37,7 @@ PlotName plotstatements(std::string_view name, std::string& file,
 // The main routine of plotix: args are the command-line arguments after the program's name. A
 // plot file that cannot be opened is reported without the PostScript file being opened, and a
 // PostScript file that may not be replaced (psreplaceable) or cannot be written before the plot
-// file is read. The program ends with status 1 when any error was reported on the way (the plot
+// file is read. After the statements, "Plot file name written." names the PostScript file when
+// it exists. The program ends with status 1 when any error was reported on the way (the plot
 // file missing, a line it cannot read), 0 otherwise.
 [[noreturn]] void plotmain(std::span<const char* const> args);

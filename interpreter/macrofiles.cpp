@@ -78,6 +78,7 @@ void runmacrofile(const std::string& file, std::span<const Word> params) {
 
 bool readlevellines(std::istream& in) {
     std::string line;
-    while (std::getline(in, line)) addlevelline(line);
+    bool dropped = false;
+    while (readboundedline(in, line, linelen, dropped)) addlevelline(line);
     return !in.bad();
 }

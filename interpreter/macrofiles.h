@@ -25,6 +25,7 @@ void macrofilefailed(std::string_view file);
 // that is not a restricted name ends the program.
 void runmacrofile(const std::string& file, std::span<const Word> params);
 
-// Appends the lines of the stream (each cut to linelen) to the level entered last; false when
-// a read fails, the lines read before it staying the level's lines.
+// Appends the lines of the stream (each cut to linelen, and read so that a longer line takes no
+// more memory) to the level entered last; false when a read fails, the lines read before it
+// staying the level's lines.
 bool readlevellines(std::istream& in);

@@ -32,8 +32,8 @@ void printfile(std::string_view name, int level, std::string& fileline) {
         errormsg(msg);
         return;
     }
-    while (readunitline(unit, fileline)) {
-        if (fileline.size() > static_cast<std::size_t>(linelen)) fileline.resize(linelen);
+    bool dropped = false;
+    while (readunitline(unit, fileline, linelen, dropped)) {
         auto line = trimright(fileline);
         writemsg(level, pushstr(line.empty() ? std::string_view(" ") : line));
     }
@@ -71,7 +71,9 @@ void printcmd(std::string_view word, std::span<Word> params, int& n, Scratch& sc
     }
     if (text.empty()) text.push_back(' ');
     if (text.size() > static_cast<std::size_t>(linelen)) text.resize(linelen);
-    const auto placeholder = pushstr(text);
+    // The words are the message's own text, so "@/" in them starts a new line; in the lines of a
+    // file it is text.
+    const auto placeholder = pushowntext(text);
     if (isprint)
         writemsg(level, placeholder);
     else

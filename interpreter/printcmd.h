@@ -1,6 +1,7 @@
 #pragma once
 // The commands print and error: the words of the statement written as one message, an error for
-// error; print can instead copy a text file to the output.
+// error, in which "@/" starts a new line; print can instead copy a text file to the output, line
+// by line as it stands.
 
 #include <span>
 #include <string_view>

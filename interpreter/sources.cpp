@@ -9,6 +9,7 @@
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
+#include "foundation/units.h"
 #include "interpreter/levels.h"
 #include "interpreter/state.h"
 #include "language/specialvars.h"
@@ -82,8 +83,11 @@ void readtopline(std::string& line) {
         return;
     }
     writeprompt();
-    if (!std::getline(*stmtin, line)) fatalmsg("Cannot read line from standard input.");
-    if (line.size() > static_cast<std::size_t>(linelen)) line.resize(linelen + 1);
+    // One character beyond the line length is kept, so that placeline finds a longer line too
+    // long; the rest is read in pieces and dropped.
+    bool dropped = false;
+    if (!readboundedline(*stmtin, line, linelen + 1, dropped))
+        fatalmsg("Cannot read line from standard input.");
 }
 
 bool readpart(Statement& st, std::size_t at) {

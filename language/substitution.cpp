@@ -41,12 +41,14 @@ struct Reference {
     std::int64_t first = 1, last = 0;
 };
 
-// Messages that name user text put it between double quotes into the message text itself, with
-// each "%" doubled so that it shows as it is.
+// Messages that name user text show it between double quotes as it stands, its trailing blanks
+// included.
 void reportquoted(std::string_view head, std::string_view text) {
+    const auto shown = trimright(text);
     std::string message(head);
     message += '"';
-    for (char c : text) message.append(c == '%' ? 2 : 1, c);
+    message += pushstr(shown);
+    message.append(text.size() - shown.size(), ' ');
     message += "\".";
     errormsg(message);
 }

@@ -10,6 +10,7 @@
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/safenames.h"
+#include "foundation/syswrap.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 #include "plotting/clip.h"
@@ -93,9 +94,7 @@ void writetrailer() {
 
 // True when the name, however spelt, is the plot file being read.
 bool readingfile(std::string_view file) {
-    if (grfinput == 0) return false;
-    std::error_code ec;
-    return std::filesystem::equivalent(std::string(file), unitname(grfinput), ec);
+    return grfinput != 0 && samefile(file, unitname(grfinput));
 }
 
 }  // namespace

@@ -84,9 +84,7 @@ TEST_F(Messages, LinesPrefixesAndIndents) {
 }
 
 TEST_F(Messages, ArgumentsJoinTheLayout) {
-    // "@/" inside an argument breaks the line; "@_" squeezes blanks of the arguments too.
-    errormsg("Cannot read " + pushqstr("a@/b") + ".");
-    EXPECT_EQ(takescreen(), "*** ERROR: Cannot read \"a\n           b\".\n");
+    // "@_" squeezes blanks of the arguments too.
     writemsg(3, "@_" + pushstr("   x    y ") + "  " + pushint(-7));
     EXPECT_EQ(takescreen(), "    x y -7\n");
     plainmsg(3, "printed " + pushstr("line"));
@@ -116,6 +114,47 @@ TEST_F(Messages, ControlCharactersOfInsertedTexts) {
     EXPECT_EQ(takescreen(), "    Said " + clear + "\n");
     errormsg("Own text \a");
     EXPECT_EQ(takescreen(), "*** ERROR: Own text \a\n");
+}
+
+// "@/" starts a new line in the message's own text only: a text put into the message shows it as
+// written, also where the text meets the message's own "@" or "/", unless the text was pushed as
+// own text, as print and error push their words.
+TEST_F(Messages, OnlyTheOwnTextBreaksLines) {
+    struct Case {
+        const char* what;
+        int level;
+        std::string (*build)();
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"a name", errorlevel, [] { return "Cannot read " + pushqstr("a@/b") + "."; },
+         "*** ERROR: Cannot read \"a@/b\".\n"},
+        {"a value that forges a line", errorlevel,
+         [] { return "Illegal value " + pushqstr("1@/*** ERROR: forged") + "."; },
+         "*** ERROR: Illegal value \"1@/*** ERROR: forged\".\n"},
+        {"information", 12, [] { return "Plot file " + pushstr("a@/b.ps") + " written."; },
+         "Plot file a@/b.ps written.\n"},
+        {"a value ending in @", 3, [] { return pushstr("a@") + "/b"; }, "    a@/b\n"},
+        {"a value beginning with /", 3, [] { return "a@" + pushstr("/b"); }, "    a@/b\n"},
+        {"a value with a width", 3, [] { return pushstrw("@/", -4) + "x"; }, "    @/  x\n"},
+        {"squeezed", 3, [] { return "@_" + pushstr("  a  @/  b") + " @/ c"; },
+         "    a @/ b\n     c\n"},
+        {"own text", 12, [] { return pushowntext("a@/b"); }, "a\nb\n"},
+        {"own text of an error", errorlevel, [] { return pushowntext("\033@/x"); },
+         "*** ERROR: \\033\n           x\n"},
+        {"own text beside a value", 3, [] { return pushowntext("a@") + pushstr("/b"); },
+         "    a@/b\n"},
+        {"a slot that held own text", 3,
+         [] {
+             writemsg(flushlevel, pushowntext("x"));  // a message that writes nothing
+             return pushstr("a@/b");
+         },
+         "    a@/b\n"},
+    };
+    for (const auto& c : cases) {
+        writemsg(c.level, c.build());
+        EXPECT_EQ(takescreen(), c.lines) << c.what;
+    }
 }
 
 TEST_F(Messages, LongLinesAreCutBehindThePrefix) {

@@ -125,6 +125,25 @@ TEST(SysWrap, RunshellReturnsTheSystemStatus) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
+// One file under two names, of every kind: a FIFO too (nothing opens it), through a symbolic and
+// a hard link; two files of one kind are two, and a missing name is no file.
+TEST(SysWrap, SamefileFollowsNamesToTheFile) {
+    TempDir dir;
+    const auto p = [&dir](const char* name) { return (dir.path / name).string(); };
+    ASSERT_EQ(::mkfifo(p("f").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(p("g").c_str(), 0600), 0);
+    std::ofstream(p("r")) << "x\n";
+    fs::create_symlink("f", p("f.link"));
+    fs::create_hard_link(p("f"), p("f.hard"));
+    fs::create_symlink("r", p("r.link"));
+    EXPECT_TRUE(samefile(p("f"), p("f.link")));
+    EXPECT_TRUE(samefile(p("f.hard"), p("f.link")));
+    EXPECT_TRUE(samefile(p("r.link"), (dir.path / "." / "r").string()));
+    EXPECT_FALSE(samefile(p("f"), p("g")));
+    EXPECT_FALSE(samefile(p("f"), p("r")));
+    EXPECT_FALSE(samefile(p("missing"), p("missing")));
+}
+
 TEST(SysWrap, Stubs) {
     int result = 5;
     EXPECT_EQ(stubfail("a", "b", result), -1);

@@ -12,7 +12,7 @@ namespace {
 using interptest::Host;
 using PlotStart = Host;
 
-TEST(PlotStatements, QueuesTheFiveStatements) {
+TEST(PlotStatements, QueuesTheFourStatements) {
     std::string file;
     std::vector<std::string> statements;
     ASSERT_EQ(plotstatements("run/data", file, statements), PlotName::ok);
@@ -21,7 +21,6 @@ TEST(PlotStatements, QueuesTheFiveStatements) {
         "plot ps run/data.ps",
         "plot file run/data.grf",
         "plot close",
-        "if (existfile('run/data.ps')) print \"Plot file run/data.ps written.\"",
         "quit",
     };
     EXPECT_EQ(statements, want);
@@ -100,10 +99,8 @@ TEST_F(PlotStart, HandsEveryNameToThePlotCommandUnchanged) {
                                         : std::filesystem::path(ps).parent_path())
                 ? ""
                 : "*** ERROR: Cannot open output plot file \"" + ps + "\".\n";
-        // The report names the PostScript file when its output was opened.
-        const std::string report = opened.empty() ? "Plot file " + ps + " written.\n" : "";
-        EXPECT_EQ(run(statements[0] + "\n" + statements[1] + "\n" + statements[3]),
-                  opened + "*** ERROR: Cannot open input plot file \"" + file + "\".\n" + report);
+        EXPECT_EQ(run(statements[0] + "\n" + statements[1]),
+                  opened + "*** ERROR: Cannot open input plot file \"" + file + "\".\n");
         if (opened.empty()) {
             EXPECT_EQ(unitname(psunit), ps);
         }

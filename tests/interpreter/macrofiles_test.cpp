@@ -7,6 +7,7 @@
 
 #include "interpreter/macrofiles.h"
 #include "tests/interpreter/interptest.h"
+#include "tests/interpreter/longline.h"
 
 namespace {
 
@@ -145,6 +146,24 @@ TEST_F(MacroFiles, KeepsTheLinesReadBeforeAReadFails) {
     EXPECT_EQ(interp.lastline[d] - interp.lastline[d - 1], 2);
     call.mode = hostran;
     EXPECT_EQ(run(""), "one\ntwo\n    Ready.\n");
+}
+
+// A line of a macro file is cut to the line length, and reading it holds no more than that of it.
+TEST_F(MacroFiles, ReadsALongLineInBoundedMemory) {
+    queueline("m");
+    executor(setup, call);
+    ASSERT_TRUE(entermacro(params(call.statement), 0));
+    interptest::LongLine file("print a\nprint ", std::size_t{32} << 20, "\nprint b\n");
+    std::istream in(&file);
+    EXPECT_TRUE(readlevellines(in));
+    const int d = execrecord.depth;
+    const int first = interp.lastline[d - 1];
+    ASSERT_EQ(interp.lastline[d] - first, 3);
+    const auto& lines = interp.macrolines;
+    EXPECT_EQ(lines[static_cast<std::size_t>(first)], "print a");
+    EXPECT_EQ(lines[static_cast<std::size_t>(first + 1)], "print " + std::string(linelen - 6, 'x'));
+    EXPECT_EQ(lines[static_cast<std::size_t>(first + 2)], "print b");
+    EXPECT_LT(file.peakgrowth(), std::size_t{1} << 20);
 }
 
 // A file that opens but cannot be read: the error, its unit closed, and a level without lines,

@@ -42,6 +42,25 @@ const PrintCase printcases[] = {
     {"print file=missing.txt", "*** ERROR: Cannot read file \"missing.txt\".\n"},
 };
 
+// "@/" starts a new line in the words of print and error, which are the message's own text; in
+// what the commands show of a file or of other statements it is text.
+const PrintCase linecases[] = {
+    {"print a@/b", "a\nb\n"},
+    {"error a@/b", "*** ERROR: a\n           b\n"},
+    {"print file=lines.txt", "a@/b\n"},
+    {"echo := full\nprint a@/b", "  - print a@/b\na\nb\n  - quit\n"},
+    {"x := a@/b\nset", "    x = a@/b\n"},
+};
+
+TEST_F(Print, BreaksLinesOnlyInItsOwnWords) {
+    std::ofstream("lines.txt") << "a@/b\n";
+    for (const auto& c : linecases) {
+        SCOPED_TRACE(c.script);
+        restart();
+        EXPECT_EQ(run(c.script), c.output);
+    }
+}
+
 TEST_F(Print, WritesTheWordsOrAFile) {
     std::ofstream("notes.txt") << "one\n\nthree   \n";
     for (const auto& c : printcases) {

@@ -1,9 +1,11 @@
 // The statement road at the top level: continuation, comments, block comments, labels, quoting,
 // the split at ";" and the words handed to the host.
 
+#include <istream>
 #include <string>
 
 #include "tests/interpreter/interptest.h"
+#include "tests/interpreter/longline.h"
 
 namespace {
 
@@ -75,6 +77,18 @@ TEST_F(Road, RefusesALineOfAThousandCharacters) {
     EXPECT_EQ(run("foo \\\n" + std::string(995, 'x')), "*** ERROR: Command line too long.\n");
     EXPECT_EQ(run("foo \\\n" + std::string(994, 'x')),
               "<host> foo [" + std::string(994, 'x') + "]\n");
+}
+
+// A line of standard input is too long however long it is, and reading it holds no more than a
+// line's length of it.
+TEST_F(Road, ReadsALongLineOfStandardInputInBoundedMemory) {
+    interptest::LongLine line("print ", std::size_t{32} << 20, "\nprint after\nquit\n");
+    std::istream longinput(&line);
+    stmtin = &longinput;
+    executor(setup, call);
+    EXPECT_EQ(commandword(call.statement), "quit");
+    EXPECT_EQ(screen.str(), " *** ERROR: Command line too long.\n after\n ");
+    EXPECT_LT(line.peakgrowth(), std::size_t{1} << 20);
 }
 
 TEST_F(Road, CountsAtMostTheParameterLimitOfTheHost) {

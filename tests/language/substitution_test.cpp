@@ -119,6 +119,12 @@ const SubstCase errorcases[] = {
     {"$p(I4)", "Illegal selector/format (I4) for expression \"3.14159\"."},
     {"$s(0)", "Illegal selector/format (0) for expression \"abcdef\"."},
     {"$s(2", "Missing \")\"."},
+    // The text named is shown as written: its trailing blanks, "@/" and "%" as they stand, a
+    // control character in octal.
+    {"${1+ }", "Illegal expression \"1+ \"."},
+    {"${1@/2}", "Illegal expression \"1@/2\"."},
+    {"$s(1:2@/3)", "Illegal expression \"2@/3\"."},
+    {"${\a}", "Illegal expression \"\\007\"."},
 };
 
 TEST_F(Substitution, ErrorsAreReported) {

@@ -241,6 +241,18 @@ TEST_F(Reader, ErrorsNameTheLineAndTheFileAndEndTheReading) {
     }
 }
 
+// A plot file cannot write a message line of its own: an "@/" in its words is text.
+TEST_F(Reader, AWordOfThePlotFileMakesNoMessageLine) {
+    openplot();
+    readplot("linewidth=\"1@/*** ERROR: forged\"\n");
+    EXPECT_EQ(messages(),
+              "*** ERROR: Illegal value \"1@/*** ERROR: forged\" for parameter "
+              "\"linewidth\".\n");
+    readplot("1 2@/3\n", "row.grf");
+    EXPECT_EQ(messages(), "*** ERROR: Illegal number \"2@/3\" in line 1 of plot file \"" +
+                              path("row.grf") + "\".\n");
+}
+
 TEST_F(Reader, TrailingBlanksBeyondTheLimitAreNoText) {
     openplot();
     readplot("1 2" + std::string(2000, ' ') + "\n3 4\n");

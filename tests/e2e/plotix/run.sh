@@ -4,6 +4,9 @@
 # reach the plot statements as exactly that name and run nothing else.
 set -u
 bin=$(cd "$1" && pwd)
+here=$(pwd)
+. "$here/../gscheck.sh"
+. "$here/../inkcheck.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -124,6 +127,51 @@ printf 'font="\033]0;TITLE\007\033[2J"\n' > "$work/dir/e.grf"
 status=$?
 expect "control characters" 1 '*** ERROR: Illegal value "\033]0;TITLE\007\033[2J" for parameter "font".
 Plot file e.ps written.'
+
+# A name and a plot file's value are shown as written: an "@/" in them is no line break, so a
+# plot file cannot add a message line of its own.
+rm -rf "$work/dir" && mkdir -p "$work/dir/a@" && printf 'line 0 0 1 1\n' > "$work/dir/a@/b.grf"
+(cd "$work/dir" && "$bin/plotix" 'a@/b.grf' > "$work/out" 2>&1)
+status=$?
+expect "a@/b.grf" 0 'Plot file a@/b.ps written.'
+printf 'linewidth="1@/*** ERROR: forged"\n' > "$work/dir/f.grf"
+(cd "$work/dir" && "$bin/plotix" f.grf > "$work/out" 2>&1)
+status=$?
+expect "@/ in a value" 1 '*** ERROR: Illegal value "1@/*** ERROR: forged" for parameter "linewidth".
+Plot file f.ps written.'
+
+# A FIFO as the plot file is read once: what its writer sends makes the same figure as a file of
+# that text. Every run that may wait on a FIFO has a time limit, and so has each writer.
+# fifo <name> <text>: the FIFO in $work/dir and a writer that sends it the text once.
+fifo() {
+    mkfifo "$work/dir/$1"
+    timeout 20 sh -c 'printf "%b" "$1" > "$2"' sh "$2" "$work/dir/$1" &
+    writer=$!
+}
+rows='frame\n1 2\n2 3\n3 1\nline x y1\n'
+rm -rf "$work/dir" && mkdir "$work/dir" && printf '%b' "$rows" > "$work/dir/file.grf"
+(cd "$work/dir" && "$bin/plotix" file.grf > /dev/null 2>&1)
+fifo fifo.grf "$rows"
+(cd "$work/dir" && timeout 20 "$bin/plotix" fifo.grf > "$work/out" 2>&1)
+status=$?
+wait "$writer"
+expect "FIFO" 0 'Plot file fifo.ps written.'
+cmp -s "$work/dir/file.ps" "$work/dir/fifo.ps" || fail "FIFO: not the figure of its text"
+gscheck "$work/dir/fifo.ps" && inkcheck "$work/dir/fifo.ps" || fail "FIFO: PostScript checks"
+# An output that is the FIFO under another name is refused as for a file, without opening it;
+# so is one that a ps line of the FIFO's text names.
+rm -rf "$work/dir" && mkdir "$work/dir" && mkfifo "$work/dir/s.grf" && ln -s s.grf "$work/dir/s.ps"
+(cd "$work/dir" && timeout 20 "$bin/plotix" s.grf > "$work/out" 2>&1)
+status=$?
+expect "FIFO as its output" 1 '*** FATAL ERROR: The PostScript file would replace the plot file "s.grf".'
+ln -s t.grf "$work/dir/u.ps"
+fifo t.grf 'ps file=u.ps\nline 0 0 1 1\n'
+(cd "$work/dir" && timeout 20 "$bin/plotix" t.grf > "$work/out" 2>&1)
+status=$?
+wait "$writer"
+expect "ps line naming the FIFO" 1 '*** ERROR: The PostScript file would replace the plot file "u.ps".
+Plot file t.ps written.'
+[ -p "$work/dir/t.grf" ] || fail "ps line naming the FIFO: t.grf replaced"
 
 # exitstatus <expected status> <plot file text>: a plot file read without an error ends with 0,
 # one with an error (which stops the reading) with 1; the output is completed either way.
