@@ -42,7 +42,6 @@ void applysettings();
 struct ProtocolState {
     std::string beforesafe;  // its name, empty when none was open
 };
-inline ProtocolState protocolstate;
 
 // Closes the protocol file, before its file goes away. No protocol is written until the variable
 // protocol is applied again (set, or a macro level that shadowed it ends), which opens the file
