@@ -21,6 +21,7 @@
 #include "bench/allocations.h"
 #include "bench/rates.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 #include "foundation/textutil.h"
 #include "interpreter/executor.h"
@@ -130,7 +131,7 @@ long loopallocations(long n) {
     resetlanguage();
     resetplotting();
     resetinterpreter();
-    screenout = &nowhere;
+    screenrecord = &nowhere;
     stmtin = &script;
     HostCall call;
     executor(plotixsetup, call);
@@ -141,7 +142,7 @@ long loopallocations(long n) {
          executor(plotixsetup, call))
         call.mode = hostunknown;
     const long made = allocations - before;
-    screenout = &std::cout;
+    screenrecord = &std::cout;
     stmtin = &std::cin;
     return made;
 }

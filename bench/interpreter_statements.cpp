@@ -19,6 +19,7 @@
 #include "bench/allocations.h"
 #include "bench/rates.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
 #include "interpreter/executor.h"
@@ -86,7 +87,7 @@ void startexecutor(const std::vector<std::string>& setuplines) {
     resetlanguage();
     resetplotting();
     resetinterpreter();
-    screenout = &nowhere;
+    screenrecord = &nowhere;
     stmtin = &feedin;
     call = HostCall{};
     executor(plotixsetup, call);
@@ -106,7 +107,7 @@ void statements(benchmark::State& state, const char* line, std::vector<std::stri
     }
     state.SetItemsProcessed(count);
     state.counters["allocs_per_stmt"] = double(allocations - before) / double(count);
-    screenout = &std::cout;
+    screenrecord = &std::cout;
     stmtin = &std::cin;
 }
 

@@ -178,7 +178,7 @@ void layout_uncached(benchmark::State& state) {
     setup();
     Statement st({"rows=2", "columns=3", "xgap=0.1", "aspect=1.5"});
     timeparses(state, st, 1, [](Statement& s) {
-        speccache = SpecCache{};
+        clearspeccache();
         int count = s.refill();
         parsepars(*ev, s.words, count, layoutspec);
     });

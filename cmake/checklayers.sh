@@ -2,9 +2,9 @@
 # Checks the include graph of the subsystems: foundation <- language <- plotting <- interpreter,
 # simulator alone. foundation/ includes nothing of language/, foundation/ and language/ nothing of
 # interpreter/ or plotting/, plotting/ nothing of interpreter/; the simulator's files include
-# nothing of the other four, and theirs nothing of simulator/. Then checks that every global
-# record is written only by the library that owns it (see owned below). Prints every line that
-# breaks a rule; exits 1 when there is one.
+# nothing of the other four, and theirs nothing of simulator/. Then checks that no library but the
+# owner of a global record can name it or include the header that makes it writable (see below).
+# Prints every line that breaks a rule; exits 1 when there is one.
 set -u
 cd "$(dirname "$0")/.."
 
@@ -44,76 +44,18 @@ forbid "plotting/ includes the executor" "interpreter|simulator" "${plotting[@]}
 forbid "the simulator includes another subsystem" "foundation|language|interpreter|plotting" "${simulator[@]}"
 forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
 
-# The writable plot-state records (language/plotrecords.h) are the plot writer's: no other
-# library includes them, but for the file of language/ that defines them; the tests may, to set up
-# a case. Every other file reads them as the const plotcoords and fitresult of language/plotview.h.
-found=$(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"language/plotrecords\.h"' \
-    $(find foundation language interpreter programs -name '*.h' -o -name '*.cpp') |
-    grep -v '^language/plotview\.cpp:')
-if [ -n "$found" ]; then
-    echo "a library other than plotting/ includes the plot writer's writable records:"
-    echo "$found"
-    status=1
-fi
-
-
-# The writable executor's record and the interpreter's own records are the interpreter's: no
-# other library includes them (its tests and benchmarks may, to set up a case). Every other file
-# reads the record through the const execstate of foundation/execstate.h, which the compiler
-# keeps from being written.
-# foundation/execstate.cpp defines the const view on the record, so it is the one exception.
-mapfile -t belowinterp < <(find foundation language plotting \( -name '*.h' -o -name '*.cpp' \) ! -path foundation/execstate.cpp)
-mapfile -t lowertests < <(find tests/plotting -name '*.h' -o -name '*.cpp'; find bench -name 'plotting_*.cpp')
-forbid "a library below the interpreter includes its writable records" \
-    "foundation/execrecord|interpreter/state" "${belowinterp[@]}"
-forbid "a lower layer's test includes the interpreter's records" "interpreter/state" \
-    "${lowertests[@]}" $(find tests/foundation tests/language -name '*.h' -o -name '*.cpp')
-
-# The language's writable records (language/records.h) are the language's: the layers above read
-# them through the const varstore, settings and partable (their tests and benchmarks may include
-# them, to set up a case).
-mapfile -t abovelanguage < <(find plotting interpreter programs \( -name '*.h' -o -name '*.cpp' \))
-forbid "a library above the language includes its writable records" "language/records" \
-    "${abovelanguage[@]}"
-
-# owned "library" record...: a line of another library's production code that writes one of the
-# records or a part of it is a fault: an assignment, a step (++, --), a change through a member
-# (assign, clear, resize, ...), a std::swap with it, and a reference or pointer that is not const
-# bound to it (a declaration, a range-for), through which it could be written unseen. The records
-# that the layers above read reach them as const views where the compiler refuses every write
-# (execstate, plotcoords, fitresult, varstore, settings, partable).
-owned() {
-    local owner=$1
-    shift
-    [ $# -gt 0 ] || return 0
-    local others=()
-    for area in foundation language plotting interpreter; do
-        [ "$area" = "$owner" ] || others+=("$area")
-    done
-    [ "$owner" = interpreter ] || others+=(programs)
-    local names
-    names=$(IFS='|'; echo "$*")
-    local part='(\.[[:alnum:]_]+|\[[^]]*\])*'
-    local change='(=[^=]|\+=|-=|\*=|/=|\+\+|--|\.(assign|clear|resize|append|push_back|emplace_back|swap|insert|erase|fill|pop_back)\()'
-    local found
-    found=$(grep -rHnE --include='*.h' --include='*.cpp' \
-        -e "(^|[^.[:alnum:]_>])($names)$part[[:space:]]*$change|(\+\+|--)($names)[.[]" \
-        -e "swap[[:space:]]*\(([^;]*,)?[[:space:]]*($names)$part[[:space:]]*[,)]" \
-        -e "[&*][[:space:]]*[[:alnum:]_]+[[:space:]]*(=|\{)[[:space:]]*&?($names)$part[[:space:]]*[;}]" \
-        -e "for[[:space:]]*\([^:;]*&[[:space:]]*[[:alnum:]_]*[[:space:]]*:[[:space:]]*($names)$part[[:space:]]*\)" \
-        "${others[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' |
-        grep -vE '^[^:]+:[0-9]+:.*const[[:space:]][^=:{]*[&*][[:space:]]*[[:alnum:]_]*[[:space:]]*(=|\{|:)' |
-        grep -vE '^foundation/execstate\.cpp:|^language/plotview\.cpp:')
-    if [ -n "$found" ]; then
-        echo "records of $owner/ written elsewhere:"
-        echo "$found"
-        status=1
-    fi
-}
-
-# The records each library owns, from the headers that declare them (cmake/records.awk): a record
-# added later is covered without a list to edit. A header of writable records that a higher layer
-# owns lends them to that layer.
+# The records. A record is a variable at namespace scope that can be written; cmake/records.awk
+# finds the ones a header declares, so that a record added later is covered without a list to
+# edit. A header that declares records, or includes such a header of its own library, is
+# writable: its records belong to the header's library, or to the library above that the header
+# is lent to (the writable executor's record and the plot writer's viewport and fit are declared
+# lower, beside the files that define them). No other library includes a writable header or names
+# one of its records: the layers above read the records through their const views (msgstate,
+# screenout, varstore, settings, partable, results, execstate, plotcoords, fitresult), where the
+# compiler refuses every write, or change them only through the owner's routines. No library casts
+# a const away (const_cast, or a pointer made by reinterpret_cast or bit_cast; the build refuses
+# the old-style cast). The tests and benchmarks may include the writable headers, to set up a
+# case, but put a record back to its start only through the owner's reset routine.
 lender() {
     case $1 in
         foundation/execrecord.h) echo interpreter ;;
@@ -121,14 +63,92 @@ lender() {
         *) dirname "$1" ;;
     esac
 }
-declare -A records
-for header in $(find foundation language plotting interpreter -name '*.h' | sort); do
-    records[$(lender "$header")]+=" $(awk -f cmake/records.awk "$header" | tr '\n' ' ')"
+# The files that define the lent records, each of its own one.
+definer() {
+    case $1 in
+        foundation/execstate.cpp) echo foundation/execrecord.h ;;
+        language/plotview.cpp) echo language/plotrecords.h ;;
+    esac
+}
+# The text of a file without its comments, string and character literals, one line per line.
+code() {
+    sed -E -e "s/'([^'\\\\]|\\\\.)'/''/g" -e 's/"([^"\\]|\\.)*"/""/g' -e 's://.*$::' "$1"
+}
+# The project headers a file includes.
+includes() {
+    sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$1"
+}
+
+mapfile -t libheaders < <(find foundation language plotting interpreter -name '*.h' | sort)
+declare -A writable names
+for header in "${libheaders[@]}"; do
+    found=$(awk -f cmake/records.awk "$header" | tr '\n' ' ')
+    [ -n "${found// /}" ] || continue
+    writable[$header]=$(lender "$header")
+    for name in $found; do names[$name]=${writable[$header]}; done
 done
-for library in foundation language plotting interpreter; do
-    # shellcheck disable=SC2086
-    owned "$library" ${records[$library]}
+changed=1
+while [ $changed -eq 1 ]; do
+    changed=0
+    for header in "${libheaders[@]}"; do
+        [ -z "${writable[$header]:-}" ] || continue
+        for included in $(includes "$header"); do
+            if [ "${writable[$included]:-}" = "${header%%/*}" ]; then
+                writable[$header]=${writable[$included]}
+                changed=1
+                break
+            fi
+        done
+    done
 done
+
+mapfile -t production < <(find foundation language plotting interpreter programs \
+    \( -name '*.h' -o -name '*.cpp' \) ! -name vapron.cpp | sort)
+for file in "${production[@]}"; do
+    library=${file%%/*}
+    text=$(code "$file")
+    for included in $(includes "$file"); do
+        owner=${writable[$included]:-}
+        if [ -n "$owner" ] && [ "$owner" != "$library" ] && [ "$(definer "$file")" != "$included" ]
+        then
+            echo "$file includes the writable records of $owner/ ($included)"
+            status=1
+        fi
+    done
+    library=${writable[$file]:-$library}  # a lent header declares its records
+    lent=$(definer "$file")
+    lentowner=${lent:+${writable[$lent]}}
+    others=()
+    for name in "${!names[@]}"; do
+        [ "${names[$name]}" = "$library" ] || [ "${names[$name]}" = "$lentowner" ] || others+=("$name")
+    done
+    found=$(grep -nwE "$(IFS='|'; echo "${others[*]}")" <<<"$text")
+    if [ -n "$found" ]; then
+        echo "$file names a record of another library:"
+        echo "$found"
+        status=1
+    fi
+    # Casts that take the const of a view away, or make a pointer of anything: the compiler lets
+    # them through.
+    found=$(grep -nE '\b(const_cast|reinterpret_cast)\b|\bbit_cast[[:space:]]*<[^>]*\*' <<<"$text")
+    if [ -n "$found" ]; then
+        echo "$file casts const away or makes a pointer:"
+        echo "$found"
+        status=1
+    fi
+done
+
+# A test or a benchmark puts a record back to its start only through the owner's reset routine.
+mapfile -t harness < <(find tests bench \( -name '*.h' -o -name '*.cpp' \) | sort)
+found=$(for file in "${harness[@]}"; do
+    code "$file" | grep -nwE "($(IFS='|'; echo "${!names[*]}"))[[:space:]]*=[[:space:]]*[[:alnum:]_:]*[[:space:]]*\{[[:space:]]*\}" |
+        sed "s|^|$file:|"
+done)
+if [ -n "$found" ]; then
+    echo "a test resets a record by hand:"
+    echo "$found"
+    status=1
+fi
 
 [ $status -eq 0 ] && echo "include graph and record owners: ok"
 exit $status

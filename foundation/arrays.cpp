@@ -1,6 +1,7 @@
 #include "foundation/arrays.h"
 
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/textutil.h"
 
 // Each member passes its own line, so that an allocation failure names the table's member.

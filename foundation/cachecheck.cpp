@@ -5,7 +5,8 @@
 #include <string>
 
 #ifdef CHECK_CACHES
-std::string_view looselookup;
+static std::string_view looserecord;
+const std::string_view& looselookup = looserecord;
 #endif
 
 void cachefault(std::string_view cache, std::string_view detail) {
@@ -31,6 +32,6 @@ void checkkey(std::string_view cache, std::string_view kept, std::string_view as
 
 void loosenlookup([[maybe_unused]] std::string_view cache) {
 #ifdef CHECK_CACHES
-    looselookup = cache;
+    looserecord = cache;
 #endif
 }

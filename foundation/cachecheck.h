@@ -11,7 +11,7 @@
 
 #ifdef CHECK_CACHES
 constexpr bool checkcaches = true;
-extern std::string_view looselookup;
+extern const std::string_view& looselookup;  // set only by loosenlookup
 #else
 constexpr bool checkcaches = false;
 constexpr std::string_view looselookup{};

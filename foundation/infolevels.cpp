@@ -4,6 +4,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/records.h"
 #include "foundation/textutil.h"
 
 namespace {
@@ -38,8 +39,8 @@ int findinfoname(std::string_view name) {
 
 void setinfolevel(std::string& text, int mode) {
     if (mode < 0) {
-        msgstate.screenlevel = msgstate.protolevel = infonormal;
-        msgstate.screenlock = msgstate.protolock = 0;
+        msgrecord.screenlevel = msgrecord.protolevel = infonormal;
+        msgrecord.screenlock = msgrecord.protolock = 0;
         return;
     }
     int screen = 0, proto = 0;
@@ -57,8 +58,8 @@ void setinfolevel(std::string& text, int mode) {
         errormsg("Illegal information level " + pushqstr(text) + ".");
         return;
     }
-    applyentry(screen, mode, msgstate.screenlevel, msgstate.screenlock);
-    applyentry(proto, mode, msgstate.protolevel, msgstate.protolock);
+    applyentry(screen, mode, msgrecord.screenlevel, msgrecord.screenlock);
+    applyentry(proto, mode, msgrecord.protolevel, msgrecord.protolock);
 
     auto screenname = infonames[msgstate.screenlevel + msgstate.screenlock - 1];
     auto protoname = infonames[msgstate.protolevel + msgstate.protolock - 1];
@@ -72,8 +73,8 @@ void setinfolevel(std::string& text, int mode) {
 }
 
 void saveinfolevels() {
-    msgstate.savedscreen = msgstate.screenlevel;
-    msgstate.savedproto = msgstate.protolevel;
+    msgrecord.savedscreen = msgstate.screenlevel;
+    msgrecord.savedproto = msgstate.protolevel;
 }
 
 int maxinfolevel() { return std::max(msgstate.screenlevel, msgstate.protolevel); }

@@ -12,10 +12,14 @@
 
 #include "foundation/execstate.h"
 #include "foundation/printargs.h"
+#include "foundation/records.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
 
-std::ostream* screenout = &std::cout;
+MsgState msgrecord;
+const MsgState& msgstate = msgrecord;
+std::ostream* screenrecord = &std::cout;
+std::ostream* const& screenout = screenrecord;
 
 namespace {
 
@@ -116,7 +120,7 @@ void uncaught() {
 void writemsg(int level, std::string_view text) {
     popargs(text);
     if (level == flushlevel) {
-        msgstate.flush = trimright(text) != "noflush";
+        msgrecord.flush = trimright(text) != "noflush";
         return;
     }
     if (execstate.worker != 0 && execstate.parlevel == 0 && msgstate.screenlevel < infodebug)
@@ -135,7 +139,7 @@ void writemsg(int level, std::string_view text) {
         auto n = std::max<std::size_t>(trimright(rest).size(), 1);
         auto mark = linebreak(formatted.size() - rest.size(), n);
         auto line = rest.substr(0, std::min(mark, n));
-        if (first && level == errorlevel) msgstate.error = msgstate.anyerror = true;
+        if (first && level == errorlevel) msgrecord.error = msgrecord.anyerror = true;
         route(routing, withprefix(prefix(level, first), line));
         if (mark == std::string_view::npos) return;
         rest.remove_prefix(mark + 2);
@@ -164,7 +168,7 @@ void finishoutput() {
     const bool failed =
         !*screenout || !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
     if (failed) {
-        screenout = &std::cerr;
+        screenrecord = &std::cerr;
         fatalmsg("Cannot write standard output.");
     }
     closeallunits();
@@ -175,24 +179,24 @@ void stopprog() {
     std::exit(msgstate.errorstatus && msgstate.anyerror ? 1 : 0);
 }
 
-void failonerrors() { msgstate.errorstatus = true; }
+void failonerrors() { msgrecord.errorstatus = true; }
 
-void seterrflag() { msgstate.error = true; }
+void seterrflag() { msgrecord.error = true; }
 
-void clearerrflag() { msgstate.error = false; }
+void clearerrflag() { msgrecord.error = false; }
 
 bool errflag() { return msgstate.error; }
 
 void startmessages() {
     const MsgState start;
-    msgstate.error = start.error;
-    msgstate.screenlevel = msgstate.savedscreen = start.screenlevel;
-    msgstate.protolevel = msgstate.savedproto = start.protolevel;
-    msgstate.outunit = start.outunit;
+    msgrecord.error = start.error;
+    msgrecord.screenlevel = msgrecord.savedscreen = start.screenlevel;
+    msgrecord.protolevel = msgrecord.savedproto = start.protolevel;
+    msgrecord.outunit = start.outunit;
     writemsg(flushlevel, " ");
 }
 
-void setoutunit(int unit) { msgstate.outunit = unit; }
+void setoutunit(int unit) { msgrecord.outunit = unit; }
 
 void allocerror(std::string_view sourcefile, int line) {
     // The text is put together in place: there may be no memory left for a string.

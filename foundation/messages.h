@@ -33,10 +33,11 @@ struct MsgState {
     bool anyerror = false;     // an error message was written since the program started
     bool errorstatus = false;  // stopprog ends with status 1 once an error was written
 };
-inline MsgState msgstate;
+extern const MsgState& msgstate;  // read only: the foundation writes msgrecord (records.h)
 
-// The terminal of the message routines: standard output. Tests point it at a capture.
-extern std::ostream* screenout;
+// The terminal of the message routines: standard output. Tests point it at a capture (through
+// screenrecord, foundation/records.h); every other file reads it only.
+extern std::ostream* const& screenout;
 
 // Writes a message of the given level to the destinations its level selects; first gives back
 // the print arguments of the message (popargs), leaving those of a message still being built
@@ -83,10 +84,6 @@ void setoutunit(int unit);
 
 // Reports a failed allocation at the given source line and ends the process with status 1.
 [[noreturn]] void allocerror(std::string_view sourcefile, int line);
-
-// The name of the running program, given by its main to installallochandler; the allocation
-// message names it as the source of the failure.
-inline std::string programname;
 
 // Sends every failed allocation of the program to allocerror: operator new, and a bad_alloc or
 // length_error that no one catches. Called once at program start with the program's name.

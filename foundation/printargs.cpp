@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/numtext.h"
+#include "foundation/records.h"
 #include "foundation/textutil.h"
 
 namespace {

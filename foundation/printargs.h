@@ -26,7 +26,6 @@ struct PrintArgs {
         for (auto& t : texts) t.reserve(linelen);
     }
 };
-inline PrintArgs printargs;
 
 // A formatted message: linelen characters, filled up with blanks.
 using MsgText = std::array<char, linelen>;

@@ -3,6 +3,7 @@
 #include "foundation/execstate.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/records.h"
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 
@@ -51,38 +52,38 @@ void redirectout(std::string_view word) {
         // A file opened before safe mode was switched on must not stay writable after it.
         safename(name);
         if (!append) rewindunit(u);
-        msgstate.outunit = u;
+        msgrecord.outunit = u;
         return;
     }
     int u = freeunit(firstredirunit, lastredirunit);
     if (u == 0) u = reclaimunit();
     if (u == 0) {
-        msgstate.outunit = 0;
+        msgrecord.outunit = 0;
         errormsg("Too many open files for output redirection.");
         return;
     }
     safename(name);
     if (!openfile(u, name, append ? UnitMode::append : UnitMode::rewrite, closeredirection)) {
-        msgstate.outunit = 0;
+        msgrecord.outunit = 0;
         std::string text = "Cannot redirect output to ";
         text += pushqstr(name);
         text += '.';
         errormsg(text);
         return;
     }
-    msgstate.outunit = u;
+    msgrecord.outunit = u;
 }
 
 void beginstatement() {
     printargs.count = 0;
-    msgstate.screenlevel = msgstate.savedscreen;
-    msgstate.protolevel = msgstate.savedproto;
+    msgrecord.screenlevel = msgstate.savedscreen;
+    msgrecord.protolevel = msgstate.savedproto;
     const int inforce = std::abs(redirect.unitdepth[execstate.depth]);
     if (msgstate.outunit > 0 && redirect.once && msgstate.outunit != inforce) {
         closeunit(msgstate.outunit);
         redirect.once = false;
     }
-    msgstate.outunit = inforce;
+    msgrecord.outunit = inforce;
 }
 
 void enterredirection(int depth) {
@@ -97,7 +98,7 @@ void closeredirection(int unit) {
     for (auto& inforce : redirect.unitdepth)
         if (std::abs(inforce) == unit) inforce = 0;
     if (msgstate.outunit == unit) {
-        msgstate.outunit = 0;
+        msgrecord.outunit = 0;
         redirect.once = false;
     }
 }

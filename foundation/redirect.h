@@ -16,7 +16,6 @@ struct Redirect {
                                         // negative when it came from a one-statement redirection
     bool once = false;                  // the last redirection word ended with "."
 };
-inline Redirect redirect;
 
 // Begins a statement: the print arguments a message never took are dropped, the information
 // levels go back to their saved copies, the file of a one-statement redirection that the depth

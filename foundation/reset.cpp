@@ -4,13 +4,14 @@
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/records.h"
 #include "foundation/redirect.h"
 #include "foundation/units.h"
 
 void resetfoundation() {
     closeallunits();
-    msgstate = MsgState{};
-    screenout = &std::cout;
+    msgrecord = MsgState{};
+    screenrecord = &std::cout;
     printargs = PrintArgs{};
     redirect = Redirect{};
     programname.clear();

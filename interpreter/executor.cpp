@@ -19,6 +19,7 @@
 #include "interpreter/macrofiles.h"
 #include "interpreter/prepare.h"
 #include "interpreter/sources.h"
+#include "interpreter/state.h"
 #include "language/builtins.h"
 #include "language/params.h"
 #include "language/randoms.h"

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "interpreter/state.h"
+#include "foundation/execstate.h"
 #include "interpreter/statement.h"
 
 // The fixed arguments a host passes on every call.

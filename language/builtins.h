@@ -24,7 +24,6 @@ using DefFinder = int (*)(std::string_view name);
 struct BuiltinHooks {
     DefFinder finddef = nullptr;  // none: no command is defined
 };
-inline BuiltinHooks builtinhooks;
 
 // Hands the lookup of definitions over; the executor does so at its first call.
 void setdeffinder(DefFinder finder);

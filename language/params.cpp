@@ -777,3 +777,5 @@ void savepars(int mode) {
     growtable(savedpars.nentries);
     copyentries(savedpars, parrecord, savedpars.nentries);
 }
+
+void clearspeccache() { speccache = SpecCache{}; }

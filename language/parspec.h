@@ -1,6 +1,7 @@
 #pragma once
 // The parameter parser's own records: the specification texts read so far, each kept in the
-// form the parser works from, and the copy of the table that savepars keeps.
+// form the parser works from, and the copy of the table that savepars keeps. Only the language's
+// files include this header (and the benchmarks); cmake/checklayers.sh refuses it anywhere else.
 
 #include <cstdint>
 #include <string>
@@ -68,6 +69,10 @@ struct SpecCache {
     std::size_t next = 0;  // the slot a new text replaces once the cache is full
 };
 inline SpecCache speccache;
+
+// Empties the cache, so that every specification is read anew at its next parse (the benchmark
+// of the uncached parse does so before each).
+void clearspeccache();
 
 // The copy of partable kept by savepars: counts, prefix, and per entry the names, values,
 // numbers and given flags.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "language/records.h"
+
 namespace {
 
 struct Congruential {

@@ -15,21 +15,18 @@ struct RandState {
     std::array<std::int32_t, randtablelen> table{};  // shuffle table, entry k at index k-1
     std::int32_t last = 0;                           // last output before scaling
 };
-inline RandState randstate;
 
 // The second normal deviate of the last pair, while it has not been handed out.
 struct GaussCache {
     double value = 0.0;
     bool held = false;
 };
-inline GaussCache gausscache;
 
 // First readings of the two clocks; negative while a clock has not been read.
 struct ClockBase {
     std::int32_t wall = -1;
     double cpu = -1.0;
 };
-inline ClockBase clockbase;
 
 // Returns the next uniform deviate in (0, 1) and advances the seed; a seed of 0 or less restarts
 // the generator from -seed.

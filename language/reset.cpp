@@ -15,7 +15,7 @@ void resetlanguage() {
     parrecord = ParTable{};
     savedpars = SavedPars{};
     speccache = SpecCache{};
-    results = Results{};
+    resultrecord = Results{};
     protocolstate = ProtocolState{};
     randstate = RandState{};
     gausscache = GaussCache{};

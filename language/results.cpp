@@ -4,6 +4,10 @@
 
 #include "foundation/messages.h"
 #include "foundation/textutil.h"
+#include "language/records.h"
+
+Results resultrecord;
+const Results& results = resultrecord;
 
 namespace {
 
@@ -32,7 +36,7 @@ void setresult(std::string_view name, const Value& value) {
         return;
     }
     if (value.type < typeint || value.type > typetext) fatalmsg("Illegal type of result value.");
-    auto& r = results;
+    auto& r = resultrecord;
     int entry = findresult(name);
     if (entry == 0) {
         entry = ++r.count;
@@ -91,4 +95,4 @@ ValType getresult(std::string_view name, Value& value) {
     return value.type;
 }
 
-void clearresults() { results = Results{}; }
+void clearresults() { resultrecord = Results{}; }

@@ -18,7 +18,7 @@ struct Results {
     std::vector<std::string> names;
     std::vector<Value> values;  // a text cut to linelen
 };
-inline Results results;
+extern const Results& results;  // read only: the language writes resultrecord (records.h)
 
 // Stores the value (of type 1 to 4) under the name, overwriting an entry of that name in place or
 // appending one. A blank name clears the table. Any other type is a fatal error.

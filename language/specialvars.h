@@ -42,4 +42,3 @@ void applysettings();
 struct ProtocolState {
     std::string beforesafe;  // its name, empty when none was open
 };
-inline ProtocolState protocolstate;

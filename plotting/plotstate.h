@@ -3,7 +3,9 @@
 // last selected, the list data and the plot file being read. The viewport and user coordinates and
 // the last fit are declared lower, in language/plotrecords.h, because the built-in functions read
 // them (as the const plotcoords and fitresult); the plot writer alone writes them, as coordrecord
-// and fitrecord. resetplotting() puts all of them back to their start.
+// and fitrecord. resetplotting() puts all of them back to their start. Only the plot writer's
+// files include this header (and the tests and benchmarks, to set up a case); cmake/checklayers.sh
+// refuses it anywhere else.
 
 #include <array>
 #include <span>

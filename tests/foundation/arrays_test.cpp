@@ -1,5 +1,6 @@
 #include "foundation/arrays.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 
 #include <gtest/gtest.h>
 
@@ -325,7 +326,7 @@ TEST(GrowArrays, PairedTablesGrowTogether) {
 // Inside a death test: the terminal on standard error, where the message can be matched, and
 // the program's name handed over as a host does at its start.
 void asprogram() {
-    screenout = &std::cerr;
+    screenrecord = &std::cerr;
     installallochandler("host");
 }
 

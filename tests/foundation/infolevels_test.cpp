@@ -5,6 +5,7 @@
 
 #include "foundation/infolevels.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 
 namespace {
@@ -55,7 +56,7 @@ protected:
     void fresh() {
         resetfoundation();
         screen.str("");
-        screenout = &screen;
+        screenrecord = &screen;
     }
     void SetUp() override { fresh(); }
     void TearDown() override { resetfoundation(); }
@@ -85,9 +86,9 @@ TEST_F(InfoLevelSetting, WrongNamesChangeNothing) {
                            "full,", ",full", " full", "debug,nonsense"};
     for (const char* name : wrong) {
         fresh();
-        msgstate.screenlevel = 2;
-        msgstate.protolevel = 4;
-        msgstate.protolock = 5;
+        msgrecord.screenlevel = 2;
+        msgrecord.protolevel = 4;
+        msgrecord.protolock = 5;
         std::string text = name;
         setinfolevel(text, 1);
         EXPECT_TRUE(msgstate.error) << name;
@@ -102,10 +103,10 @@ TEST_F(InfoLevelSetting, WrongNamesChangeNothing) {
 }
 
 TEST_F(InfoLevelSetting, MaxInfoLevel) {
-    msgstate.screenlevel = 2;
-    msgstate.protolevel = 4;
+    msgrecord.screenlevel = 2;
+    msgrecord.protolevel = 4;
     EXPECT_EQ(maxinfolevel(), 4);
-    msgstate.screenlevel = 5;
+    msgrecord.screenlevel = 5;
     EXPECT_EQ(maxinfolevel(), 5);
 }
 

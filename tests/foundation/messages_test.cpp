@@ -11,6 +11,7 @@
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
 #include "testdir.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         resetfoundation();
         resetexecrecord();
-        screenout = &screen;
+        screenrecord = &screen;
         dir = freshtestdir();
     }
     void TearDown() override {
@@ -199,9 +200,9 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
         fs::remove(proto);
         ASSERT_TRUE(openfile(protounit, proto, UnitMode::append));
         ASSERT_TRUE(openfile(firstredirunit + 3, redir, UnitMode::rewrite));
-        msgstate.outunit = c.redirected ? firstredirunit + 3 : 0;
-        msgstate.screenlevel = c.screenlevel;
-        msgstate.protolevel = c.protolevel;
+        msgrecord.outunit = c.redirected ? firstredirunit + 3 : 0;
+        msgrecord.screenlevel = c.screenlevel;
+        msgrecord.protolevel = c.protolevel;
         writemsg(c.level, "routed");
         auto expect = [](bool yes) { return yes ? std::string("routed") : std::string(); };
         auto seen = [](const std::string& s) {
@@ -219,7 +220,7 @@ TEST_F(Messages, RoutingByLevelAndRedirection) {
 TEST_F(Messages, ClosedRedirectionUnitActsAsNone) {
     auto proto = path("proto.txt");
     ASSERT_TRUE(openfile(protounit, proto, UnitMode::append));
-    msgstate.outunit = firstredirunit;  // in force but nothing open on it
+    msgrecord.outunit = firstredirunit;  // in force but nothing open on it
     errormsg("lost?");
     EXPECT_EQ(takescreen(), "*** ERROR: lost?\n");
     writemsg(3, "shown");
@@ -231,12 +232,12 @@ TEST_F(Messages, ClosedRedirectionUnitActsAsNone) {
 TEST_F(Messages, ErrorFlagAndArgumentReset) {
     writemsg(-1, "warning");
     EXPECT_FALSE(errflag());
-    msgstate.screenlevel = 1;
-    msgstate.outunit = firstredirunit;
+    msgrecord.screenlevel = 1;
+    msgrecord.outunit = firstredirunit;
     ASSERT_TRUE(openfile(firstredirunit, path("r.txt"), UnitMode::rewrite));
     errormsg("counted");
     EXPECT_TRUE(errflag());
-    msgstate.error = false;
+    clearerrflag();
     seterrflag();
     EXPECT_TRUE(errflag());
 
@@ -297,17 +298,17 @@ TEST_F(Messages, ParallelWorkerStaysSilent) {
     errormsg("quiet");
     EXPECT_EQ(takescreen(), "");
     EXPECT_FALSE(errflag());
-    msgstate.screenlevel = 5;
+    msgrecord.screenlevel = 5;
     errormsg("heard");
     EXPECT_EQ(takescreen(), "*** ERROR: heard\n");
-    msgstate.screenlevel = 3;
+    msgrecord.screenlevel = 3;
     execrecord.parlevel = 1;
     warnmsg("in a loop");
     EXPECT_EQ(takescreen(), "*** WARNING: in a loop\n");
 }
 
 // The terminal goes to standard error inside a death test, where the message can be matched.
-void toerr() { screenout = &std::cerr; }
+void toerr() { screenrecord = &std::cerr; }
 
 struct ExitCase {
     const char* what;
@@ -379,7 +380,7 @@ const ExitCase exitcases[] = {
      [] {
          toerr();
          openfile(firstredirunit, "/dev/full", UnitMode::rewrite);
-         msgstate.outunit = firstredirunit;
+         msgrecord.outunit = firstredirunit;
          writemsg(3, "lost");
      },
      1, "^\\*\\*\\* FATAL ERROR: Cannot write file \"/dev/full\"\\.\n$"},
@@ -419,7 +420,7 @@ TEST_F(Messages, FatalEndKeepsWhatTheFilesWereGiven) {
         {
             openfile(protounit, proto, UnitMode::append);
             openfile(firstredirunit, redir, UnitMode::rewrite);
-            msgstate.outunit = firstredirunit;
+            msgrecord.outunit = firstredirunit;
             writemsg(0, "noflush");
             writemsg(3, "before");
             fatalmsg("Stop.");

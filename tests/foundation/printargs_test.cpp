@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/printargs.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "foundation/redirect.h"
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
 
@@ -43,14 +44,14 @@ protected:
     void fresh() {
         resetfoundation();
         resetexecrecord();
-        screenout = &screen;
+        screenrecord = &screen;
     }
 
     // One statement: the unit of the depth is in force again, the word is carried out, and
     // the lines are written as information messages when the word was accepted.
     void statement(const std::string& word, const std::vector<std::string>& lines = {}) {
-        msgstate.outunit = std::abs(redirect.unitdepth[execrecord.depth]);
-        msgstate.error = false;
+        msgrecord.outunit = std::abs(redirect.unitdepth[execrecord.depth]);
+        clearerrflag();
         redirectout(word);
         if (msgstate.error) return;
         for (const auto& line : lines) writemsg(13, line);
@@ -138,7 +139,7 @@ const WordCase wordcases[] = {
 TEST_F(Redirection, WordForms) {
     for (const auto& c : wordcases) {
         execrecord.depth = c.depth;
-        msgstate.outunit = 0;
+        msgrecord.outunit = 0;
         screen.str("");
         statement(c.word, {"x"});
         EXPECT_EQ(redirect.once, c.once) << c.word;
@@ -235,7 +236,7 @@ TEST_F(RedirectionDeathTest, SafeModeRefusesOtherNames) {
          std::vector<std::string>{">>" + outside, ">" + outside, ">sub/x"}) {
         EXPECT_EXIT(
             {
-                screenout = &std::cerr;
+                screenrecord = &std::cerr;
                 statement(">" + outside, {"before"});
                 execrecord.safemode = true;
                 statement(second, {"after"});

@@ -1,6 +1,7 @@
 #include "foundation/safenames.h"
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ const NameCase refused[] = {
 void expectaccepted(bool safemode, const char* safedir, const std::string& name) {
     EXPECT_EXIT(
         {
-            screenout = &std::cerr;
+            screenrecord = &std::cerr;
             execrecord.safemode = safemode;
             execrecord.safedir = safedir;
             safename(name);
@@ -95,7 +96,7 @@ TEST(SafeNamesDeathTest, RefusedInSafeModeEndTheProgram) {
     for (const auto& c : refused) {
         EXPECT_EXIT(
             {
-                screenout = &std::cerr;
+                screenrecord = &std::cerr;
                 execrecord.safemode = true;
                 execrecord.safedir = c.safedir;
                 safename(c.name);

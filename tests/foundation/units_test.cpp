@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
 #include "testdir.h"
@@ -326,7 +327,7 @@ TEST_F(UnitsDeathTest, FailedWritesEndTheProgram) {
             std::string("^\\*\\*\\* FATAL ERROR: Cannot write file \"") + c.file + "\"\\.\n$";
         EXPECT_EXIT(
             {
-                screenout = &std::cerr;
+                screenrecord = &std::cerr;
                 std::filesystem::current_path(dir);
                 c.action();
                 std::cerr << "still running";

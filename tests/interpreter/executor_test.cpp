@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/records.h"
 #include "language/records.h"
 #include "language/results.h"
 #include "language/specialvars.h"
@@ -17,7 +18,7 @@ using ExecutorDeathTest = Host;
 
 TEST_F(Executor, FirstCallOnlyInitialises) {
     interptest::resetall();
-    screenout = &screen;
+    screenrecord = &screen;
     queueline("print not yet");
     call = HostCall{};
     executor(setup, call);
@@ -63,7 +64,7 @@ TEST_F(Executor, GivesAWordBackUnchangedWhenTheHostAsks) {
     queueline("foo x; print later");
     executor(setup, call);
     call.mode = hostask;
-    msgstate.error = true;
+    seterrflag();
     executor(setup, call);
     EXPECT_EQ(call.mode, hostask);
     EXPECT_EQ(commandword(call.statement), "foo");

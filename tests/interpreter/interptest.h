@@ -18,6 +18,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
+#include "foundation/records.h"
 #include "foundation/redirect.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
@@ -79,7 +80,7 @@ protected:
     // Every record back to its start, and the executor's first call with the setup.
     void restart() {
         resetall();
-        screenout = &screen;
+        screenrecord = &screen;
         stmtin = &input;
         call = HostCall{};
         executor(setup, call);

@@ -7,6 +7,7 @@
 
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 #include "foundation/textutil.h"
 #include "language/params.h"
@@ -42,7 +43,7 @@ protected:
         resetfoundation();
         resetexecrecord();
         resetlanguage();
-        screenout = &screen;
+        screenrecord = &screen;
     }
     void TearDown() override {
         resetfoundation();
@@ -54,7 +55,7 @@ protected:
     // Returns the message written ("" for none) and leaves the passed-back words in back.
     std::string parse(std::string_view spec, std::vector<std::string> words,
                       std::vector<std::string>& back) {
-        msgstate.error = false;
+        clearerrflag();
         screen.str("");
         int count = static_cast<int>(words.size());
         std::vector<Word> statement(words.size());
@@ -465,7 +466,7 @@ TEST_F(Params, SaveAndRestore) {
     EXPECT_EQ(parrecord.nentries, 2);
 }
 
-void toerr() { screenout = &std::cerr; }
+void toerr() { screenrecord = &std::cerr; }
 
 using ParamsDeathTest = Params;
 // The value helpers read variables (a bound may be an expression): they start from an empty store

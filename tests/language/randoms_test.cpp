@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "language/randoms.h"
+#include "language/records.h"
 #include "language/reset.h"
 
 namespace {

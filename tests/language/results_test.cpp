@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "language/results.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST(ResultsDeathTest, IllegalTypeIsFatal) {
     for (ValType type : {0, 5, -1})
         EXPECT_EXIT(
             {
-                screenout = &std::cerr;
+                screenrecord = &std::cerr;
                 Value v;
                 v.type = type;
                 setresult("x", v);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "foundation/printargs.h"
+#include "foundation/records.h"
 #include "vartest.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(SetVar, NewNameInsideMacroBecomesGlobal) {
 
 TEST_F(SetVar, PendingErrorKeepsTheValue) {
     set("x", "old");
-    msgstate.error = true;
+    seterrflag();
     setvar(*ev, "x", "new", setanylevel);
     setvar(*ev, "y", "new", setanylevel);
     EXPECT_EQ(value("x"), "old");
@@ -192,7 +193,7 @@ TEST_F(SetVar, RefusedSpecialVariableGetsItsValueBack) {
 }
 
 TEST_F(SetVarDeathTest, UnknownModeIsFatal) {
-    EXPECT_EXIT((screenout = &std::cerr, setvar(*ev, "x", "1", 3)), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT((screenrecord = &std::cerr, setvar(*ev, "x", "1", 3)), ::testing::ExitedWithCode(1),
                 "FATAL ERROR: Illegal variable setting mode.");
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "foundation/infolevels.h"
+#include "foundation/records.h"
 #include "language/records.h"
 #include "language/varcommands.h"
 #include "vartest.h"
@@ -119,7 +120,7 @@ TEST_F(SpecialVars, InfoSetsTheSavedLevelsAndIsWrittenCanonically) {
 
 TEST_F(SpecialVars, PendingErrorDoesNotStopReapplying) {
     set("info", "full");
-    msgstate.error = true;
+    seterrflag();
     varrecord.count = 0;
     applysettings();
     EXPECT_TRUE(msgstate.error);
@@ -174,7 +175,7 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeSurvivesReapplying) {
     execrecord.safemode = true;
     entermacro();
     leavemacro();
-    msgstate.error = false;
+    clearerrflag();
     Word nothing;
     nothing.text = "nothing";
     variablecmd(*ev, "unset", {&nothing, 1}, 1);
@@ -199,7 +200,7 @@ TEST_F(SpecialVars, ProtocolOpenedBeforeSafeModeComesBackAfterAMacro) {
 TEST_F(SpecialVarsDeathTest, ChangedProtocolNameIsCheckedInSafeMode) {
     set("protocol", path("proto.txt"));
     execrecord.safemode = true;
-    EXPECT_EXIT((screenout = &std::cerr, set("protocol", path("other.txt"))),
+    EXPECT_EXIT((screenrecord = &std::cerr, set("protocol", path("other.txt"))),
                 ::testing::ExitedWithCode(1), "FATAL ERROR: .*estricted filename");
 }
 

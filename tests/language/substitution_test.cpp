@@ -36,7 +36,7 @@ protected:
     // The statement after substitution, or the error message written.
     std::string substitute(std::string_view text) {
         auto [statement, mask] = quoting(text);
-        msgstate.error = false;
+        clearerrflag();
         takescreen();
         const bool done = substrefs(*ev, statement, mask);
         EXPECT_EQ(done, !msgstate.error) << text;

@@ -31,7 +31,7 @@ const IntCase intcases[] = {
 
 TEST_F(ValueReaders, OneInteger) {
     for (const auto& c : intcases) {
-        msgstate.error = false;
+        clearerrflag();
         std::string text = c.text;
         std::int32_t value = 99;
         readint(text, value);
@@ -94,7 +94,7 @@ const ListCase listcases[] = {
 
 TEST_F(ValueReaders, IntegerLists) {
     for (const auto& c : listcases) {
-        msgstate.error = false;
+        clearerrflag();
         std::string text = c.text;
         std::vector<std::int32_t> values = {1, 2, 3, 4};
         int n = c.n;
@@ -125,7 +125,7 @@ TEST_F(ValueReaders, TextLists) {
     readtexts(text, values, 0);
     EXPECT_TRUE(msgstate.error);
     EXPECT_EQ(text, "q");
-    msgstate.error = false;
+    clearerrflag();
     text = "";
     readtexts(text, values, 0);
     EXPECT_FALSE(msgstate.error);

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/records.h"
 #include "foundation/textutil.h"
 #include "language/records.h"
 #include "language/substitution.h"
@@ -15,7 +16,7 @@ protected:
     std::string run(std::string_view statement) {
         std::vector<std::string> words;
         int n = splitwords(statement, words, 500);
-        msgstate.error = false;
+        clearerrflag();
         takescreen();
         std::vector<Word> params(words.size());
         for (std::size_t k = 1; k < words.size(); ++k) params[k - 1].text = words[k];
@@ -193,7 +194,7 @@ TEST_F(VarCommands, ListingsAtTheTopLevel) {
     EXPECT_EQ(run("set n*"), "    none = NULL\n");
     EXPECT_EQ(run("global"), "    x      = 1\n    longer = 'a b'\n");
     EXPECT_EQ(run("set zz*"), "    No variables defined.\n");
-    msgstate.screenlevel = 1;
+    msgrecord.screenlevel = 1;
     EXPECT_EQ(run("set"), "");
 }
 

@@ -69,7 +69,7 @@ TEST_F(VarIndexTest, SearchesFollowEveryChangeOfTheStore) {
         } else if (what == 5) {
             set(anyname(), "3", pick(3));  // a new name becomes global, also inside a macro
         } else if (what == 6 && pick(4) == 0) {
-            msgstate.error = false;
+            clearerrflag();
             unset(*ev, anyname());
         } else if (what == 7 && pick(50) == 0) {
             restart();
@@ -137,7 +137,7 @@ TEST_F(VarIndexTest, ValuesAreReadAgainWhenTheirTextChanges) {
     EXPECT_TRUE(reading("x"));
     settext(slot, "####");
     EXPECT_TRUE(reading("x"));
-    msgstate.error = false;
+    clearerrflag();
     unset(*ev, "x");
     set("y", "4");
     EXPECT_TRUE(reading("y"));

@@ -14,6 +14,7 @@
 #include "../foundation/testdir.h"
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
 #include "language/records.h"
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override {
         restart();
-        screenout = &std::cout;
+        screenrecord = &std::cout;
         std::filesystem::remove_all(dir);
     }
     // The records as the executor's first call leaves them, the terminal captured.
@@ -43,7 +44,7 @@ protected:
         resetexecrecord();
         resetlanguage();
         growvars(1, vargrowth);
-        screenout = &screen;
+        screenrecord = &screen;
     }
 
     std::string path(const char* name) const { return (dir / name).string(); }
@@ -99,7 +100,7 @@ protected:
     }
     // Sets a variable as a statement would, the error flag cleared first as before every statement.
     void set(std::string_view name, std::string_view value, int mode = setanylevel) {
-        msgstate.error = false;
+        clearerrflag();
         setvar(*ev, name, value, mode);
     }
 };

@@ -1,4 +1,5 @@
 #include "plotting/fitnumerics.h"
+#include "foundation/records.h"
 
 #include <gtest/gtest.h>
 
@@ -475,7 +476,7 @@ TEST(GammaQDeathTest, IllegalArgumentsEndTheProgram) {
     for (auto c : cases) {
         EXPECT_EXIT(
             {
-                screenout = &std::cerr;
+                screenrecord = &std::cerr;
                 if (c.series)
                     gser(c.a, c.x);
                 else

@@ -12,6 +12,7 @@
 
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/units.h"
 #include "plotcmdtest.h"
 #include "plotting/grfreader.h"
@@ -409,7 +410,7 @@ TEST_F(ReaderDeathTest, SafeModeRefusesAPlotFileOutside) {
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            screenout = &std::cout;
+            screenrecord = &std::cout;
             execrecord.safemode = true;
             grfopen("../data.grf");
         },

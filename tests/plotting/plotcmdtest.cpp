@@ -21,7 +21,7 @@ void PlotCmdTest::TearDown() {
 }
 
 void PlotCmdTest::plot(std::string_view statement) {
-    msgstate.error = false;
+    clearerrflag();
     int count = splitgrfline(statement, texts);
     for (int k = 0; k < count; ++k)
         words[static_cast<std::size_t>(k)].text = texts[static_cast<std::size_t>(k)];

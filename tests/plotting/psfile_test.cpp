@@ -9,6 +9,7 @@
 
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/units.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
@@ -258,7 +259,7 @@ TEST_F(PsFileDeathTest, SafeModeRefusesAnOutsideName) {
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            screenout = &std::cout;
+            screenrecord = &std::cout;
             execrecord.safemode = true;
             psopen("../plot.ps", "ps", "portrait", "a4");
         },
@@ -269,7 +270,7 @@ TEST_F(PsFileDeathTest, AFailedWriteIsFatal) {
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            screenout = &std::cout;
+            screenrecord = &std::cout;
             psopen("/dev/full", "ps", "portrait", "a4");
             psclose();
         },

@@ -7,6 +7,7 @@
 
 #include "foundation/execrecord.h"
 #include "foundation/messages.h"
+#include "foundation/records.h"
 #include "foundation/reset.h"
 #include "foundation/units.h"
 #include "language/reset.h"
@@ -173,12 +174,12 @@ void PlotTest::SetUp() {
     resetlanguage();
     resetplotting();
     dir = freshtestdir();
-    screenout = &screen;
+    screenrecord = &screen;
 }
 
 void PlotTest::TearDown() {
     if (!plotout.noplotfile) psclose();
-    screenout = &std::cout;
+    screenrecord = &std::cout;
     // The shuffled pass writes the files the single tests have checked already.
     const bool checked = std::getenv("TEST_SKIP_GSCHECK") != nullptr;
     for (const auto& entry : fs::directory_iterator(dir)) {

@@ -1,4 +1,5 @@
 #include "plotting/splines.h"
+#include "foundation/records.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(SplineDeathTest, AnIntervalWithEqualEndsEndsTheProgram) {
     for (const auto* x : {&one, &same}) {
         EXPECT_EXIT(
             {
-                screenout = &std::cerr;
+                screenrecord = &std::cerr;
                 splineval(*x, y, y2, 1.5);
             },
             testing::ExitedWithCode(1), "^\\*\\*\\* FATAL ERROR: Illegal parameter for spline\\.");
