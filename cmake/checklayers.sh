@@ -76,6 +76,18 @@ mapfile -t abovelanguage < <(find plotting interpreter programs \( -name '*.h' -
 forbid "a library above the language includes its writable records" "language/records" \
     "${abovelanguage[@]}"
 
+# The context of the statements' evaluations (interp.eval) is named by the executor alone, which
+# hands it down the statement road: every handler and command that evaluates takes it as a
+# parameter. A line elsewhere in the interpreter or the programs that names it is a fault.
+evalname='(^|[^[:alnum:]_])interp[[:space:]]*\.[[:space:]]*eval([^[:alnum:]_]|$)'
+found=$(grep -rHnE --include='*.h' --include='*.cpp' "$evalname" interpreter programs |
+    grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' | grep -v '^interpreter/executor\.cpp:')
+if [ -n "$found" ]; then
+    echo "the evaluation context read outside the executor instead of passed down:"
+    echo "$found"
+    status=1
+fi
+
 # owned "library" record...: a line of another library's production code that writes one of the
 # records or a part of it is a fault: an assignment, a step (++, --), a change through a member
 # (assign, clear, resize, ...), a std::swap with it, and a reference or pointer that is not const
