@@ -295,13 +295,14 @@ bool sameword(const Word& a, const Word& b) {
         fault("words");
 }
 
-// Runs a statement from the prepared form of its line, as the road would have left it.
-PassEnd runprepared(EvalContext& ev, Statement& statement, const PreparedLine& p) {
+// Places the statement from the prepared form of its line, as the road would have left it; false
+// for a comment or a blank line, which ends the pass.
+bool placeprepared(Statement& statement, const PreparedLine& p) {
     if (p.form == LineForm::empty) {
         setparprefix("");
         statement.text.clear();
         readymessage();
-        return PassEnd::next;
+        return false;
     }
     statement.text.assign(p.text);
     statement.mask.assign(p.mask);
@@ -312,8 +313,13 @@ PassEnd runprepared(EvalContext& ev, Statement& statement, const PreparedLine& p
         word.quoted = p.words[i].quoted;
     }
     statement.nwords = p.nwords;
+    return true;
+}
+
+// Runs a statement from the prepared form of its line.
+PassEnd runprepared(EvalContext& ev, Statement& statement, const PreparedLine& p) {
     // The prefix of the parameter names is set from the command word before anything reads it.
-    return runsplit(ev, statement);
+    return placeprepared(statement, p) ? runsplit(ev, statement) : PassEnd::next;
 }
 
 // Macro line k on the plain road runs from its prepared form, which its first reading makes.
