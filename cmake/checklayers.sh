@@ -44,6 +44,18 @@ forbid "plotting/ includes the executor" "interpreter|simulator" "${plotting[@]}
 forbid "the simulator includes another subsystem" "foundation|language|interpreter|plotting" "${simulator[@]}"
 forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
 
+# The context of the statements' evaluations (interp.eval) is named by the executor alone, which
+# hands it down the statement road: every handler and command that evaluates takes it as a
+# parameter. A line elsewhere in the interpreter or the programs that names it is a fault.
+evalname='(^|[^[:alnum:]_])interp[[:space:]]*\.[[:space:]]*eval([^[:alnum:]_]|$)'
+found=$(grep -rHnE --include='*.h' --include='*.cpp' "$evalname" interpreter programs |
+    grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' | grep -v '^interpreter/executor\.cpp:')
+if [ -n "$found" ]; then
+    echo "the evaluation context read outside the executor instead of passed down:"
+    echo "$found"
+    status=1
+fi
+
 # The records. A record is a variable at namespace scope that can be written; cmake/records.awk
 # finds the ones a header declares, so that a record added later is covered without a list to
 # edit. A header that declares records, or includes such a header of its own library, is

@@ -43,11 +43,12 @@ enum class Runs : char {
     atstart,   // always, and the start of the level goes on (parameter, var)
 };
 
-// A keyword or built-in command and the handler of its statement.
+// A keyword or built-in command and the handler of its statement. Every handler receives the
+// context of the statements' evaluations; those whose statement evaluates nothing leave it.
 struct Keyword {
     std::string_view name;
     Runs runs;
-    PassEnd (*run)(Statement& st);
+    PassEnd (*run)(EvalContext& ev, Statement& st);
 };
 
 // While an if branch or a loop body is passed over.
@@ -157,14 +158,14 @@ void safestmt(const Statement&) {
 void synchronizestmt(const Statement&) {}  // accepted; there are no other processes
 
 // "quit" returns to the host at once, with nothing else done.
-PassEnd quitstmt(Statement& st) {
+PassEnd quitstmt(EvalContext&, Statement& st) {
     if (nparams(st) == 0) return PassEnd::quit;
     errormsg("Illegal number of parameters.");
     return PassEnd::next;
 }
 
 // "go to label" is goto; any other "go" is no keyword.
-PassEnd gostmt(Statement& st) {
+PassEnd gostmt(EvalContext&, Statement& st) {
     if (nparams(st) == 0 || param(st, 0) != "to") return rundefinition(st);
     dropleadingwords(st, 1);
     st.words[0].text.assign("goto");
@@ -173,17 +174,19 @@ PassEnd gostmt(Statement& st) {
 }
 
 // A one-line if whose condition holds runs the words after the condition as a statement.
-PassEnd runif(Statement& st) { return ifstmt(st, false) ? PassEnd::dispatchagain : PassEnd::next; }
+PassEnd runif(EvalContext& ev, Statement& st) {
+    return ifstmt(ev, st, false) ? PassEnd::dispatchagain : PassEnd::next;
+}
 
 // An "else if" whose block has taken no branch yet runs as an if statement.
-PassEnd runelse(Statement& st) {
+PassEnd runelse(EvalContext& ev, Statement& st) {
     if (!elsestmt(st)) return PassEnd::next;
-    return ifstmt(st, true) ? PassEnd::dispatchagain : PassEnd::next;
+    return ifstmt(ev, st, true) ? PassEnd::dispatchagain : PassEnd::next;
 }
 
 // "end if" and "end do"; any other "end" is no keyword, and is dropped while statements are
 // passed over.
-PassEnd runend(Statement& st) {
+PassEnd runend(EvalContext& ev, Statement& st) {
     if (nparams(st) == 1) {
         const auto what = trimright(param(st, 0));
         if (what == "if") {
@@ -191,67 +194,79 @@ PassEnd runend(Statement& st) {
             return PassEnd::next;
         }
         if (what == "do") {
-            enddostmt();
+            enddostmt(ev);
             return PassEnd::next;
         }
     }
     return passingover() ? PassEnd::next : rundefinition(st);
 }
 
-PassEnd runvariable(Statement& st) {
-    variablecmd(interp.eval, commandword(st), params(st), nparams(st));
+PassEnd runvariable(EvalContext& ev, Statement& st) {
+    variablecmd(ev, commandword(st), params(st), nparams(st));
     return PassEnd::next;
 }
 
-PassEnd runprint(Statement& st) {
+PassEnd runprint(EvalContext& ev, Statement& st) {
     int n = nparams(st);
-    printcmd(commandword(st), params(st), n, st.scratch);
+    printcmd(ev, commandword(st), params(st), n, st.scratch);
     return PassEnd::next;
 }
 
 // A plot file that "plot file" has opened is read at once.
-PassEnd runplot(Statement& st) {
+PassEnd runplot(EvalContext& ev, Statement& st) {
     int n = nparams(st);
-    plotcmd(interp.eval, params(st), n);
-    if (!errflag()) grfreader(interp.eval);
+    plotcmd(ev, params(st), n);
+    if (!errflag()) grfreader(ev);
     return PassEnd::next;
 }
 
-PassEnd runhelp(Statement& st) {
+PassEnd runhelp(EvalContext&, Statement& st) {
     helpcmd(params(st), nparams(st), interp.helpdir);
     return PassEnd::next;
 }
 
-PassEnd runsystem(Statement& st) {
+PassEnd runsystem(EvalContext&, Statement& st) {
     if (execrecord.safemode) fatalmsg("Illegal system call in restriced mode.");
     systemcmd(params(st), nparams(st));
     return PassEnd::next;
 }
 
-PassEnd runchdir(Statement& st) {
+PassEnd runchdir(EvalContext&, Statement& st) {
     if (execrecord.safemode) fatalmsg("Illegal directory change in restriced mode.");
     chdircmd(params(st), nparams(st));
     return PassEnd::next;
 }
 
-// A statement whose handler takes the statement and ends the pass.
+// A statement whose handler takes the statement, and the context when it evaluates, and ends
+// the pass.
 template <void (*handler)(const Statement&)>
-PassEnd thennext(Statement& st) {
+PassEnd thennext(EvalContext&, Statement& st) {
     handler(st);
     return PassEnd::next;
 }
-
-// A built-in command that takes the parameters and their number.
-template <void (*command)(std::span<const Word>, int)>
-PassEnd withparams(Statement& st) {
-    command(params(st), nparams(st));
+template <void (*handler)(EvalContext&, const Statement&)>
+PassEnd thennext(EvalContext& ev, Statement& st) {
+    handler(ev, st);
     return PassEnd::next;
 }
 
-// A built-in command that takes the parameters, their number and the scratch room.
-template <void (*command)(std::span<const Word>, int, Scratch&)>
-PassEnd withscratch(Statement& st) {
-    command(params(st), nparams(st), st.scratch);
+// A built-in command that takes the parameters and their number, and the context when it
+// evaluates.
+template <void (*command)(std::span<const Word>, int)>
+PassEnd withparams(EvalContext&, Statement& st) {
+    command(params(st), nparams(st));
+    return PassEnd::next;
+}
+template <void (*command)(EvalContext&, std::span<const Word>, int)>
+PassEnd withparams(EvalContext& ev, Statement& st) {
+    command(ev, params(st), nparams(st));
+    return PassEnd::next;
+}
+
+// A built-in command that evaluates and takes the parameters, their number and the scratch room.
+template <void (*command)(EvalContext&, std::span<const Word>, int, Scratch&)>
+PassEnd withscratch(EvalContext& ev, Statement& st) {
+    command(ev, params(st), nparams(st), st.scratch);
     return PassEnd::next;
 }
 
@@ -327,26 +342,25 @@ const Keyword* findkeyword(std::string_view word) {
 
 }  // namespace
 
-void askanswer(const Statement& st) {
+void askanswer(EvalContext& ev, const Statement& st) {
     const int nwords = st.nwords;
     if (nwords > interp.askcount) {
         errormsg("Too many parameters. Try again.");
         return;
     }
     if (nwords >= 1 && !trimright(commandword(st)).empty())
-        setvar(interp.eval, interp.askvars[0], commandword(st), setanylevel);
+        setvar(ev, interp.askvars[0], commandword(st), setanylevel);
     for (int k = 1; k < nwords; ++k)
-        setvar(interp.eval, interp.askvars[static_cast<std::size_t>(k)], param(st, k - 1),
-               setanylevel);
+        setvar(ev, interp.askvars[static_cast<std::size_t>(k)], param(st, k - 1), setanylevel);
     interp.askmode = false;
     interp.askvars.clear();
     interp.askcount = 0;
 }
 
-PassEnd dispatch(Statement& st) {
+PassEnd dispatch(EvalContext& ev, Statement& st) {
     const Keyword* keyword = findkeyword(commandword(st));
     const Runs runs = keyword ? keyword->runs : Runs::running;
     if (runs != Runs::atstart) interp.atstart = false;
     if (runs == Runs::running && passingover()) return PassEnd::next;
-    return keyword ? keyword->run(st) : rundefinition(st);
+    return keyword ? keyword->run(ev, st) : rundefinition(st);
 }

@@ -143,10 +143,10 @@ bool recover(Statement& statement) {
     return trimright(st) != "NULL";
 }
 
-PassEnd pass(Statement& st) {
+PassEnd pass(EvalContext& ev, Statement& st) {
     st.text.clear();
     beginstatement();
-    if (recover(st)) return preparestatement(st);
+    if (recover(st)) return preparestatement(ev, st);
     clearerrflag();
     if (interp.askmode) {
         auto prompt = trimright(settings.prompt);
@@ -156,7 +156,7 @@ PassEnd pass(Statement& st) {
         }
     }
     if (!readpart(st, 0)) return PassEnd::next;
-    return preparestatement(st);
+    return preparestatement(ev, st);
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ void executor(const HostSetup& setup, HostCall& call) {
         return;
     }
     for (;;) {
-        switch (pass(st)) {
+        switch (pass(interp.eval, st)) {
             case PassEnd::handback:
                 handtohost(st);
                 return;

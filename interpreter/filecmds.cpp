@@ -13,7 +13,6 @@
 #include "foundation/syswrap.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "interpreter/state.h"
 #include "interpreter/statement.h"
 #include "language/evaluator.h"
 #include "language/specialvars.h"
@@ -89,12 +88,12 @@ void chdircmd(std::span<const Word> params, int n) {
         reportname("Cannot change to directory ", trimright(params[0].text));
 }
 
-void sleepcmd(std::span<const Word> params, int n) {
+void sleepcmd(EvalContext& ev, std::span<const Word> params, int n) {
     if (n != 1) {
         errormsg("Illegal number of parameters.");
         return;
     }
     int status = 0;
-    evalint(interp.eval, params[0].text, status);
+    evalint(ev, params[0].text, status);
     if (status != 0) reportname("Illegal expression ", trimright(params[0].text));
 }

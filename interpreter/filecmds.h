@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/words.h"
+#include "language/evalcontext.h"
 
 // Deletes the named files in order. A name that does not exist is passed over; in safe mode each
 // name is first checked as a restricted name. A file still open on a unit is closed through the
@@ -22,4 +23,4 @@ void systemcmd(std::span<const Word> params, int n);
 void chdircmd(std::span<const Word> params, int n);
 
 // Checks that the one parameter is an integer expression and returns at once.
-void sleepcmd(std::span<const Word> params, int n);
+void sleepcmd(EvalContext& ev, std::span<const Word> params, int n);

@@ -68,7 +68,7 @@ bool takecondition(Statement& st) {
 
 }  // namespace
 
-bool ifstmt(Statement& st, bool elseif) {
+bool ifstmt(EvalContext& ev, Statement& st, bool elseif) {
     const std::string& condition = st.scratch.text;  // as takecondition collects it
     if (nparams(st) == 0) {
         errormsg("Illegal number of parameters.");
@@ -80,7 +80,7 @@ bool ifstmt(Statement& st, bool elseif) {
     }
     if (!takecondition(st)) return false;
     int status = 0;
-    const bool holds = evalint(interp.eval, condition, status) != 0;
+    const bool holds = evalint(ev, condition, status) != 0;
     if (status != 0) {
         std::string text = "Illegal logical expression ";
         text += pushqstr(condition);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "interpreter/statement.h"
+#include "language/evalcontext.h"
 
 // The if statement. The condition, in parentheses, must be an integer or
 // logical expression; its words are joined without blanks. Returns true for a one-line if whose
@@ -13,7 +14,7 @@
 // and are to be dispatched. "then" opens a block whose branch is passed over when the condition
 // is false. elseif: the statement comes from an "else if" of the block being reopened, which
 // keeps whether a branch was taken. Errors open no block.
-bool ifstmt(Statement& st, bool elseif);
+bool ifstmt(EvalContext& ev, Statement& st, bool elseif);
 
 // "else" and "else if". Returns true when an "else if" whose block has taken no branch yet has
 // become an if statement (the block closed for ifstmt to reopen): the dispatch runs it next.

@@ -22,11 +22,11 @@ bool looplevelopen() { return interp.looplevel > interp.entrylooplevel[execrecor
 
 // The loop variable gets the decimal text of the value, which may lie one step beyond the
 // integer range after the last pass.
-void setloopvar(const LoopLevel& loop) {
+void setloopvar(EvalContext& ev, const LoopLevel& loop) {
     std::array<char, 24> buf;
     auto end = std::to_chars(buf.data(), buf.data() + buf.size(), loop.value).ptr;
-    setvar(interp.eval, loop.var,
-           std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())), setanylevel);
+    setvar(ev, loop.var, std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())),
+           setanylevel);
 }
 
 void badloopexpression(std::string_view text) {
@@ -37,11 +37,11 @@ void badloopexpression(std::string_view text) {
 }
 
 // The number of processes of a parallel loop: the variable nproc, else 1; 0 after the error.
-int processes() {
+int processes(EvalContext& ev) {
     const int k = findvar("nproc");
     if (k == 0) return 1;
     int status = 0;
-    const auto n = evalint(interp.eval, varstore.values[static_cast<std::size_t>(k - 1)], status);
+    const auto n = evalint(ev, varstore.values[static_cast<std::size_t>(k - 1)], status);
     if (status == 0 && n >= 1 && n <= maxprocs) return n;
     errormsg("Illegal number of processors.");
     return 0;
@@ -49,13 +49,13 @@ int processes() {
 
 // Takes the keywords "parallel" and "continue" off the end of the parameters (only the count
 // shrinks). False after an error.
-bool takekeywords(const Statement& st, int& n, int& nproc) {
+bool takekeywords(EvalContext& ev, const Statement& st, int& n, int& nproc) {
     if (nparams(st) <= 3) return true;
     bool parallel = false;
     for (int k = nparams(st); k >= 4; --k) {
         auto word = trimright(param(st, k - 1));
         if (word == "parallel" && execrecord.parlevel == 0 && !parallel) {
-            nproc = processes();
+            nproc = processes(ev);
             if (nproc == 0) return false;
             parallel = true;
             --n;
@@ -68,21 +68,21 @@ bool takekeywords(const Statement& st, int& n, int& nproc) {
 }
 
 // Evaluates parameter k (from 0) of the do statement to an integer; false after the error.
-bool loopbound(const Statement& st, int k, std::int32_t& value) {
+bool loopbound(EvalContext& ev, const Statement& st, int k, std::int32_t& value) {
     int status = 0;
-    value = evalint(interp.eval, param(st, k), status);
+    value = evalint(ev, param(st, k), status);
     if (status == 0) return true;
     badloopexpression(param(st, k));
     return false;
 }
 
 // Opens the counted loop L; false after an error.
-bool countedloop(const Statement& st, int L, int n) {
+bool countedloop(EvalContext& ev, const Statement& st, int L, int n) {
     auto& loop = looptable[static_cast<std::size_t>(L)];
     std::int32_t first = 0, last = 0, step = 1;
-    if (!loopbound(st, 1, first) || !loopbound(st, 2, last)) return false;
+    if (!loopbound(ev, st, 1, first) || !loopbound(ev, st, 2, last)) return false;
     if (n == 4) {
-        if (!loopbound(st, 3, step)) return false;
+        if (!loopbound(ev, st, 3, step)) return false;
         if (step == 0) {
             badloopexpression(param(st, 3));
             return false;
@@ -91,7 +91,7 @@ bool countedloop(const Statement& st, int L, int n) {
     loop.var.assign(trimright(param(st, 0).substr(0, static_cast<std::size_t>(namelen))));
     loop.step = step;
     loop.value = first;
-    setloopvar(loop);
+    setloopvar(ev, loop);
     if (msgstate.error) return false;
     loop.count = (std::int64_t{last} - first + step) / step;
     return true;
@@ -99,11 +99,11 @@ bool countedloop(const Statement& st, int L, int n) {
 
 }  // namespace
 
-void dostmt(const Statement& st) {
+void dostmt(EvalContext& ev, const Statement& st) {
     int n = nparams(st);
     int nproc = 1;
     const int outer = execrecord.parlevel;
-    if (!takekeywords(st, n, nproc)) return;
+    if (!takekeywords(ev, st, n, nproc)) return;
     const bool marked = execrecord.parlevel != outer;
     const auto refuse = [marked](std::string_view text) {
         if (marked) execrecord.parlevel = 0;
@@ -126,7 +126,7 @@ void dostmt(const Statement& st) {
         interp.looplevel = L;
         return;
     }
-    if (!countedloop(st, L, n)) {
+    if (!countedloop(ev, st, L, n)) {
         if (marked) execrecord.parlevel = 0;
         return;
     }
@@ -142,7 +142,7 @@ void dostmt(const Statement& st) {
     }
 }
 
-void enddostmt() {
+void enddostmt(EvalContext& ev) {
     if (!looplevelopen()) {
         if (interp.breakskip >= 1)
             --interp.breakskip;
@@ -159,7 +159,7 @@ void enddostmt() {
     if (loop.step != 0) {
         --loop.count;
         loop.value += loop.step;
-        setloopvar(loop);
+        setloopvar(ev, loop);
     }
     if (loop.count > 0) {
         interp.linecounter[execrecord.depth] = loop.line;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "interpreter/statement.h"
+#include "language/evalcontext.h"
 
 constexpr int maxloops = 10;  // loops open at once
 
@@ -29,11 +30,11 @@ inline std::array<LoopLevel, maxloops + 1> looptable;
 // The do statement. Trailing words "parallel" and "continue"
 // (after the numbers) are taken as keywords. A loop without passes opens no level: its body is
 // passed over up to its end do. Errors open no loop.
-void dostmt(const Statement& st);
+void dostmt(EvalContext& ev, const Statement& st);
 
 // "end do": the next pass goes back to the line after the do statement; after the last pass the
 // loop is closed. The loop variable ends one step beyond the last value.
-void enddostmt();
+void enddostmt(EvalContext& ev);
 
 // "break": closes the innermost loop and the if blocks opened inside it; its body is passed
 // over up to its end do.

@@ -183,9 +183,9 @@ bool splitatsemicolon(Statement& statement) {
     return i > 0;
 }
 
-PassEnd quoteandrun(Statement& st) {
+PassEnd quoteandrun(EvalContext& ev, Statement& st) {
     if (!unquotestatement(st) || !splitatsemicolon(st)) return PassEnd::next;
-    return runwords(st);
+    return runwords(ev, st);
 }
 
 // Writes "Ready." when an empty statement is met at the top level with a blank prompt.
@@ -195,9 +195,9 @@ void readymessage() {
 }
 
 // An empty statement: the answer of a waiting ask, else "Ready." at the top level.
-PassEnd emptystatement(Statement& statement) {
+PassEnd emptystatement(EvalContext& ev, Statement& statement) {
     statement.text.clear();
-    if (interp.askmode) return quoteandrun(statement);
+    if (interp.askmode) return quoteandrun(ev, statement);
     readymessage();
     return PassEnd::next;
 }
@@ -295,13 +295,14 @@ bool sameword(const Word& a, const Word& b) {
         fault("words");
 }
 
-// Runs a statement from the prepared form of its line, as the road would have left it.
-PassEnd runprepared(Statement& statement, const PreparedLine& p) {
+// Places the statement from the prepared form of its line, as the road would have left it; false
+// for a comment or a blank line, which ends the pass.
+bool placeprepared(Statement& statement, const PreparedLine& p) {
     if (p.form == LineForm::empty) {
         setparprefix("");
         statement.text.clear();
         readymessage();
-        return PassEnd::next;
+        return false;
     }
     statement.text.assign(p.text);
     statement.mask.assign(p.mask);
@@ -312,26 +313,31 @@ PassEnd runprepared(Statement& statement, const PreparedLine& p) {
         word.quoted = p.words[i].quoted;
     }
     statement.nwords = p.nwords;
+    return true;
+}
+
+// Runs a statement from the prepared form of its line.
+PassEnd runprepared(EvalContext& ev, Statement& statement, const PreparedLine& p) {
     // The prefix of the parameter names is set from the command word before anything reads it.
-    return runsplit(statement);
+    return placeprepared(statement, p) ? runsplit(ev, statement) : PassEnd::next;
 }
 
 // Macro line k on the plain road runs from its prepared form, which its first reading makes.
 // Returns prepareagain, with the line placed in the statement, when the line takes the whole
 // road.
-PassEnd runmacroline(Statement& st, int k) {
+PassEnd runmacroline(EvalContext& ev, Statement& st, int k) {
     const std::string& source = interp.macrolines[static_cast<std::size_t>(k)];
     const bool plain = plainroad();
     const PreparedLine* kept = plain ? keptform(k, source) : nullptr;
     if (kept) {
         if constexpr (checkcaches) checkkept(*kept, source);
-        if (kept->form != LineForm::road) return runprepared(st, *kept);
+        if (kept->form != LineForm::road) return runprepared(ev, st, *kept);
     }
     st.line.assign(source);
     if (!placeline(st, 0)) return PassEnd::next;
     if (!plain || kept) return PassEnd::prepareagain;
     const PreparedLine& made = keepline(k, prepareplain(st), st);
-    if (made.form != LineForm::road) return runprepared(st, made);
+    if (made.form != LineForm::road) return runprepared(ev, st, made);
     st.line.assign(source);
     placeline(st, 0);  // it fitted a moment ago
     return PassEnd::prepareagain;
@@ -340,7 +346,7 @@ PassEnd runmacroline(Statement& st, int k) {
 // One way along the road for the statement's text, from continuation to the dispatch. Returns
 // prepareagain when the text is to go the road again: joined with its continuation, or rewritten
 // by an alias.
-PassEnd prepareroad(Statement& statement) {
+PassEnd prepareroad(EvalContext& ev, Statement& statement) {
     auto& st = statement.text;
     droptrailing(st);
     setparprefix("");
@@ -352,21 +358,21 @@ PassEnd prepareroad(Statement& statement) {
         recorddef(st);
         return PassEnd::next;
     }
-    if (st.empty() || st.front() == '#' || execcomment(st)) return emptystatement(statement);
+    if (st.empty() || st.front() == '#' || execcomment(st)) return emptystatement(ev, statement);
     stripcomment(st);
     if (st.size() <= 1) {
-        if (interp.askmode) return quoteandrun(statement);
-        if (st.empty() || interp.blockcomment) return emptystatement(statement);
+        if (interp.askmode) return quoteandrun(ev, statement);
+        if (st.empty() || interp.blockcomment) return emptystatement(ev, statement);
     } else if (st.starts_with("/*")) {
         interp.blockcomment = true;
-        return emptystatement(statement);
+        return emptystatement(ev, statement);
     } else if (interp.blockcomment) {
         if (st.ends_with("*/")) {
             interp.blockcomment = false;
-            return emptystatement(statement);
+            return emptystatement(ev, statement);
         }
-        if (interp.askmode) return quoteandrun(statement);
-        return emptystatement(statement);
+        if (interp.askmode) return quoteandrun(ev, statement);
+        return emptystatement(ev, statement);
     }
     if (!interp.askmode) {
         bool matched = false;
@@ -374,18 +380,18 @@ PassEnd prepareroad(Statement& statement) {
         if (passover(statement, matched)) return PassEnd::next;
         if (execrecord.depth <= topdepth && !recallstmt(st)) return PassEnd::next;
     }
-    return quoteandrun(statement);
+    return quoteandrun(ev, statement);
 }
 
 }  // namespace
 
-PassEnd preparestatement(Statement& st) {
+PassEnd preparestatement(EvalContext& ev, Statement& st) {
     if (st.macroline >= 0) {
-        const PassEnd end = runmacroline(st, std::exchange(st.macroline, -1));
+        const PassEnd end = runmacroline(ev, st, std::exchange(st.macroline, -1));
         if (end != PassEnd::prepareagain) return end;
     }
     for (;;) {
-        const PassEnd end = prepareroad(st);
+        const PassEnd end = prepareroad(ev, st);
         if (end != PassEnd::prepareagain) return end;
     }
 }

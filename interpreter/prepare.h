@@ -4,6 +4,7 @@
 // character and the split at ";". Only the executor's own sources use it.
 
 #include "interpreter/statement.h"
+#include "language/evalcontext.h"
 
 // Prepares the statement from continuation on and runs it (runwords).
-PassEnd preparestatement(Statement& st);
+PassEnd preparestatement(EvalContext& ev, Statement& st);

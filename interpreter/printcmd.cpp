@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/execrecord.h"
 #include "foundation/infolevels.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "interpreter/state.h"
 #include "interpreter/statement.h"
 #include "language/params.h"
 
@@ -42,7 +42,8 @@ void printfile(std::string_view name, int level, std::string& fileline) {
 
 }  // namespace
 
-void printcmd(std::string_view word, std::span<Word> params, int& n, Scratch& scratch) {
+void printcmd(EvalContext& ev, std::string_view word, std::span<Word> params, int& n,
+              Scratch& scratch) {
     const bool isprint = word == "print";
     int level = infominimal + barelevel;
     if (isprint && n >= 1) {
@@ -50,13 +51,13 @@ void printcmd(std::string_view word, std::span<Word> params, int& n, Scratch& sc
         const auto lastword = std::span(scratch.words).first(1);
         lastword[0].text.assign(params[static_cast<std::size_t>(n - 1)].text);
         int count = 1;
-        parsepars(interp.eval, lastword, count, levelspec);
+        parsepars(ev, lastword, count, levelspec);
         if (msgstate.error) return;
         n = n - 1 + count;
         level = messagelevel();
     }
     if (isprint && n == 1) {
-        parsepars(interp.eval, params, n, filespec);
+        parsepars(ev, params, n, filespec);
         if (msgstate.error) return;
         if (pargiven("file")) {
             printfile(partext("file"), level, scratch.line);

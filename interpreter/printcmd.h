@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "interpreter/statement.h"
+#include "language/evalcontext.h"
 
 // Runs print or error (the word) with the first n parameters, building its texts in the scratch
 // room; n is lowered by the level= and file= words the command takes off. The level= word is
 // looked for only as the last word of print, the file= word only when it is print's only word.
-void printcmd(std::string_view word, std::span<Word> params, int& n, Scratch& scratch);
+void printcmd(EvalContext& ev, std::string_view word, std::span<Word> params, int& n,
+              Scratch& scratch);

@@ -9,7 +9,6 @@
 #include "foundation/safenames.h"
 #include "foundation/textutil.h"
 #include "foundation/units.h"
-#include "interpreter/state.h"
 #include "interpreter/statement.h"
 #include "language/variables.h"
 
@@ -60,14 +59,14 @@ bool nextfileline(int u, std::string& line, bool& at) {
 
 // The variable gets the line as a text constant, built in value; a line too long for the value
 // loses its end, so that the closing quote stays.
-void setlinevar(std::string_view name, std::string_view line, std::string& value) {
+void setlinevar(EvalContext& ev, std::string_view name, std::string_view line, std::string& value) {
     auto text = trimright(line);
     if (text.empty()) text = " ";
     value.clear();
     value += '\'';
     value.append(text.substr(0, static_cast<std::size_t>(linelen - 2)));
     value += '\'';
-    setvar(interp.eval, name, value, setanylevel);
+    setvar(ev, name, value, setanylevel);
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ void closereadfile(int unit) {
     if (unit >= firstreadunit && unit <= lastreadunit) closeunit(unit);
 }
 
-void readlinecmd(std::span<const Word> params, int n, Scratch& scratch) {
+void readlinecmd(EvalContext& ev, std::span<const Word> params, int n, Scratch& scratch) {
     if (n < 1 || n > 3) {
         errormsg("Illegal number of parameters.");
         return;
@@ -95,6 +94,6 @@ void readlinecmd(std::span<const Word> params, int n, Scratch& scratch) {
         reportfile("File ", name, " cannot be read.");
         return;
     }
-    if (n >= 2) setlinevar(wordof(params, 1), scratch.line, scratch.text);
+    if (n >= 2) setlinevar(ev, wordof(params, 1), scratch.line, scratch.text);
     if (atend || n == 3) closereadfile(u);
 }

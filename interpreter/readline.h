@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interpreter/statement.h"
+#include "language/evalcontext.h"
 
 // "readline file [variable [close]]": reads the next line of the file, opening it on the first
 // free readline unit when no readline unit holds a file of that name. The variable (set at any
@@ -14,7 +15,7 @@
 // after the line. Errors: "Illegal number of parameters.", 'Illegal parameter "word".',
 // "Too many open files.", 'File "name" cannot be opened.', 'File "name" cannot be read.'. The line
 // is read into the scratch room.
-void readlinecmd(std::span<const Word> params, int n, Scratch& scratch);
+void readlinecmd(EvalContext& ev, std::span<const Word> params, int n, Scratch& scratch);
 
 // Closes the readline file on the unit, if the unit is one of readline's.
 void closereadfile(int unit);

@@ -117,6 +117,7 @@ struct Interp {
     DefTable deftable;
     std::vector<std::string> hostqueue;  // statements waiting to run; element 1 runs next
 
-    EvalContext eval;  // the statements' evaluations: handed to every command that evaluates
+    EvalContext eval;  // the statements' evaluations: the executor hands it down the road to
+                       // every command that evaluates
 };
 inline Interp interp;

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/execrecord.h"
 #include "foundation/messages.h"
 #include "foundation/numtext.h"
 #include "foundation/printargs.h"
 #include "foundation/textutil.h"
-#include "interpreter/state.h"
 #include "interpreter/statement.h"
 #include "language/params.h"
 #include "language/values.h"
@@ -57,7 +57,7 @@ int findarguments(int& n) {
 
 }  // namespace
 
-void syntaxcmd(std::span<const Word> params, int n, Scratch& scratch) {
+void syntaxcmd(EvalContext& ev, std::span<const Word> params, int n, Scratch& scratch) {
     if (execrecord.depth <= topdepth) {
         errormsg("The \"syntax\" command is allowed only in macros.");
         return;
@@ -77,7 +77,7 @@ void syntaxcmd(std::span<const Word> params, int n, Scratch& scratch) {
     for (int k = 0; k < nargs; ++k)
         words[static_cast<std::size_t>(k)].text = varstore.values[static_cast<std::size_t>(b + k)];
     int m = nargs;
-    parsepars(interp.eval, words, m, spec);
+    parsepars(ev, words, m, spec);
     if (msgstate.error) return;
 
     for (int k = 1; k <= m; ++k) setvarvalue(b + k, words[static_cast<std::size_t>(k - 1)].text);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interpreter/statement.h"
+#include "language/evalcontext.h"
 
 // Parses the positional arguments of the current macro level (the variables nparam and p1 ..
 // pN that follow it) against the specification made of the first n parameters; a blank inside
@@ -15,4 +16,4 @@
 // argument variables left over. Only the current level's variables are read or changed; after
 // an error (also one of the parser) none has changed. The specification and the arguments are
 // built in the scratch room.
-void syntaxcmd(std::span<const Word> params, int n, Scratch& scratch);
+void syntaxcmd(EvalContext& ev, std::span<const Word> params, int n, Scratch& scratch);

@@ -104,10 +104,10 @@ bool infopossible(Statement& st) {
 
 // Takes the option info= out of the parameters and sets the information levels for this
 // statement; the parameters lose their trailing blanks then. False after an error.
-bool takeinfo(Statement& st) {
+bool takeinfo(EvalContext& ev, Statement& st) {
     if (!infopossible(st)) return true;
     int n = nparams(st);
-    parsepars(interp.eval, params(st), n, infospec);
+    parsepars(ev, params(st), n, infospec);
     if (msgstate.error) return false;
     st.nwords = n + 1;
     if (!pargiven("info")) return true;
@@ -163,7 +163,7 @@ void takeassignment(Statement& st) {
 
 }  // namespace
 
-PassEnd runcommand(Statement& st) {
+PassEnd runcommand(EvalContext& ev, Statement& st) {
     Word& command = st.words[0];
     if (command.text.starts_with('@')) {
         command.text.erase(0, 1);
@@ -178,29 +178,29 @@ PassEnd runcommand(Statement& st) {
     if (!command.quoted)
         if (int k = findalias(command.text); k > 0) return expandalias(st, k);
     setparprefix(command.text);
-    if (!takeinfo(st) || !takeredirection(st)) return PassEnd::next;
+    if (!takeinfo(ev, st) || !takeredirection(st)) return PassEnd::next;
     takeassignment(st);
-    return dispatch(st);
+    return dispatch(ev, st);
 }
 
-PassEnd runwords(Statement& st) {
-    if (!substrefs(interp.eval, st.text, st.mask)) return PassEnd::next;
+PassEnd runwords(EvalContext& ev, Statement& st) {
+    if (!substrefs(ev, st.text, st.mask)) return PassEnd::next;
     const int nwords = splitintowords(st);
     if (nwords < 0) errormsg("Too many parameters.");
     if (nwords < 0 || (nwords == 0 && !interp.askmode)) return PassEnd::next;
-    return runsplit(st);
+    return runsplit(ev, st);
 }
 
-PassEnd runsplit(Statement& st) {
+PassEnd runsplit(EvalContext& ev, Statement& st) {
     if (interp.askmode) {
-        askanswer(st);
+        askanswer(ev, st);
         return PassEnd::next;
     }
     const int mode = echomode();
     interp.echoback =
         mode == echoon || mode == echolarge || (mode == echounset && execrecord.depth > topdepth);
     for (;;) {
-        const PassEnd end = runcommand(st);
+        const PassEnd end = runcommand(ev, st);
         if (end != PassEnd::dispatchagain) return end;
     }
 }

@@ -4,14 +4,15 @@
 // Only the interpreter's own sources use it.
 
 #include "interpreter/statement.h"
+#include "language/evalcontext.h"
 
 // Substitutes references, splits the statement into words and runs it (aliases, the info
 // option, redirection, assignments, dispatch).
-PassEnd runwords(Statement& st);
+PassEnd runwords(EvalContext& ev, Statement& st);
 
 // Runs the statement once it is split into words: the answer of an ask, the echo decision and the
 // words from the "@" prefix on.
-PassEnd runsplit(Statement& st);
+PassEnd runsplit(EvalContext& ev, Statement& st);
 
 // Splits the statement's text into its words, the command word first, each with where it stood
 // and whether it was quoted; returns their number, or -1 (nothing reported) when there are more
@@ -20,4 +21,4 @@ int splitintowords(Statement& st);
 
 // Runs the words from the "@" prefix on: the full echo, aliases, the info option, redirection,
 // assignments and the dispatch.
-PassEnd runcommand(Statement& st);
+PassEnd runcommand(EvalContext& ev, Statement& st);

@@ -1,8 +1,10 @@
 // The alias table, its listing and the expansion of aliases in statements.
 
+#include <memory>
 #include <string>
 
 #include "interpreter/aliases.h"
+#include "language/evalcontext.h"
 #include "tests/interpreter/interptest.h"
 
 namespace {
@@ -109,7 +111,8 @@ TEST_F(Aliases, ExpandsAtTheCommandWordBehindACondition) {
     ASSERT_EQ(splitintowords(st), 6);
     dropleadingwords(st, 4);
     EXPECT_EQ(commandword(st), "pp");
-    EXPECT_EQ(runcommand(st), PassEnd::prepareagain);
+    const auto ev = std::make_unique<EvalContext>();
+    EXPECT_EQ(runcommand(*ev, st), PassEnd::prepareagain);
     EXPECT_EQ(st.text, "if (npp > 0) print x");
 }
 
