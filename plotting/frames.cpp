@@ -398,6 +398,7 @@ void pslabel(int axis, double position, std::string_view text) {
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
              bool labelsy, double ygap, int panel, bool grid, bool zero) {
     if (!psready()) return;
+    if (!drawableranges(panelcoords(panel))) return;
     if (plotlayout.panel >= 0) selectpanel(panel);
     // An axis without a usable user range gets no ticks and is framed in points.
     PlotCoords& c = coordrecord;

@@ -33,8 +33,9 @@ bool labeltext(std::string_view text, double position, std::string& label);
 // turned left of the plot (ygap: the distance of the y text from the frame in points, 0 chooses
 // it from the widest number and moves it off the numbers when its ink would reach them; the x
 // text likewise goes below the numbers), the grid lines at every second tick and
-// the lines through 0 when asked for, the box, and clipping to the plot area. An axis whose user
-// range is empty or not finite gets no ticks and is framed along its viewport. Leaves every
-// setting as it was.
+// the lines through 0 when asked for, the box, and clipping to the plot area. A range that cannot
+// be drawn onto the panel's viewport (drawableranges of coords.h) is refused with its error
+// before anything is selected or drawn; an axis whose user range or viewport is empty gets no
+// ticks and is framed along its viewport. Leaves every setting as it was.
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
              bool labelsy, double ygap, int panel, bool grid, bool zero);

@@ -126,4 +126,31 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
     }
 }
 
+// A range the page cannot hold drew its frame across the page, or an axis without a word; the
+// frame is refused, naming the range, and nothing of it is drawn.
+TEST_F(Figures, RangesThePageCannotHold) {
+    struct Case {
+        const char* plotfile;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"X0=0 X1=1e-310 Y0=0 Y1=1 autoscale=off\nframe\n",
+         "*** ERROR: Illegal range 0.0 to 1.0E-310 for plot parameters \"X0\" and \"X1\".\n"},
+        {"X0=-1e308 X1=1e308 Y0=0 Y1=1 autoscale=off\nframe\n",
+         "*** ERROR: Illegal range -1.0E+308 to 1.0E+308 for plot parameters \"X0\" and "
+         "\"X1\".\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "range" + std::to_string(++n);
+        plot("ps " + path(name + ".ps"));
+        readplot(c.plotfile, name + ".grf");
+        plot("close");
+        EXPECT_EQ(messages(), c.message) << c.plotfile;
+        const std::string ps = filetext(name + ".ps");
+        const std::string drawn = ps.substr(ps.find("% frame\n") + 8);
+        EXPECT_TRUE(drawn.starts_with("end\nsaveobj restore\nshowpage\n")) << drawn;
+    }
+}
+
 }  // namespace
