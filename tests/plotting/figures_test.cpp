@@ -49,6 +49,19 @@ const FigureCase figurecases[] = {
      Check::inkclear},
     {"y numbers of a short panel", "layout rows=14\ntextsize=7\n0 -0.0016\n1 0.0012\nframe\n",
      Check::inkclear},
+    // Numbers and titles that did not overlap but stood closer than a blank.
+    {"neighbouring numbers a tenth of a point apart",
+     "textsize=16\nx0=-250 x1=-25\nX0=-0.1639 X1=-0.0999 Y0=0 Y1=1 autoscale=off\nframe\n",
+     Check::inkclear},
+    {"neighbouring numbers of four digits",
+     "textsize=16\nx0=-250 x1=-25\nX0=3180 X1=5730 Y0=0 Y1=1 autoscale=off\nframe\n",
+     Check::inkclear},
+    {"a raised x title just under a number",
+     "layout rows=3 columns=3\nX0=0 X1=1 Y0=0 Y1=1 autoscale=off\nframe xtext=\"V [m@^3]\"\n",
+     Check::inkclear},
+    {"the corner of a text size large for the layout",
+     "layout columns=3 aspect=0.5\ntextsize=16\nX0=-30 X1=10 Y0=0 Y1=1 autoscale=off\nframe\n",
+     Check::inkclear},
 };
 
 struct Segment {

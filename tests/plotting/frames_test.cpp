@@ -16,6 +16,7 @@
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "pstest.h"
 
 namespace {
@@ -366,6 +367,8 @@ TEST_F(Frames, HardRangesInLayouts) {
                 setrealpar("X0", x.lo), setrealpar("X1", x.hi);
                 setrealpar("Y0", y.lo), setrealpar("Y1", y.hi);
                 mark();
+                pscomment("frame");  // as the plot command writes it: the ink check knows the
+                                     // frame's texts by it and wants their gap
                 psframe("V [m@^3@N]", "p@vgas@N [Pa]", true, true, true, true, 0, 0, false, false);
                 // Every tick lies within the frame, up to the width of its line.
                 const PlotCoords& c = plotcoords;
