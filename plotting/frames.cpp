@@ -237,6 +237,22 @@ AxisNumbers numbersat(int axis, const AxisTicks& t, const std::vector<long long>
     return numbers;
 }
 
+// The numbers at those of the ticks that the test picks, with the decimals that tell every two
+// neighbouring ticks apart, so that each shows its own value.
+template <class Pick>
+AxisNumbers picknumbers(int axis, const AxisTicks& t, Pick pick) {
+    std::vector<long long> all, picked;
+    for (long long i = t.first; i <= t.last; ++i) all.push_back(i);
+    const std::vector<std::string> texts = numbertexts(t, all, numbercode(t) == codefixed);
+    std::vector<std::string> pickedtexts;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (!pick(all[k])) continue;
+        picked.push_back(all[k]);
+        pickedtexts.push_back(texts[k]);
+    }
+    return numbersat(axis, t, picked, pickedtexts);
+}
+
 // True when the inks of two texts come closer than the gap both across and along: a text needs
 // the gap to its neighbours on one of the two.
 bool tooclose(const TextInk& a, const TextInk& b, double gap) {
@@ -268,6 +284,14 @@ double stepclear(double at, double away, const AxisNumbers& numbers, double gap,
     return at;
 }
 
+// True when there are two numbers at least, each two neighbours read differently and keep the
+// gap.
+bool readable(const AxisNumbers& numbers, double gap) {
+    for (std::size_t k = 1; k < numbers.size(); ++k)
+        if (numbers[k - 1].text == numbers[k].text) return false;
+    return numbers.size() >= 2 && spaced(numbers, gap);
+}
+
 // The n-th spacing of numbered ticks, from 0: every 2nd, 4th, 10th, 20th, 40th, 100th, ... tick.
 long long numberspacing(int n) {
     constexpr long long first[] = {2, 4, 10};
@@ -278,8 +302,10 @@ long long numberspacing(int n) {
 
 // The numbers at every second tick; where two neighbours of them would come closer than the
 // gap, at every fourth, tenth, twentieth, fortieth, hundredth, ... tick, the first of these where
-// none do. When none of the ticks is left, the one nearest zero of the last numbers keeps its
-// number.
+// none do. Where that leaves fewer than two numbers: the numbers at every fifth tick, else those
+// at the first and the last tick, where there are two of them that read differently and keep
+// the gap; otherwise the one number left, or, when none of the ticks is left, the one nearest
+// zero of the last numbers.
 AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap) {
     std::vector<long long> even;
     for (long long i = t.first + (t.first % 2 != 0); i <= t.last; i += 2) even.push_back(i);
@@ -301,6 +327,12 @@ AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap) {
         chosen = std::move(kept);
         if (spaced(chosen, gap)) break;
     }
+    if (chosen.size() >= 2) return chosen;
+    const AxisNumbers fifths = picknumbers(axis, t, [](long long i) { return i % 5 == 0; });
+    if (readable(fifths, gap)) return fifths;
+    const AxisNumbers ends =
+        picknumbers(axis, t, [&t](long long i) { return i == t.first || i == t.last; });
+    if (readable(ends, gap)) return ends;
     return chosen;
 }
 

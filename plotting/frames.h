@@ -33,8 +33,10 @@ bool labeltext(std::string_view text, double position, std::string& label);
 // number), the grid lines at every second tick and the lines through 0 when asked for, the box,
 // and clipping to the plot area. Two texts that the frame places side by side keep a quarter of
 // the text size between their inks, across or along: neighbouring numbers thin out to every
-// fourth, tenth, twentieth, fortieth, hundredth, ... tick, with more decimals where neighbours
-// would read alike; an x and a y number at the corner that come closer leave out the
+// fourth, tenth, twentieth, fortieth, hundredth, ... tick (where that leaves one number, to
+// every fifth tick, or else to the first and the last tick, where two of them keep the gap),
+// with more decimals where neighbours would read alike; an x and a y number at the corner that
+// come closer leave out the
 // one of the axis with more numbers (the y number when both have as many); a title that comes
 // closer to its numbers moves below them (the x text) or left of them (the y text, when ygap is
 // 0). A range that cannot be drawn onto the panel's viewport (drawableranges of coords.h) is

@@ -20,6 +20,7 @@ enum class Check {
     ticksinside,      // every tick lies on its edge of the frame
     distinctnumbers,  // neighbouring numbers of each axis differ
     ticksonbothaxes,  // both axes have ticks
+    twonumbers,       // the numbered axis shows two numbers at least
 };
 
 struct FigureCase {
@@ -49,6 +50,15 @@ const FigureCase figurecases[] = {
      Check::inkclear},
     {"y numbers of a short panel", "layout rows=14\ntextsize=7\n0 -0.0016\n1 0.0012\nframe\n",
      Check::inkclear},
+    // Thinned to every tenth tick, one number was left where two fit.
+    {"numbers in exponent form in three columns",
+     "layout columns=3 xgap=0.45\nX0=-1450000 X1=-250000 Y0=0 Y1=1 autoscale=off\n"
+     "frame xtext=\"j [A m@^-2]\" labels=x\n",
+     Check::twonumbers},
+    {"numbers far from zero in three columns",
+     "layout columns=3\nX0=1000000000000000.0 X1=1000000000000008.0 Y0=0 Y1=1 autoscale=off\n"
+     "frame labels=x\n",
+     Check::twonumbers},
     // Numbers and titles that did not overlap but stood closer than a blank.
     {"neighbouring numbers a tenth of a point apart",
      "textsize=16\nx0=-250 x1=-25\nX0=-0.1639 X1=-0.0999 Y0=0 Y1=1 autoscale=off\nframe\n",
@@ -125,6 +135,15 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
                 ASSERT_GT(numbers.size(), 4u) << c.what;
                 EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end())
                     << c.what << ": " << ::testing::PrintToString(numbers);
+                break;
+            }
+            case Check::twonumbers: {
+                std::vector<std::string> numbers;  // the aligned texts but the axis text
+                for (const auto& t : alignedtexts(ps))
+                    if (t.find_first_of("-0123456789") == 0) numbers.push_back(t);
+                EXPECT_GE(numbers.size(), 2u)
+                    << c.what << ": " << ::testing::PrintToString(numbers);
+                EXPECT_EQ(inkcheck(path(name + ".ps")), "") << c.what;
                 break;
             }
             case Check::ticksonbothaxes:
