@@ -260,6 +260,7 @@ bool tooclose(const TextInk& a, const TextInk& b, double gap) {
            b.y0 < a.y1 + gap;
 }
 
+// True when the text comes closer than the gap to one of the numbers.
 bool neartoany(const TextInk& text, const AxisNumbers& numbers, double gap) {
     return std::any_of(numbers.begin(), numbers.end(),
                        [&](const AxisNumber& n) { return tooclose(text, n.ink, gap); });
@@ -273,14 +274,13 @@ bool spaced(const AxisNumbers& numbers, double gap) {
 }
 
 // A user coordinate far from zero holds a position on the page only in steps that may reach a
-// point: the coordinate at moved on by whole steps, the way that the length away points, until
-// the text that place(at) measures keeps the gap to each of the numbers.
-template <class Place>
-double stepclear(double at, double away, const AxisNumbers& numbers, double gap, Place place) {
+// point: the coordinate at moved on by whole steps, the way that the length away points, while
+// near(at) says that the text placed there comes too close.
+template <class Near>
+double stepclear(double at, double away, Near near) {
     const double toward = away > 0 ? std::numeric_limits<double>::infinity()
                                    : -std::numeric_limits<double>::infinity();
-    for (int k = 0; k < maxclearsteps && neartoany(place(at), numbers, gap); ++k)
-        at = std::nextafter(at, toward);
+    for (int k = 0; k < maxclearsteps && near(at); ++k) at = std::nextafter(at, toward);
     return at;
 }
 
@@ -290,6 +290,26 @@ bool readable(const AxisNumbers& numbers, double gap) {
     for (std::size_t k = 1; k < numbers.size(); ++k)
         if (numbers[k - 1].text == numbers[k].text) return false;
     return numbers.size() >= 2 && spaced(numbers, gap);
+}
+
+// The y text at x moved left of each x number that it would come closer to than the gap: a
+// text longer than the frame is high reaches down beside the numbers of the x axis.
+double leftofxnumbers(double x, double y, std::string_view ytext, const AxisNumbers& xn,
+                      double gap) {
+    const double sx = userlenx(1);
+    for (std::size_t k = 0; k < xn.size(); ++k) {
+        const TextInk title = placedtext(x, y, ytext);
+        const AxisNumber* leftmost = nullptr;
+        for (const AxisNumber& n : xn)
+            if (tooclose(title, n.ink, gap) && (!leftmost || n.ink.x0 < leftmost->ink.x0))
+                leftmost = &n;
+        if (!leftmost) break;
+        x -= (title.x1 - leftmost->ink.x0 + gap) * sx;
+        x = stepclear(x, -sx, [&](double at) {
+            return tooclose(placedtext(at, y, ytext), leftmost->ink, gap);
+        });
+    }
+    return x;
 }
 
 // The n-th spacing of numbered ticks, from 0: every 2nd, 4th, 10th, 20th, 40th, 100th, ... tick.
@@ -513,7 +533,8 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
         if (title.ink && xnumbers.ink.ink &&
             (title.y1 > xnumbers.ink.y0 || neartoany(title, xn, gap))) {
             y -= (title.y1 - xnumbers.ink.y0 + gap) * sy;
-            y = stepclear(y, -sy, xn, gap, [&](double at) { return placedtext(x, at, xtext); });
+            y = stepclear(y, -sy,
+                          [&](double at) { return neartoany(placedtext(x, at, xtext), xn, gap); });
         }
         pstext(x, y, xtext);
     }
@@ -532,8 +553,10 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
         if (ygap == 0 && title.ink && ynumbers.ink.ink &&
             (title.x1 > ynumbers.ink.x0 || neartoany(title, yn, gap))) {
             x = c.plotx0 - (d + (title.x1 - ynumbers.ink.x0 + gap) * sx);
-            x = stepclear(x, -sx, yn, gap, [&](double at) { return placedtext(at, y, ytext); });
+            x = stepclear(x, -sx,
+                          [&](double at) { return neartoany(placedtext(at, y, ytext), yn, gap); });
         }
+        if (ygap == 0) x = leftofxnumbers(x, y, ytext, xn, gap);
         pstext(x, y, ytext);
         s.rotate = savedrotate;
     }

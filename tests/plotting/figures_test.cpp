@@ -72,6 +72,10 @@ const FigureCase figurecases[] = {
     {"the corner of a text size large for the layout",
      "layout columns=3 aspect=0.5\ntextsize=16\nX0=-30 X1=10 Y0=0 Y1=1 autoscale=off\nframe\n",
      Check::inkclear},
+    {"a y title longer than its frame is high beside the first x number",
+     "x0=-150 y0=-20 y1=20\nX0=-0.0012 X1=0.0002 Y0=0 Y1=1 autoscale=off\n"
+     "frame ytext=\"temperature [K]\" labels=x\n",
+     Check::inkclear},
 };
 
 struct Segment {
