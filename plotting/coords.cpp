@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/messages.h"
+#include "foundation/printargs.h"
 
 namespace {
 
@@ -18,7 +19,27 @@ std::string_view fixedtenths(double v, NumText& buf) {
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
+// A range too narrow for a real (0 to 1E-310) maps onto the page with an infinite scale, one too
+// wide (-1E308 to 1E308) has no finite width: neither puts a point where it belongs.
+bool drawablerange(double lo, double hi, double view0, double view1, std::string_view loname,
+                   std::string_view hiname) {
+    if (lo == hi) return true;
+    const double width = hi - lo;
+    if (std::isfinite(width) && std::isfinite((view1 - view0) / width)) return true;
+    std::string a = pushreal(lo, 3);
+    std::string b = pushreal(hi, 3);
+    std::string c = pushqstr(loname);
+    std::string d = pushqstr(hiname);
+    errormsg("Illegal range " + a + " to " + b + " for plot parameters " + c + " and " + d + ".");
+    return false;
+}
+
 }  // namespace
+
+bool drawableranges(const PlotCoords& c) {
+    return drawablerange(c.plotx0, c.plotx1, c.viewx0, c.viewx1, "X0", "X1") &&
+           drawablerange(c.ploty0, c.ploty1, c.viewy0, c.viewy1, "Y0", "Y1");
+}
 
 std::string_view coordstr(double v, NumText& buf) {
     v = std::isnan(v) ? coordlimit : std::clamp(v, -coordlimit, coordlimit);

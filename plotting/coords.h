@@ -33,6 +33,13 @@ inline double userleny(double d) {
     return (c.ploty1 - c.ploty0) / (c.viewy1 - c.viewy0) * d;
 }
 
+// True when the user range of each axis of c can be drawn onto its viewport: the ends are
+// equal (every coordinate is then written as +-99999), or the width of the range and the points
+// per user unit are finite numbers. Otherwise reports the error
+// 'Illegal range 0.0 to 1.0E-310 for plot parameters "X0" and "X1".' (or "Y0" and "Y1") for the
+// first axis that cannot be drawn and returns false.
+bool drawableranges(const PlotCoords& c);
+
 // The short text of a value in points: its magnitude limited to 99999 (NaN counts as +99999),
 // rounded to one decimal, a ".0" dropped, no minus before a zero. At most 8 characters, in buf.
 std::string_view coordstr(double v, NumText& buf);

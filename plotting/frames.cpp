@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -39,11 +40,12 @@ constexpr double tickoutside = 0.8f;    // part of the line width by which ticks
 constexpr double labeldistance = 1.8f;
 constexpr double fixedlow = 0.001f;  // tick numbers from here below fixedhigh are fixed-point
 constexpr double fixedhigh = 10000;
-constexpr double xtextgap = 1.2f;        // parts of the text size between the x text and the box
-constexpr double ytextwidth = 0.72f;     // width of a digit, part of the text size
-constexpr int raisedlength = 7;          // characters of an "@e" number its width does not count
-constexpr double titleclearance = 0.25;  // part of the text size between numbers and a title
-                                         // moved off them
+constexpr double xtextgap = 1.2f;     // parts of the text size between the x text and the box
+constexpr double ytextwidth = 0.72f;  // width of a digit, part of the text size
+constexpr int raisedlength = 7;       // characters of an "@e" number its width does not count
+constexpr double textgap = 0.25;      // part of the text size kept clear between two texts
+                                      // of a frame: about a blank's width
+constexpr int maxclearsteps = 64;     // steps of a coordinate that move a title off numbers
 constexpr double gridwidth = 0.5;
 constexpr std::string_view griddash = "1,8";
 
@@ -183,7 +185,6 @@ LabelPlace labelplace(int axis, double position, bool blank) {
     }
 }
 
-// The ink, in points, of a label that pslabel draws at the position.
 // Calls write(x, y) with plotstyle aligned and unturned as a label at the place; puts the
 // alignment and the turn back after it.
 template <class Write>
@@ -197,19 +198,29 @@ auto asplacedlabel(const LabelPlace& at, Write write) {
     return result;
 }
 
+// The ink, in points, of a label that pslabel draws at the position.
 TextInk labelink(int axis, double position, std::string_view label) {
     return asplacedlabel(labelplace(axis, position, false),
                          [label](double x, double y) { return placedtext(x, y, label); });
 }
 
-// The texts of the numbers at the even ticks: the fewest decimals from 5 up that give each two
+// One number of an axis: its tick, its text and the ink of the text as pslabel draws it.
+struct AxisNumber {
+    long long tick;
+    std::string text;
+    TextInk ink;
+};
+using AxisNumbers = std::vector<AxisNumber>;
+
+// The texts of the numbers at the ticks: the fewest decimals from 5 up that give each two
 // neighbouring numbers different texts.
-std::vector<std::string> numbertexts(const AxisTicks& t, bool fixed) {
+std::vector<std::string> numbertexts(const AxisTicks& t, const std::vector<long long>& ticks,
+                                     bool fixed) {
     std::vector<std::string> texts;
     const int most = fixed ? maxfixeddecimals : maxexpdecimals;
     for (int decimals = numberdecimals; decimals <= most; ++decimals) {
         texts.clear();
-        for (long long i = t.first + (t.first % 2 != 0); i <= t.last; i += 2)
+        for (long long i : ticks)
             texts.push_back(fixed ? fixednumber(tickat(t, i), decimals)
                                   : exponentnumber(tickat(t, i), decimals));
         if (std::adjacent_find(texts.begin(), texts.end()) == texts.end()) break;
@@ -217,11 +228,88 @@ std::vector<std::string> numbertexts(const AxisTicks& t, bool fixed) {
     return texts;
 }
 
-// True when the ink of two neighbouring numbers overlaps along the axis.
-bool overlapping(int axis, const TextInk& a, const TextInk& b) {
-    if (!a.ink || !b.ink) return false;
-    if (axis == labelbottom) return a.x0 < b.x1 && b.x0 < a.x1;
-    return a.y0 < b.y1 && b.y0 < a.y1;
+// The numbers at the ticks of the axis, in the texts given, with their inks.
+AxisNumbers numbersat(int axis, const AxisTicks& t, const std::vector<long long>& ticks,
+                      const std::vector<std::string>& texts) {
+    AxisNumbers numbers;
+    for (std::size_t k = 0; k < ticks.size(); ++k)
+        numbers.push_back({ticks[k], texts[k], labelink(axis, tickat(t, ticks[k]), texts[k])});
+    return numbers;
+}
+
+// The numbers at those of the ticks that the test picks, with the decimals that tell every two
+// neighbouring ticks apart, so that each shows its own value.
+template <class Pick>
+AxisNumbers picknumbers(int axis, const AxisTicks& t, Pick pick) {
+    std::vector<long long> all, picked;
+    for (long long i = t.first; i <= t.last; ++i) all.push_back(i);
+    const std::vector<std::string> texts = numbertexts(t, all, numbercode(t) == codefixed);
+    std::vector<std::string> pickedtexts;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (!pick(all[k])) continue;
+        picked.push_back(all[k]);
+        pickedtexts.push_back(texts[k]);
+    }
+    return numbersat(axis, t, picked, pickedtexts);
+}
+
+// True when the inks of two texts come closer than the gap both across and along: a text needs
+// the gap to its neighbours on one of the two.
+bool tooclose(const TextInk& a, const TextInk& b, double gap) {
+    return a.ink && b.ink && a.x0 < b.x1 + gap && b.x0 < a.x1 + gap && a.y0 < b.y1 + gap &&
+           b.y0 < a.y1 + gap;
+}
+
+// True when the text comes closer than the gap to one of the numbers.
+bool neartoany(const TextInk& text, const AxisNumbers& numbers, double gap) {
+    return std::any_of(numbers.begin(), numbers.end(),
+                       [&](const AxisNumber& n) { return tooclose(text, n.ink, gap); });
+}
+
+// True when each two neighbouring numbers keep the gap.
+bool spaced(const AxisNumbers& numbers, double gap) {
+    for (std::size_t k = 1; k < numbers.size(); ++k)
+        if (tooclose(numbers[k - 1].ink, numbers[k].ink, gap)) return false;
+    return true;
+}
+
+// A user coordinate far from zero holds a position on the page only in steps that may reach a
+// point: the coordinate at moved on by whole steps, the way that the length away points, while
+// near(at) says that the text placed there comes too close.
+template <class Near>
+double stepclear(double at, double away, Near near) {
+    const double toward = away > 0 ? std::numeric_limits<double>::infinity()
+                                   : -std::numeric_limits<double>::infinity();
+    for (int k = 0; k < maxclearsteps && near(at); ++k) at = std::nextafter(at, toward);
+    return at;
+}
+
+// True when there are two numbers at least, each two neighbours read differently and keep the
+// gap.
+bool readable(const AxisNumbers& numbers, double gap) {
+    for (std::size_t k = 1; k < numbers.size(); ++k)
+        if (numbers[k - 1].text == numbers[k].text) return false;
+    return numbers.size() >= 2 && spaced(numbers, gap);
+}
+
+// The y text at x moved left of each x number that it would come closer to than the gap: a
+// text longer than the frame is high reaches down beside the numbers of the x axis.
+double leftofxnumbers(double x, double y, std::string_view ytext, const AxisNumbers& xn,
+                      double gap) {
+    const double sx = userlenx(1);
+    for (std::size_t k = 0; k < xn.size(); ++k) {
+        const TextInk title = placedtext(x, y, ytext);
+        const AxisNumber* leftmost = nullptr;
+        for (const AxisNumber& n : xn)
+            if (tooclose(title, n.ink, gap) && (!leftmost || n.ink.x0 < leftmost->ink.x0))
+                leftmost = &n;
+        if (!leftmost) break;
+        x -= (title.x1 - leftmost->ink.x0 + gap) * sx;
+        x = stepclear(x, -sx, [&](double at) {
+            return tooclose(placedtext(at, y, ytext), leftmost->ink, gap);
+        });
+    }
+    return x;
 }
 
 // The n-th spacing of numbered ticks, from 0: every 2nd, 4th, 10th, 20th, 40th, 100th, ... tick.
@@ -232,84 +320,96 @@ long long numberspacing(int n) {
     return spacing;
 }
 
-// The numbers of an axis as drawn: the tick index and text of each, and the ink of all of them.
-struct AxisNumbers {
-    std::vector<std::pair<long long, std::string>> numbers;
-    TextInk ink;
-};
-
-// The numbers at every second tick; where two neighbours of them would overlap, at every
-// fourth, tenth, twentieth, fortieth, hundredth, ... tick, the first of these where none do.
-// When none of the ticks is left, the one nearest zero of the last numbers keeps its number.
-AxisNumbers choosenumbers(int axis, const AxisTicks& t) {
-    const bool fixed = numbercode(t) == codefixed;
-    const std::vector<std::string> texts = numbertexts(t, fixed);
-    std::vector<std::pair<long long, std::string>> even;
-    std::vector<TextInk> inks;
-    for (long long i = t.first + (t.first % 2 != 0), k = 0; i <= t.last; i += 2, ++k) {
-        even.emplace_back(i, texts[static_cast<std::size_t>(k)]);
-        inks.push_back(labelink(axis, tickat(t, i), even.back().second));
-    }
-    std::vector<std::size_t> chosenat;  // indices into even of the numbers kept
+// The numbers at every second tick; where two neighbours of them would come closer than the
+// gap, at every fourth, tenth, twentieth, fortieth, hundredth, ... tick, the first of these where
+// none do. Where that leaves fewer than two numbers: the numbers at every fifth tick, else those
+// at the first and the last tick, where there are two of them that read differently and keep
+// the gap; otherwise the one number left, or, when none of the ticks is left, the one nearest
+// zero of the last numbers.
+AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap) {
+    std::vector<long long> even;
+    for (long long i = t.first + (t.first % 2 != 0); i <= t.last; i += 2) even.push_back(i);
+    const AxisNumbers all =
+        numbersat(axis, t, even, numbertexts(t, even, numbercode(t) == codefixed));
+    AxisNumbers chosen;
     for (int n = 0;; ++n) {
         const long long every = numberspacing(n);
-        std::vector<std::size_t> kept;
-        for (std::size_t k = 0; k < even.size(); ++k)
-            if (even[k].first % every == 0) kept.push_back(k);
+        AxisNumbers kept;
+        for (const AxisNumber& number : all)
+            if (number.tick % every == 0) kept.push_back(number);
         if (kept.empty()) {
-            auto nearest = std::min_element(chosenat.begin(), chosenat.end(), [&](auto a, auto b) {
-                return std::abs(even[a].first) < std::abs(even[b].first);
+            auto nearest = std::min_element(chosen.begin(), chosen.end(), [](auto& a, auto& b) {
+                return std::abs(a.tick) < std::abs(b.tick);
             });
-            if (nearest != chosenat.end()) chosenat = {*nearest};
+            if (nearest != chosen.end()) chosen = {*nearest};
             break;
         }
-        chosenat = kept;
-        bool clear = true;
-        for (std::size_t j = 1; j < kept.size() && clear; ++j)
-            clear = !overlapping(axis, inks[kept[j - 1]], inks[kept[j]]);
-        if (clear) break;
+        chosen = std::move(kept);
+        if (spaced(chosen, gap)) break;
     }
-    AxisNumbers chosen;
-    for (std::size_t k : chosenat) {
-        chosen.numbers.push_back(even[k]);
-        const TextInk& ink = inks[k];
-        if (!ink.ink) continue;
-        if (!chosen.ink.ink) chosen.ink = ink;
-        chosen.ink.x0 = std::min(chosen.ink.x0, ink.x0);
-        chosen.ink.y0 = std::min(chosen.ink.y0, ink.y0);
-        chosen.ink.x1 = std::max(chosen.ink.x1, ink.x1);
-        chosen.ink.y1 = std::max(chosen.ink.y1, ink.y1);
-    }
+    if (chosen.size() >= 2) return chosen;
+    const AxisNumbers fifths = picknumbers(axis, t, [](long long i) { return i % 5 == 0; });
+    if (readable(fifths, gap)) return fifths;
+    const AxisNumbers ends =
+        picknumbers(axis, t, [&t](long long i) { return i == t.first || i == t.last; });
+    if (readable(ends, gap)) return ends;
     return chosen;
 }
 
-// Ticks of one axis with their numbers, the ink of the numbers drawn, and for the y axis the
-// widest of them in characters (less 7 for a raised exponent).
+// At the corner, where a text size large for the marks brings them together: an x number and a
+// y number that come closer than the gap leave out the one of the axis with more numbers, the y
+// number when both have as many.
+void clearcorner(AxisNumbers& x, AxisNumbers& y, double gap) {
+    for (bool met = true; met;) {
+        met = false;
+        for (auto xi = x.begin(); xi != x.end(); ++xi) {
+            auto yj = std::find_if(y.begin(), y.end(), [&](const AxisNumber& n) {
+                return tooclose(xi->ink, n.ink, gap);
+            });
+            if (yj == y.end()) continue;
+            if (x.size() > y.size())
+                x.erase(xi);
+            else
+                y.erase(yj);
+            met = true;
+            break;
+        }
+    }
+}
+
+// The ink of the numbers drawn, and for the y axis the widest of them in characters (less 7 for
+// a raised exponent).
 struct DrawnNumbers {
     TextInk ink;
     int width = 0;
 };
 
-DrawnNumbers drawticks(int axis, double lo, double hi, bool numbers) {
-    const AxisTicks t = axisticks(lo, hi);
+// Draws the ticks of one axis with its numbers.
+DrawnNumbers drawticks(int axis, const AxisTicks& t, const AxisNumbers& numbers) {
     DrawnNumbers drawn;
     if (t.first > t.last) return drawn;
     const bool exponent = numbercode(t) == codeexp;
-    AxisNumbers chosen;
-    if (numbers) chosen = choosenumbers(axis, t);
-    drawn.ink = chosen.ink;
-    auto next = chosen.numbers.begin();
+    for (const AxisNumber& number : numbers) {
+        const TextInk& ink = number.ink;
+        if (axis == labelleft) {
+            int n = static_cast<int>(number.text.size()) - (exponent ? raisedlength : 0);
+            drawn.width = std::max(drawn.width, n);
+        }
+        if (!ink.ink) continue;
+        if (!drawn.ink.ink) drawn.ink = ink;
+        drawn.ink.x0 = std::min(drawn.ink.x0, ink.x0);
+        drawn.ink.y0 = std::min(drawn.ink.y0, ink.y0);
+        drawn.ink.x1 = std::max(drawn.ink.x1, ink.x1);
+        drawn.ink.y1 = std::max(drawn.ink.y1, ink.y1);
+    }
+    auto next = numbers.begin();
     for (long long i = t.first; i <= t.last; ++i) {
         const double position = tickat(t, i);
-        if (next == chosen.numbers.end() || next->first != i) {
+        if (next == numbers.end() || next->tick != i) {
             pslabel(axis, position, " ");
             continue;
         }
-        if (axis == labelleft) {
-            int n = static_cast<int>(next->second.size()) - (exponent ? raisedlength : 0);
-            drawn.width = std::max(drawn.width, n);
-        }
-        pslabel(axis, position, next->second);
+        pslabel(axis, position, next->text);
         ++next;
     }
     return drawn;
@@ -398,6 +498,7 @@ void pslabel(int axis, double position, std::string_view text) {
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
              bool labelsy, double ygap, int panel, bool grid, bool zero) {
     if (!psready()) return;
+    if (!drawableranges(panelcoords(panel))) return;
     if (plotlayout.panel >= 0) selectpanel(panel);
     // An axis without a usable user range gets no ticks and is framed in points.
     PlotCoords& c = coordrecord;
@@ -413,18 +514,28 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     const int savedh = s.halign, savedv = s.valign;
     s.halign = aligncenter;
     psclip(clipoff);
-    DrawnNumbers xnumbers, ynumbers;
-    if (ticsx && usablex) xnumbers = drawticks(labelbottom, c.plotx0, c.plotx1, labelsx);
-    if (ticsy && usabley) ynumbers = drawticks(labelleft, c.ploty0, c.ploty1, labelsy);
-    const double clearance = titleclearance * s.textsize;
+    const double gap = textgap * s.textsize;
+    const AxisTicks tx = ticsx && usablex ? axisticks(c.plotx0, c.plotx1) : AxisTicks{};
+    const AxisTicks ty = ticsy && usabley ? axisticks(c.ploty0, c.ploty1) : AxisTicks{};
+    AxisNumbers xn, yn;
+    if (labelsx && tx.first <= tx.last) xn = choosenumbers(labelbottom, tx, gap);
+    if (labelsy && ty.first <= ty.last) yn = choosenumbers(labelleft, ty, gap);
+    clearcorner(xn, yn, gap);
+    const DrawnNumbers xnumbers = drawticks(labelbottom, tx, xn);
+    const DrawnNumbers ynumbers = drawticks(labelleft, ty, yn);
     if (!trimright(xtext).empty()) {
         s.valign = aligntop;
         const double x = (c.plotx0 + c.plotx1) / 2;
         double y = c.ploty0 - dyf - (3 * s.halfmark + xtextgap * s.textsize) * sy;
-        // A title that reaches up into the numbers (by its raised text) goes below them.
+        // A title that reaches up into the numbers (by its raised text), or comes closer to one
+        // of them than the gap, goes below them.
         const TextInk title = placedtext(x, y, xtext);
-        if (title.ink && xnumbers.ink.ink && title.y1 > xnumbers.ink.y0)
-            y -= (title.y1 - xnumbers.ink.y0 + clearance) * sy;
+        if (title.ink && xnumbers.ink.ink &&
+            (title.y1 > xnumbers.ink.y0 || neartoany(title, xn, gap))) {
+            y -= (title.y1 - xnumbers.ink.y0 + gap) * sy;
+            y = stepclear(y, -sy,
+                          [&](double at) { return neartoany(placedtext(x, at, xtext), xn, gap); });
+        }
         pstext(x, y, xtext);
     }
     if (!trimright(ytext).empty()) {
@@ -435,11 +546,18 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
         double digits = static_cast<float>(ynumbers.width) * static_cast<float>(ytextwidth);
         double d = ygap != 0 ? ygap * sx : (3.5 * s.halfmark + digits * s.textsize) * sx + dxf;
         // A title whose ink reaches into the numbers (wider than their characters were
-        // counted, or by its own descent) goes left of them.
+        // counted, or by its own descent), or comes closer to one of them than the gap, goes
+        // left of them.
         const TextInk title = placedtext(c.plotx0 - d, y, ytext);
-        if (ygap == 0 && title.ink && ynumbers.ink.ink && title.x1 > ynumbers.ink.x0)
-            d += (title.x1 - ynumbers.ink.x0 + clearance) * sx;
-        pstext(c.plotx0 - d, y, ytext);
+        double x = c.plotx0 - d;
+        if (ygap == 0 && title.ink && ynumbers.ink.ink &&
+            (title.x1 > ynumbers.ink.x0 || neartoany(title, yn, gap))) {
+            x = c.plotx0 - (d + (title.x1 - ynumbers.ink.x0 + gap) * sx);
+            x = stepclear(x, -sx,
+                          [&](double at) { return neartoany(placedtext(at, y, ytext), yn, gap); });
+        }
+        if (ygap == 0) x = leftofxnumbers(x, y, ytext, xn, gap);
+        pstext(x, y, ytext);
         s.rotate = savedrotate;
     }
     if (grid || zero) drawgrid(grid && usablex, zero && usablex, grid && usabley, zero && usabley);

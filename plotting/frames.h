@@ -26,15 +26,21 @@ void pslabel(int axis, double position, std::string_view text);
 // labellen characters. Returns false when the code is "@(" with a format that is refused.
 bool labeltext(std::string_view text, double position, std::string& label);
 
-// Draws the frame of the viewport, first selecting the panel (0: the next one) when a layout is
-// in force: ticks along the bottom and left edges where ticsx and ticsy say, numbers at every
-// second tick where labelsx and labelsy say (at every fourth, tenth, ... where neighbours would
-// overlap, with more decimals where neighbours would read alike), the axis texts below and
-// turned left of the plot (ygap: the distance of the y text from the frame in points, 0 chooses
-// it from the widest number and moves it off the numbers when its ink would reach them; the x
-// text likewise goes below the numbers), the grid lines at every second tick and
-// the lines through 0 when asked for, the box, and clipping to the plot area. An axis whose user
-// range is empty or not finite gets no ticks and is framed along its viewport. Leaves every
-// setting as it was.
+// Draws the frame of the viewport, first selecting the panel (0: the next one) when a layout is in
+// force: ticks along the bottom and left edges where ticsx and ticsy say, numbers at every second
+// tick where labelsx and labelsy say, the axis texts below and turned left of the plot (ygap: the
+// distance of the y text from the frame in points, 0 chooses it from the widest number), the grid
+// lines at every second tick and the lines through 0 when asked for, the box, and clipping to the
+// plot area. Two texts that the frame places side by side keep a quarter of the text size between
+// their inks, across or along: neighbouring numbers thin out to every fourth, tenth, twentieth,
+// fortieth, hundredth, ... tick (where that leaves one number, to every fifth tick, or else to the
+// first and the last tick, where two of them keep the gap), with more decimals where neighbours
+// would read alike; an x and a y number at the corner that come closer leave out the one of the
+// axis with more numbers (the y number when both have as many); a title that comes closer to its
+// numbers moves below them (the x text) or left of them (the y text, when ygap is 0; also left of
+// an x number that it reaches down to). A range that cannot be drawn onto the panel's viewport
+// (drawableranges of coords.h) is refused with its error before anything is selected or drawn; an
+// axis whose user range or viewport is empty gets no ticks and is framed along its viewport. Leaves
+// every setting as it was.
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
              bool labelsy, double ygap, int panel, bool grid, bool zero);

@@ -45,24 +45,46 @@ void pslayout(int panel, int rows, int columns, double x0, double x1, double y0,
     setrealpar("linewidth", f);
 }
 
+namespace {
+
+// The panel that selecting p (below 1: the next one) makes current, from 1, and whether that
+// begins a new page.
+int panelafter(int p, bool& newpage) {
+    const PlotLayout& l = plotlayout;
+    // In 64 bits: a grid of many panels, or the panel after the largest one, stays exact.
+    long long next = p < 1 ? static_cast<long long>(l.panel) + 1 : p;
+    const long long n = static_cast<long long>(l.rows) * l.columns;
+    newpage = next > n;
+    return static_cast<int>(newpage ? (next - 1) % n + 1 : next);
+}
+
+// Sets the viewport of c to the plotting box of the panel, from 1.
+void panelbox(int panel, PlotCoords& c) {
+    const PlotLayout& l = plotlayout;
+    const int k = panel - 1;
+    const int col = k % l.columns, row = k / l.columns;
+    c.viewx0 = l.areax0 + col * l.cellwidth + l.xgap;
+    c.viewx1 = l.areax0 + col * l.cellwidth + l.cellwidth;
+    c.viewy1 = l.areay1 - row * l.cellheight;
+    c.viewy0 = c.viewy1 + l.ygap - l.cellheight;
+}
+
+}  // namespace
+
+PlotCoords panelcoords(int p) {
+    PlotCoords c = plotcoords;
+    if (plotlayout.panel < 0) return c;
+    bool newpage = false;
+    panelbox(panelafter(p, newpage), c);
+    return c;
+}
+
 void selectpanel(int p) {
     if (!psready()) return;
     PlotLayout& l = plotlayout;
     if (l.panel < 0) return;
-    // In 64 bits: a grid of many panels, or the panel after the largest one, stays exact.
-    long long next = p < 1 ? static_cast<long long>(l.panel) + 1 : p;
-    const long long n = static_cast<long long>(l.rows) * l.columns;
-    if (next > n) {
-        l.panel = static_cast<int>((next - 1) % n + 1);
-        psnewpage(true);
-    } else {
-        l.panel = static_cast<int>(next);
-    }
-    const int k = l.panel - 1;
-    const int c = k % l.columns, r = k / l.columns;
-    PlotCoords& v = coordrecord;
-    v.viewx0 = l.areax0 + c * l.cellwidth + l.xgap;
-    v.viewx1 = l.areax0 + c * l.cellwidth + l.cellwidth;
-    v.viewy1 = l.areay1 - r * l.cellheight;
-    v.viewy0 = v.viewy1 + l.ygap - l.cellheight;
+    bool newpage = false;
+    l.panel = panelafter(p, newpage);
+    if (newpage) psnewpage(true);
+    panelbox(l.panel, coordrecord);
 }

@@ -3,6 +3,8 @@
 // (the cell less a gap at its left and bottom for the axis texts). A frame selects the panels
 // one after another; past the last one of a page it begins a new page with the settings kept.
 
+#include "language/plotview.h"
+
 // With rows of at least 1: sets up a grid of rows x columns panels over the area x0..x1,
 // y0..y1 (points from the page centre), with the gaps xgap and ygap as fractions of a cell and
 // the aspect of the plotting box (0: none; with an aspect the cells' height follows from their
@@ -17,3 +19,7 @@ void pslayout(int panel, int rows, int columns, double x0, double x1, double y0,
 // to its plotting box; a panel past the last one of the page begins a new page with the settings
 // kept and is counted from the first panel again. Without a layout nothing happens.
 void selectpanel(int p);
+
+// The user coordinates with the viewport that selectpanel(p) would set, selecting nothing; the
+// coordinates in force without a layout.
+PlotCoords panelcoords(int p);

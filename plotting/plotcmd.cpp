@@ -13,6 +13,7 @@
 #include "language/vector.h"
 #include "plotting/autoscale.h"
 #include "plotting/clip.h"
+#include "plotting/coords.h"
 #include "plotting/fit.h"
 #include "plotting/frames.h"
 #include "plotting/grfreader.h"
@@ -38,6 +39,8 @@ enum class RowEval {
 struct SubCmd {
     std::string_view name;
     bool echoed;  // needs an open output, into which the statement is written as a comment
+    bool maps;    // draws in user coordinates: refused while a range cannot be drawn (clip with a
+                  // rectangle and the frame, whose panel has a viewport of its own, test theirs)
     RowEval rows;
     std::string_view firstparse;  // parsed before the evaluation over the rows: its words are
                                   // no expressions (scale's axis and exact)
@@ -138,7 +141,8 @@ void clipcmd(EvalContext& ev, std::string_view, std::span<Word> words, int& coun
              const ArgTable&) {
     if (count == 4) {
         parsepars(ev, words, count, "x1=@r y1=@r x2=@r y2=@r");
-        if (!errflag()) psclip(clipnew, parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
+        if (!errflag() && drawableranges(plotcoords))
+            psclip(clipnew, parreal("x1"), parreal("y1"), parreal("x2"), parreal("y2"));
         return;
     }
     parsepars(ev, words, count, "action=off|on=on");
@@ -250,41 +254,43 @@ void newpagecmd(EvalContext& ev, std::string_view, std::span<Word> words, int& c
 // specification, the dispatch and the list evaluation all follow this table.
 constexpr bool silent = false;  // no echo, so no output needed
 constexpr bool echoed = true;
+constexpr bool maps = true;
+constexpr bool nomap = false;
 constexpr RowEval noeval = RowEval::never;
 constexpr RowEval inlist = RowEval::listmode;
 constexpr RowEval overrows = RowEval::always;
 constexpr std::array<SubCmd, 31> subcmds = {{
-    {"ps", silent, noeval, {}, outputcmd},
-    {"mif", silent, noeval, {}, outputcmd},
-    {"close", silent, noeval, {}, closecmd},
-    {"file", silent, noeval, {}, filecmd},
-    {"set", echoed, noeval, {}, setcmd},
-    {"line", echoed, inlist, {}, coordsub<joinline>},
-    {"polygon", echoed, inlist, {}, coordsub<joinpolygon>},
-    {"curve", echoed, inlist, {}, coordsub<joincurve>},
-    {"shape", echoed, inlist, {}, coordsub<joinshape>},
-    {"rectangle", echoed, inlist, {}, rectcmd},
-    {"arc", echoed, inlist, {}, arccmd},
-    {"dot", echoed, inlist, {}, markcmd},
-    {"square", echoed, inlist, {}, markcmd},
-    {"caro", echoed, inlist, {}, markcmd},
-    {"plus", echoed, inlist, {}, markcmd},
-    {"cross", echoed, inlist, {}, markcmd},
-    {"triangle", echoed, inlist, {}, markcmd},
-    {"errorbar", echoed, inlist, {}, errorbarcmd},
-    {"spline", echoed, inlist, {}, coordsub<joinspline>},
-    {"longspline", echoed, inlist, {}, coordsub<joinlongspline>},
-    {"fit", echoed, overrows, {}, fitsub},
-    {"clip", echoed, noeval, {}, clipcmd},
-    {"text", echoed, noeval, {}, textcmd},
-    {"label", echoed, noeval, {}, labelcmd},
-    {"layout", echoed, noeval, {}, layoutcmd},
-    {"frame", echoed, noeval, {}, framecmd},
-    {"scale", echoed, overrows, "axis=x|y ** exact", scalecmd},
-    {"write", echoed, noeval, {}, writecmd},
-    {"comment", echoed, noeval, {}, commentcmd},
-    {"function", echoed, noeval, {}, functioncmd},
-    {"newpage", echoed, noeval, {}, newpagecmd},
+    {"ps", silent, nomap, noeval, {}, outputcmd},
+    {"mif", silent, nomap, noeval, {}, outputcmd},
+    {"close", silent, nomap, noeval, {}, closecmd},
+    {"file", silent, nomap, noeval, {}, filecmd},
+    {"set", echoed, nomap, noeval, {}, setcmd},
+    {"line", echoed, maps, inlist, {}, coordsub<joinline>},
+    {"polygon", echoed, maps, inlist, {}, coordsub<joinpolygon>},
+    {"curve", echoed, maps, inlist, {}, coordsub<joincurve>},
+    {"shape", echoed, maps, inlist, {}, coordsub<joinshape>},
+    {"rectangle", echoed, maps, inlist, {}, rectcmd},
+    {"arc", echoed, maps, inlist, {}, arccmd},
+    {"dot", echoed, maps, inlist, {}, markcmd},
+    {"square", echoed, maps, inlist, {}, markcmd},
+    {"caro", echoed, maps, inlist, {}, markcmd},
+    {"plus", echoed, maps, inlist, {}, markcmd},
+    {"cross", echoed, maps, inlist, {}, markcmd},
+    {"triangle", echoed, maps, inlist, {}, markcmd},
+    {"errorbar", echoed, maps, inlist, {}, errorbarcmd},
+    {"spline", echoed, maps, inlist, {}, coordsub<joinspline>},
+    {"longspline", echoed, maps, inlist, {}, coordsub<joinlongspline>},
+    {"fit", echoed, nomap, overrows, {}, fitsub},
+    {"clip", echoed, nomap, noeval, {}, clipcmd},
+    {"text", echoed, maps, noeval, {}, textcmd},
+    {"label", echoed, maps, noeval, {}, labelcmd},
+    {"layout", echoed, nomap, noeval, {}, layoutcmd},
+    {"frame", echoed, nomap, noeval, {}, framecmd},
+    {"scale", echoed, nomap, overrows, "axis=x|y ** exact", scalecmd},
+    {"write", echoed, nomap, noeval, {}, writecmd},
+    {"comment", echoed, nomap, noeval, {}, commentcmd},
+    {"function", echoed, maps, noeval, {}, functioncmd},
+    {"newpage", echoed, nomap, noeval, {}, newpagecmd},
 }};
 
 // "*command=" with the names as its choices, defaultsub by default, and "**": every other word
@@ -358,6 +364,7 @@ void plotcmd(EvalContext& ev, std::span<Word> words, int& count) {
     const SubCmd& sub = *found;
     setparprefix("plot " + std::string(sub.name));
     if (sub.echoed && !echo(sub, words, count)) return;
+    if (sub.maps && !drawableranges(plotcoords)) return;
     if (!sub.firstparse.empty()) {
         parsepars(ev, words, count, sub.firstparse);
         if (errflag()) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The plot command: one statement's words name a subcommand (set when none is named), are
 // echoed into the output as a comment, are evaluated over the list data for the drawing
-// subcommands in list mode, and go to the routine that does the work.
+// subcommands in list mode, and go to the routine that does the work. A subcommand that draws in
+// user coordinates is refused while a user range cannot be drawn (drawableranges of coords.h).
 
 #include <span>
 #include <string_view>

@@ -20,6 +20,7 @@ enum class Check {
     ticksinside,      // every tick lies on its edge of the frame
     distinctnumbers,  // neighbouring numbers of each axis differ
     ticksonbothaxes,  // both axes have ticks
+    twonumbers,       // the numbered axis shows two numbers at least
 };
 
 struct FigureCase {
@@ -48,6 +49,32 @@ const FigureCase figurecases[] = {
     {"x numbers at a large text size", "x0=-150\ntextsize=14\n0 0\n1.4e-4 1\nframe\n",
      Check::inkclear},
     {"y numbers of a short panel", "layout rows=14\ntextsize=7\n0 -0.0016\n1 0.0012\nframe\n",
+     Check::inkclear},
+    // Thinned to every tenth tick, one number was left where two fit.
+    {"numbers in exponent form in three columns",
+     "layout columns=3 xgap=0.45\nX0=-1450000 X1=-250000 Y0=0 Y1=1 autoscale=off\n"
+     "frame xtext=\"j [A m@^-2]\" labels=x\n",
+     Check::twonumbers},
+    {"numbers far from zero in three columns",
+     "layout columns=3\nX0=1000000000000000.0 X1=1000000000000008.0 Y0=0 Y1=1 autoscale=off\n"
+     "frame labels=x\n",
+     Check::twonumbers},
+    // Numbers and titles that did not overlap but stood closer than a blank.
+    {"neighbouring numbers a tenth of a point apart",
+     "textsize=16\nx0=-250 x1=-25\nX0=-0.1639 X1=-0.0999 Y0=0 Y1=1 autoscale=off\nframe\n",
+     Check::inkclear},
+    {"neighbouring numbers of four digits",
+     "textsize=16\nx0=-250 x1=-25\nX0=3180 X1=5730 Y0=0 Y1=1 autoscale=off\nframe\n",
+     Check::inkclear},
+    {"a raised x title just under a number",
+     "layout rows=3 columns=3\nX0=0 X1=1 Y0=0 Y1=1 autoscale=off\nframe xtext=\"V [m@^3]\"\n",
+     Check::inkclear},
+    {"the corner of a text size large for the layout",
+     "layout columns=3 aspect=0.5\ntextsize=16\nX0=-30 X1=10 Y0=0 Y1=1 autoscale=off\nframe\n",
+     Check::inkclear},
+    {"a y title longer than its frame is high beside the first x number",
+     "x0=-150 y0=-20 y1=20\nX0=-0.0012 X1=0.0002 Y0=0 Y1=1 autoscale=off\n"
+     "frame ytext=\"temperature [K]\" labels=x\n",
      Check::inkclear},
 };
 
@@ -114,6 +141,15 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
                     << c.what << ": " << ::testing::PrintToString(numbers);
                 break;
             }
+            case Check::twonumbers: {
+                std::vector<std::string> numbers;  // the aligned texts but the axis text
+                for (const auto& t : alignedtexts(ps))
+                    if (t.find_first_of("-0123456789") == 0) numbers.push_back(t);
+                EXPECT_GE(numbers.size(), 2u)
+                    << c.what << ": " << ::testing::PrintToString(numbers);
+                EXPECT_EQ(inkcheck(path(name + ".ps")), "") << c.what;
+                break;
+            }
             case Check::ticksonbothaxes:
                 EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [](const Segment& t) {
                     return t.x0 == t.x1;
@@ -123,6 +159,33 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
                 })) << c.what;
                 break;
         }
+    }
+}
+
+// A range the page cannot hold drew its frame across the page, or an axis without a word; the
+// frame is refused, naming the range, and nothing of it is drawn.
+TEST_F(Figures, RangesThePageCannotHold) {
+    struct Case {
+        const char* plotfile;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"X0=0 X1=1e-310 Y0=0 Y1=1 autoscale=off\nframe\n",
+         "*** ERROR: Illegal range 0.0 to 1.0E-310 for plot parameters \"X0\" and \"X1\".\n"},
+        {"X0=-1e308 X1=1e308 Y0=0 Y1=1 autoscale=off\nframe\n",
+         "*** ERROR: Illegal range -1.0E+308 to 1.0E+308 for plot parameters \"X0\" and "
+         "\"X1\".\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "range" + std::to_string(++n);
+        plot("ps " + path(name + ".ps"));
+        readplot(c.plotfile, name + ".grf");
+        plot("close");
+        EXPECT_EQ(messages(), c.message) << c.plotfile;
+        const std::string ps = filetext(name + ".ps");
+        const std::string drawn = ps.substr(ps.find("% frame\n") + 8);
+        EXPECT_TRUE(drawn.starts_with("end\nsaveobj restore\nshowpage\n")) << drawn;
     }
 }
 

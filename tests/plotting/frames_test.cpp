@@ -16,6 +16,7 @@
 #include "plotting/plotparams.h"
 #include "plotting/plotstate.h"
 #include "plotting/psfile.h"
+#include "plotting/pswriter.h"
 #include "pstest.h"
 
 namespace {
@@ -130,8 +131,6 @@ struct RangeCase {
     int ticks;
     std::vector<std::string> labels;
 };
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
 const RangeCase rangecases[] = {
     {-250, 250, 11, {"-200", "-100", "0", "100", "200"}},
     {0, 10, 11, {"0", "2", "4", "6", "8", "10"}},
@@ -147,11 +146,8 @@ const RangeCase rangecases[] = {
     {1e300, 5e300, 9, {"10^300", "2 x 10^300", "3 x 10^300", "4 x 10^300", "5 x 10^300"}},
     // Reversed: the ticks over the ordered ends, on the mirrored axis.
     {10, 0, 11, {"0", "2", "4", "6", "8", "10"}},
-    // No ticks: a single value, ends that are no numbers, a range that overflows.
+    // No ticks: a single value.
     {3, 3, 0, {}},
-    {nan, 1, 0, {}},
-    {0, inf, 0, {}},
-    {-1e308, 1e308, 0, {}},
     // Tick indices beyond 32 bits, numbers with the decimals that tell them apart.
     {1,
      1 + 1e-10,
@@ -181,6 +177,50 @@ TEST_F(Frames, TicksOverTypicalAndAwkwardRanges) {
     }
     EXPECT_EQ(plotcoords.plotx0, 1);  // the range of the last case stays
     EXPECT_EQ(messages(), "");
+}
+
+// A range whose width, or whose points per unit on the panel's viewport, are no finite numbers
+// is refused before the panel is selected: nothing is drawn and the layout stays where it was.
+TEST_F(Frames, RangesThatCannotBeDrawnAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x0, x1, y0, y1;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 1e-310, 0, 1,
+         "*** ERROR: Illegal range 0.0 to 1.0E-310 for plot parameters \"X0\" and \"X1\".\n"},
+        {-1e308, 1e308, 0, 1,
+         "*** ERROR: Illegal range -1.0E+308 to 1.0E+308 for plot parameters \"X0\" and "
+         "\"X1\".\n"},
+        {nan, 1, 0, 1,
+         "*** ERROR: Illegal range NaN to 1.0 for plot parameters \"X0\" and \"X1\".\n"},
+        {0, 1, 0, inf,
+         "*** ERROR: Illegal range 0.0 to Infinity for plot parameters \"Y0\" and \"Y1\".\n"},
+        // 500 points over 1E-306 are too many for a real; the 133 points of a panel are not.
+        {0, 1e-306, 0, 1,
+         "*** ERROR: Illegal range 0.0 to 1.0E-306 for plot parameters \"X0\" and \"X1\".\n"},
+    };
+    openplot();
+    for (const auto& c : cases) {
+        setrealpar("X0", c.x0), setrealpar("X1", c.x1);
+        setrealpar("Y0", c.y0), setrealpar("Y1", c.y1);
+        mark();
+        psframe("x", "y", true, true, true, true, 0, 0, true, true);
+        EXPECT_EQ(messages(), c.message) << c.x0 << ".." << c.x1;
+        EXPECT_EQ(sincemark(), "") << c.x0 << ".." << c.x1;
+    }
+    pslayout(0, 1, 3, -250, 250, -325, 325, 0.2, 0.2, 1);
+    psframe(" ", " ", true, true, true, true, 0, 3, false, false);
+    EXPECT_EQ(messages(), "");
+    setrealpar("X1", 1e-310);
+    mark();
+    psframe(" ", " ", true, true, true, true, 0, 0, false, false);
+    EXPECT_NE(messages(), "");
+    EXPECT_EQ(sincemark(), "");
+    EXPECT_EQ(plotlayout.panel, 3);
+    EXPECT_EQ(plotout.pagecount, 1);
 }
 
 // The y text stands left of the widest number, or ygap points from the frame.
@@ -327,6 +367,8 @@ TEST_F(Frames, HardRangesInLayouts) {
                 setrealpar("X0", x.lo), setrealpar("X1", x.hi);
                 setrealpar("Y0", y.lo), setrealpar("Y1", y.hi);
                 mark();
+                pscomment("frame");  // as the plot command writes it: the ink check knows the
+                                     // frame's texts by it and wants their gap
                 psframe("V [m@^3@N]", "p@vgas@N [Pa]", true, true, true, true, 0, 0, false, false);
                 // Every tick lies within the frame, up to the width of its line.
                 const PlotCoords& c = plotcoords;

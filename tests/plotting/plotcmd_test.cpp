@@ -95,6 +95,54 @@ TEST_F(PlotCommand, EchoAndDispatch) {
     EXPECT_EQ(messages(), "");
 }
 
+// A user range whose width or points per unit are no finite numbers puts no point where it
+// belongs: every subcommand that would draw with it is refused, naming the range, and draws
+// nothing; the others go on.
+TEST_F(PlotCommand, DrawingWithARangeThatCannotBeDrawnIsRefused) {
+    struct Range {
+        const char* set;
+        const char* message;
+    };
+    const Range ranges[] = {
+        {"X0=0 X1=1e-310",
+         "*** ERROR: Illegal range 0.0 to 1.0E-310 for plot parameters \"X0\" and \"X1\".\n"},
+        {"X0=-1e308 X1=1e308",
+         "*** ERROR: Illegal range -1.0E+308 to 1.0E+308 for plot parameters \"X0\" and "
+         "\"X1\".\n"},
+        {"Y0=1e-310 Y1=-1e-310",
+         "*** ERROR: Illegal range 1.0E-310 to -1.0E-310 for plot parameters \"Y0\" and "
+         "\"Y1\".\n"},
+    };
+    const char* drawing[] = {
+        "line 0 0 1 1",      "polygon 0 0 1 1 1 0", "curve 0 0 1 1 2 0 3 1",
+        "shape 0 0 1 1 2 0", "rect 0 0 1 1",        "arc 0 0 1",
+        "dot 0 0",           "square 0 0",          "caro 0 0",
+        "plus 0 0",          "cross 0 0",           "triangle 0 0",
+        "errorbar 0 0 1",    "spline 0 0 1 1 2 0",  "longspline 0 0 1 1 2 0",
+        "text 0 0 a",        "label x 0 a",         "function x",
+        "clip 0 0 1 1",      "frame xtext=x",
+    };
+    const char* others[] = {"clip off", "comment still written", "linewidth=2", "write % raw"};
+    openplot();
+    for (const auto& r : ranges) {
+        plot("X0=0 X1=1 Y0=0 Y1=1");
+        plot(r.set);
+        ASSERT_EQ(messages(), "") << r.set;
+        for (const char* statement : drawing) {
+            sincemark();
+            plot(statement);
+            EXPECT_EQ(messages(), r.message) << r.set << ": " << statement;
+            EXPECT_TRUE(msgstate.error) << r.set << ": " << statement;
+            const auto lines = splitlines(sincemark());
+            EXPECT_EQ(lines.size(), 2u) << r.set << ": " << statement;  // the echo alone
+        }
+        for (const char* statement : others) {
+            plot(statement);
+            EXPECT_EQ(messages(), "") << r.set << ": " << statement;
+        }
+    }
+}
+
 TEST_F(PlotCommand, ParseErrorsComeBeforeTheEcho) {
     openplot();
     for (const char* statement :

@@ -53,13 +53,15 @@ int runcommand(const std::string& cmd, std::string& out) {
     return pclose(p);
 }
 
-// Runs Ghostscript with inkcheck.ps before the file; list asks for every text's box.
+// Runs Ghostscript with inkcheck.ps before the file, passed through inkframes.sed, which marks
+// the texts of each frame; list asks for every text's box.
 int runinkcheck(const fs::path& file, const Box& page, bool list, std::string& out) {
     std::ostringstream cmd;
-    cmd << "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage -c '/inkpage [" << page.x0 << ' '
+    cmd << "sed -f '" TEST_SOURCE_DIR "/e2e/inkframes.sed' '" << file.string()
+        << "' | gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage -c '/inkpage [" << page.x0 << ' '
         << page.y0 << ' ' << page.x1 << ' ' << page.y1 << "] def"
-        << (list ? " /inklist true def" : "") << "' -f '" TEST_SOURCE_DIR "/e2e/inkcheck.ps' '"
-        << file.string() << "' 2>&1";
+        << (list ? " /inklist true def" : "")
+        << "' -f '" TEST_SOURCE_DIR "/e2e/inkcheck.ps' - 2>&1";
     return runcommand(cmd.str(), out);
 }
 
@@ -119,14 +121,16 @@ std::vector<InkText> inktexts(const fs::path& file) {
     if (!declaredbox(file, page) || runinkcheck(file, page, true, out) != 0) return {};
     std::vector<InkText> texts;
     for (const auto& line : splitlines(out)) {
-        // page N: ink "TEXT" x0 y0 x1 y1
+        // page N: ink "TEXT" x0 y0 x1 y1 frame F size S
         InkText t;
         auto open = line.find('"'), close = line.rfind('"');
         if (line.find(": ink \"") == std::string::npos || open == close ||
             std::sscanf(line.c_str(), "page %d:", &t.page) != 1)
             continue;
         t.text = line.substr(open + 1, close - open - 1);
-        std::istringstream(line.substr(close + 1)) >> t.x0 >> t.y0 >> t.x1 >> t.y1;
+        std::string frameword, sizeword;
+        std::istringstream(line.substr(close + 1)) >> t.x0 >> t.y0 >> t.x1 >> t.y1 >> frameword >>
+            t.frame >> sizeword >> t.size;
         texts.push_back(t);
     }
     return texts;

@@ -16,17 +16,21 @@
 std::string gscheck(const std::filesystem::path& file);
 
 // Renders the file through Ghostscript with tests/e2e/inkcheck.ps before it, which says what
-// counts as one text and what tolerance holds. Returns an empty text when no two of its texts
-// overlap and no text or stroked line reaches outside the file's %%BoundingBox; otherwise the
-// faults, one a line.
+// counts as one text, which texts a frame placed, what gap these keep and what tolerance holds.
+// Returns an empty text when no two of its texts overlap, no two texts of one frame stand closer
+// than their gap and no text or stroked line reaches outside the file's %%BoundingBox; otherwise
+// the faults, one a line.
 std::string inkcheck(const std::filesystem::path& file);
 
-// One text of a page as the ink check measures it: its pieces joined, and the box of their ink
-// in points of the page, from its lower left corner.
+// One text of a page as the ink check measures it: its pieces joined, the box of their ink in
+// points of the page, from its lower left corner, the frame that placed it (counted from 1 in
+// the file, 0 for a text of another command) and its size (the largest font size of its pieces).
 struct InkText {
     int page = 0;
     std::string text;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int frame = 0;
+    double size = 0;
 };
 
 // Every text that the file shows, in the order shown; empty when Ghostscript fails.

@@ -38,7 +38,9 @@ TEST_F(GsCheck, RefusesErrorsAndDrawingsOutsideTheBox) {
 
 // The ink check finds texts that overlap and ink outside the page, and nothing else: the pieces
 // of one text (font switches, raised and lowered parts, the measuring run of an aligned text)
-// do not meet each other, and texts that only touch are no fault.
+// do not meet each other, and texts that only touch are no fault. Texts that one frame placed
+// (after its statement line, up to the next one) keep a quarter of their size apart: 3 points
+// at 12 (a "1" is 8.7 points high, its ink 2.9 points wide).
 TEST_F(GsCheck, InkCheckFindsTextOnTextAndInkOutsideThePage) {
     struct Case {
         const char* body;
@@ -60,6 +62,25 @@ TEST_F(GsCheck, InkCheckFindsTextOnTextAndInkOutsideThePage) {
         // Clipped by the page itself: what is cut off lies outside the page.
         {"0 0 200 200 rectclip 190 10 moveto (wide) show", "text \"wide\" outside the page"},
         {"newpath 10 10 moveto 10 -5 lineto stroke", "a line outside the page"},
+        {"\n% frame\n10 10 moveto (1) show 10 20 moveto (1) show",
+         "\"1\" and \"1\" of one frame stand 1.34 pt apart, less than 3 pt"},
+        {"\n% frame xtext=x\n10 10 moveto (1) show 14 20 moveto (1) show",
+         "\"1\" and \"1\" of one frame stand 1.34 pt apart, less than 3 pt"},
+        {"\n% frame\n10 10 moveto (1) show 10 22 moveto (1) show", nullptr},
+        {"\n% frame\n10 10 moveto (1) show 16 20 moveto (1) show", nullptr},
+        {"10 10 moveto (1) show 10 20 moveto (1) show", nullptr},
+        {"\n% frame\n10 10 moveto (1) show\n% text\n10 20 moveto (1) show", nullptr},
+        {"\n% frame\n10 10 moveto (1) show\n% frame\n10 20 moveto (1) show", nullptr},
+        {"\n% framed\n10 10 moveto (1) show 10 20 moveto (1) show", nullptr},
+        // The turned y text of a frame whose statement places it (ygap) must only not overlap.
+        {"\n% frame\n10 10 moveto (1) show 20 20 moveto 90 rotate (1) show -90 rotate",
+         "\"1\" and \"1\" of one frame stand 2.56 pt apart, less than 3 pt"},
+        {"\n% frame ygap=0\n10 10 moveto (1) show 20 20 moveto 90 rotate (1) show -90 rotate",
+         "of one frame stand 2.56 pt apart"},
+        {"\n% frame yg=20\n10 10 moveto (1) show 20 20 moveto 90 rotate (1) show -90 rotate",
+         nullptr},
+        {"\n% frame yg=20\n10 10 moveto (1) show 20 16 moveto 90 rotate (1) show -90 rotate",
+         "\"1\" overlaps \"1\""},
     };
     int k = 0;
     for (const auto& c : cases) {
