@@ -225,12 +225,6 @@ bool writeunitline(int unit, std::string_view line) {
     return true;
 }
 
-bool readunitline(int unit, std::string& line) {
-    std::istream* in = unitinput(unit);
-    if (!in) return false;
-    return static_cast<bool>(std::getline(*in, line));
-}
-
 bool readboundedline(std::istream& in, std::string& line, std::size_t keep, bool& dropped) {
     static std::array<char, 4096> piece;
     line.clear();

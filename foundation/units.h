@@ -76,10 +76,6 @@ std::ostream* unitoutput(int unit);
 // A write that fails ends the program.
 bool writeunitline(int unit, std::string_view line);
 
-// Reads the next line of a unit opened for reading, without its line end;
-// false at the end of the file or when the unit is not open for reading.
-bool readunitline(int unit, std::string& line);
-
 // Reads the next line of in without its line end, keeping at most keep characters of it in
 // line; the rest of a longer line is read in pieces of a fixed size and dropped, so that no
 // line, however long, takes more memory than that. dropped tells whether a character other than

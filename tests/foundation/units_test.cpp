@@ -160,11 +160,12 @@ TEST_F(Units, ReadsLinesAndStartsOver) {
     EXPECT_EQ(unitoutput(grfunit), nullptr);
     EXPECT_FALSE(writeunitline(grfunit, "x"));
     std::string line;
+    bool dropped = false;
     std::vector<std::string> lines;
-    while (readunitline(grfunit, line)) lines.push_back(line);
+    while (readunitline(grfunit, line, linelen, dropped)) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "", "three"}));
     rewindunit(grfunit);
-    ASSERT_TRUE(readunitline(grfunit, line));
+    ASSERT_TRUE(readunitline(grfunit, line, linelen, dropped));
     EXPECT_EQ(line, "one");
     EXPECT_EQ(get(file), "one\n\nthree");
 }
