@@ -3,21 +3,24 @@
 // its theory value, its standard error and its distance from theory in standard errors.
 //
 // Every run is an argon gas of 10 000 simulated particles standing for 1e20, at 300 K in a cube
-// of 1 cm, with a time step of 1 microsecond, unless its heading says otherwise. Standard errors
-// allow for the correlation of successive steps: a figure of a steady run comes from block means
-// over blocks of at least 25 times 1 / RHEAT, the bath's relaxation time within a factor of two; a
-// figure of a process (expansion, compression) comes from independent seeds; the piston's mean
-// velocity, a rise over a time, has the error of the difference of two of its heights; the time
-// constant of a gas heated by the bath comes from independent seeds. Each row with a theory value
-// ends with its verdict: whether the figure lies within 3 standard errors of it. A measured figure
-// without a theory (the bath's time constant) is printed with its standard error alone. Not a
-// timed test: the runs take about a minute and a half.
+// of 1 cm, with a time step of 1 microsecond, unless its heading says otherwise. The runs of a
+// steady state take the seeds K to K + 3, those of a process (expansion, compression, heating by
+// the bath) the seeds K to K + 15; K is 1, or the number after --first-seed on the command line.
+// Standard errors allow for the correlation of successive steps: a figure of a steady run comes
+// from block means over blocks of at least 25 times 1 / RHEAT, the bath's relaxation time within
+// a factor of two; a figure of a process comes from independent seeds; the piston's mean
+// velocity, a rise over a time, has the error of the difference of two of its heights. Each row
+// with a theory value ends with its verdict: whether the figure lies within 3 standard errors of
+// it. A measured figure without a theory (the bath's time constant) is printed with its standard
+// error alone. Not a timed test: the runs take a few minutes.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <stdlib.h>
@@ -40,13 +43,16 @@ constexpr double kelvin = 300;         // start and bath temperature [K]
 constexpr double edge = 1e-2;          // box edge [m]
 constexpr double dt = 1e-6;            // time step [s]
 constexpr double wallmass = 1e-6;      // mass of the piston [kg]
-constexpr int nseeds = 4;              // independent runs of each kind
+constexpr int nsteady = 4;             // runs of each steady state
+constexpr int nprocess = 16;           // runs of each process
 constexpr double argonmass = 6.6e-26;  // mass of an atom [kg]
 constexpr double withinse = 3;         // a figure this many standard errors from theory is off
 const double nk = ntotal * boltzmann;
 const double p0 = nk * kelvin / (edge * edge * edge);  // pressure of the gas at the start [Pa]
 
 fs::path workdir;
+int firstseed = 1;  // seed of the first run of each kind
+constexpr int maxfirstseed = 1000000000;
 
 // What the report took of one time step, and the velocity changes the step made.
 struct Step {
@@ -205,7 +211,7 @@ void heading(const char* text) { std::printf("\n%s\n", text); }
 void nobath() {
     heading("Fixed box, no heat bath, RMIX = 1e4 (4 seeds x 0.02 s)");
     std::vector<double> blocks;
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nsteady; ++seed) {
         auto steps = simulate(runlines(seed) + stagelines("Mixed", 0.02, "RMIX = 1e4"));
         auto b = blockmeans(series(steps, 1, [](const Step& s) { return s.ideality; }), 1000);
         blocks.insert(blocks.end(), b.begin(), b.end());
@@ -223,12 +229,12 @@ void steadybath(double rate) {
     std::snprintf(title, sizeof title,
                   "Steady bath, RHEAT = RMIX = %g, TEMPHEATER = TEMPINIT = 300 K "
                   "(%d seeds x %g s after %g s)",
-                  rate, nseeds, duration, warmup);
+                  rate, nsteady, duration, warmup);
     heading(title);
     std::string bath = "TEMPHEATER = 300, RHEAT = " + number(rate) + ", RMIX = " + number(rate);
     std::vector<double> tblocks, varblocks, pvblocks;
     std::vector<double> drift, drifterr;
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nsteady; ++seed) {
         auto steps = simulate(runlines(seed) + stagelines("Warm-up", warmup, bath) +
                               stagelines("Steady", duration, ""));
         auto t = series(steps, 2, [](const Step& s) { return s.temperature / kelvin; });
@@ -279,13 +285,13 @@ void isothermal() {
     std::snprintf(title, sizeof title,
                   "Isothermal expansion to p0/2 at RHEAT = RMIX = 1e4 (%d seeds: %g s at p0, "
                   "%g s of expansion, %g s at p0/2)",
-                  nseeds, hold, change, hold);
+                  nprocess, hold, change, hold);
     heading(title);
     std::vector<double> ratio, vwall;
     auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
     auto rest = static_cast<std::size_t>(std::lround(0.008 / dt));  // after the piston settled
     double zvar = 0;  // variance of the piston height, summed over the seeds
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
         auto steps = simulate(
             pistonrun(seed, p0 / 2, hold, change, "TEMPHEATER = 300, RHEAT = 1e4, RMIX = 1e4"));
         auto entropy = [](const Step& s) { return s.runentropy; };
@@ -309,8 +315,7 @@ void isothermal() {
     // is that of the difference of two heights: sqrt(2 Var(z)) over the time, for each seed.
     double d = static_cast<double>(rest) * dt;
     row("mean reported piston velocity [m/s]",
-        {mean(vwall), std::sqrt(2 * zvar / nseeds) / d / std::sqrt(static_cast<double>(nseeds))},
-        0);
+        {mean(vwall), std::sqrt(2 * zvar / nprocess) / d / std::sqrt(double{nprocess})}, 0);
     note("(velocity at the end of a step: -p0 A DT / (2 WALLMASS))",
          -p0 * edge * edge * dt / (2 * wallmass));
 }
@@ -364,12 +369,12 @@ void adiabatic() {
     std::snprintf(title, sizeof title,
                   "Adiabatic compression to 2 p0, no bath, RMIX = 1e5 (%d seeds: %g s at p0, %g s "
                   "of compression, %g s at 2 p0)",
-                  nseeds, hold, change, hold);
+                  nprocess, hold, change, hold);
     heading(title);
     std::vector<double> before, after, ratio;
     auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
     auto invariant = [](const Step& s) { return s.temperature * std::cbrt(s.volume * s.volume); };
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
         auto steps = simulate(pistonrun(seed, 2 * p0, hold, change, "RMIX = " + number(rmix)));
         before.push_back(tailmean(series(steps, 1, invariant), window));
         after.push_back(tailmean(series(steps, 3, invariant), window));
@@ -401,7 +406,7 @@ void bathrelaxation(double height, double rheat, double rmix, double step) {
     std::snprintf(title, sizeof title,
                   "Heating from 300 K by a bath at 600 K, box %g x %g x %g m, RHEAT = %g, "
                   "RMIX = %g, DT = %g s (%d seeds)",
-                  edge, edge, height, rheat, rmix, step, nseeds);
+                  edge, edge, height, rheat, rmix, step, nprocess);
     heading(title);
     double volume = edge * edge * height;
     double layer = step * rheat * volume / (2 * (height * 2 * edge + edge * edge));
@@ -409,7 +414,7 @@ void bathrelaxation(double height, double rheat, double rmix, double step) {
     long pairs = std::lround(0.5 * step * rmix * nsim);
     std::string bath = "TEMPHEATER = 600, RHEAT = " + number(rheat) + ", RMIX = " + number(rmix);
     std::vector<double> tau, rate;
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
         auto steps =
             simulate(runlines(seed, height, step) + stagelines("Heating", 10 / rheat, bath) +
                      stagelines("Steady", 10 / rheat, ""));
@@ -431,9 +436,27 @@ void bathrelaxation(double height, double rheat, double rmix, double step) {
     row("bath events per particle and second / RHEAT, held", meanof(rate), share / (step * rheat));
 }
 
+// The number after --first-seed, the only argument there may be; 0 when the command line is
+// not of that form or the number is out of range.
+int seedargument(int argc, char** argv) {
+    if (argc == 1) return 1;
+    if (argc != 3 || std::string_view(argv[1]) != "--first-seed") return 0;
+    std::string_view text = argv[2];
+    int k = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), k);
+    if (ec != std::errc{} || end != text.data() + text.size()) return 0;
+    return k >= 1 && k <= maxfirstseed ? k : 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    firstseed = seedargument(argc, argv);
+    if (firstseed == 0) {
+        std::fprintf(stderr, "usage: %s [--first-seed K]  (K from 1 to %d; the default is 1)\n",
+                     argv[0], maxfirstseed);
+        return 1;
+    }
     char tmpl[] = "/tmp/vapronphysicsXXXXXX";
     if (!mkdtemp(tmpl)) {
         std::perror("mkdtemp");
@@ -442,8 +465,8 @@ int main() {
     workdir = tmpl;
     std::printf(
         "vapron against kinetic theory: N = %d simulated (NTOTAL = %g) argon atoms, "
-        "%g K, cube of %g m, DT = %g s, WALLMASS = %g kg, p0 = %.6g Pa\n",
-        nsim, ntotal, kelvin, edge, dt, wallmass, p0);
+        "%g K, cube of %g m, DT = %g s, WALLMASS = %g kg, p0 = %.6g Pa, seeds from %d\n",
+        nsim, ntotal, kelvin, edge, dt, wallmass, p0, firstseed);
     std::printf("%-58s %12s %11s %10s %8s  %s\n", "figure", "measured", "s.e.", "theory",
                 "dev/s.e.", "verdict");
     nobath();
