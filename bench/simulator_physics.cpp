@@ -3,21 +3,29 @@
 // its theory value, its standard error and its distance from theory in standard errors.
 //
 // Every run is an argon gas of 10 000 simulated particles standing for 1e20, at 300 K in a cube
-// of 1 cm, with a time step of 1 microsecond, unless its heading says otherwise. Standard errors
-// allow for the correlation of successive steps: a figure of a steady run comes from block means
-// over blocks of at least 25 times 1 / RHEAT, the bath's relaxation time within a factor of two; a
-// figure of a process (expansion, compression) comes from independent seeds; the piston's mean
-// velocity, a rise over a time, has the error of the difference of two of its heights; the time
-// constant of a gas heated by the bath comes from independent seeds. Each row with a theory value
-// ends with its verdict: whether the figure lies within 3 standard errors of it. A measured figure
-// without a theory (the bath's time constant) is printed with its standard error alone. Not a
-// timed test: the runs take about a minute and a half.
+// of 1 cm, with a time step of 1 microsecond, unless its heading says otherwise. The runs of a
+// steady state take the seeds K to K + 3, those of a process (expansion, compression, heating by
+// the bath) the seeds K to K + 15; K is 1, or the number after --first-seed on the command line.
+// Standard errors allow for the correlation of successive steps: a figure of a steady run comes
+// from block means over blocks of at least 25 times 1 / RHEAT, the bath's relaxation time within
+// a factor of two; a figure of a process comes from independent seeds; the piston's mean
+// velocity, a rise over a time, has the error of the difference of two of its heights.
+//
+// A theory value holds for any seeds: it is exact for the model, or it holds every way in which
+// the model departs from it by a tenth of the standard error or more, derived, never fitted to
+// these runs; the lines below such a row give each term it holds and each it leaves out, with its
+// size. Each row with a theory value ends with its verdict: whether the figure lies within 3
+// standard errors of it. A measured figure without a theory (the bath's time constant) is printed
+// with its standard error alone. Not a timed test: the runs take about three minutes.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <stdlib.h>
@@ -39,14 +47,17 @@ constexpr double ntotal = 1e20;        // particles they stand for
 constexpr double kelvin = 300;         // start and bath temperature [K]
 constexpr double edge = 1e-2;          // box edge [m]
 constexpr double dt = 1e-6;            // time step [s]
-constexpr double wallmass = 1e-6;      // mass of the piston [kg]
-constexpr int nseeds = 4;              // independent runs of each kind
+constexpr double wallmass = 1e-5;      // mass of the piston [kg]
+constexpr int nsteady = 4;             // runs of each steady state
+constexpr int nprocess = 16;           // runs of each process
 constexpr double argonmass = 6.6e-26;  // mass of an atom [kg]
 constexpr double withinse = 3;         // a figure this many standard errors from theory is off
 const double nk = ntotal * boltzmann;
 const double p0 = nk * kelvin / (edge * edge * edge);  // pressure of the gas at the start [Pa]
 
 fs::path workdir;
+int firstseed = 1;  // seed of the first run of each kind
+constexpr int maxfirstseed = 1000000000;
 
 // What the report took of one time step, and the velocity changes the step made.
 struct Step {
@@ -200,12 +211,21 @@ void measured(const char* what, Figure f, double model) {
 
 void heading(const char* text) { std::printf("\n%s\n", text); }
 
+// The share of the volume of a box of the given height that the bath's layer holds, at the
+// rate rheat and the time step step: in a gas of even density, the share of the particles that
+// the bath reaches in a step.
+double layershare(double height, double rheat, double step) {
+    double volume = edge * edge * height;
+    double layer = step * rheat * volume / (2 * (height * 2 * edge + edge * edge));
+    return 1 - (1 - 2 * layer / edge) * (1 - 2 * layer / edge) * (1 - 2 * layer / height);
+}
+
 // A gas in the fixed box, mixed but without a heat bath: its energy is fixed and the wall
 // pressure must be that of an ideal gas.
 void nobath() {
     heading("Fixed box, no heat bath, RMIX = 1e4 (4 seeds x 0.02 s)");
     std::vector<double> blocks;
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nsteady; ++seed) {
         auto steps = simulate(runlines(seed) + stagelines("Mixed", 0.02, "RMIX = 1e4"));
         auto b = blockmeans(series(steps, 1, [](const Step& s) { return s.ideality; }), 1000);
         blocks.insert(blocks.end(), b.begin(), b.end());
@@ -223,12 +243,12 @@ void steadybath(double rate) {
     std::snprintf(title, sizeof title,
                   "Steady bath, RHEAT = RMIX = %g, TEMPHEATER = TEMPINIT = 300 K "
                   "(%d seeds x %g s after %g s)",
-                  rate, nseeds, duration, warmup);
+                  rate, nsteady, duration, warmup);
     heading(title);
     std::string bath = "TEMPHEATER = 300, RHEAT = " + number(rate) + ", RMIX = " + number(rate);
     std::vector<double> tblocks, varblocks, pvblocks;
     std::vector<double> drift, drifterr;
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nsteady; ++seed) {
         auto steps = simulate(runlines(seed) + stagelines("Warm-up", warmup, bath) +
                               stagelines("Steady", duration, ""));
         auto t = series(steps, 2, [](const Step& s) { return s.temperature / kelvin; });
@@ -250,7 +270,19 @@ void steadybath(double rate) {
     }
     row("pV/NkT", meanof(pvblocks), 1);
     row("T/TEMPHEATER", meanof(tblocks), 1);
-    row("N Var(T)/T^2", meanof(varblocks), 2.0 / 3);
+    // The variance is taken about each run's own mean, which lowers it by the variance of that
+    // mean: for n steps of a temperature that keeps 1 - s of its deviation over a step, as a
+    // well-mixed gas does (s the layer's share), by the factor 1 - (2 - s) / (s n). The gas's
+    // relaxation time differs from the well-mixed one by up to 5 % at RHEAT = 1e4 and is up to
+    // 80 % longer at 1e5 (measured below, without and with mixing), which the theory leaves out.
+    double s = layershare(edge, rate, dt);
+    double n = std::round(duration / dt);
+    double bias = 2.0 / 3 * (2 - s) / (s * n);
+    Figure var = meanof(varblocks);
+    row("N Var(T)/T^2", var, 2.0 / 3 - bias);
+    note("(the variance of each run's mean, well mixed)", -bias);
+    note("(left out: relaxation unlike well mixed, at most)", bias * (rate < 5e4 ? 0.05 : 0.8));
+    note("(a tenth of the standard error)", var.se / 10);
     double se2 = 0;
     for (double e : drifterr) se2 += e * e;
     row("reported entropy drift / (NTOTAL k) [1/s]",
@@ -259,7 +291,7 @@ void steadybath(double rate) {
 
 // Three stages with the piston: held at the start pressure p0, the external pressure led to
 // pend over a stage (a quadratic ramp over its first three quarters), held at pend. bath holds
-// the assignments of the heat bath, or none.
+// the assignments of the heat bath and the mixing.
 std::string pistonrun(int seed, double pend, double hold, double change, const std::string& bath) {
     std::string wall = "WALLMASS = " + number(wallmass) +
                        ", PRESSEXT0 = -1, PRESSEXT = " + number(p0) + "\n" + bath;
@@ -269,25 +301,128 @@ std::string pistonrun(int seed, double pend, double hold, double change, const s
            stagelines("Hold", hold, "PRESSEXT0 = -1");
 }
 
+// The entropy that a slow change of the external pressure makes in the gas itself, over
+// NTOTAL k, term by term. With E the gas's kinetic energy, the integrator keeps E + WALLMASS u^2/2
+// + sum PEXT A dz exactly (u the piston's velocity at the end of a step), and the bath adds its
+// heat to E; so the gas gains (dD - dK) / T beside the heat over its temperature, where dD =
+// (p - PEXT) dV is the work that the lag of its pressure p = 2E / 3V behind PEXT dissipates and K
+// the piston's kinetic energy at the end of a step:
+//   sawtooth: a resting piston's mean velocity at the end of a step is -PEXT A DT / (2 WALLMASS),
+//     so K holds (A DT PEXT)^2 / (8 WALLMASS);
+//   thermal: and the piston's one degree of freedom, SCALE k T / 2, as a simulated particle's;
+//   drag: the piston drives the flow u = r z (r = d ln(height) / dt) that keeps the density even,
+//     and the pressure difference that drives it against the loss of its momentum dissipates the
+//     loss rate times rho u^2 per volume;
+//   viscous: the piston heats the velocities along z alone, and the strain r dissipates (4/3) mu
+//     r^2 per volume, with the viscosity mu = p / nu of a gas whose anisotropy relaxes at the
+//     rate nu.
+// The mixing gives a particle a velocity that is isotropic with mean zero, at the rate RMIX. A
+// bath event (rate RHEAT) keeps the direction and draws the speed anew: it keeps 8 / (3 pi) of
+// the mean velocity and 3/5 of the anisotropy of a Maxwell gas, now carried by the directions
+// alone, which further bath events keep and only the mixing removes. So with nu = RMIX, R = RHEAT
+// the anisotropy relaxes at the rate nu (nu + R) / (nu + 3R/5) and the momentum at nu (nu + R') /
+// (nu + 8R' / (3 pi)), where R' = R (4h + 3L) / (4h + 2L) weights the layers by their flow (the
+// side layers see the mean u^2 = r^2 h^2 / 3, the piston's r^2 h^2, the bottom's none). The bath's
+// part of the drag is taken for the mean flow of the layers, not for that of the particles in them;
+// the whole of it bounds that error.
+// Both dissipations are those of a gas with an even strain; they leave out terms of the relative
+// size of the pressure difference along the height, rate r h^2 / (2 vth^2) (vth^2 = k T / m), and
+// of the flow's acceleration, (dr/dt + r^2) h^2 / vth^2.
+struct Departure {
+    double sawtooth = 0, thermal = 0, drag = 0, viscous = 0;
+    double bathdrag = 0;   // the bath's part of the drag
+    double startkick = 0;  // left out: the swing that the start of the ramp gives the piston
+    double uneven = 0;     // left out: the largest relative size of the uneven strain's terms
+    double total() const { return sawtooth + thermal + drag + viscous; }
+};
+
+// The departure of the ramp from p0 to pend over ramp seconds, along the adiabat (no bath: p
+// V^(5/3) and T p^(-2/5) stay constant) or along the isotherm (a bath at the start temperature at
+// the rate rheat), at the mixing rate rmix (above 0). The ramp starts with its steepest slope, at
+// which the piston's velocity jumps from rest to h0 r0: the energy WALLMASS (h0 r0)^2 / 2 of the
+// swing this starts ends as heat (startkick).
+Departure departure(bool adiabat, double pend, double ramp, double rmix, double rheat) {
+    const double area = edge * edge;
+    const double vth0 = boltzmann * kelvin / argonmass;    // vth^2 at the start [m^2/s^2]
+    const double keeps = 8 / (3 * std::numbers::pi);       // of the momentum, by a bath event
+    const double shrink = adiabat ? 0.6 : 1;               // -d ln(height) / d ln(p)
+    const double nuvisc = rmix * (rmix + rheat) / (rmix + 0.6 * rheat);
+    Departure d;
+    constexpr int parts = 100000;
+    const double h = ramp / parts;
+    for (int i = 0; i < parts; ++i) {
+        double f = 1 - (i + 0.5) * h / ramp;
+        double p = pend - (pend - p0) * f * f;
+        double dp = 2 * (pend - p0) * f / ramp;  // dp/dt
+        double r = -shrink * dp / p;
+        double height = edge * std::pow(p0 / p, shrink);
+        double warming = adiabat ? std::pow(p / p0, 0.4) : 1;  // T / kelvin
+        double vth2 = vth0 * warming;
+        double layers = rheat * (4 * height + 3 * edge) / (4 * height + 2 * edge);
+        double nudrag = rmix * (rmix + layers) / (rmix + keeps * layers);
+        d.sawtooth -= area * area * dt * dt * p * dp / (4 * wallmass * nk * kelvin * warming) * h;
+        d.drag += nudrag * height * height * r * r / (3 * vth2) * h;
+        d.bathdrag += (nudrag - rmix) * height * height * r * r / (3 * vth2) * h;
+        d.viscous += 4.0 / 3 * r * r / nuvisc * h;
+        double ddp = -2 * (pend - p0) / (ramp * ramp);                  // d^2p/dt^2
+        double accel = -shrink * (ddp / p - dp * dp / (p * p)) + r * r;  // dr/dt + r^2
+        d.uneven = std::max(d.uneven, (nudrag * std::abs(r) / 2 + std::abs(accel)) * height *
+                                          height / vth2);
+    }
+    if (adiabat) d.thermal = -0.4 * std::log(pend / p0) / (2.0 * nsim);
+    double jump = edge * shrink * 2 * std::abs(pend - p0) / (ramp * p0);
+    d.startkick = 0.5 * wallmass * jump * jump / (nk * kelvin);
+    return d;
+}
+
+// The lines under a row of a process: each term its theory holds and each it leaves out, scaled
+// by factor from entropy over NTOTAL k to the row's figure, and a tenth of the row's standard
+// error beside them. steps is the bound of the piston's finite steps, in the row's figure.
+void departurenotes(const Departure& d, double factor, double steps, double se) {
+    note("(piston's kinetic energy, (A DT PEXT)^2 / (8 WALLMASS))", factor * d.sawtooth);
+    if (d.thermal != 0) note("(piston's thermal degree of freedom)", factor * d.thermal);
+    note("(drag of the mixing and the bath on the driven flow)", factor * d.drag);
+    note("(viscous relaxation of the z-heated velocities)", factor * d.viscous);
+    if (d.bathdrag != 0)
+        note("(left out: error of the bath's drag, at most)", std::abs(factor * d.bathdrag));
+    note("(left out: the swing the ramp's start gives the piston)", factor * d.startkick);
+    note("(left out: uneven strain, at most)", std::abs(factor) * d.uneven * (d.drag + d.viscous));
+    note("(left out: the piston's finite steps, at most)", steps);
+    note("(a tenth of the standard error)", se / 10);
+}
+
+// The piston's finite steps move a figure beside the terms above by an amount measured at
+// coarser steps and scaled to these by (DT / WALLMASS)^2. At DT = 2e-6 the adiabatic compression
+// below ends with T V^(2/3) 5.5e-4 lower than these terms give at WALLMASS = 1e-6 and 1.3e-4
+// lower at 2e-6 (48 seeds each); at DT = 1e-6 and WALLMASS = 1e-6 0.4e-4 lower, which falls
+// faster than DT^2. A gas held by the bath under the piston at DT = 1e-6 and WALLMASS = 1e-6 is
+// warmer than the bath by 0.6e-4 at p0/2, 4.7e-4 at p0 and 4.1e-3 at 2 p0, and 4.25 times as
+// much at DT = 2e-6 (8 seeds each), which changes the entropy 1.5 ln T between held states.
+// The factor from DT = WALLMASS / 1 kg = 1e-6 to this bench's steps:
+double stepscale() { return std::pow(dt / 1e-6 * 1e-6 / wallmass, 2); }
+constexpr double compressionstep = 5.5e-4 / 4;  // T V^(2/3) lower, at 1e-6 by DT^2 from 2e-6
+constexpr double warmerp0 = 4.7e-4, warmerhalf = 0.6e-4;  // held gas warmer than the bath
+
 // A slow isothermal expansion to twice the volume: the entropy the report sums against
 // NTOTAL k ln(V2/V1), the state's change, with both states taken as means over the last half of
-// their holding stages; and the mean reported piston velocity over the end of the first holding
-// stage, where the piston is in equilibrium.
+// their holding stages; it falls short of 1 by the entropy the expansion makes in the gas itself.
+// And the mean reported piston velocity over the end of the first holding stage, where the piston
+// is in equilibrium.
 void isothermal() {
-    constexpr double hold = 0.01, change = 0.04;
+    constexpr double hold = 0.01, change = 0.04, rheat = 1e4, rmix = 3e4;
     char title[200];
     std::snprintf(title, sizeof title,
-                  "Isothermal expansion to p0/2 at RHEAT = RMIX = 1e4 (%d seeds: %g s at p0, "
+                  "Isothermal expansion to p0/2 at RHEAT = %g, RMIX = %g (%d seeds: %g s at p0, "
                   "%g s of expansion, %g s at p0/2)",
-                  nseeds, hold, change, hold);
+                  rheat, rmix, nprocess, hold, change, hold);
     heading(title);
     std::vector<double> ratio, vwall;
     auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
     auto rest = static_cast<std::size_t>(std::lround(0.008 / dt));  // after the piston settled
     double zvar = 0;  // variance of the piston height, summed over the seeds
-    for (int seed = 1; seed <= nseeds; ++seed) {
-        auto steps = simulate(
-            pistonrun(seed, p0 / 2, hold, change, "TEMPHEATER = 300, RHEAT = 1e4, RMIX = 1e4"));
+    std::string bath = "TEMPHEATER = 300, RHEAT = " + number(rheat) + ", RMIX = " + number(rmix);
+    for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
+        auto steps = simulate(pistonrun(seed, p0 / 2, hold, change, bath));
         auto entropy = [](const Step& s) { return s.runentropy; };
         auto volume = [](const Step& s) { return s.volume; };
         double ds = tailmean(series(steps, 3, entropy), window) -
@@ -301,75 +436,41 @@ void isothermal() {
         v.erase(v.begin(), v.end() - static_cast<long>(rest));
         vwall.push_back(mean(v));
         double hm = mean(height);
-        for (double h : height) zvar += (h - hm) * (h - hm) / static_cast<double>(height.size());
+        for (double z : height) zvar += (z - hm) * (z - hm) / static_cast<double>(height.size());
     }
-    row("reported entropy / (NTOTAL k ln(V2/V1))", meanof(ratio), 1);
+    Departure d = departure(false, p0 / 2, 0.75 * change, rmix, rheat);
+    double lnv = std::log(2.0);
+    Figure f = meanof(ratio);
+    row("reported entropy / (NTOTAL k ln(V2/V1))", f, 1 - d.total() / lnv);
+    // The held states' temperatures, and the compression's shift taken as entropy (3/2 of it).
+    double steps = stepscale() * 1.5 * (warmerp0 - warmerhalf + compressionstep) / lnv;
+    departurenotes(d, -1 / lnv, steps, f.se);
     heading("Piston in equilibrium at p0 (the last 0.008 s of the first holding stage above)");
     // The mean velocity over a window is the piston's rise over the window's time, so its error
     // is that of the difference of two heights: sqrt(2 Var(z)) over the time, for each seed.
-    double d = static_cast<double>(rest) * dt;
+    double d8 = static_cast<double>(rest) * dt;
     row("mean reported piston velocity [m/s]",
-        {mean(vwall), std::sqrt(2 * zvar / nseeds) / d / std::sqrt(static_cast<double>(nseeds))},
-        0);
+        {mean(vwall), std::sqrt(2 * zvar / nprocess) / d8 / std::sqrt(double{nprocess})}, 0);
     note("(velocity at the end of a step: -p0 A DT / (2 WALLMASS))",
          -p0 * edge * edge * dt / (2 * wallmass));
 }
 
-// What a slow adiabatic compression changes T V^(2/3) by, relative to it, beside the reversible
-// adiabat of the gas alone:
-//   the piston's kinetic energy at the end of a step, which the gas pays for: in a resting state
-//   its mean velocity there is -PEXT A DT / (2 WALLMASS), worth (A DT PEXT)^2 / (8 WALLMASS), and
-//   its one thermal degree of freedom holds SCALE k T / 2, as a simulated particle's each;
-//   the heat that the compression makes in the gas: the mixing keeps no momentum, so it brakes
-//   the flow the piston drives against the box, and it makes the velocities isotropic at the
-//   rate RMIX while the compression heats their z parts alone.
-struct AdiabaticShift {
-    double sawtooth = 0, thermal = 0, friction = 0, anisotropy = 0;
-    double total() const { return sawtooth + thermal + friction + anisotropy; }
-};
-
-// The shift for a compression from p0 to pend by the quadratic ramp over ramp seconds (zero slope
-// at its end) at the mixing rate rmix; along the adiabat p V^(5/3) and T p^(-2/5) stay constant.
-AdiabaticShift adiabaticshift(double pend, double ramp, double rmix) {
-    const double area = edge * edge;
-    const double energy = 1.5 * nk * kelvin;  // of the gas before [J]
-    AdiabaticShift s;
-    // d(T V^(2/3)) / (T V^(2/3)) = -dK / E, with E = energy (p / p0)^(2/5) along the adiabat and
-    // dK = (A DT)^2 p dp / (4 WALLMASS), from p0 to pend; the thermal part dK = SCALE k dT / 2.
-    s.sawtooth = -std::pow(area * dt, 2) / (4 * wallmass * energy) * std::pow(p0, 0.4) *
-                 (std::pow(pend, 1.6) - std::pow(p0, 1.6)) / 1.6;
-    s.thermal = -0.4 * std::log(pend / p0) / (3.0 * nsim);
-    // With r = d ln(height) / dt: the brake heats the gas by 2/9 RMIX height^2 r^2 / vth^2 of its
-    // energy per second, the relaxation by 8/9 r^2 / RMIX (vth^2 = k T / m).
-    constexpr int parts = 100000;
-    const double h = ramp / parts;
-    for (int i = 0; i < parts; ++i) {
-        double f = 1 - (i + 0.5) * h / ramp;
-        double p = pend - (pend - p0) * f * f;
-        double r = -0.6 * 2 * (pend - p0) * f / ramp / p;
-        double height = edge * std::pow(p0 / p, 0.6);
-        double vth2 = boltzmann * kelvin * std::pow(p / p0, 0.4) / argonmass;
-        s.friction += 2.0 / 9 * rmix * height * height / vth2 * r * r * h;
-        s.anisotropy += 8.0 / 9 / rmix * r * r * h;
-    }
-    return s;
-}
-
 // A slow adiabatic compression to twice the pressure, mixed but without a heat bath: T V^(2/3)
-// stays as it was but for the shift above, both states taken as means over the last half of
-// their holding stages.
+// changes by the entropy the compression makes in the gas itself (ln(T V^(2/3)) is 2/3 of the
+// gas's entropy over NTOTAL k), both states taken as means over the last half of their holding
+// stages.
 void adiabatic() {
-    constexpr double hold = 0.01, change = 0.04, rmix = 1e5;
+    constexpr double hold = 0.005, change = 0.04, rmix = 5e4;
     char title[200];
     std::snprintf(title, sizeof title,
-                  "Adiabatic compression to 2 p0, no bath, RMIX = 1e5 (%d seeds: %g s at p0, %g s "
+                  "Adiabatic compression to 2 p0, no bath, RMIX = %g (%d seeds: %g s at p0, %g s "
                   "of compression, %g s at 2 p0)",
-                  nseeds, hold, change, hold);
+                  rmix, nprocess, hold, change, hold);
     heading(title);
     std::vector<double> before, after, ratio;
     auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
     auto invariant = [](const Step& s) { return s.temperature * std::cbrt(s.volume * s.volume); };
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
         auto steps = simulate(pistonrun(seed, 2 * p0, hold, change, "RMIX = " + number(rmix)));
         before.push_back(tailmean(series(steps, 1, invariant), window));
         after.push_back(tailmean(series(steps, 3, invariant), window));
@@ -377,16 +478,13 @@ void adiabatic() {
     }
     // The theory of the state after is the state before, measured: the row's error is that of
     // the two.
-    Figure b = meanof(before), a = meanof(after);
-    AdiabaticShift shift = adiabaticshift(2 * p0, 0.75 * change, rmix);
-    double expected = 1 + shift.total();
+    Figure b = meanof(before), a = meanof(after), f = meanof(ratio);
+    Departure d = departure(true, 2 * p0, 0.75 * change, rmix, 0);
+    double expected = std::exp(2.0 / 3 * d.total());
     row("T V^(2/3) after [K m^2]",
         {a.value, std::sqrt(a.se * a.se + expected * expected * b.se * b.se)}, b.value * expected);
-    row("T V^(2/3) after / before", meanof(ratio), expected);
-    note("(piston's kinetic energy, (A DT PEXT)^2 / (8 WALLMASS))", shift.sawtooth);
-    note("(piston's thermal degree of freedom)", shift.thermal);
-    note("(mixing's brake on the flow the piston drives)", shift.friction);
-    note("(mixing's relaxation of the z-heated velocities)", shift.anisotropy);
+    row("T V^(2/3) after / before", f, expected);
+    departurenotes(d, 2.0 / 3, stepscale() * compressionstep, f.se);
 }
 
 // A gas at 300 K heated by a bath at 600 K in a fixed box of the given height, over ten times
@@ -401,15 +499,13 @@ void bathrelaxation(double height, double rheat, double rmix, double step) {
     std::snprintf(title, sizeof title,
                   "Heating from 300 K by a bath at 600 K, box %g x %g x %g m, RHEAT = %g, "
                   "RMIX = %g, DT = %g s (%d seeds)",
-                  edge, edge, height, rheat, rmix, step, nseeds);
+                  edge, edge, height, rheat, rmix, step, nprocess);
     heading(title);
-    double volume = edge * edge * height;
-    double layer = step * rheat * volume / (2 * (height * 2 * edge + edge * edge));
-    double share = 1 - (1 - 2 * layer / edge) * (1 - 2 * layer / edge) * (1 - 2 * layer / height);
+    double share = layershare(height, rheat, step);
     long pairs = std::lround(0.5 * step * rmix * nsim);
     std::string bath = "TEMPHEATER = 600, RHEAT = " + number(rheat) + ", RMIX = " + number(rmix);
     std::vector<double> tau, rate;
-    for (int seed = 1; seed <= nseeds; ++seed) {
+    for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
         auto steps =
             simulate(runlines(seed, height, step) + stagelines("Heating", 10 / rheat, bath) +
                      stagelines("Steady", 10 / rheat, ""));
@@ -431,9 +527,27 @@ void bathrelaxation(double height, double rheat, double rmix, double step) {
     row("bath events per particle and second / RHEAT, held", meanof(rate), share / (step * rheat));
 }
 
+// The number after --first-seed, the only argument there may be; 0 when the command line is
+// not of that form or the number is out of range.
+int seedargument(int argc, char** argv) {
+    if (argc == 1) return 1;
+    if (argc != 3 || std::string_view(argv[1]) != "--first-seed") return 0;
+    std::string_view text = argv[2];
+    int k = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), k);
+    if (ec != std::errc{} || end != text.data() + text.size()) return 0;
+    return k >= 1 && k <= maxfirstseed ? k : 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    firstseed = seedargument(argc, argv);
+    if (firstseed == 0) {
+        std::fprintf(stderr, "usage: %s [--first-seed K]  (K from 1 to %d; the default is 1)\n",
+                     argv[0], maxfirstseed);
+        return 1;
+    }
     char tmpl[] = "/tmp/vapronphysicsXXXXXX";
     if (!mkdtemp(tmpl)) {
         std::perror("mkdtemp");
@@ -442,8 +556,8 @@ int main() {
     workdir = tmpl;
     std::printf(
         "vapron against kinetic theory: N = %d simulated (NTOTAL = %g) argon atoms, "
-        "%g K, cube of %g m, DT = %g s, WALLMASS = %g kg, p0 = %.6g Pa\n",
-        nsim, ntotal, kelvin, edge, dt, wallmass, p0);
+        "%g K, cube of %g m, DT = %g s, WALLMASS = %g kg, p0 = %.6g Pa, seeds from %d\n",
+        nsim, ntotal, kelvin, edge, dt, wallmass, p0, firstseed);
     std::printf("%-58s %12s %11s %10s %8s  %s\n", "figure", "measured", "s.e.", "theory",
                 "dev/s.e.", "verdict");
     nobath();
