@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -320,13 +321,35 @@ long long numberspacing(int n) {
     return spacing;
 }
 
+// The part of the page, in points from the page centre, that the numbers of an axis may take
+// across.
+struct NumberSpan {
+    double x0 = -std::numeric_limits<double>::infinity();
+    double x1 = std::numeric_limits<double>::infinity();
+};
+
+// The part of the page that the x numbers of the current panel may take where they are not thinned
+// evenly: on each side where a panel of the same row lies, up to the middle of the gap between
+// the two frames less half the gap between texts (the x numbers of the panel beside reach into
+// the gap from the other side); unbounded on the other sides and without a layout.
+NumberSpan rowspan(double gap) {
+    NumberSpan span;
+    const PlotLayout& l = plotlayout;
+    if (l.panel < 1) return span;
+    const int column = (l.panel - 1) % l.columns;
+    const PlotCoords& c = plotcoords;
+    if (column > 0) span.x0 = (panelcoords(l.panel - 1).viewx1 + c.viewx0 + gap) / 2;
+    if (column < l.columns - 1) span.x1 = (c.viewx1 + panelcoords(l.panel + 1).viewx0 - gap) / 2;
+    return span;
+}
+
 // The numbers at every second tick; where two neighbours of them would come closer than the
 // gap, at every fourth, tenth, twentieth, fortieth, hundredth, ... tick, the first of these where
-// none do. Where that leaves fewer than two numbers: the numbers at every fifth tick, else those
-// at the first and the last tick, where there are two of them that read differently and keep
-// the gap; otherwise the one number left, or, when none of the ticks is left, the one nearest
-// zero of the last numbers.
-AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap) {
+// none do. Where that leaves fewer than two numbers, of the numbers whose ink lies in the span:
+// those at every fifth tick, else the first and the last of them, where there are two that
+// read differently and keep the gap; otherwise the one number left, or, when none of the ticks
+// is left, the one nearest zero of the last numbers.
+AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap, const NumberSpan& span) {
     std::vector<long long> even;
     for (long long i = t.first + (t.first % 2 != 0); i <= t.last; i += 2) even.push_back(i);
     const AxisNumbers all =
@@ -348,12 +371,17 @@ AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap) {
         if (spaced(chosen, gap)) break;
     }
     if (chosen.size() >= 2) return chosen;
-    const AxisNumbers fifths = picknumbers(axis, t, [](long long i) { return i % 5 == 0; });
+    AxisNumbers inside = picknumbers(axis, t, [](long long) { return true; });
+    std::erase_if(inside, [&span](const AxisNumber& n) {
+        return n.ink.ink && (n.ink.x0 < span.x0 || n.ink.x1 > span.x1);
+    });
+    AxisNumbers fifths;
+    std::copy_if(inside.begin(), inside.end(), std::back_inserter(fifths),
+                 [](const AxisNumber& n) { return n.tick % 5 == 0; });
     if (readable(fifths, gap)) return fifths;
-    const AxisNumbers ends =
-        picknumbers(axis, t, [&t](long long i) { return i == t.first || i == t.last; });
-    if (readable(ends, gap)) return ends;
-    return chosen;
+    if (inside.size() < 2) return chosen;
+    const AxisNumbers ends = {inside.front(), inside.back()};
+    return readable(ends, gap) ? ends : chosen;
 }
 
 // At the corner, where a text size large for the marks brings them together: an x number and a
@@ -518,8 +546,8 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     const AxisTicks tx = ticsx && usablex ? axisticks(c.plotx0, c.plotx1) : AxisTicks{};
     const AxisTicks ty = ticsy && usabley ? axisticks(c.ploty0, c.ploty1) : AxisTicks{};
     AxisNumbers xn, yn;
-    if (labelsx && tx.first <= tx.last) xn = choosenumbers(labelbottom, tx, gap);
-    if (labelsy && ty.first <= ty.last) yn = choosenumbers(labelleft, ty, gap);
+    if (labelsx && tx.first <= tx.last) xn = choosenumbers(labelbottom, tx, gap, rowspan(gap));
+    if (labelsy && ty.first <= ty.last) yn = choosenumbers(labelleft, ty, gap, NumberSpan{});
     clearcorner(xn, yn, gap);
     const DrawnNumbers xnumbers = drawticks(labelbottom, tx, xn);
     const DrawnNumbers ynumbers = drawticks(labelleft, ty, yn);

@@ -20,13 +20,14 @@ enum class Check {
     ticksinside,      // every tick lies on its edge of the frame
     distinctnumbers,  // neighbouring numbers of each axis differ
     ticksonbothaxes,  // both axes have ticks
-    twonumbers,       // the numbered axis shows two numbers at least
+    twonumbers,       // the numbered axis of the frame shows two numbers at least, and inkclear
 };
 
 struct FigureCase {
     const char* what;
     const char* plotfile;
     Check check;
+    int frame = 1;  // the frame that twonumbers counts, from 1 in the order of the file
 };
 
 const FigureCase figurecases[] = {
@@ -59,6 +60,17 @@ const FigureCase figurecases[] = {
      "layout columns=3\nX0=1000000000000000.0 X1=1000000000000008.0 Y0=0 Y1=1 autoscale=off\n"
      "frame labels=x\n",
      Check::twonumbers},
+    // Two numbers of a panel that did not fit otherwise, the end one reaching into the gap
+    // beside and onto a number of the panel there: the next one, or the one before.
+    {"two numbers of a panel before another in its row",
+     "layout columns=2\ntextsize=10\n"
+     "X0=6.288987622139244e-06 X1=6.288987622141353e-06 Y0=0 Y1=1 autoscale=off\n"
+     "frame labels=x\nX0=-1200 X1=1200 Y0=0 Y1=1 autoscale=off\nframe\n",
+     Check::twonumbers, 1},
+    {"two numbers of a panel after another in its row",
+     "layout columns=2\ntextsize=10\nX0=-7e-12 X1=-3e-12 Y0=0 Y1=1 autoscale=off\nframe\n"
+     "X0=19422621414473.82 X1=19422621414485.902 Y0=0 Y1=1 autoscale=off\nframe labels=x\n",
+     Check::twonumbers, 2},
     // Numbers and titles that did not overlap but stood closer than a blank.
     {"neighbouring numbers a tenth of a point apart",
      "textsize=16\nx0=-250 x1=-25\nX0=-0.1639 X1=-0.0999 Y0=0 Y1=1 autoscale=off\nframe\n",
@@ -142,9 +154,10 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
                 break;
             }
             case Check::twonumbers: {
-                std::vector<std::string> numbers;  // the aligned texts but the axis text
-                for (const auto& t : alignedtexts(ps))
-                    if (t.find_first_of("-0123456789") == 0) numbers.push_back(t);
+                std::vector<std::string> numbers;  // the frame's texts but its axis text
+                for (const auto& t : inktexts(path(name + ".ps")))
+                    if (t.frame == c.frame && t.text.find_first_of("-0123456789") == 0)
+                        numbers.push_back(t.text);
                 EXPECT_GE(numbers.size(), 2u)
                     << c.what << ": " << ::testing::PrintToString(numbers);
                 EXPECT_EQ(inkcheck(path(name + ".ps")), "") << c.what;
