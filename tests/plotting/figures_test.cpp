@@ -114,9 +114,7 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
     int n = 0;
     for (const auto& c : figurecases) {
         const std::string name = "figure" + std::to_string(++n);
-        plot("ps " + path(name + ".ps"));
-        readplot(c.plotfile, name + ".grf");
-        plot("close");
+        drawplot(c.plotfile, name);
         ASSERT_EQ(messages(), "") << c.what;
         const std::string ps = filetext(name + ".ps");
         std::vector<Segment> ticks;
@@ -192,9 +190,7 @@ TEST_F(Figures, RangesThePageCannotHold) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string name = "range" + std::to_string(++n);
-        plot("ps " + path(name + ".ps"));
-        readplot(c.plotfile, name + ".grf");
-        plot("close");
+        drawplot(c.plotfile, name);
         EXPECT_EQ(messages(), c.message) << c.plotfile;
         const std::string ps = filetext(name + ".ps");
         const std::string drawn = ps.substr(ps.find("% frame\n") + 8);

@@ -37,3 +37,9 @@ std::string PlotCmdTest::writefile(const std::string& name, std::string_view tex
 void PlotCmdTest::readplot(std::string_view text, const std::string& name) {
     plot("file " + writefile(name, text));
 }
+
+void PlotCmdTest::drawplot(std::string_view text, const std::string& name) {
+    plot("ps " + path(name + ".ps"));
+    readplot(text, name + ".grf");
+    plot("close");
+}

@@ -27,6 +27,9 @@ protected:
     // Writes the plot file and reads it with "plot file".
     void readplot(std::string_view text, const std::string& name = "data.grf");
 
+    // Writes the plot file as name.grf and draws it into an output of its own, name.ps, closed.
+    void drawplot(std::string_view text, const std::string& name);
+
     std::vector<std::string> texts;
     std::vector<Word> words;
     std::unique_ptr<EvalContext> ev =
