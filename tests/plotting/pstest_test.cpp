@@ -122,7 +122,7 @@ TEST_F(GsCheck, InkCheckFindsTextOnTextAndInkOutsideThePage) {
         {"\n% frame" + box(20, 20, 70, 70) + "% text\n50 60 moveto (11) show", nullptr},
         // A frame's text off the page, and a turned y text of a given ygap on a frame line.
         {"\n% frame\n190 100 moveto (wide) show" + box(20, 20, 70, 70),
-         "text \"wide\" outside the page"},
+         "text \"wide\" of frame 1 outside the page"},
         {"\n% frame yg=20\n25 100 moveto 90 rotate (1) show -90 rotate" + box(20, 20, 70, 70),
          nullptr},
         // A rectangle of another statement is no frame box; the boxes of a page hold on it only.
