@@ -395,17 +395,19 @@ void departurenotes(const Departure& d, double factor, double steps, double se) 
 // coarser steps and scaled to these by (DT / WALLMASS)^2. At DT = 2e-6 the adiabatic compression
 // below ends with T V^(2/3) 5.5e-4 lower than these terms give at WALLMASS = 1e-6 and 1.3e-4
 // lower at 2e-6 (48 seeds each); at DT = 1e-6 and WALLMASS = 1e-6 0.4e-4 lower, which falls
-// faster than DT^2. A gas held by the bath under the piston at DT = 1e-6 and WALLMASS = 1e-6 is
-// warmer than the bath by 0.6e-4 at p0/2, 4.7e-4 at p0 and 4.1e-3 at 2 p0, and 4.25 times as
-// much at DT = 2e-6 (8 seeds each), which changes the entropy 1.5 ln T between held states.
+// faster than DT^2. A gas held by the bath under the piston is also a little warmer than the bath
+// (at DT = 1e-6 and WALLMASS = 1e-6 by 0.6e-4 at p0/2 and 4.7e-4 at p0, 8 seeds each), which the
+// isothermal row takes out with the rest of its temperature change.
 // The factor from DT = WALLMASS / 1 kg = 1e-6 to this bench's steps:
 double stepscale() { return std::pow(dt / 1e-6 * 1e-6 / wallmass, 2); }
 constexpr double compressionstep = 5.5e-4 / 4;  // T V^(2/3) lower, at 1e-6 by DT^2 from 2e-6
-constexpr double warmerp0 = 4.7e-4, warmerhalf = 0.6e-4;  // held gas warmer than the bath
 
 // A slow isothermal expansion to twice the volume: the entropy the report sums against
-// NTOTAL k ln(V2/V1), the state's change, with both states taken as means over the last half of
-// their holding stages; it falls short of 1 by the entropy the expansion makes in the gas itself.
+// NTOTAL k ln(V2/V1), with both states taken as means over the last half of their holding
+// stages. The sum holds the gas's change of entropy, NTOTAL k (ln(V2/V1) + 1.5 ln(T2/T1)), less
+// the entropy the expansion makes in the gas itself; the temperature's part, which is zero in
+// the mean but scatters with the held states' temperatures, is taken out as measured, which
+// halves the standard error. So the figure falls short of 1 by the entropy made in the gas.
 // And the mean reported piston velocity over the end of the first holding stage, where the piston
 // is in equilibrium.
 void isothermal() {
@@ -425,11 +427,14 @@ void isothermal() {
         auto steps = simulate(pistonrun(seed, p0 / 2, hold, change, bath));
         auto entropy = [](const Step& s) { return s.runentropy; };
         auto volume = [](const Step& s) { return s.volume; };
+        auto temperature = [](const Step& s) { return s.temperature; };
         double ds = tailmean(series(steps, 3, entropy), window) -
                     tailmean(series(steps, 1, entropy), window);
         double v1 = tailmean(series(steps, 1, volume), window);
         double v2 = tailmean(series(steps, 3, volume), window);
-        ratio.push_back(ds / (nk * std::log(v2 / v1)));
+        double t1 = tailmean(series(steps, 1, temperature), window);
+        double t2 = tailmean(series(steps, 3, temperature), window);
+        ratio.push_back((ds / nk - 1.5 * std::log(t2 / t1)) / std::log(v2 / v1));
         auto height = series(steps, 1, [](const Step& s) { return s.volume / (edge * edge); });
         auto v = series(steps, 1, [](const Step& s) { return s.vwall; });
         height.erase(height.begin(), height.end() - static_cast<long>(rest));
@@ -441,9 +446,9 @@ void isothermal() {
     Departure d = departure(false, p0 / 2, 0.75 * change, rmix, rheat);
     double lnv = std::log(2.0);
     Figure f = meanof(ratio);
-    row("reported entropy / (NTOTAL k ln(V2/V1))", f, 1 - d.total() / lnv);
-    // The held states' temperatures, and the compression's shift taken as entropy (3/2 of it).
-    double steps = stepscale() * 1.5 * (warmerp0 - warmerhalf + compressionstep) / lnv;
+    row("(reported entropy / NTOTAL k - 1.5 ln(T2/T1)) / ln(V2/V1)", f, 1 - d.total() / lnv);
+    // The compression's shift taken as entropy (3/2 of it).
+    double steps = stepscale() * 1.5 * compressionstep / lnv;
     departurenotes(d, -1 / lnv, steps, f.se);
     heading("Piston in equilibrium at p0 (the last 0.008 s of the first holding stage above)");
     // The mean velocity over a window is the piston's rise over the window's time, so its error
