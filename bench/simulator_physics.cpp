@@ -472,23 +472,17 @@ void adiabatic() {
                   "of compression, %g s at 2 p0)",
                   rmix, nprocess, hold, change, hold);
     heading(title);
-    std::vector<double> before, after, ratio;
+    std::vector<double> ratio;
     auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
     auto invariant = [](const Step& s) { return s.temperature * std::cbrt(s.volume * s.volume); };
     for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
         auto steps = simulate(pistonrun(seed, 2 * p0, hold, change, "RMIX = " + number(rmix)));
-        before.push_back(tailmean(series(steps, 1, invariant), window));
-        after.push_back(tailmean(series(steps, 3, invariant), window));
-        ratio.push_back(after.back() / before.back());
+        ratio.push_back(tailmean(series(steps, 3, invariant), window) /
+                        tailmean(series(steps, 1, invariant), window));
     }
-    // The theory of the state after is the state before, measured: the row's error is that of
-    // the two.
-    Figure b = meanof(before), a = meanof(after), f = meanof(ratio);
+    Figure f = meanof(ratio);
     Departure d = departure(true, 2 * p0, 0.75 * change, rmix, 0);
-    double expected = std::exp(2.0 / 3 * d.total());
-    row("T V^(2/3) after [K m^2]",
-        {a.value, std::sqrt(a.se * a.se + expected * expected * b.se * b.se)}, b.value * expected);
-    row("T V^(2/3) after / before", f, expected);
+    row("T V^(2/3) after / before", f, std::exp(2.0 / 3 * d.total()));
     departurenotes(d, 2.0 / 3, stepscale() * compressionstep, f.se);
 }
 
