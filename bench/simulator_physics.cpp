@@ -486,29 +486,75 @@ void adiabatic() {
     departurenotes(d, 2.0 / 3, stepscale() * compressionstep, f.se);
 }
 
-// A gas at 300 K heated by a bath at 600 K in a fixed box of the given height, over ten times
-// 1/RHEAT, then held at the bath for as long. The time constant of its approach comes from the
-// regression of each step's temperature on the one before (T' = a T + b, a = exp(-DT/tau)); a
-// well-mixed gas, whose bath events of a step renew the share s of the volume that the layer
-// along the walls holds, has tau = -DT / ln(1 - s). The rate of bath events per particle in the
-// held stage is set against s / DT: every velocity change of a step is a bath event, less the
-// mixer's pairs.
+// The share of the gas at the start, spread evenly over the box, that cannot have reached a
+// wall within the time t. Along an axis a particle moves towards a wall at a distance even over
+// (0, L), which it has not reached while |v| t is below that distance: the share 1 - |v| t / L of
+// those at |v|. Over the normal v of variance k T / m that is, with a = L / t,
+//   erf(a / (sigma sqrt 2)) - sigma sqrt(2 / pi) / a (1 - exp(-a^2 / (2 sigma^2))),
+// and the three axes are independent.
+double unreached(double height, double t) {
+    const double sigma = std::sqrt(boltzmann * kelvin / argonmass);
+    auto axis = [sigma, t](double length) {
+        double a = length / t;
+        return std::erf(a / (sigma * std::numbers::sqrt2)) -
+               sigma * std::sqrt(2 / std::numbers::pi) / a *
+                   (1 - std::exp(-a * a / (2 * sigma * sigma)));
+    };
+    return axis(edge) * axis(edge) * axis(height);
+}
+
+// The mean of unreached() over the steps of a stage that follows the given time of heating.
+double heldunreached(double height, double heating, long steps, double step) {
+    double sum = 0;
+    for (long k = 1; k <= steps; ++k)
+        sum += unreached(height, heating + static_cast<double>(k) * step);
+    return sum / static_cast<double>(steps);
+}
+
+// A gas at 300 K heated by a bath at 600 K in a fixed box of the given height, then held at the
+// bath for 10 / RHEAT. The time constant of its approach comes from the regression of each
+// step's temperature on the one before (T' = a T + b, a = exp(-DT/tau)) over the first 10 / RHEAT
+// of heating; a well-mixed gas, whose bath events of a step renew the share s of the volume that
+// the layer along the walls holds, has tau = -DT / ln(1 - s).
+// The rate of bath events per particle in the held stage is set against s / DT: every velocity
+// change of a step is a bath event, less the mixer's pairs. In equilibrium that is exact: an even
+// density and a Maxwell gas at the bath's temperature, independent of each other, are kept by
+// each part of a step (the flight and the reflections move the density without changing it, the
+// bath draws a speed from the distribution it replaces, the mixing shares a pair's energy as that
+// distribution does), so the layer holds the share s of the particles in the mean. Before it,
+// the rate is lower: without mixing a particle keeps its start speed until it reaches a wall, the
+// slowest take longest, and one that has not yet reached a wall is missing in the layer. So the
+// held rate falls short by at most the held stage's mean share of the start gas that cannot have
+// reached a wall (unreached; mixing, which gives a slow particle the energy of its partner, only
+// hastens the approach); without mixing at RHEAT = 1e5 it fell short by a fifth of that share
+// after 2, 5 and 10 / RHEAT of heating (400 seeds each). Where the layer is thin beside a step's
+// flight, whether a particle lands in it depends on where its steps fall, not on its speed, so one
+// that crossed a wall without landing in the layer does not lower the rate. The gas is heated for
+// the least multiple of 10 / RHEAT at which that share is at most a tenth of the error that
+// counting alone gives the rate, one over the root of the events of all runs: about the row's
+// standard error where the layer is thin, less than it elsewhere.
 void bathrelaxation(double height, double rheat, double rmix, double step) {
+    double share = layershare(height, rheat, step);
+    double held = 10 / rheat;  // also the time over which the time constant is taken
+    long tensteps = std::lround(held / step);
+    double tenth = 0.1 / std::sqrt(nprocess * nsim * share * static_cast<double>(tensteps));
+    int multiple = 1;
+    while (heldunreached(height, multiple * held, tensteps, step) > tenth) ++multiple;
+    double heating = multiple * held;
     char title[200];
     std::snprintf(title, sizeof title,
                   "Heating from 300 K by a bath at 600 K, box %g x %g x %g m, RHEAT = %g, "
-                  "RMIX = %g, DT = %g s (%d seeds)",
-                  edge, edge, height, rheat, rmix, step, nprocess);
+                  "RMIX = %g, DT = %g s (%d seeds: %d / RHEAT heated, 10 / RHEAT held)",
+                  edge, edge, height, rheat, rmix, step, nprocess, 10 * multiple);
     heading(title);
-    double share = layershare(height, rheat, step);
     long pairs = std::lround(0.5 * step * rmix * nsim);
     std::string bath = "TEMPHEATER = 600, RHEAT = " + number(rheat) + ", RMIX = " + number(rmix);
     std::vector<double> tau, rate;
     for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
-        auto steps =
-            simulate(runlines(seed, height, step) + stagelines("Heating", 10 / rheat, bath) +
-                     stagelines("Steady", 10 / rheat, ""));
+        auto steps = simulate(runlines(seed, height, step) + stagelines("Heating", heating, bath) +
+                              stagelines("Steady", held, ""));
         auto t = series(steps, 1, [](const Step& s) { return s.temperature; });
+        t.resize(static_cast<std::size_t>(tensteps));
         std::vector<double> x(t.begin(), t.end() - 1), y(t.begin() + 1, t.end());
         double xm = mean(x), ym = mean(y), sxx = 0, sxy = 0;
         for (std::size_t i = 0; i < x.size(); ++i) {
@@ -523,7 +569,12 @@ void bathrelaxation(double height, double rheat, double rmix, double step) {
     // The well-mixed value holds only while the layer is thin beside a step's flight: a measure.
     measured("time constant x RHEAT (well-mixed model beside it)", meanof(tau),
              -step * rheat / std::log(1 - share));
-    row("bath events per particle and second / RHEAT, held", meanof(rate), share / (step * rheat));
+    double theory = share / (step * rheat);
+    Figure f = meanof(rate);
+    row("bath events per particle and second / RHEAT, held", f, theory);
+    note("(left out: start gas not yet at a wall, at most)",
+         -theory * heldunreached(height, heating, tensteps, step));
+    note("(a tenth of the standard error)", f.se / 10);
 }
 
 // The number after --first-seed, the only argument there may be; 0 when the command line is
