@@ -16,7 +16,22 @@
 // these runs; the lines below such a row give each term it holds and each it leaves out, with its
 // size. Each row with a theory value ends with its verdict: whether the figure lies within 3
 // standard errors of it. A measured figure without a theory (the bath's time constant) is printed
-// with its standard error alone. Not a timed test: the runs take about three minutes.
+// with its standard error alone.
+//
+// Not a timed test: one run takes five minutes on one core of an 8-core machine (304 s, with 286 s
+// of processor time, while other work kept the other cores busy).
+// Over the first seeds 1, 101, 501, 7001 and 9001 every row lies within 3 standard errors of its
+// theory pooled (the mean of its five distances times the root of 5); one figure of one set lies
+// past 3 (the bath events with RMIX = 1e5 from seed 7001, -3.19). The pooled distances, row by row:
+//   fixed box: pV/NkT +0.31
+//   steady bath at 1e4: pV/NkT +0.42, T -0.72, N Var(T)/T^2 -0.05, entropy drift +2.63
+//   steady bath at 1e5: pV/NkT -1.30, T -0.51, N Var(T)/T^2 +1.00, entropy drift +2.23
+//   isothermal entropy -0.16, piston velocity -0.76, adiabatic T V^(2/3) +1.14
+//   bath events: RHEAT 1e4 +0.66, with RMIX 1e5 -1.93, 1 mm box +2.26, RHEAT 1e5 -0.05,
+//     with RMIX 1e6 +0.61
+// None leans one way: the rows beyond 1.9 rerun on fresh seeds give the entropy drift -0.002 +-
+// 0.016 /s at 1e4 (175 seeds) and -0.004 +- 0.009 /s at 1e5 (64), the events with RMIX = 1e5
+// -0.003 +- 0.015 % from theory (500 seeds) and in the 1 mm box +0.002 +- 0.009 % (1200).
 #include <charconv>
 #include <cmath>
 #include <cstdio>
