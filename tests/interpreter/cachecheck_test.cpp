@@ -49,7 +49,7 @@ TEST_F(KeptEntries, ScriptsThatReadAnEntryAgainForASimilarKey) {
 void faultstoerrors() { ::dup2(STDERR_FILENO, STDOUT_FILENO); }
 
 TEST_F(KeptEntriesDeathTest, StopALookUpThatHandsBackTheEntryOfAnotherKey) {
-    if constexpr (!checkcaches) GTEST_SKIP() << "only the check build compares keys";
+    if (interptest::withoutcachechecks()) GTEST_SKIP() << "only the check build compares keys";
     for (const auto& c : wronglookups) {
         restart();
         givemacros(c.script.macros);
