@@ -108,18 +108,24 @@ mapfile -t harness < <(find tests bench \( -name '*.h' -o -name '*.cpp' \) 2>/de
 nothing ${#names[@]} "no record in the libraries' headers (cmake/records.sh)"
 nothing ${#production[@]} "no file of the libraries and programs"
 nothing ${#harness[@]} "no test or benchmark"
+declare -A headerincludes=()
+while IFS=: read -r header included; do
+    headerincludes[$header]+=" $included"
+done < <([ ${#libheaders[@]} -eq 0 ] ||
+    sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/; T; F; p' \
+        "${libheaders[@]}" | paste -d : - -)
 changed=1
 while [ $changed -eq 1 ]; do
     changed=0
     for header in "${libheaders[@]}"; do
         [ -z "${writable[$header]:-}" ] || continue
-        while read -r _ included; do
+        for included in ${headerincludes[$header]:-}; do
             if [ "${writable[$included]:-}" = "${header%%/*}" ]; then
                 writable[$header]=${writable[$included]}
                 changed=1
                 break
             fi
-        done < <(includes "$header")
+        done
     done
 done
 
