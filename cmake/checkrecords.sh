@@ -316,9 +316,14 @@ plantall "$evalplants" "$tree/interpreter/planted$n.cpp" "$work/control$n.cpp" \
     "$(wc -l <"$tree/interpreter/planted$n.cpp")"
 
 # The compilations, two at a time: the owner's form must pass, the planted one's failures are
-# read below.
+# read below. A unit without plants has nothing to compile.
 for ((m = 1; m <= n; m++)); do
     for form in control planted; do
+        if [ "${expected[m]:-0}" -eq 0 ]; then
+            echo 0 >"$work/$form$m.status"
+            : >"$work/$form$m.log"
+            continue
+        fi
         while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
         if [ $form = control ]; then
             source=$work/control$m.cpp
