@@ -118,13 +118,19 @@ static void guardfiles(const std::string& file, std::string_view infile) {
     }
 }
 
+// Ends the program when plotix would read another file under the plot file's name: the run
+// would make no figure.
+static void needplotixname(const EndFiles& files) {
+    if (files.plotarg.empty()) fatmsg("plotix not run: " + std::string(files.reason) + ".");
+}
+
 // Refuses a plot-file name that plotix refuses, one with a control character (a code below 32,
-// the tab too), before the run makes a plot file that no command could turn into a figure. The
-// message gives the character in octal.
+// the tab too), or under which it would read another file, before the run makes a plot file
+// that no command could turn into a figure. The message gives a control character in octal.
 static void guardname(const std::string& file) {
     auto bad = std::find_if(file.begin(), file.end(),
                             [](char c) { return static_cast<unsigned char>(c) < ' '; });
-    if (bad == file.end()) return;
+    if (bad == file.end()) return needplotixname(endfiles(file));
     std::string code = "\\000";
     for (int k = 3, c = static_cast<unsigned char>(*bad); k > 0; --k, c >>= 3)
         code[k] = static_cast<char>('0' + (c & 7));
@@ -157,6 +163,12 @@ static void guardowners(const std::string& file) {
     auto pdf = endfiles(file).pdffile;
     if (!pdf.empty() && !replaceable(pdf, pdfhead))
         fatmsg("PDF file " + pdf + " exists and is not a PDF file.");
+}
+
+void checkplotname(std::string_view plotfile, std::string_view infile) {
+    const std::string file = freename(trimright(plotfile));
+    guardfiles(file, infile);
+    guardname(file);
 }
 
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title) {
@@ -490,7 +502,7 @@ static std::optional<FileMark> filemark(const std::string& name) {
 
 void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
-    if (files.plotarg.empty()) fatmsg("plotix not run: " + std::string(files.reason) + ".");
+    needplotixname(files);
     const char* path = std::getenv("PATH");  // unset: no directory to search
     std::string plotix =
         plotixprogram(path ? path : "", exedir()) + " " + shellquote(files.plotarg);

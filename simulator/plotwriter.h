@@ -41,11 +41,18 @@ struct PlotSummary {
 // existing file, and opens it with its two header lines, the second holding the run's title.
 // Ends the program, before anything is written, when it or a file the end commands write would
 // be the parameter file infile, when those commands would write over the plot file, when plotix
-// would refuse its name (a control character), when a file of its name is there that is not a
+// would refuse its name or read another file under it (a control character; no "." after the
+// last "/", more than plotixnamelen characters), when a file of its name is there that is not a
 // plot file of vapron (its first line differs; a directory, a FIFO), when the PDF file of the
 // end commands is there and is no PDF file (does not begin with "%PDF"), or when it cannot be
 // opened. A device is written to as it is.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
+
+// Checks the plot file's name before the run as plotopen will, with its messages: ends the
+// program when the name, a "*" replaced, would make the plot file or a file the end commands
+// write the parameter file infile, would let those commands write over the plot file, or is one
+// that plotix refuses or reads another file under.
+void checkplotname(std::string_view plotfile, std::string_view infile);
 
 // Writes one line into the plot file. A failed write ends the program.
 void plotline(std::string_view line);
