@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "simtest.h"
+#include "simulator/plotwriter.h"
 
 using namespace sim;
 
@@ -281,15 +284,16 @@ void makeearlierrun(const std::filesystem::path& dir) {
     writefile(dir / "q.pdf", "%PDF-1.4 the figure before\n");
 }
 
-// A run that ends on its parameter file (on any line, in any stage, on REPORT) or on a plot-file
-// name that plotix would not take ends before it writes anything or simulates a step: its fatal
-// message is all it prints, and the files of the run before, q.grf, q.ps and q.pdf, stay as they
-// were.
+// A run that ends on its parameter file (on any line, in any stage, on REPORT), on a plot-file
+// name that plotix would not take, or on a plot file that another run holds ends before it
+// writes anything or simulates a step: its fatal message is all it prints, and the files of the
+// run before, q.grf, q.ps and q.pdf, stay as they were.
 TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     struct Case {
         std::string par;   // replaces q.par
         std::string args;  // after "q.par"
         std::string message;
+        bool held = false;  // the test holds q.grf as a run does
     };
     const std::string stage2 = "STAGE = 'b'\nDURATION = 5e-10\n";
     std::string manystages = keeprun;
@@ -315,17 +319,46 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
          "plotix not run: no \".\" after the last \"/\" of the plot file's name."},
         {keeprun, " " + longname,
          "plotix not run: the plot file's name is longer than 200 characters."},
+        {keeprun + "SEED = 4\n", "", "Plot file q.grf is being written by another run.", true},
+        {keeprun + "SEED = 4\n", " ./q.grf", "Plot file ./q.grf is being written by another run.",
+         true},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
         makeearlierrun(dir.path);
         writefile(dir.path / "q.par", c.par);
         auto before = dircontents(dir.path);
+        FileHold held;
+        if (c.held) {
+            held.fd = ::open((dir.path / "q.grf").c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
+        }
         auto run = runvapron(dir.path, "q.par" + c.args);
         EXPECT_EQ(run.status, 1) << c.message;
         EXPECT_EQ(run.out, "*** FATAL ERROR: " + c.message + "\n");
         EXPECT_EQ(dircontents(dir.path), before) << c.message;
     }
+}
+
+// A run holds its plot file until plotix has read it: a second run started then (here by the
+// plotix of the first) is refused before it writes anything, and the first run's plot file is
+// the one it wrote, as plotix reads it.
+TEST(Program, PlotFileIsHeldUntilPlotixHasReadIt) {
+    ScratchDir dir;
+    makeearlierrun(dir.path);
+    const std::string plot = readfile(dir.path / "q.grf");
+    writefile(dir.path / "b.par", keeprun + "SEED = 4\n");
+    const std::string second = "'" + std::string(TEST_BIN_DIR) + "/vapron' b.par q.grf";
+    const std::string plotix =
+        "cat \"$1\" > seen.grf\n"
+        "[ -e second.out ] && exit 0\n" +
+        second + " > second.out 2>&1\necho $? >> second.out";
+    auto run = runvapron(dir.path, "q.par", "2>&1", plotix);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(readfile(dir.path / "second.out"),
+              "*** FATAL ERROR: Plot file q.grf is being written by another run.\n1\n");
+    EXPECT_EQ(readfile(dir.path / "seen.grf"), plot);
+    EXPECT_EQ(readfile(dir.path / "q.grf"), plot);
 }
 
 // A fault of the parameter file names the line that holds it, also when only a later line
