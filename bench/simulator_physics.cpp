@@ -16,7 +16,22 @@
 // these runs; the lines below such a row give each term it holds and each it leaves out, with its
 // size. Each row with a theory value ends with its verdict: whether the figure lies within 3
 // standard errors of it. A measured figure without a theory (the bath's time constant) is printed
-// with its standard error alone. Not a timed test: the runs take about three minutes.
+// with its standard error alone.
+//
+// Not a timed test: one run takes five minutes on one core of an 8-core machine (304 s, with 286 s
+// of processor time, while other work kept the other cores busy).
+// Over the first seeds 1, 101, 501, 7001 and 9001 every row lies within 3 standard errors of its
+// theory pooled (the mean of its five distances times the root of 5); one figure of one set lies
+// past 3 (the bath events with RMIX = 1e5 from seed 7001, -3.19). The pooled distances, row by row:
+//   fixed box: pV/NkT +0.31
+//   steady bath at 1e4: pV/NkT +0.42, T -0.72, N Var(T)/T^2 -0.05, entropy drift +2.63
+//   steady bath at 1e5: pV/NkT -1.30, T -0.51, N Var(T)/T^2 +1.00, entropy drift +2.23
+//   isothermal entropy -0.16, piston velocity -0.76, adiabatic T V^(2/3) +1.14
+//   bath events: RHEAT 1e4 +0.66, with RMIX 1e5 -1.93, 1 mm box +2.26, RHEAT 1e5 -0.05,
+//     with RMIX 1e6 +0.61
+// None leans one way: the rows beyond 1.9 rerun on fresh seeds give the entropy drift -0.002 +-
+// 0.016 /s at 1e4 (175 seeds) and -0.004 +- 0.009 /s at 1e5 (64), the events with RMIX = 1e5
+// -0.003 +- 0.015 % from theory (500 seeds) and in the 1 mm box +0.002 +- 0.009 % (1200).
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -395,17 +410,19 @@ void departurenotes(const Departure& d, double factor, double steps, double se) 
 // coarser steps and scaled to these by (DT / WALLMASS)^2. At DT = 2e-6 the adiabatic compression
 // below ends with T V^(2/3) 5.5e-4 lower than these terms give at WALLMASS = 1e-6 and 1.3e-4
 // lower at 2e-6 (48 seeds each); at DT = 1e-6 and WALLMASS = 1e-6 0.4e-4 lower, which falls
-// faster than DT^2. A gas held by the bath under the piston at DT = 1e-6 and WALLMASS = 1e-6 is
-// warmer than the bath by 0.6e-4 at p0/2, 4.7e-4 at p0 and 4.1e-3 at 2 p0, and 4.25 times as
-// much at DT = 2e-6 (8 seeds each), which changes the entropy 1.5 ln T between held states.
+// faster than DT^2. A gas held by the bath under the piston is also a little warmer than the bath
+// (at DT = 1e-6 and WALLMASS = 1e-6 by 0.6e-4 at p0/2 and 4.7e-4 at p0, 8 seeds each), which the
+// isothermal row takes out with the rest of its temperature change.
 // The factor from DT = WALLMASS / 1 kg = 1e-6 to this bench's steps:
 double stepscale() { return std::pow(dt / 1e-6 * 1e-6 / wallmass, 2); }
 constexpr double compressionstep = 5.5e-4 / 4;  // T V^(2/3) lower, at 1e-6 by DT^2 from 2e-6
-constexpr double warmerp0 = 4.7e-4, warmerhalf = 0.6e-4;  // held gas warmer than the bath
 
 // A slow isothermal expansion to twice the volume: the entropy the report sums against
-// NTOTAL k ln(V2/V1), the state's change, with both states taken as means over the last half of
-// their holding stages; it falls short of 1 by the entropy the expansion makes in the gas itself.
+// NTOTAL k ln(V2/V1), with both states taken as means over the last half of their holding
+// stages. The sum holds the gas's change of entropy, NTOTAL k (ln(V2/V1) + 1.5 ln(T2/T1)), less
+// the entropy the expansion makes in the gas itself; the temperature's part, which is zero in
+// the mean but scatters with the held states' temperatures, is taken out as measured, which
+// halves the standard error. So the figure falls short of 1 by the entropy made in the gas.
 // And the mean reported piston velocity over the end of the first holding stage, where the piston
 // is in equilibrium.
 void isothermal() {
@@ -425,11 +442,14 @@ void isothermal() {
         auto steps = simulate(pistonrun(seed, p0 / 2, hold, change, bath));
         auto entropy = [](const Step& s) { return s.runentropy; };
         auto volume = [](const Step& s) { return s.volume; };
+        auto temperature = [](const Step& s) { return s.temperature; };
         double ds = tailmean(series(steps, 3, entropy), window) -
                     tailmean(series(steps, 1, entropy), window);
         double v1 = tailmean(series(steps, 1, volume), window);
         double v2 = tailmean(series(steps, 3, volume), window);
-        ratio.push_back(ds / (nk * std::log(v2 / v1)));
+        double t1 = tailmean(series(steps, 1, temperature), window);
+        double t2 = tailmean(series(steps, 3, temperature), window);
+        ratio.push_back((ds / nk - 1.5 * std::log(t2 / t1)) / std::log(v2 / v1));
         auto height = series(steps, 1, [](const Step& s) { return s.volume / (edge * edge); });
         auto v = series(steps, 1, [](const Step& s) { return s.vwall; });
         height.erase(height.begin(), height.end() - static_cast<long>(rest));
@@ -441,9 +461,9 @@ void isothermal() {
     Departure d = departure(false, p0 / 2, 0.75 * change, rmix, rheat);
     double lnv = std::log(2.0);
     Figure f = meanof(ratio);
-    row("reported entropy / (NTOTAL k ln(V2/V1))", f, 1 - d.total() / lnv);
-    // The held states' temperatures, and the compression's shift taken as entropy (3/2 of it).
-    double steps = stepscale() * 1.5 * (warmerp0 - warmerhalf + compressionstep) / lnv;
+    row("(reported entropy / NTOTAL k - 1.5 ln(T2/T1)) / ln(V2/V1)", f, 1 - d.total() / lnv);
+    // The compression's shift taken as entropy (3/2 of it).
+    double steps = stepscale() * 1.5 * compressionstep / lnv;
     departurenotes(d, -1 / lnv, steps, f.se);
     heading("Piston in equilibrium at p0 (the last 0.008 s of the first holding stage above)");
     // The mean velocity over a window is the piston's rise over the window's time, so its error
@@ -467,49 +487,89 @@ void adiabatic() {
                   "of compression, %g s at 2 p0)",
                   rmix, nprocess, hold, change, hold);
     heading(title);
-    std::vector<double> before, after, ratio;
+    std::vector<double> ratio;
     auto window = static_cast<std::size_t>(std::lround(hold / 2 / dt));
     auto invariant = [](const Step& s) { return s.temperature * std::cbrt(s.volume * s.volume); };
     for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
         auto steps = simulate(pistonrun(seed, 2 * p0, hold, change, "RMIX = " + number(rmix)));
-        before.push_back(tailmean(series(steps, 1, invariant), window));
-        after.push_back(tailmean(series(steps, 3, invariant), window));
-        ratio.push_back(after.back() / before.back());
+        ratio.push_back(tailmean(series(steps, 3, invariant), window) /
+                        tailmean(series(steps, 1, invariant), window));
     }
-    // The theory of the state after is the state before, measured: the row's error is that of
-    // the two.
-    Figure b = meanof(before), a = meanof(after), f = meanof(ratio);
+    Figure f = meanof(ratio);
     Departure d = departure(true, 2 * p0, 0.75 * change, rmix, 0);
-    double expected = std::exp(2.0 / 3 * d.total());
-    row("T V^(2/3) after [K m^2]",
-        {a.value, std::sqrt(a.se * a.se + expected * expected * b.se * b.se)}, b.value * expected);
-    row("T V^(2/3) after / before", f, expected);
+    row("T V^(2/3) after / before", f, std::exp(2.0 / 3 * d.total()));
     departurenotes(d, 2.0 / 3, stepscale() * compressionstep, f.se);
 }
 
-// A gas at 300 K heated by a bath at 600 K in a fixed box of the given height, over ten times
-// 1/RHEAT, then held at the bath for as long. The time constant of its approach comes from the
-// regression of each step's temperature on the one before (T' = a T + b, a = exp(-DT/tau)); a
-// well-mixed gas, whose bath events of a step renew the share s of the volume that the layer
-// along the walls holds, has tau = -DT / ln(1 - s). The rate of bath events per particle in the
-// held stage is set against s / DT: every velocity change of a step is a bath event, less the
-// mixer's pairs.
+// The share of the gas at the start, spread evenly over the box, that cannot have reached a
+// wall within the time t. Along an axis a particle moves towards a wall at a distance even over
+// (0, L), which it has not reached while |v| t is below that distance: the share 1 - |v| t / L of
+// those at |v|. Over the normal v of variance k T / m that is, with a = L / t,
+//   erf(a / (sigma sqrt 2)) - sigma sqrt(2 / pi) / a (1 - exp(-a^2 / (2 sigma^2))),
+// and the three axes are independent.
+double unreached(double height, double t) {
+    const double sigma = std::sqrt(boltzmann * kelvin / argonmass);
+    auto axis = [sigma, t](double length) {
+        double a = length / t;
+        return std::erf(a / (sigma * std::numbers::sqrt2)) -
+               sigma * std::sqrt(2 / std::numbers::pi) / a *
+                   (1 - std::exp(-a * a / (2 * sigma * sigma)));
+    };
+    return axis(edge) * axis(edge) * axis(height);
+}
+
+// The mean of unreached() over the steps of a stage that follows the given time of heating.
+double heldunreached(double height, double heating, long steps, double step) {
+    double sum = 0;
+    for (long k = 1; k <= steps; ++k)
+        sum += unreached(height, heating + static_cast<double>(k) * step);
+    return sum / static_cast<double>(steps);
+}
+
+// A gas at 300 K heated by a bath at 600 K in a fixed box of the given height, then held at the
+// bath for 10 / RHEAT. The time constant of its approach comes from the regression of each
+// step's temperature on the one before (T' = a T + b, a = exp(-DT/tau)) over the first 10 / RHEAT
+// of heating; a well-mixed gas, whose bath events of a step renew the share s of the volume that
+// the layer along the walls holds, has tau = -DT / ln(1 - s).
+// The rate of bath events per particle in the held stage is set against s / DT: every velocity
+// change of a step is a bath event, less the mixer's pairs. In equilibrium that is exact: an even
+// density and a Maxwell gas at the bath's temperature, independent of each other, are kept by
+// each part of a step (the flight and the reflections move the density without changing it, the
+// bath draws a speed from the distribution it replaces, the mixing shares a pair's energy as that
+// distribution does), so the layer holds the share s of the particles in the mean. Before it,
+// the rate is lower: without mixing a particle keeps its start speed until it reaches a wall, the
+// slowest take longest, and one that has not yet reached a wall is missing in the layer. So the
+// held rate falls short by at most the held stage's mean share of the start gas that cannot have
+// reached a wall (unreached; mixing, which gives a slow particle the energy of its partner, only
+// hastens the approach); without mixing at RHEAT = 1e5 it fell short by a fifth of that share
+// after 2, 5 and 10 / RHEAT of heating (400 seeds each). Where the layer is thin beside a step's
+// flight, whether a particle lands in it depends on where its steps fall, not on its speed, so one
+// that crossed a wall without landing in the layer does not lower the rate. The gas is heated for
+// the least multiple of 10 / RHEAT at which that share is at most a tenth of the error that
+// counting alone gives the rate, one over the root of the events of all runs: about the row's
+// standard error where the layer is thin, less than it elsewhere.
 void bathrelaxation(double height, double rheat, double rmix, double step) {
+    double share = layershare(height, rheat, step);
+    double held = 10 / rheat;  // also the time over which the time constant is taken
+    long tensteps = std::lround(held / step);
+    double tenth = 0.1 / std::sqrt(nprocess * nsim * share * static_cast<double>(tensteps));
+    int multiple = 1;
+    while (heldunreached(height, multiple * held, tensteps, step) > tenth) ++multiple;
+    double heating = multiple * held;
     char title[200];
     std::snprintf(title, sizeof title,
                   "Heating from 300 K by a bath at 600 K, box %g x %g x %g m, RHEAT = %g, "
-                  "RMIX = %g, DT = %g s (%d seeds)",
-                  edge, edge, height, rheat, rmix, step, nprocess);
+                  "RMIX = %g, DT = %g s (%d seeds: %d / RHEAT heated, 10 / RHEAT held)",
+                  edge, edge, height, rheat, rmix, step, nprocess, 10 * multiple);
     heading(title);
-    double share = layershare(height, rheat, step);
     long pairs = std::lround(0.5 * step * rmix * nsim);
     std::string bath = "TEMPHEATER = 600, RHEAT = " + number(rheat) + ", RMIX = " + number(rmix);
     std::vector<double> tau, rate;
     for (int seed = firstseed; seed < firstseed + nprocess; ++seed) {
-        auto steps =
-            simulate(runlines(seed, height, step) + stagelines("Heating", 10 / rheat, bath) +
-                     stagelines("Steady", 10 / rheat, ""));
+        auto steps = simulate(runlines(seed, height, step) + stagelines("Heating", heating, bath) +
+                              stagelines("Steady", held, ""));
         auto t = series(steps, 1, [](const Step& s) { return s.temperature; });
+        t.resize(static_cast<std::size_t>(tensteps));
         std::vector<double> x(t.begin(), t.end() - 1), y(t.begin() + 1, t.end());
         double xm = mean(x), ym = mean(y), sxx = 0, sxy = 0;
         for (std::size_t i = 0; i < x.size(); ++i) {
@@ -524,7 +584,12 @@ void bathrelaxation(double height, double rheat, double rmix, double step) {
     // The well-mixed value holds only while the layer is thin beside a step's flight: a measure.
     measured("time constant x RHEAT (well-mixed model beside it)", meanof(tau),
              -step * rheat / std::log(1 - share));
-    row("bath events per particle and second / RHEAT, held", meanof(rate), share / (step * rheat));
+    double theory = share / (step * rheat);
+    Figure f = meanof(rate);
+    row("bath events per particle and second / RHEAT, held", f, theory);
+    note("(left out: start gas not yet at a wall, at most)",
+         -theory * heldunreached(height, heating, tensteps, step));
+    note("(a tenth of the standard error)", f.se / 10);
 }
 
 // The number after --first-seed, the only argument there may be; 0 when the command line is

@@ -1,9 +1,11 @@
-# Prints the names of the records a header declares: the variables at namespace scope that can be
-# written (inline or extern, neither const nor constexpr, not a reference). A declaration may run
-# over several lines; a function (a parameter list followed by a body) is none. Used by
-# checklayers.sh, so that a record is covered as soon as its header declares it.
-function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw) {
+# Prints the records a header declares, one a line: the name, a blank and the type. A record is a
+# variable at namespace scope that can be written (inline or extern, neither const nor constexpr,
+# not a reference). A declaration may run over several lines; a function (a parameter list
+# followed by a body) is none. Used through records.sh by checklayers.sh and checkrecords.sh, so
+# that a record is covered as soon as its header declares it.
+function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, whole, type) {
     text = decl
+    whole = decl
     decl = ""
     collecting = 0
     if (text ~ /^(inline|extern)[ \t]+(const|constexpr|constinit)[ \t]/) return
@@ -26,7 +28,15 @@ function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw) {
         if (parts[i] ~ /&[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*$/) continue  # a reference
         nw = split(parts[i], w, /[ \t*]+/)
         while (nw > 0 && w[nw] == "") nw--
-        if (nw > 0) print w[nw]
+        if (nw == 0) continue
+        # The type is what stands before the first name in the declaration as written, template
+        # arguments and all; the names after a comma share it.
+        if (type == "") {
+            sub(/^(inline|extern)[ \t]+/, "", whole)
+            if (match(whole, "[ \t*&]" w[nw] "[ \t]*([=;{(,]|\\[)")) type = substr(whole, 1, RSTART)
+            sub(/[ \t]+$/, "", type)
+        }
+        print w[nw], type
     }
 }
 {

@@ -2,8 +2,10 @@
 # Installs with apt-get what this machine lacks for one of the everyday commands:
 #   bash cmake/setup.sh demo   a C++ compiler, cmake, make and Ghostscript (ps2pdf): what building
 #                              plotix and vapron and running the demo need
-#   bash cmake/setup.sh test   the same, and clang with its sanitizer runtime, GoogleTest and
-#                              Google Benchmark: what building and running every test needs
+#   bash cmake/setup.sh test   the same, and clang with its sanitizer runtime, GoogleTest,
+#                              Google Benchmark and pdffonts (the reference's examples check the
+#                              fonts of a PDF file with it): what building and running every test
+#                              needs
 # Says nothing when all is there. Where it cannot install (not root, or no apt-get), it names the
 # missing Debian packages and ends with status 1.
 set -eu
@@ -32,6 +34,7 @@ if [ "$what" = test ]; then
     fi
     header gtest/gtest.h || need+=(libgtest-dev)
     header benchmark/benchmark.h || need+=(libbenchmark-dev)
+    command -v pdffonts > /dev/null || need+=(poppler-utils)
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 

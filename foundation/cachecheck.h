@@ -28,8 +28,9 @@ void checkkey(std::string_view cache, std::string_view kept, std::string_view as
 
 // A seam for the tests of the check build: from this call on, looselookup names the cache, and
 // its look-ups compare less than the whole key, as a faulty look-up would: a "prepared macro line"
-// is taken by the line's place alone, a "parameter specification" by the length of its text, an
-// "expression plan" (scalar or vector) by the length of its text. A test so shows the check
-// stopping the wrong entry. Nothing sets it back: only a process of its own, such as a death
-// test's, calls it. Outside the check build it does nothing, and looselookup stays empty.
+// is taken by the line's place alone, also off the plain road, a "parameter specification" by the
+// length of its text, an "expression plan" (scalar or vector) by the length of its text. A test so
+// shows the check stopping the wrong entry. Nothing sets it back: only a process of its own, such
+// as a death test's, calls it. Outside the check build it does nothing, and looselookup stays
+// empty.
 void loosenlookup(std::string_view cache);

@@ -230,14 +230,16 @@ LineForm prepareplain(Statement& statement) {
     return splitintowords(statement) > 0 ? LineForm::words : LineForm::road;
 }
 
-// The prepared form of macro line k when it was prepared from that same text.
-const PreparedLine* keptform(int k, const std::string& source) {
+// The prepared form of macro line k when it was prepared from that same text, and the road is
+// plain as it was when the form was kept: off it a line is recorded, commented out, passed over or
+// taken as an answer, which the kept form knows nothing of.
+const PreparedLine* keptform(int k, const std::string& source, bool plain) {
+    const bool loose = looselookup == "prepared macro line";
+    if (!plain && !loose) return nullptr;
     const auto& kept = interp.prepared;
     if (static_cast<std::size_t>(k) >= kept.size()) return nullptr;
     const PreparedLine& p = kept[static_cast<std::size_t>(k)];
-    if (!p.valid || p.escape != interp.escape ||
-        (p.source != source && looselookup != "prepared macro line"))
-        return nullptr;
+    if (!p.valid || p.escape != interp.escape || (p.source != source && !loose)) return nullptr;
     return &p;
 }
 
@@ -271,10 +273,16 @@ bool sameword(const Word& a, const Word& b) {
 }
 
 // In the check build every reuse of a prepared form must have been kept for the line asked for,
-// with the escape character in force, and preparing that line afresh must give it: the form, and
-// for words the text, mask and words.
+// on the plain road, where every form is kept, with the escape character in force, and preparing
+// that line afresh must give it: the form, and for words the text, mask and words.
 [[maybe_unused]] void checkkept(const PreparedLine& kept, const std::string& source) {
     checkkey("prepared macro line", kept.source, source);
+    if (!plainroad()) {
+        std::string detail = "kept on the plain road, looked up off it for \"";
+        detail += source;
+        detail += '"';
+        cachefault("prepared macro line", detail);
+    }
     const auto fault = [&source](std::string_view what) {
         std::string detail(what);
         detail += " of the line ";
@@ -328,7 +336,7 @@ PassEnd runprepared(EvalContext& ev, Statement& statement, const PreparedLine& p
 PassEnd runmacroline(EvalContext& ev, Statement& st, int k) {
     const std::string& source = interp.macrolines[static_cast<std::size_t>(k)];
     const bool plain = plainroad();
-    const PreparedLine* kept = plain ? keptform(k, source) : nullptr;
+    const PreparedLine* kept = keptform(k, source, plain);
     if (kept) {
         if constexpr (checkcaches) checkkept(*kept, source);
         if (kept->form != LineForm::road) return runprepared(ev, st, *kept);

@@ -1,9 +1,13 @@
 #include "simulator/plotwriter.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -120,13 +124,19 @@ static void guardfiles(const std::string& file, std::string_view infile) {
     }
 }
 
+// Ends the program when plotix would read another file under the plot file's name: the run
+// would make no figure.
+static void needplotixname(const EndFiles& files) {
+    if (files.plotarg.empty()) fatmsg("plotix not run: " + std::string(files.reason) + ".");
+}
+
 // Refuses a plot-file name that plotix refuses, one with a control character (a code below 32,
-// the tab too), before the run makes a plot file that no command could turn into a figure. The
-// message gives the character in octal.
+// the tab too), or under which it would read another file, before the run makes a plot file
+// that no command could turn into a figure. The message gives a control character in octal.
 static void guardname(const std::string& file) {
     auto bad = std::find_if(file.begin(), file.end(),
                             [](char c) { return static_cast<unsigned char>(c) < ' '; });
-    if (bad == file.end()) return;
+    if (bad == file.end()) return needplotixname(endfiles(file));
     std::string code = "\\000";
     for (int k = 3, c = static_cast<unsigned char>(*bad); k > 0; --k, c >>= 3)
         code[k] = static_cast<char>('0' + (c & 7));
@@ -161,12 +171,51 @@ static void guardowners(const std::string& file) {
         fatmsg("PDF file " + pdf + " exists and is not a PDF file.");
 }
 
+FileHold& FileHold::operator=(FileHold&& other) noexcept {
+    if (this != &other) {
+        if (fd >= 0) ::close(fd);
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+FileHold::~FileHold() {
+    if (fd >= 0) ::close(fd);
+}
+
+// Holds the plot file, when it is a regular file, by an advisory lock that the run keeps from
+// before the file is cut until plotix has read it; a file that another run holds ends this run
+// before it writes anything. An existing file is opened as it is (a FIFO not waited for); with
+// create a missing one is made, empty. A device is not held, so that runs may share one; a file
+// that cannot be opened is left to the open that writes it, which says so.
+static void holdplotfile(const std::string& name, bool create) {
+    auto& hold = plotwriter.hold;
+    if (hold.fd >= 0) return;
+    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
+    FileHold held(::open(name.c_str(), flags, 0666));
+    struct stat st {};
+    if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        fatmsg("Plot file " + name + " is being written by another run.");
+    hold = std::move(held);
+}
+
+void checkplotname(std::string_view plotfile, std::string_view infile) {
+    const std::string file = freename(trimright(plotfile));
+    guardfiles(file, infile);
+    guardname(file);
+}
+
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title) {
     auto& pw = plotwriter;
     pw.FILE = freename(trimright(plotfile));
     guardfiles(pw.FILE, infile);
     guardname(pw.FILE);
+    // An existing file is held before its first line is judged: a run that has just cut it
+    // holds it.
+    holdplotfile(pw.FILE, false);
     guardowners(pw.FILE);
+    holdplotfile(pw.FILE, true);
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
     if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
     plotline(plothead);
@@ -686,12 +735,13 @@ static std::optional<FileMark> filemark(const std::string& name) {
 
 void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
-    if (files.plotarg.empty()) fatmsg("plotix not run: " + std::string(files.reason) + ".");
+    needplotixname(files);
     const char* path = std::getenv("PATH");  // unset: no directory to search
     std::string plotix =
         plotixprogram(path ? path : "", exedir()) + " " + shellquote(files.plotarg);
     if (auto failure = runcommand(plotix); !failure.empty())
         fatmsg("Command " + plotix + " " + failure + ".");
+    plotwriter.hold = FileHold{};
     // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was.
     auto before = filemark(files.pdffile);
     std::string ps2pdf = "ps2pdf " + shellquote(files.psfile);

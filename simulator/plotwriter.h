@@ -6,14 +6,28 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sim {
 
-// The plot file being written; it stays open from the first report to the end of the run.
+// A descriptor of the plot file that holds the file's advisory lock while it is open; closed
+// with the object.
+struct FileHold {
+    int fd = -1;
+    FileHold() = default;
+    explicit FileHold(int descriptor) : fd(descriptor) {}
+    FileHold(FileHold&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    FileHold& operator=(FileHold&& other) noexcept;
+    ~FileHold();
+};
+
+// The plot file being written; it stays open from the first report to the end of the run, and
+// a regular file stays held (locked) from before it is cut until plotix has read it.
 struct PlotWriter {
     std::string FILE;  // actual name of the plot file ("*" replaced)
     std::ofstream out;
+    FileHold hold;
 };
 inline PlotWriter plotwriter;
 
@@ -38,14 +52,22 @@ struct PlotSummary {
 };
 
 // Names the plot file after plotfile, a "*" replaced by the smallest number that names no
-// existing file, and opens it with its two header lines, the second holding the run's title.
-// Ends the program, before anything is written, when it or a file the end commands write would
-// be the parameter file infile, when those commands would write over the plot file, when plotix
-// would refuse its name (a control character), when a file of its name is there that is not a
-// plot file of vapron (its first line differs; a directory, a FIFO), when the PDF file of the
-// end commands is there and is no PDF file (does not begin with "%PDF"), or when it cannot be
-// opened. A device is written to as it is.
+// existing file, holds it (a regular file) and opens it with its two header lines, the second
+// holding the run's title. Ends the program, before anything is written, when it or a file the
+// end commands write would be the parameter file infile, when those commands would write over
+// the plot file, when plotix would refuse its name or read another file under it (a control
+// character; no "." after the last "/", more than plotixnamelen characters), when another run
+// holds the file, when a file of its name is there that is not a plot file of vapron (its first
+// line differs; a directory, a FIFO), when the PDF file of the end commands is there and is no
+// PDF file (does not begin with "%PDF"), or when it cannot be opened. A device is written to as
+// it is, and not held.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
+
+// Checks the plot file's name before the run as plotopen will, with its messages: ends the
+// program when the name, a "*" replaced, would make the plot file or a file the end commands
+// write the parameter file infile, would let those commands write over the plot file, or is one
+// that plotix refuses or reads another file under.
+void checkplotname(std::string_view plotfile, std::string_view infile);
 
 // Writes one line into the plot file. A failed write ends the program.
 void plotline(std::string_view line);
@@ -83,11 +105,11 @@ EndFiles endfiles(std::string_view plotfile);
 std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir);
 
 // Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
-// through the shell and waited for. When plotix cannot take the plot file's name, nothing runs
-// and a fatal message says why: the run made no figure. A command that fails ends the program
-// with a fatal message that names it and its exit status: ps2pdf does not run after a failed
-// plotix, and a PDF file that a failed ps2pdf created or changed is removed. The plot file stays
-// as it is.
+// through the shell and waited for; the plot file is let go once plotix has read it. When plotix
+// cannot take the plot file's name, nothing runs and a fatal message says why: the run made no
+// figure. A command that fails ends the program with a fatal message that names it and its exit
+// status: ps2pdf does not run after a failed plotix, and a PDF file that a failed ps2pdf created
+// or changed is removed. The plot file stays as it is.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.

@@ -468,10 +468,19 @@ static void endofrun() {
     plotfinish(summary);
 }
 
-void reporter(int stage, int step, std::string_view plotfile) {
-    auto& rep = report;
+static void checkstagenumber(int stage) {
     if (stage > maxstages)
         linefault(keyline("STAGE"), "Too many stages (maximum " + plain(maxstages) + ").");
+}
+
+void checkstage(int stage) {
+    if (stage >= 0) checkstagenumber(stage);
+    if (stage < 0 || runstate.NSTEPS > 0) buildrow(0, false, false, false);
+}
+
+void reporter(int stage, int step, std::string_view plotfile) {
+    auto& rep = report;
+    checkstagenumber(stage);
     if (stage == 0) {
         rep.SUMHEAT = rep.SUMWORK = rep.SUMENTROPY = rep.Q2 = rep.WTOT = 0;
         rep.PREV = StageRec{};

@@ -91,6 +91,12 @@ inline ReportState report;
 // NSTEPS at a stage start. A value of a row or total that is not a number ends the program.
 void reporter(int stage, int step, std::string_view plotfile);
 
+// Checks, before the run, what the report will refuse of the stage that reader has just read,
+// whose steps are NSTEPS, with the message it would end the run with: a stage number above
+// maxstages and, when the stage runs a step, a REPORT that gives no row. Stage -1 checks the
+// REPORT at the end of the run, whose row the closing plot commands take.
+void checkstage(int stage);
+
 // The totals of the run as the report ends with them: energy balance, work, heat, entropy and,
 // when heat and work were stored, the efficiency.
 std::vector<std::string> totallines();

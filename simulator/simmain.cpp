@@ -1,5 +1,6 @@
 #include "simulator/simmain.h"
 
+#include <cstdio>
 #include <new>
 
 #include "simulator/console.h"
@@ -32,18 +33,41 @@ void runstages() {
     }
 }
 
+// Reads the whole parameter file as the run will and checks each stage as the report will take
+// it, so that a fault of any line, stage or REPORT ends the program before anything is written
+// or simulated, with the message the run would end with: the files of the run before stay as
+// they were. Then puts every record back to its start for the run itself.
+void checkparameters() {
+    const auto args = cmdargs;
+    std::FILE* const console = simout;
+    bool anystep = false;
+    reader(STAGE);
+    checkplotname(PLOTFILE, INFILE);  // where the run would open the plot file
+    for (;;) {
+        reader(STAGE);
+        if (STAGE >= 0) runstate.NSTEPS = stagesteps();
+        checkstage(STAGE);
+        if (STAGE < 0) break;
+        anystep = anystep || runstate.NSTEPS > 0;
+    }
+    // A run without a step has no rows, which plotix would only refuse to plot.
+    if (!anystep) fatmsg("plotix not run: no stage ran a time step.");
+    resetsimulator();
+    cmdargs = args;
+    simout = console;
+}
+
 }  // namespace
 
 int vapron(int argc, char** argv) {
     cmdargs.assign(argv, argv + argc);
     try {
+        checkparameters();
         reader(STAGE);
         reporter(0, 0, PLOTFILE);
         initparticles();
         runstate.TIME = 0;
         runstages();
-        // A run without a step has no rows, which plotix would only refuse to plot.
-        if (report.NSTAGE == 0) fatmsg("plotix not run: no stage ran a time step.");
         plotcommands();
     } catch (const std::bad_alloc&) {
         fatmsg("Not enough memory for this run.");

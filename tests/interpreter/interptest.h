@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/cachecheck.h"
 #include "foundation/messages.h"
 #include "foundation/printargs.h"
 #include "foundation/records.h"
@@ -40,6 +42,17 @@ inline void resetall() {
     resetlanguage();
     resetplotting();
     resetinterpreter();
+}
+
+// True outside the check build, where a test of the cache check has nothing to check and is
+// skipped. A run that asks for the check build (the sanitizer preset's tests set
+// CACHE_CHECKS_EXPECTED) fails besides: a check build without its checks must not pass on nothing.
+inline bool withoutcachechecks() {
+    if constexpr (checkcaches) return false;
+    if (std::getenv("CACHE_CHECKS_EXPECTED") != nullptr)
+        ADD_FAILURE()
+            << "the check build was asked for, and this one was built without CHECK_CACHES";
+    return true;
 }
 
 using MacroLines = std::vector<std::pair<std::string, std::vector<std::string>>>;

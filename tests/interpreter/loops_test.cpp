@@ -238,7 +238,8 @@ TEST_F(Loops, LeaveNoLoopOpen) {
 // A body line read again runs from its prepared form. The check build prepares it afresh as well
 // and stops when the two differ, here a kept word changed behind the line's back.
 TEST_F(PreparedLinesDeathTest, StopTheCheckBuildWhenAKeptFormDiffersFromItsLine) {
-    if constexpr (!checkcaches) GTEST_SKIP() << "only the check build compares prepared lines";
+    if (interptest::withoutcachechecks())
+        GTEST_SKIP() << "only the check build compares prepared lines";
     macros["m"] = {"do i 1 2", "print x", "end do"};
     EXPECT_EQ(run("m"), "x\nx\n    Ready.\n");
     for (auto& kept : interp.prepared)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "simtest.h"
+#include "simulator/plotwriter.h"
 
 using namespace sim;
 
@@ -265,6 +268,99 @@ TEST(Program, RerunReplacesItsOwnFiles) {
     }
 }
 
+// A run of 20 particles, 5 steps, whose plot file has 53 lines.
+const std::string keeprun =
+    "N = 20, NTOTAL = 20\nMASS = 6.6e-26\nBOX = 3*1e-6\nTEMPINIT = 300, SEED = 3\n"
+    "DT = 1e-10, DTPRINT = 1e-9, DTAVE = 0\nREPORT = 'Time,Temperature'\nSTAGE = 'a'\n"
+    "DURATION = 5e-10\n";
+
+// The figure files of the run before, q.grf (written by keeprun) beside q.ps and q.pdf, in a
+// fresh directory; q.par holds keeprun.
+void makeearlierrun(const std::filesystem::path& dir) {
+    writefile(dir / "q.par", keeprun);
+    auto first = runvapron(dir, "q.par");
+    ASSERT_EQ(first.status, 0) << first.out;
+    writefile(dir / "q.ps", "%!PS-Adobe-3.0 EPSF-3.0\n% the figure before\n");
+    writefile(dir / "q.pdf", "%PDF-1.4 the figure before\n");
+}
+
+// A run that ends on its parameter file (on any line, in any stage, on REPORT), on a plot-file
+// name that plotix would not take, or on a plot file that another run holds ends before it
+// writes anything or simulates a step: its fatal message is all it prints, and the files of the
+// run before, q.grf, q.ps and q.pdf, stay as they were.
+TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
+    struct Case {
+        std::string par;   // replaces q.par
+        std::string args;  // after "q.par"
+        std::string message;
+        bool held = false;  // the test holds q.grf as a run does
+    };
+    const std::string stage2 = "STAGE = 'b'\nDURATION = 5e-10\n";
+    std::string manystages = keeprun;
+    for (int s = 2; s <= 101; ++s) manystages += "STAGE = 'S" + std::to_string(s) + "'\n";
+    const std::string noreport =
+        keeprun.substr(0, keeprun.find("REPORT")) + keeprun.substr(keeprun.find("STAGE"));
+    const std::string longname = std::string(197, 'n') + ".grf";
+    const Case cases[] = {
+        {keeprun + "XYZ = 3\n", "", "Error reading line \"XYZ = 3\"."},
+        {keeprun + "REPORT = 'Time,Tempx'\n", "",
+         "Error in line \"REPORT = 'Time,Tempx'\": Unknown quantity for reporting: Tempx"},
+        {noreport, "", "Time must be first column reported."},
+        {keeprun + stage2 + "XYZ = 3\n", "", "Error reading line \"XYZ = 3\"."},
+        {keeprun + stage2 + "REPORT = 'Step,Time'\n", "",
+         "Error in line \"REPORT = 'Step,Time'\": Time must be first column reported."},
+        {keeprun + stage2 + "N = 5\n", "",
+         "Error in line \"N = 5\": Number of simulated particles must not be changed."},
+        {manystages, "", "Error in line \"STAGE = 'S101'\": Too many stages (maximum 100)."},
+        {keeprun + "DURATION = 0\n", "", "plotix not run: no stage ran a time step."},
+        {keeprun, " results",
+         "plotix not run: no \".\" after the last \"/\" of the plot file's name."},
+        {"PLOTFILE = 'results'\n" + keeprun, "",
+         "plotix not run: no \".\" after the last \"/\" of the plot file's name."},
+        {keeprun, " " + longname,
+         "plotix not run: the plot file's name is longer than 200 characters."},
+        {keeprun + "SEED = 4\n", "", "Plot file q.grf is being written by another run.", true},
+        {keeprun + "SEED = 4\n", " ./q.grf", "Plot file ./q.grf is being written by another run.",
+         true},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        makeearlierrun(dir.path);
+        writefile(dir.path / "q.par", c.par);
+        auto before = dircontents(dir.path);
+        FileHold held;
+        if (c.held) {
+            held.fd = ::open((dir.path / "q.grf").c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
+        }
+        auto run = runvapron(dir.path, "q.par" + c.args);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_EQ(run.out, "*** FATAL ERROR: " + c.message + "\n");
+        EXPECT_EQ(dircontents(dir.path), before) << c.message;
+    }
+}
+
+// A run holds its plot file until plotix has read it: a second run started then (here by the
+// plotix of the first) is refused before it writes anything, and the first run's plot file is
+// the one it wrote, as plotix reads it.
+TEST(Program, PlotFileIsHeldUntilPlotixHasReadIt) {
+    ScratchDir dir;
+    makeearlierrun(dir.path);
+    const std::string plot = readfile(dir.path / "q.grf");
+    writefile(dir.path / "b.par", keeprun + "SEED = 4\n");
+    const std::string second = "'" + std::string(TEST_BIN_DIR) + "/vapron' b.par q.grf";
+    const std::string plotix =
+        "cat \"$1\" > seen.grf\n"
+        "[ -e second.out ] && exit 0\n" +
+        second + " > second.out 2>&1\necho $? >> second.out";
+    auto run = runvapron(dir.path, "q.par", "2>&1", plotix);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(readfile(dir.path / "second.out"),
+              "*** FATAL ERROR: Plot file q.grf is being written by another run.\n1\n");
+    EXPECT_EQ(readfile(dir.path / "seen.grf"), plot);
+    EXPECT_EQ(readfile(dir.path / "q.grf"), plot);
+}
+
 // A fault of the parameter file names the line that holds it, also when only a later line
 // shows it (the masses of a negative N, those that a new N clears) or the report finds it; a
 // value that no line gives names none. The parameter file stays as it was.
@@ -353,8 +449,9 @@ TEST(Program, RowsReachAPipeAsTheyAreWritten) {
     EXPECT_NE(out.find(firstrow), std::string::npos) << out;
 }
 
-// A plot file or a console that cannot be written ends the run with status 1 and a message;
-// when the console itself fails, the message goes to standard error.
+// A plot file (a device that takes nothing, under a name plotix takes) or a console that cannot
+// be written ends the run with status 1 and a message; when the console itself fails, the
+// message goes to standard error.
 TEST(Program, FailedWritesEndTheRun) {
     struct Case {
         const char* args;
@@ -362,13 +459,14 @@ TEST(Program, FailedWritesEndTheRun) {
         const char* message;
     };
     const Case cases[] = {
-        {"tiny.par /dev/full", "2>&1", "Cannot write plotfile \"/dev/full\"."},
+        {"tiny.par full.grf", "2>&1", "Cannot write plotfile \"full.grf\"."},
         {"tiny.par", "2>&1 >/dev/full", "Cannot write standard output."},
         {"nothere.par", "2>&1 >/dev/full", "Cannot open input file nothere.par."},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
         std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
+        std::filesystem::create_symlink("/dev/full", dir.path / "full.grf");
         auto run = runvapron(dir.path, c.args, c.redirect);
         EXPECT_EQ(run.status, 1) << c.args << " " << c.redirect;
         EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;

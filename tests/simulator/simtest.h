@@ -69,13 +69,16 @@ struct ProgramRun {
 
 // Runs vapron with the arguments in dir, its standard output and error going where the
 // redirections send them (into the run's output by default). The commands run at the end find
-// do-nothing stand-ins first on PATH, so the run depends on no other program.
+// stand-ins first on PATH, so the run depends on no other program: ps2pdf does nothing, and
+// plotix runs the shell commands given (nothing by default).
 inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args,
-                            const std::string& redirect = "2>&1") {
+                            const std::string& redirect = "2>&1",
+                            const std::string& plotix = "exit 0") {
     auto bin = dir / "stubbin";
     std::filesystem::create_directories(bin);
     for (const char* name : {"plotix", "ps2pdf"}) {
-        writefile(bin / name, "#!/bin/sh\nexit 0\n");
+        writefile(bin / name,
+                  "#!/bin/sh\n" + (name == std::string("plotix") ? plotix : "exit 0") + "\n");
         std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
     }
     std::string cmd = "cd '" + dir.string() + "' && PATH='" + bin.string() + ":/usr/bin:/bin' '" +

@@ -59,8 +59,7 @@ printf '%s\n' "plotix [out2.grf]" "ps2pdf [out2.ps]" > "$work/want"
 same "$work/want" "$CALLS" "bare: commands"
 
 # Plot-file names and the command lines built from them: quoted for the shell, plotix given the
-# file written whatever its extension and ps2pdf the PostScript file plotix names after it; no
-# command when plotix would read another file under the name.
+# file written whatever its extension and ps2pdf the PostScript file plotix names after it.
 names=(
     "my run's.grf|plotix [my run's.grf]|ps2pdf [my run's.ps]"
     "-lead.grf|plotix [./-lead.grf]|ps2pdf [./-lead.ps]"
@@ -69,17 +68,17 @@ names=(
     "results.dat|plotix [results.dat]|ps2pdf [results.ps]"
     "o.grf.txt|plotix [o.grf.txt]|ps2pdf [o.grf.ps]"
     ".grf|plotix [.grf]|ps2pdf [.ps]"
-    "results||"
 )
 for entry in "${names[@]}"; do
     IFS='|' read -r name want1 want2 <<< "$entry"
     run names bare.par "$name"
-    if [ -n "$want1" ]; then printf '%s\n' "$want1" "$want2" > "$work/want"; else : > "$work/want"; fi
+    printf '%s\n' "$want1" "$want2" > "$work/want"
     same "$work/want" "$CALLS" "commands for plot file [$name]"
     [ -f "$work/names/$name" ] || fail "plot file [$name] not written"
 done
 [ -e "$work/names/pwned" ] && fail "a plot-file name ran a shell command"
-# A run that makes no figure ends with status 1 and says why; its plot file stays.
+# A run that would make no figure, since plotix would read another file under the plot file's
+# name, ends with status 1 and says why before it writes anything; no command runs.
 long=$(printf 'n%.0s' $(seq 1 197)).grf
 nofigure=(
     "results|no \".\" after the last \"/\" of the plot file's name."
@@ -88,10 +87,11 @@ nofigure=(
 for entry in "${nofigure[@]}"; do
     IFS='|' read -r name why <<< "$entry"
     run names bare.par "$name"
-    last=$(tail -n 1 "$work/names/out.txt")
-    [ "$last" = "*** FATAL ERROR: plotix not run: $why" ] || fail "[$name]: last line [$last]"
+    [ "$(cat "$work/names/out.txt")" = "*** FATAL ERROR: plotix not run: $why" ] ||
+        fail "[$name]: console [$(cat "$work/names/out.txt")]"
     [ "$(cat "$work/names/status")" = 1 ] || fail "[$name]: exit status $(cat "$work/names/status")"
-    [ -f "$work/names/$name" ] || fail "plot file [$name] not kept"
+    [ -e "$work/names/$name" ] && fail "plot file [$name] written"
+    [ -s "$CALLS" ] && fail "[$name]: a command ran"
 done
 
 # The last lines of the console come after the stand-ins only when stdout is flushed first.
@@ -170,10 +170,11 @@ grep -q 'Output plot file "old.ps" exists and is not PostScript' "$work/end-refu
     fail "refused: no reason"
 [ "$(cat "$work/end-refused/old.ps")" = notes ] || fail "refused: old.ps changed"
 
-# A run in which no stage runs a step has no row to plot: it says so, and nothing runs.
+# A run in which no stage runs a step has no row to plot: it says so before it writes anything,
+# and nothing runs.
 endrun nostep "$work/real-plotix" "$bin/vapron" short.par old.grf
 ended nostep 1 "*** FATAL ERROR: plotix not run: no stage ran a time step." \
-    "bare.par old.grf old.pdf short.par " ""
+    "bare.par old.pdf short.par " ""
 
 standin "$work/ps2pdf-cuts" plotix ""
 standin "$work/ps2pdf-cuts" ps2pdf "$pdfout; exit 1"
@@ -243,7 +244,10 @@ fatal blank "Error in line \"REPORT = ' , '\": Time must be first column reporte
 fatal wide "Error in line \"REPORT = '$wide'\": Too many quantities for reporting." wide.par
 fatal stages "Error in line \"STAGE = 'S101'\": Too many stages (maximum 100)." many.par
 fatal plotfile 'Cannot open plotfile "no/such/dir/x.grf".' bare.par no/such/dir/x.grf
-grep -q "^Stage 100: S100$" "$work/fatal-stages/out.txt" || fail "stages: stage 100 not reached"
+# The parameter file is read whole before the run: a fault of its last stage ends the program
+# before the first stage runs or anything is written.
+[ "$(wc -l < "$work/fatal-stages/out.txt")" = 1 ] || fail "stages: a stage ran before the fault"
+[ -e "$work/fatal-stages/many.grf" ] && fail "stages: plot file written"
 
 # A file that is not the run's own, at the name of the plot file or of the PDF file, is refused
 # before the run and stays as it is; nothing runs. A FIFO there is not waited on.

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a check given nothing to check and passes when it fails as it must: with exit status 1 and
+# a line that matches the pattern, the one that names what it lacked. Prints the check's output.
+#
+#     expectfail.sh pattern command [argument...]
+set -u
+pattern=${1:?usage: expectfail.sh pattern command [argument...]}
+shift
+output=$("$@" 2>&1)
+status=$?
+printf '%s\n' "$output"
+if [ $status -ne 1 ]; then
+    echo "expected exit status 1 from a check given nothing to check, got $status"
+    exit 1
+fi
+if ! grep -qE -- "$pattern" <<<"$output"; then
+    echo "expected a line matching: $pattern"
+    exit 1
+fi
