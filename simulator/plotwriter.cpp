@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 #include "simulator/console.h"
@@ -291,12 +293,63 @@ static int laststage(const PlotSummary& s) { return static_cast<int>(s.stages.si
 constexpr int titlechars = 100;  // characters of stage titles that fit along the time axis
 
 constexpr int runtitlesize = 12, stagetitlesize = 7;  // text sizes of the titles, points
+constexpr int paneltextsize = 7;                      // of the numbers and texts of the panels
 
-// The time axis of the panels on the first page, in points from the page centre: the layout
-// puts its cells between x0=-325 and plotix's default right edge of 250, and a panel's frame
-// leaves the default gap of 0.2 of the cell's width at its left.
-constexpr double cellleft = -325, cellright = 250, cellgap = 0.2;
+// The time panels on the first page, in points from the page centre: the layout puts its cells
+// between x0=-325 and plotix's default right edge of 250 and between y0=-350 and y1=300, and a
+// panel's frame leaves the default gap of 0.2 of the cell's width at its left and, where its time
+// numbers fit in it, of its height below.
+constexpr double cellleft = -325, cellright = 250, celltop = 300, cellbottom = -350;
+constexpr double cellgap = 0.2;
 constexpr double axisleft = cellleft + cellgap * (cellright - cellleft), axisright = cellright;
+
+// How plotix lays out a frame's numbers, in parts of the layout's scale (the line width) and of
+// the text size: a tick begins 0.8 of the line width outside the frame and is two half marks of
+// 3 long; a number stands 1.8 tick lengths out, and its base line lies 0.35 of its size per step
+// of the alignment from there (2 steps below for the time numbers, 1 for the y numbers).
+constexpr double tickoutside = 0.8f, halfmark = 3, labeldistance = 1.8f, alignstep = 0.35f;
+
+// The clearance that the pages keep: a quarter of the text size between a number and the frame
+// line of another panel, and between two title lines side by side; a tenth of the stage titles'
+// size between a title line and what lies below it (plain lines of a stage title stand 0.9 pt
+// apart at the lowest spacing).
+constexpr double textgap = 0.25, titlelinegap = 0.1 * stagetitlesize;
+constexpr double roundingroom = 0.1;  // plotix places texts and lines to a tenth of a point
+
+// The scale of the lines and marks that plotix's layout gives a cell of the size: its smaller
+// side over 300 points, at most 1, to the power 0.6, and at least 0.33.
+static double layoutscale(double width, double height) {
+    const double f = std::pow(std::min(std::min(width, height) / 300, 1.0), double{0.6f});
+    return f >= double{0.33f} ? f : double{0.33f};
+}
+
+// The time panels of the first page: a grid of rows cells of one column.
+struct PanelGrid {
+    int rows = 0;
+    double cellheight = 0;  // points
+    double ygap = cellgap;  // part of a cell's height below its panel
+    double scale = 1;       // of plotix's lines and marks
+    double box() const { return cellheight * (1 - ygap); }
+    double linewidth() const { return scale; }
+};
+
+// The grid of the rows. Its ygap leaves the time numbers under a panel clear of the frame line of
+// the panel below by the text gap, whatever plotix's rounding: the default where that does, else
+// the least hundredth of the cell that does. The numbers' foot lies their distance and their
+// size below the panel, and their digits reach below their base line.
+static PanelGrid panelgrid(int rows) {
+    PanelGrid g;
+    g.rows = rows;
+    g.cellheight = (celltop - cellbottom) / rows;
+    g.scale = layoutscale(cellright - cellleft, g.cellheight);
+    const double f = g.scale;
+    const double size = paneltextsize;
+    const double foot = tickoutside * f + labeldistance * 2 * halfmark * f + 2 * alignstep * size -
+                        textextent("0123456789", size).bottom;
+    const double need = foot + g.linewidth() + textgap * size + roundingroom;
+    g.ygap = std::max(cellgap, std::ceil(need / g.cellheight * 100) / 100);
+    return g;
+}
 
 // The point on the page, in points from its centre, of the time written as at on the time axis
 // that runs from 0 to the time written as end, as plotix places it (to a tenth of a point). An
@@ -306,14 +359,6 @@ static double pagex(const std::string& at, const std::string& end) {
     const double x = axisleft + (axisright - axisleft) / t1 * t;
     if (!std::isfinite(x)) return 0.5 * (axisleft + axisright);
     return std::round(x * 10) / 10;
-}
-
-// A title line as a text command at the point written as at and the height written as y (the
-// coordinates of the time panels' plot, whose axis ends at the time written as end): centred,
-// in the size, and cut where its ink would leave the page.
-static void titletext(const std::string& at, const std::string& y, const std::string& end,
-                      double size, std::string_view title) {
-    plottext("text " + at + " " + y + " ", centredonpage(oneline(title), pagex(at, end), size));
 }
 
 // The titles over the top panel stand at parts of its height that suit two to seven rows of
@@ -328,25 +373,179 @@ static std::string headerscale(int rows) {
     return "*" + plain(rows) + "/" + plain(basis);
 }
 
-// A stage title over its part of the time axis, in two lines when it is split at "@/" or,
-// when longer than its share of titlechars, at its last blank within that share.
-static void stagetitle(const PlotSummary& s, int n, const std::string& scale) {
-    double t0 = s.stages[n - 1].tend, t1 = s.stages[n].tend;
-    std::string at = sci12((t0 + t1) / 2), end = sci(s.time);
-    std::string title(trimright(s.stages[n].title));
-    size_t p = title.find("@/");
-    size_t skip = 2;
-    if (p == std::string::npos) {
-        skip = 1;
-        int share = nint((t1 - t0) * titlechars / s.stages[laststage(s)].tend);
-        if (share > 0 && std::ssize(title) > share) p = title.rfind(' ', share - 1);
+// The heights of the title lines: the lower line of the stage titles, their upper line and the
+// run title, as parts of the height of the top panel (of two or seven rows' panel, see above).
+enum TitleLevel : int { lowerline, upperline, runline, titlelevels };
+struct LevelPart {
+    double part;
+    std::string_view text;  // as the plot file writes it
+};
+constexpr LevelPart levelparts[titlelevels] = {{0.05, "0.05"}, {0.15, "0.15"}, {0.35, "0.35"}};
+
+// One line of the titles over the top panel.
+struct TitleLine {
+    TitleLevel level;
+    std::string at;  // its centre on the time axis, as written
+    double x = 0;    // its centre, points from the page centre
+    double size = 0;
+    std::string text;  // as it is written; blank when it has no room
+    TextExtent ink;    // of the text, its edges in points from the page centre
+};
+
+// The line of the title at the level, centred at the time at on the axis that ends at end, cut
+// where its ink would leave the page.
+static TitleLine titleline(TitleLevel level, const std::string& at, const std::string& end,
+                           double size, std::string_view title) {
+    TitleLine line{level, at, pagex(at, end), size, oneline(title), {}};
+    line.text = centredonpage(line.text, line.x, size);
+    line.ink = centredextent(line.text, line.x, size);
+    return line;
+}
+
+// The run title and the stage titles, in the order they are written. A stage title is split in
+// two lines at "@/" or, when longer than its share of titlechars, at its last blank within that
+// share.
+static std::vector<TitleLine> titlelines(const PlotSummary& s) {
+    std::vector<TitleLine> lines;
+    const int nstage = laststage(s);
+    const std::string end = sci(s.time);
+    lines.push_back(titleline(runline, sci12(s.stages[nstage].tend * 0.5), end, runtitlesize,
+                              trimright(s.stages[0].title)));
+    for (int n = 1; n <= nstage; ++n) {
+        double t0 = s.stages[n - 1].tend, t1 = s.stages[n].tend;
+        std::string at = sci12((t0 + t1) / 2);
+        std::string title(trimright(s.stages[n].title));
+        size_t p = title.find("@/");
+        size_t skip = 2;
+        if (p == std::string::npos) {
+            skip = 1;
+            int share = nint((t1 - t0) * titlechars / s.stages[nstage].tend);
+            if (share > 0 && std::ssize(title) > share) p = title.rfind(' ', share - 1);
+        }
+        if (p != std::string::npos) {
+            lines.push_back(
+                titleline(upperline, at, end, stagetitlesize, trimright(title.substr(0, p))));
+            title = trimleft(title.substr(p + skip));
+        }
+        lines.push_back(titleline(lowerline, at, end, stagetitlesize, title));
     }
-    if (p != std::string::npos) {
-        titletext(at, "ploty1+0.15*(ploty1-ploty0)" + scale, end, stagetitlesize,
-                  trimright(title.substr(0, p)));
-        title = trimleft(title.substr(p + skip));
+    return lines;
+}
+
+// Keeps the stage-title lines of one height off each other by the text gap. Where two that stand
+// next to each other would come closer, the one that keeps to its side of the middle between
+// their centres stays whole and the other ends the gap before it; where both reach past the
+// middle, each is cut, as at the page's edge, to end half the gap before it. A line that has no
+// room even for "..." is left out.
+static void sharelevel(std::vector<TitleLine>& lines, TitleLevel level) {
+    std::vector<TitleLine*> row;
+    for (auto& line : lines)
+        if (line.level == level && line.ink.ink) row.push_back(&line);
+    const double gap = textgap * stagetitlesize;
+    std::vector<double> lo(row.size(), -pagehalfwidth), hi(row.size(), pagehalfwidth);
+    for (std::size_t k = 1; k < row.size(); ++k) {
+        const TextExtent &a = row[k - 1]->ink, &b = row[k]->ink;
+        if (a.right + gap <= b.left) continue;
+        const double middle = 0.5 * (row[k - 1]->x + row[k]->x);
+        if (a.right + 0.5 * gap <= middle) {
+            lo[k] = std::max(lo[k], a.right + gap);
+        } else if (b.left - 0.5 * gap >= middle) {
+            hi[k - 1] = std::min(hi[k - 1], b.left - gap);
+        } else {
+            hi[k - 1] = std::min(hi[k - 1], middle - 0.5 * gap);
+            lo[k] = std::max(lo[k], middle + 0.5 * gap);
+        }
     }
-    titletext(at, "ploty1+0.05*(ploty1-ploty0)" + scale, end, stagetitlesize, title);
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        TitleLine& line = *row[k];
+        if (lo[k] == -pagehalfwidth && hi[k] == pagehalfwidth) continue;
+        line.text = centredwithin(line.text, line.x, line.size, lo[k], hi[k]).value_or("");
+        line.ink = centredextent(line.text, line.x, line.size);
+    }
+}
+
+// What the titles must stand above: a box from x0 to x1 (points from the page centre) whose top
+// lies top points above the top panel.
+struct TitleFloor {
+    double x0, x1, top;
+};
+
+// The frame line over the top panel, and the column of its y numbers and y text left of it: the
+// numbers stand at the tick distance left of the frame, centred on their ticks, the highest at
+// the frame's top at the most; the y text, centred along the panel, reaches above it when it is
+// longer than the panel is high.
+static std::vector<TitleFloor> titlefloors(const PanelGrid& g, std::string_view ytext) {
+    const double f = g.scale, size = paneltextsize;
+    const double numbers =
+        -alignstep * size + textextent("0123456789 x 10@^-0123456789@N", size).top;
+    const TextExtent y = textextent(ytext, size);
+    const double ytitle = y.ink ? -0.5 * g.box() - 0.5 * y.advance + y.right : numbers;
+    const double column = axisleft - tickoutside * f - labeldistance * 2 * halfmark * f;
+    return {{axisleft - g.linewidth(), axisright + g.linewidth(), g.linewidth()},
+            {-std::numeric_limits<double>::infinity(), column, std::max(numbers, ytitle)}};
+}
+
+// The height of a level's lines in points above the top panel: their part of the panel's height
+// or, where that would bring the ink of a run of one of them (as plotix shows it apart) closer
+// than the line gap to a floor below it (by x, closer than that gap), as much higher as that
+// needs. Their runs then become floors of the levels above.
+static double levelheight(const std::vector<TitleLine>& lines, TitleLevel level, double base,
+                          std::vector<TitleFloor>& floors) {
+    double y = base;
+    for (const auto& line : lines) {
+        if (line.level != level) continue;
+        for (const auto& piece : textpieces(line.text, line.x, line.size))
+            for (const auto& floor : floors)
+                if (piece.left < floor.x1 + titlelinegap && floor.x0 < piece.right + titlelinegap)
+                    y = std::max(y, floor.top + titlelinegap - piece.bottom);
+    }
+    for (const auto& line : lines)
+        if (line.level == level)
+            for (const auto& piece : textpieces(line.text, line.x, line.size))
+                floors.push_back({piece.left, piece.right, y + piece.top});
+    return y;
+}
+
+// The number with the digits after the point.
+static std::string decimals(double x, int digits) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, digits);
+    return std::string(text, result.ptr);
+}
+
+// The run title and the stage titles over the top panel, each line at its level's height: where
+// the lines stand at their parts of the panel's height in the default layout, as that part of
+// (ploty1-ploty0) above ploty1; else at the height in points, written as a part of (ploty1-ploty0)
+// rounded up to four decimals.
+static void titleblock(const PlotSummary& s, const PanelGrid& g, std::string_view ytext) {
+    std::vector<TitleLine> lines = titlelines(s);
+    sharelevel(lines, lowerline);
+    sharelevel(lines, upperline);
+    const double headheight =
+        (celltop - cellbottom) * (1 - cellgap) / std::clamp(g.rows, fewestheadrows, mostheadrows);
+    std::vector<TitleFloor> floors = titlefloors(g, ytext);
+    std::string y[titlelevels];
+    for (int level = lowerline; level < titlelevels; ++level) {
+        const auto l = static_cast<TitleLevel>(level);
+        const double base = levelparts[l].part * headheight;
+        const double height = levelheight(lines, l, base, floors);
+        if (height == base && g.ygap == cellgap)
+            y[l] = "ploty1+" + std::string(levelparts[l].text) + "*(ploty1-ploty0)" +
+                   headerscale(g.rows);
+        else
+            y[l] = "ploty1+" + decimals(std::ceil(height / g.box() * 1e4) / 1e4, 4) +
+                   "*(ploty1-ploty0)";
+    }
+    auto write = [&](const TitleLine& line) {
+        if (!line.text.empty()) plottext("text " + line.at + " " + y[line.level] + " ", line.text);
+    };
+    plotline("clip off");
+    plotline("align=center textsize=" + plain(runtitlesize));
+    write(lines[0]);
+    plotline("textsize=" + plain(stagetitlesize));
+    std::for_each(lines.begin() + 1, lines.end(), write);
+    plotline("clip on");
+    plotline("align=left");
 }
 
 static void panelextras(const PlotSummary& s, int j) {
@@ -381,9 +580,14 @@ static void timepanels(const PlotSummary& s) {
     for (int j = 2; j <= ncols; ++j)
         if (panelcolumn(s, j)) ++rows, last = j;
     plotline(" ");
-    if (rows > 0)  // a layout without panels is refused by the plot program
-        plotline("layout x0=-325 y0=-350 y1=300 rows=" + plain(rows));
-    plotline("textsize=7 autoscale=off");
+    PanelGrid grid;
+    if (rows > 0) {  // a layout without panels is refused by the plot program
+        grid = panelgrid(rows);
+        std::string ygap;
+        if (grid.ygap != cellgap) ygap = " ygap=" + decimals(grid.ygap, 2);
+        plotline("layout x0=-325 y0=-350 y1=300 rows=" + plain(rows) + ygap);
+    }
+    plotline("textsize=" + plain(paneltextsize) + " autoscale=off");
     plotline("X0=0.0 X1=" + sci(s.time));
     bool first = true;
     for (int j = 2; j <= last; ++j) {
@@ -405,15 +609,7 @@ static void timepanels(const PlotSummary& s) {
         plotline("mode=list dash=solid");
         if (!first) continue;
         first = false;
-        plotline("clip off");
-        plotline("align=center textsize=" + plain(runtitlesize));
-        const std::string scale = headerscale(rows);
-        titletext(sci12(s.stages[nstage].tend * 0.5), "ploty1+0.35*(ploty1-ploty0)" + scale,
-                  sci(s.time), runtitlesize, trimright(s.stages[0].title));
-        plotline("textsize=" + plain(stagetitlesize));
-        for (int n = 1; n <= nstage; ++n) stagetitle(s, n, scale);
-        plotline("clip on");
-        plotline("align=left");
+        titleblock(s, grid, plotstr(s.units[j - 1]));
     }
 }
 

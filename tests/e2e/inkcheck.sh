@@ -2,8 +2,9 @@
 # renders the file through Ghostscript with inkcheck.ps before it, which measures the ink of
 # every text and line (what counts as one text, which texts a frame placed, the gap these keep
 # and the tolerance are said there); inkframes.sed marks the frames' texts on the way. It prints
-# nothing when no two texts overlap, no two texts of one frame stand closer than their gap and
-# no text or line reaches outside the file's %%BoundingBox; otherwise each fault, and returns 1.
+# nothing when no two texts overlap, no two texts of one frame stand closer than their gap, no
+# text of a frame stands on a frame line or inside a frame box, no text or line reaches outside
+# the file's %%BoundingBox and the file shows a page; otherwise each fault, and returns 1.
 inkcheck() {
     local file=$1 box out here
     here=$(dirname "${BASH_SOURCE[0]}")
@@ -14,7 +15,7 @@ inkcheck() {
     fi
     out=$(sed -f "$here/inkframes.sed" "$file" |
         gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage -c "/inkpage [$box] def" \
-            -f "$here/inkcheck.ps" - 2>&1)
+            -f "$here/inkcheck.ps" - -c inkdone 2>&1)
     if [ $? -ne 0 ]; then
         echo "$file: Ghostscript failed: $out"
         return 1

@@ -61,7 +61,7 @@ int runinkcheck(const fs::path& file, const Box& page, bool list, std::string& o
         << "' | gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage -c '/inkpage [" << page.x0 << ' '
         << page.y0 << ' ' << page.x1 << ' ' << page.y1 << "] def"
         << (list ? " /inklist true def" : "")
-        << "' -f '" TEST_SOURCE_DIR "/e2e/inkcheck.ps' - 2>&1";
+        << "' -f '" TEST_SOURCE_DIR "/e2e/inkcheck.ps' - -c inkdone 2>&1";
     return runcommand(cmd.str(), out);
 }
 

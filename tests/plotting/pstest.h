@@ -18,8 +18,9 @@ std::string gscheck(const std::filesystem::path& file);
 // Renders the file through Ghostscript with tests/e2e/inkcheck.ps before it, which says what
 // counts as one text, which texts a frame placed, what gap these keep and what tolerance holds.
 // Returns an empty text when no two of its texts overlap, no two texts of one frame stand closer
-// than their gap and no text or stroked line reaches outside the file's %%BoundingBox; otherwise
-// the faults, one a line.
+// than their gap, no text of a frame stands on a frame line or inside a frame box, no text or
+// stroked line reaches outside the file's %%BoundingBox and the file shows a page; otherwise the
+// faults, one a line.
 std::string inkcheck(const std::filesystem::path& file);
 
 // One text of a page as the ink check measures it: its pieces joined, the box of their ink in

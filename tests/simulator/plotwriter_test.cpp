@@ -199,39 +199,144 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     fs::remove_all(dir);
 }
 
-// The run title and a two-line stage title over the top panel: at parts of its height for two
-// to seven rows of panels, as high as with two rows for one row (whose parts would put the
-// title above the page) and as with seven rows for more (whose parts would put the two lines of
-// the stage title on each other).
-TEST(PlotFile, TitlesOverTheTopPanelSuitTheRows) {
+// The plot commands that plotfinish writes for a run of a panel for each unit after the first
+// (at most 63), the stages given (entry 0 the run) and 1 s long.
+std::vector<std::string> endcommands(const fs::path& dir, const std::vector<std::string>& units,
+                                     const std::vector<PlotStage>& stages) {
+    resetsimulator();
+    const std::vector<std::string> flines = {"-"}, totals;
+    static const bool nozero[64] = {};  // no panel with a zero line
+    PlotSummary summary{units, {nozero, units.size()}, 0, 0, 0, 0, stages, 1, 1, "in.par", flines,
+                        totals};
+    plotopen((dir / "run.grf").string(), "in.par", "Run");
+    plotfinish(summary);
+    std::ifstream in(dir / "run.grf");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The lines of the commands that begin with the text.
+std::vector<std::string> starting(const std::vector<std::string>& lines, std::string_view text) {
+    std::vector<std::string> found;
+    for (const auto& line : lines)
+        if (line.starts_with(text)) found.push_back(line);
+    return found;
+}
+
+// The layout of the time panels and the run title and a two-line stage title over the top panel.
+// The layout leaves plotix's default gap of a fifth of a cell below each panel while the time
+// numbers fit in it a quarter of their size clear of the frame of the panel below, up to 11
+// rows; from 12 rows on it leaves the hundredths of a cell they need. The titles stand at parts
+// of the top panel's height for two to seven rows of panels, as high as with two rows for one row
+// (whose parts would put the title above the page) and as with seven rows for more (whose parts
+// would put the two lines of the stage title on each other): there a factor follows the part,
+// and in a layout of another gap the part is written of that layout's panel, to four decimals
+// rounded up. Seven rows' panel is 520/7 points high, 14 rows' panel in a gap of 0.24 is
+// 650/14 * 0.76 points: the titles stand 0.05, 0.15 and 0.35 times 520/7 points above it,
+// 0.10526, 0.31579 and 0.73684 of its height.
+TEST(PlotFile, TitlesAndGapsSuitTheRows) {
     fs::path dir = fs::temp_directory_path() / ("plotheader_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     struct Case {
         int rows;
-        const char* scale;
+        const char* ygap;
+        const char *lower, *upper, *run;
     };
-    const Case cases[] = {{1, "*1/2"}, {2, ""}, {6, ""}, {7, ""}, {8, "*8/7"}, {14, "*14/7"}};
+    const Case cases[] = {
+        {1, "", "0.05*(ploty1-ploty0)*1/2", "0.15*(ploty1-ploty0)*1/2", "0.35*(ploty1-ploty0)*1/2"},
+        {2, "", "0.05*(ploty1-ploty0)", "0.15*(ploty1-ploty0)", "0.35*(ploty1-ploty0)"},
+        {6, "", "0.05*(ploty1-ploty0)", "0.15*(ploty1-ploty0)", "0.35*(ploty1-ploty0)"},
+        {7, "", "0.05*(ploty1-ploty0)", "0.15*(ploty1-ploty0)", "0.35*(ploty1-ploty0)"},
+        {8, "", "0.05*(ploty1-ploty0)*8/7", "0.15*(ploty1-ploty0)*8/7", "0.35*(ploty1-ploty0)*8/7"},
+        {11, "", "0.05*(ploty1-ploty0)*11/7", "0.15*(ploty1-ploty0)*11/7",
+         "0.35*(ploty1-ploty0)*11/7"},
+        {12, " ygap=0.22", "0.0880*(ploty1-ploty0)", "0.2638*(ploty1-ploty0)",
+         "0.6154*(ploty1-ploty0)"},
+        {13, " ygap=0.23", "0.0965*(ploty1-ploty0)", "0.2895*(ploty1-ploty0)",
+         "0.6754*(ploty1-ploty0)"},
+        {14, " ygap=0.24", "0.1053*(ploty1-ploty0)", "0.3158*(ploty1-ploty0)",
+         "0.7369*(ploty1-ploty0)"},
+        {18, " ygap=0.31", "0.1491*(ploty1-ploty0)", "0.4473*(ploty1-ploty0)",
+         "1.0435*(ploty1-ploty0)"},
+    };
     const std::vector<PlotStage> stages = {{"Run", 0, 0}, {"Heat@/up", 0, 1}};
-    const std::vector<std::string> flines = {"-"}, totals;
     for (const auto& c : cases) {
-        resetsimulator();
         std::vector<std::string> units(1 + static_cast<std::size_t>(c.rows), "T [K]");
-        const bool zerolines[16] = {};
-        PlotSummary summary{
-            units, {zerolines, units.size()}, 0, 0, 0, 0, stages, 1, 1, "in.par", flines, totals};
-        plotopen((dir / "run.grf").string(), "in.par", "Run");
-        plotfinish(summary);
-        std::ifstream in(dir / "run.grf");
-        std::vector<std::string> texts;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(" ploty1+") != std::string::npos) texts.push_back(line);
-        const std::string scale = c.scale;
+        const auto lines = endcommands(dir, units, stages);
+        const std::vector<std::string> layout = {
+            "layout x0=-325 y0=-350 y1=300 rows=" + std::to_string(c.rows) + c.ygap};
+        EXPECT_EQ(starting(lines, "layout x0=-325"), layout) << c.rows << " rows";
         const std::vector<std::string> want = {
-            "text   5.0000E-01 ploty1+0.35*(ploty1-ploty0)" + scale + " \"Run\"",
-            "text   5.0000E-01 ploty1+0.15*(ploty1-ploty0)" + scale + " \"Heat\"",
-            "text   5.0000E-01 ploty1+0.05*(ploty1-ploty0)" + scale + " \"up\"",
+            "text   5.0000E-01 ploty1+" + std::string(c.run) + " \"Run\"",
+            "text   5.0000E-01 ploty1+" + std::string(c.upper) + " \"Heat\"",
+            "text   5.0000E-01 ploty1+" + std::string(c.lower) + " \"up\"",
         };
-        EXPECT_EQ(texts, want) << c.rows << " rows";
+        EXPECT_EQ(starting(lines, "text   5.0000E-01 ploty1+"), want) << c.rows << " rows";
+    }
+    fs::remove_all(dir);
+}
+
+// The lines of two stage titles over seven rows of panels, 520/7 points high: the lower lines
+// 0.05 of that above the top panel, the upper ones 0.15, where nothing comes closer than 0.7 pt
+// (a tenth of their size) below them or a quarter of their size beside them. Two plain lines of a
+// title stand 0.9 pt apart. A superscript "2" (its top 6.85 pt over the lower line's base line at
+// 3.71) under a "g" (1.53 pt below its base line) brings them closer: the upper lines rise to
+// 12.79 pt, 0.1722 of the panel. A line that reaches left of the panel, over its y numbers, whose
+// highest may hold a superscript 4.40 pt above the panel, raises the lower lines to 5.10 pt. Two
+// long lines side by side, the first stage's centred 95 points left of the page centre and the
+// second's 135 points right of it, both past the middle (20) between them, each end 0.875 pt
+// before it: an "n" of 7 points advances 3.892, with 0.49 before and 0.483 after its ink, "..."
+// 5.838 with 0.609 after it; 57 "n" and "..." fit on each side. A long line beside a short one
+// reaches past the middle, into the room the short one leaves.
+TEST(PlotFile, StageTitleLinesStandClear) {
+    fs::path dir = fs::temp_directory_path() / ("plotstages_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string n57(57, 'n'), n60(60, 'n'), n70(70, 'n'), n20(20, 'n');
+    const std::string at = "0.05*(ploty1-ploty0)", above = "0.15*(ploty1-ploty0)";
+    struct Case {
+        std::string first, second;  // the stage titles
+        double middle;              // the time at which the first stage ends
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Heat@/up",
+         "Cool@/down",
+         0.5,
+         {above + " \"Heat\"", at + " \"up\"", above + " \"Cool\"", at + " \"down\""}},
+        {"Heating by a strong bath@/and x@^2@N",
+         "Cool",
+         0.5,
+         {"0.1722*(ploty1-ploty0) \"Heating by a strong bath\"", at + " \"and x@^2@N\"",
+          at + " \"Cool\""}},
+        {"One@/" + n60,
+         "Two@/" + n60,
+         0.5,
+         {above + " \"One\"", at + " \"" + n57 + "...\"", above + " \"Two\"",
+          at + " \"" + n57 + "...\""}},
+        {"Heat@/up",
+         "Cool@/" + n70,
+         0.5,
+         {above + " \"Heat\"", at + " \"up\"", above + " \"Cool\"", at + " \"" + n70 + "\""}},
+        {"Up@/" + n20,
+         "Down",
+         0.1,
+         {above + " \"Up\"", "0.0687*(ploty1-ploty0) \"" + n20 + "\"",
+          "0.0687*(ploty1-ploty0) \"Down\""}},
+    };
+    const std::vector<std::string> units(8, "T [K]");
+    for (const auto& c : cases) {
+        const std::vector<PlotStage> stages = {
+            {"Run", 0, 0}, {c.first, 0, c.middle}, {c.second, 0, 1}};
+        const auto lines = endcommands(dir, units, stages);
+        std::vector<std::string> texts;
+        for (const auto& line : lines) {
+            auto y = line.find(" ploty1+");
+            if (line.starts_with("text ") && line.find("\"Run\"") == std::string::npos &&
+                y != std::string::npos)
+                texts.push_back(line.substr(y + 8));
+        }
+        EXPECT_EQ(texts, c.lines) << c.first << " | " << c.second;
     }
     fs::remove_all(dir);
 }

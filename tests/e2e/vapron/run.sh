@@ -297,6 +297,53 @@ sed -e "s/^TITLE = .*/TITLE = '$words, @bthe heat bath on@N, run number 7 of the
     fail "titles: not four title lines cut"
 inkcheck "$dir/long.ps" || fail "titles: ink check of long.ps"
 
+# Tall pages: every text of the PostScript of the real plotix clear of the others, of the frame
+# lines and of the page's edge, and no warning of plotix. All nineteen quantities (tall.par) give
+# 14 rows of panels under a stage title of two lines with a superscript; 17 and 18 of them give
+# 12 and 13 rows; quantities reported twice give 18 rows under five stages whose long titles
+# meet; a first stage so short that its title reaches left over the y numbers of the top panel
+# (2, the highest, at its top).
+words="Heating at constant volume from three hundred to six hundred kelvin with a strong bath"
+stages=$(for d in 3e-5 1e-5 8e-5 1e-5 7e-5; do
+    echo "STAGE = '$words @bbold@N and x@^2@N, p@vext@N $words'"; echo "DURATION = $d"; done)
+twice="Time,Temperature,Energy,Pressure,vwall,Volume,dHeat,Heat,%Heat/E,dWork,Work,dEntropy,Entropy"
+twice="$twice,E-E0-H+W,Ideality,Temperature,Energy,Pressure,vwall"
+dir="$work/tall"
+mkdir -p "$dir"
+cp "$here/tall.par" "$dir"/
+sed "s/,Entropy,E-E0-H+W,Ideality'/,Entropy'/" "$here/tall.par" > "$dir/rows12.par"
+sed "s/,E-E0-H+W,Ideality'/,E-E0-H+W'/" "$here/tall.par" > "$dir/rows13.par"
+{ sed -n -e "s|^REPORT = .*|REPORT = '$twice'|" -e '1,/^DT/p' "$here/tall.par"
+  echo "$stages"; echo "TEMPHEATER = 600, RHEAT = 2e4"; echo "end"; } > "$dir/rows18.par"
+cat > "$dir/left.par" <<END
+N = 40
+NTOTAL = 2.5e19
+MASS = 6.6e-26
+BOX = 1e-2, 1e-2, 1e-2
+TEMPINIT = 300, SEED = 4711
+TITLE = 'The highest number of pV/NkT at its top'
+REPORT = 'Time,Ideality,E-E0-H+W,Entropy,dEntropy,Work,dWork,%Heat/E'
+DT = 2e-7, DTPRINT = 1e-6, DTAVE = 1e-6
+STAGE = '$words @bbold@N and x@^2@N'
+DURATION = 2e-6
+TEMPHEATER = 600, RHEAT = 2e4, RMIX = 1e4
+STAGE = '$words'
+DURATION = 8e-6
+WALLMASS = 1e-5, PRESSEXT = 1.5e5, PRESSEXT0 = 0, TAUP = 5e-6
+STAGE = '$words'
+DURATION = 2e-6
+end
+END
+for name in tall rows12 rows13 rows18 left; do
+    (cd "$dir" && PATH="$work/real-plotix" "$bin/vapron" $name.par > $name.txt 2>&1; echo $? > status)
+    [ "$(cat "$dir/status")" = 0 ] || fail "$name: exit status $(cat "$dir/status")"
+    grep -q -e '\*\*\* WARNING' -e '\*\*\* ERROR' "$dir/$name.txt" && fail "$name: $(grep '\*\*\*' "$dir/$name.txt")"
+    inkcheck "$dir/$name.ps" || fail "$name: ink check of $name.ps"
+done
+grep -q "rows=14 " "$dir/tall.grf" && grep -q "rows=12 " "$dir/rows12.grf" &&
+    grep -q "rows=13 " "$dir/rows13.grf" && grep -q "rows=18 " "$dir/rows18.grf" ||
+    fail "tall pages: not 14, 12, 13 and 18 rows"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1
