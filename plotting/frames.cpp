@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ constexpr int numberdecimals = 5;       // decimals of the "@n" and "@e" numbers
 constexpr int maxfixedtext = 9;         // most decimals that fixedtext writes
 constexpr std::size_t fixedfield = 20;  // characters of the "@n" number before shortening
 constexpr int maxfixeddecimals = 14;    // a tick number below 10000 still fits its field
+constexpr int mostfixeddecimals = 17;   // decimals tried where the field still holds them
 constexpr int maxexpdecimals = 16;      // 17 digits tell any two numbers apart
 constexpr int maxformatwidth = 32;      // widest field of a "@(" format
 constexpr double blanktick = 0.6f;      // length of an unlabelled tick, part of a mark
@@ -47,6 +49,11 @@ constexpr int raisedlength = 7;       // characters of an "@e" number its width 
 constexpr double textgap = 0.25;      // part of the text size kept clear between two texts
                                       // of a frame: about a blank's width
 constexpr int maxclearsteps = 64;     // steps of a coordinate that move a title off numbers
+constexpr double inktolerance = 0.2;  // points by which inks may meet: twice the rounding of
+                                      // the written coordinates
+constexpr double pointstep = 0.2;     // points of the page that a unit in the last place of a
+                                      // user coordinate may span: the offsets are then off by less
+                                   // than the tenth of a point that the coordinates are written in
 constexpr double gridwidth = 0.5;
 constexpr std::string_view griddash = "1,8";
 
@@ -213,8 +220,15 @@ struct AxisNumber {
 };
 using AxisNumbers = std::vector<AxisNumber>;
 
+// True when no two neighbouring texts are alike.
+bool alldiffer(const std::vector<std::string>& texts) {
+    return std::adjacent_find(texts.begin(), texts.end()) == texts.end();
+}
+
 // The texts of the numbers at the ticks: the fewest decimals from 5 up that give each two
-// neighbouring numbers different texts.
+// neighbouring numbers different texts. Fixed-point numbers that still read alike at the
+// decimals that any tick number below 10000 holds get more while their field holds them, and
+// else the exponent form, whose 17 digits tell any two numbers apart.
 std::vector<std::string> numbertexts(const AxisTicks& t, const std::vector<long long>& ticks,
                                      bool fixed) {
     std::vector<std::string> texts;
@@ -224,24 +238,72 @@ std::vector<std::string> numbertexts(const AxisTicks& t, const std::vector<long 
         for (long long i : ticks)
             texts.push_back(fixed ? fixednumber(tickat(t, i), decimals)
                                   : exponentnumber(tickat(t, i), decimals));
-        if (std::adjacent_find(texts.begin(), texts.end()) == texts.end()) break;
+        if (alldiffer(texts)) return texts;
+    }
+    if (!fixed) return texts;
+    std::vector<std::string> more;
+    for (int decimals = maxfixeddecimals + 1; decimals <= mostfixeddecimals; ++decimals) {
+        more.clear();
+        for (long long i : ticks) more.push_back(fixednumber(tickat(t, i), decimals));
+        if (std::any_of(more.begin(), more.end(),
+                        [](const std::string& m) { return m.front() == '*'; }))
+            break;
+        if (alldiffer(more)) return more;
+    }
+    for (int decimals = numberdecimals; decimals <= maxexpdecimals; ++decimals) {
+        more.clear();
+        for (long long i : ticks) more.push_back(exponentnumber(tickat(t, i), decimals));
+        if (alldiffer(more)) return more;
     }
     return texts;
 }
 
+// One axis of a frame: its ticks over the user range, and where a tick stands in the coordinates
+// that the frame draws in. These are the user coordinates, or points of the page where a unit in
+// the last place of the range's ends spans more than pointstep: the offsets of ticks, numbers and
+// titles from the edges, reckoned in user units there, would be lost to rounding.
+struct FrameAxis {
+    AxisTicks ticks;
+    bool inpoints = false;
+    double plot0 = 0, view0 = 0,
+           scale = 1;  // in points a tick stands at view0 + scale * (tick - plot0)
+};
+
+// The axis of the user range from lo to hi on the viewport from view0 to view1; an axis whose
+// range is not usable gets no ticks.
+FrameAxis frameaxis(bool usable, double lo, double hi, double view0, double view1) {
+    FrameAxis a;
+    if (!usable) return a;
+    a.ticks = axisticks(lo, hi);
+    const double scale = (view1 - view0) / (hi - lo);
+    const double big = std::max(std::abs(lo), std::abs(hi));
+    const double unit = std::nextafter(big, std::numeric_limits<double>::infinity()) - big;
+    if (unit * std::abs(scale) <= pointstep) return a;
+    a.inpoints = true;
+    a.plot0 = lo, a.view0 = view0, a.scale = scale;
+    return a;
+}
+
+// The place of tick i in the coordinates that the frame draws in.
+double tickplace(const FrameAxis& a, long long i) {
+    const double v = tickat(a.ticks, i);
+    return a.inpoints ? a.view0 + a.scale * (v - a.plot0) : v;
+}
+
 // The numbers at the ticks of the axis, in the texts given, with their inks.
-AxisNumbers numbersat(int axis, const AxisTicks& t, const std::vector<long long>& ticks,
+AxisNumbers numbersat(int axis, const FrameAxis& a, const std::vector<long long>& ticks,
                       const std::vector<std::string>& texts) {
     AxisNumbers numbers;
     for (std::size_t k = 0; k < ticks.size(); ++k)
-        numbers.push_back({ticks[k], texts[k], labelink(axis, tickat(t, ticks[k]), texts[k])});
+        numbers.push_back({ticks[k], texts[k], labelink(axis, tickplace(a, ticks[k]), texts[k])});
     return numbers;
 }
 
 // The numbers at those of the ticks that the test picks, with the decimals that tell every two
 // neighbouring ticks apart, so that each shows its own value.
 template <class Pick>
-AxisNumbers picknumbers(int axis, const AxisTicks& t, Pick pick) {
+AxisNumbers picknumbers(int axis, const FrameAxis& a, Pick pick) {
+    const AxisTicks& t = a.ticks;
     std::vector<long long> all, picked;
     for (long long i = t.first; i <= t.last; ++i) all.push_back(i);
     const std::vector<std::string> texts = numbertexts(t, all, numbercode(t) == codefixed);
@@ -251,14 +313,25 @@ AxisNumbers picknumbers(int axis, const AxisTicks& t, Pick pick) {
         picked.push_back(all[k]);
         pickedtexts.push_back(texts[k]);
     }
-    return numbersat(axis, t, picked, pickedtexts);
+    return numbersat(axis, a, picked, pickedtexts);
 }
 
-// True when the inks of two texts come closer than the gap both across and along: a text needs
-// the gap to its neighbours on one of the two.
+// True when two boxes come closer than the gap both across and along.
+bool boxesnear(const InkBox& a, const InkBox& b, double gap) {
+    return a.x0 < b.x1 + gap && b.x0 < a.x1 + gap && a.y0 < b.y1 + gap && b.y0 < a.y1 + gap;
+}
+
+// True when the inks of two texts come closer than the gap both across and along, measured
+// between their pieces as the ink check measures them (a raised exponent beside a number of the
+// other axis is apart from it by its own box): a text needs the gap to its neighbours on one of
+// the two.
 bool tooclose(const TextInk& a, const TextInk& b, double gap) {
-    return a.ink && b.ink && a.x0 < b.x1 + gap && b.x0 < a.x1 + gap && a.y0 < b.y1 + gap &&
-           b.y0 < a.y1 + gap;
+    if (!a.ink || !b.ink || !boxesnear({a.x0, a.y0, a.x1, a.y1}, {b.x0, b.y0, b.x1, b.y1}, gap))
+        return false;
+    for (const InkBox& p : a.pieces)
+        for (const InkBox& q : b.pieces)
+            if (boxesnear(p, q, gap)) return true;
+    return false;
 }
 
 // True when the text comes closer than the gap to one of the numbers.
@@ -293,22 +366,27 @@ bool readable(const AxisNumbers& numbers, double gap) {
     return numbers.size() >= 2 && spaced(numbers, gap);
 }
 
-// The y text at x moved left of each x number that it would come closer to than the gap: a
-// text longer than the frame is high reaches down beside the numbers of the x axis.
-double leftofxnumbers(double x, double y, std::string_view ytext, const AxisNumbers& xn,
-                      double gap) {
+// The inks of the numbers.
+std::vector<TextInk> inksof(const AxisNumbers& numbers) {
+    std::vector<TextInk> inks;
+    for (const AxisNumber& n : numbers) inks.push_back(n.ink);
+    return inks;
+}
+
+// The y text at x moved left of each text below the frame (x numbers, the x text) that it would
+// come closer to than the gap: a text longer than the frame is high reaches down beside them.
+double leftofxtexts(double x, double y, std::string_view ytext, const std::vector<TextInk>& below,
+                    double gap) {
     const double sx = userlenx(1);
-    for (std::size_t k = 0; k < xn.size(); ++k) {
+    for (std::size_t k = 0; k < below.size(); ++k) {
         const TextInk title = placedtext(x, y, ytext);
-        const AxisNumber* leftmost = nullptr;
-        for (const AxisNumber& n : xn)
-            if (tooclose(title, n.ink, gap) && (!leftmost || n.ink.x0 < leftmost->ink.x0))
-                leftmost = &n;
+        const TextInk* leftmost = nullptr;
+        for (const TextInk& b : below)
+            if (tooclose(title, b, gap) && (!leftmost || b.x0 < leftmost->x0)) leftmost = &b;
         if (!leftmost) break;
-        x -= (title.x1 - leftmost->ink.x0 + gap) * sx;
-        x = stepclear(x, -sx, [&](double at) {
-            return tooclose(placedtext(at, y, ytext), leftmost->ink, gap);
-        });
+        x -= (title.x1 - leftmost->x0 + gap) * sx;
+        x = stepclear(
+            x, -sx, [&](double at) { return tooclose(placedtext(at, y, ytext), *leftmost, gap); });
     }
     return x;
 }
@@ -321,39 +399,96 @@ long long numberspacing(int n) {
     return spacing;
 }
 
-// The part of the page, in points from the page centre, that the numbers of an axis may take
-// across.
-struct NumberSpan {
-    double x0 = -std::numeric_limits<double>::infinity();
-    double x1 = std::numeric_limits<double>::infinity();
-};
+// The half width and half height of the page in the coordinates of the drawing, which a
+// landscape page turns.
+InkBox pagebox() {
+    const PlotOut& o = plotout;
+    const double w = (o.portrait ? o.pagewidth : o.pageheight) / 2;
+    const double h = (o.portrait ? o.pageheight : o.pagewidth) / 2;
+    return {-w, -h, w, h};
+}
 
-// The part of the page that the x numbers of the current panel may take where they are not thinned
-// evenly: on each side where a panel of the same row lies, up to the middle of the gap between
-// the two frames less half the gap between texts (the x numbers of the panel beside reach into
-// the gap from the other side); unbounded on the other sides and without a layout.
-NumberSpan rowspan(double gap) {
-    NumberSpan span;
+// The part of the page, in points from the page centre, that the numbers of the current panel
+// may take: the page, and on each side where the layout has a panel beside, above or below, up
+// to the middle of the gap between the two frames less half the gap between texts (the texts of
+// that panel reach into the gap from the other side).
+InkBox panelroom(double gap) {
+    InkBox room = pagebox();
     const PlotLayout& l = plotlayout;
-    if (l.panel < 1) return span;
-    const int column = (l.panel - 1) % l.columns;
+    if (l.panel < 1) return room;
+    const int column = (l.panel - 1) % l.columns, row = (l.panel - 1) / l.columns;
     const PlotCoords& c = plotcoords;
-    if (column > 0) span.x0 = (panelcoords(l.panel - 1).viewx1 + c.viewx0 + gap) / 2;
-    if (column < l.columns - 1) span.x1 = (c.viewx1 + panelcoords(l.panel + 1).viewx0 - gap) / 2;
-    return span;
+    if (column > 0)
+        room.x0 = std::max(room.x0, (panelcoords(l.panel - 1).viewx1 + c.viewx0 + gap) / 2);
+    if (column < l.columns - 1)
+        room.x1 = std::min(room.x1, (c.viewx1 + panelcoords(l.panel + 1).viewx0 - gap) / 2);
+    if (row > 0)
+        room.y1 = std::min(room.y1, (c.viewy1 + panelcoords(l.panel - l.columns).viewy0 - gap) / 2);
+    if (row < l.rows - 1)
+        room.y0 = std::max(room.y0, (panelcoords(l.panel + l.columns).viewy1 + c.viewy0 + gap) / 2);
+    return room;
+}
+
+// True when the ink of a number of the axis lies within the room along the axis.
+bool inroom(int axis, const AxisNumber& n, const InkBox& room) {
+    const TextInk& ink = n.ink;
+    if (!ink.ink) return true;
+    return axis == labelbottom ? ink.x0 >= room.x0 && ink.x1 <= room.x1
+                               : ink.y0 >= room.y0 && ink.y1 <= room.y1;
+}
+
+// The amount by which two boxes overlap both across and along (below 0: the distance between
+// them, or as far as they are apart on one of the two).
+double overlapof(const InkBox& a, const InkBox& b) {
+    return std::min(std::min(a.x1, b.x1) - std::max(a.x0, b.x0),
+                    std::min(a.y1, b.y1) - std::max(a.y0, b.y0));
+}
+
+// The pieces of the texts of the frames drawn before on the page in the panels of the current
+// panel's row (for the x axis) or column (for the y axis): those whose texts the numbers of the
+// axis may reach along it. None without a layout.
+std::vector<InkBox> besidetexts(int axis) {
+    std::vector<InkBox> beside;
+    const PlotLayout& l = plotlayout;
+    if (l.panel < 1) return beside;
+    auto line = [&](int p) {
+        return axis == labelbottom ? (p - 1) / l.columns : (p - 1) % l.columns;
+    };
+    for (const PanelInk& t : framepage.texts)
+        if (t.panel > 0 && t.panel != l.panel && line(t.panel) == line(l.panel))
+            beside.push_back({t.x0, t.y0, t.x1, t.y1});
+    return beside;
+}
+
+// True when a number stands where it cannot be read: its ink reaches past an edge of the page
+// along the axis, or overlaps one of the texts beside, by more than the tolerance.
+bool misplaced(int axis, const AxisNumber& n, const std::vector<InkBox>& beside) {
+    const TextInk& ink = n.ink;
+    if (!ink.ink) return false;
+    const InkBox page = pagebox();
+    const bool off = axis == labelbottom
+                         ? ink.x0 < page.x0 - inktolerance || ink.x1 > page.x1 + inktolerance
+                         : ink.y0 < page.y0 - inktolerance || ink.y1 > page.y1 + inktolerance;
+    if (off) return true;
+    for (const InkBox& p : ink.pieces)
+        for (const InkBox& b : beside)
+            if (overlapof(p, b) > inktolerance) return true;
+    return false;
 }
 
 // The numbers at every second tick; where two neighbours of them would come closer than the
 // gap, at every fourth, tenth, twentieth, fortieth, hundredth, ... tick, the first of these where
-// none do. Where that leaves fewer than two numbers, of the numbers whose ink lies in the span:
-// those at every fifth tick, else the first and the last of them, where there are two that
-// read differently and keep the gap; otherwise the one number left, or, when none of the ticks
-// is left, the one nearest zero of the last numbers.
-AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap, const NumberSpan& span) {
+// none do; those of them that are not misplaced. Where that leaves fewer than two numbers, of the
+// numbers that lie in the room along the axis and are not misplaced: those at every fifth tick,
+// else the first and the last of them, where there are two that read differently and keep the
+// gap; otherwise the one number left, or else the one nearest zero of those in the room; when
+// none lies there either, the one nearest zero of the last evenly thinned numbers.
+AxisNumbers choosenumbers(int axis, const FrameAxis& a, double gap, const InkBox& room) {
+    const AxisTicks& t = a.ticks;
     std::vector<long long> even;
     for (long long i = t.first + (t.first % 2 != 0); i <= t.last; i += 2) even.push_back(i);
     const AxisNumbers all =
-        numbersat(axis, t, even, numbertexts(t, even, numbercode(t) == codefixed));
+        numbersat(axis, a, even, numbertexts(t, even, numbercode(t) == codefixed));
     AxisNumbers chosen;
     for (int n = 0;; ++n) {
         const long long every = numberspacing(n);
@@ -361,8 +496,8 @@ AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap, const Number
         for (const AxisNumber& number : all)
             if (number.tick % every == 0) kept.push_back(number);
         if (kept.empty()) {
-            auto nearest = std::min_element(chosen.begin(), chosen.end(), [](auto& a, auto& b) {
-                return std::abs(a.tick) < std::abs(b.tick);
+            auto nearest = std::min_element(chosen.begin(), chosen.end(), [](auto& p, auto& q) {
+                return std::abs(p.tick) < std::abs(q.tick);
             });
             if (nearest != chosen.end()) chosen = {*nearest};
             break;
@@ -370,18 +505,26 @@ AxisNumbers choosenumbers(int axis, const AxisTicks& t, double gap, const Number
         chosen = std::move(kept);
         if (spaced(chosen, gap)) break;
     }
-    if (chosen.size() >= 2) return chosen;
-    AxisNumbers inside = picknumbers(axis, t, [](long long) { return true; });
-    std::erase_if(inside, [&span](const AxisNumber& n) {
-        return n.ink.ink && (n.ink.x0 < span.x0 || n.ink.x1 > span.x1);
+    const std::vector<InkBox> beside = besidetexts(axis);
+    AxisNumbers kept = chosen;
+    std::erase_if(kept, [&](const AxisNumber& n) { return misplaced(axis, n, beside); });
+    if (kept.size() >= 2) return kept;
+    AxisNumbers inside = picknumbers(axis, a, [](long long) { return true; });
+    std::erase_if(inside, [&](const AxisNumber& n) {
+        return !inroom(axis, n, room) || misplaced(axis, n, beside);
     });
     AxisNumbers fifths;
     std::copy_if(inside.begin(), inside.end(), std::back_inserter(fifths),
                  [](const AxisNumber& n) { return n.tick % 5 == 0; });
     if (readable(fifths, gap)) return fifths;
-    if (inside.size() < 2) return chosen;
-    const AxisNumbers ends = {inside.front(), inside.back()};
-    return readable(ends, gap) ? ends : chosen;
+    if (inside.size() >= 2) {
+        const AxisNumbers ends = {inside.front(), inside.back()};
+        if (readable(ends, gap)) return ends;
+    }
+    if (!kept.empty() || inside.empty()) return kept.empty() ? chosen : kept;
+    return {*std::min_element(inside.begin(), inside.end(), [](auto& p, auto& q) {
+        return std::abs(p.tick) < std::abs(q.tick);
+    })};
 }
 
 // At the corner, where a text size large for the marks brings them together: an x number and a
@@ -413,10 +556,15 @@ struct DrawnNumbers {
 };
 
 // Draws the ticks of one axis with its numbers.
-DrawnNumbers drawticks(int axis, const AxisTicks& t, const AxisNumbers& numbers) {
+DrawnNumbers drawticks(int axis, const FrameAxis& a, const AxisNumbers& numbers) {
     DrawnNumbers drawn;
+    const AxisTicks& t = a.ticks;
     if (t.first > t.last) return drawn;
-    const bool exponent = numbercode(t) == codeexp;
+    // Numbers that fixed point cannot tell apart are in exponent form too.
+    const bool exponent =
+        numbercode(t) == codeexp || std::any_of(numbers.begin(), numbers.end(), [](auto& n) {
+            return n.text.find("@^") != std::string::npos;
+        });
     for (const AxisNumber& number : numbers) {
         const TextInk& ink = number.ink;
         if (axis == labelleft) {
@@ -432,7 +580,7 @@ DrawnNumbers drawticks(int axis, const AxisTicks& t, const AxisNumbers& numbers)
     }
     auto next = numbers.begin();
     for (long long i = t.first; i <= t.last; ++i) {
-        const double position = tickat(t, i);
+        const double position = tickplace(a, i);
         if (next == numbers.end() || next->tick != i) {
             pslabel(axis, position, " ");
             continue;
@@ -443,21 +591,21 @@ DrawnNumbers drawticks(int axis, const AxisTicks& t, const AxisNumbers& numbers)
     return drawn;
 }
 
-// The dotted lines at the numbered ticks (grid) and at 0 (zero) of each axis.
-void drawgrid(bool gridx, bool zerox, bool gridy, bool zeroy) {
+// The dotted lines at the numbered ticks (grid) and at 0 (zero) of each axis that has ticks.
+void drawgrid(const FrameAxis& ax, const FrameAxis& ay, bool grid, bool zero) {
     const PlotCoords c = plotcoords;
     const double savedwidth = plotstyle.linewidth;
     const std::string saveddash = plotstyle.dash;
     setrealpar("linewidth", gridwidth);
     setstrpar("dash", griddash);
-    const AxisTicks tx = axisticks(c.plotx0, c.plotx1);
+    const AxisTicks& tx = ax.ticks;
     for (long long i = tx.first; i <= tx.last; ++i)
-        if ((gridx && i % 2 == 0) || (zerox && i == 0))
-            pssegment(tickat(tx, i), c.ploty0, tickat(tx, i), c.ploty1);
-    const AxisTicks ty = axisticks(c.ploty0, c.ploty1);
+        if ((grid && i % 2 == 0) || (zero && i == 0))
+            pssegment(tickplace(ax, i), c.ploty0, tickplace(ax, i), c.ploty1);
+    const AxisTicks& ty = ay.ticks;
     for (long long i = ty.first; i <= ty.last; ++i)
-        if ((gridy && i % 2 == 0) || (zeroy && i == 0))
-            pssegment(c.plotx0, tickat(ty, i), c.plotx1, tickat(ty, i));
+        if ((grid && i % 2 == 0) || (zero && i == 0))
+            pssegment(c.plotx0, tickplace(ay, i), c.plotx1, tickplace(ay, i));
     setrealpar("linewidth", savedwidth);
     setstrpar("dash", saveddash);
 }
@@ -473,6 +621,141 @@ void drawbox(double dxf, double dyf) {
     psclip(clipnew, c.plotx0, c.ploty0, c.plotx1, c.ploty1);
     setfill("fill", savedfill);
     plotstyle.border = savedborder;
+}
+
+// The texts that a frame places, as its warning names them.
+enum FrameText { xnumberstext, ynumberstext, xtitletext, ytitletext };
+constexpr std::string_view frametextnames[] = {"x numbers", "y numbers", "x title", "y title"};
+
+// Where a text of a frame reaches out of its panel: past an edge of the page, or onto another
+// panel of the layout (its number), or onto another frame of the page without a layout (0).
+constexpr int leftedge = -1, rightedge = -2, bottomedge = -3, topedge = -4, otherframe = 0;
+constexpr std::string_view edgenames[] = {"left", "right", "bottom", "top"};
+
+struct Overreach {
+    FrameText what;
+    int where;
+};
+
+// The box of the current viewport, or of panel p of the layout, with the frame's lines drawn
+// around it as wide as the line width.
+InkBox framebox(const PlotCoords& c, double width) {
+    return {c.viewx0 - width, c.viewy0 - width, c.viewx1 + width, c.viewy1 + width};
+}
+
+// Adds to found where the ink of the text reaches out of its panel: past an edge of the page by
+// more than the tolerance; onto another panel of the layout, or onto the box of another frame
+// of the page, when it comes within the tolerance of its box with the lines around it; onto a
+// text of another frame of the page, when it overlaps it by more than the tolerance. A text that
+// the plot file places itself (the y text of a given ygap) is held to the page and to texts only.
+void reachesout(const TextInk& ink, FrameText what, std::vector<Overreach>& found,
+                bool placedbyuser = false) {
+    if (!ink.ink) return;
+    const PlotLayout& l = plotlayout;
+    const int panel = std::max(l.panel, 0);
+    auto add = [&](int where) {
+        for (const Overreach& o : found)
+            if (o.what == what && o.where == where) return;
+        found.push_back({what, where});
+    };
+    const InkBox page = pagebox();
+    for (const InkBox& p : ink.pieces) {
+        if (p.x0 < page.x0 - inktolerance) add(leftedge);
+        if (p.x1 > page.x1 + inktolerance) add(rightedge);
+        if (p.y0 < page.y0 - inktolerance) add(bottomedge);
+        if (p.y1 > page.y1 + inktolerance) add(topedge);
+        if (panel > 0 && !placedbyuser)
+            for (int q = 1; q <= l.rows * l.columns; ++q)
+                if (q != panel &&
+                    overlapof(p, framebox(panelcoords(q), plotstyle.linewidth)) > -inktolerance)
+                    add(q);
+        for (const PanelInk& b : framepage.boxes)
+            if (!placedbyuser && (panel == 0 || b.panel != panel) &&
+                overlapof(p, {b.x0, b.y0, b.x1, b.y1}) > -inktolerance)
+                add(b.panel);
+        for (const PanelInk& t : framepage.texts)
+            if ((panel == 0 || t.panel != panel) &&
+                overlapof(p, {t.x0, t.y0, t.x1, t.y1}) > inktolerance)
+                add(t.panel);
+    }
+}
+
+// The words "a, b and c" of the parts.
+std::string wordlist(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0) text += k + 1 == parts.size() ? " and " : ", ";
+        text += parts[k];
+    }
+    return text;
+}
+
+// The warning of a frame whose texts reach out of its panel, naming each text, where it reaches
+// and what to change: "The frame of panel 2 sets its y numbers and y title onto panel 1; widen
+// xgap.". Texts that reach to the same places are named together.
+void warnoverreach(const std::vector<Overreach>& found) {
+    if (found.empty()) return;
+    const PlotLayout& l = plotlayout;
+    const bool layout = l.panel > 0;
+    const std::string area = layout ? "the layout" : "the viewport";
+    std::vector<std::string> moves, widths, groups, places;
+    auto addonce = [](std::vector<std::string>& list, const std::string& item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    };
+    for (FrameText what : {xnumberstext, ynumberstext, xtitletext, ytitletext}) {
+        std::vector<std::string> edges, panels;
+        bool frames = false;
+        for (const Overreach& o : found) {
+            if (o.what != what) continue;
+            if (o.where < 0) {
+                edges.push_back("the " + std::string(edgenames[-o.where - 1]) + " edge");
+                constexpr std::string_view move[] = {"x0 of {} right", "x1 of {} left",
+                                                     "y0 of {} up", "y1 of {} down"};
+                std::string m(move[-o.where - 1]);
+                addonce(moves, "move " + m.replace(m.find("{}"), 2, area));
+            } else if (o.where == otherframe) {
+                frames = true;
+                addonce(moves, "move the frames apart");
+            } else {
+                panels.push_back(fmtint(o.where));
+                if ((o.where - 1) % l.columns != (l.panel - 1) % l.columns) addonce(widths, "xgap");
+                if ((o.where - 1) / l.columns != (l.panel - 1) / l.columns) addonce(widths, "ygap");
+            }
+        }
+        std::vector<std::string> where;
+        if (!edges.empty()) where.push_back("past " + wordlist(edges) + " of the page");
+        if (!panels.empty())
+            where.push_back((panels.size() == 1 ? "onto panel " : "onto panels ") +
+                            wordlist(panels));
+        if (frames) where.push_back("onto another frame");
+        if (where.empty()) continue;
+        const std::string place = wordlist(where);
+        std::string name(frametextnames[what]);
+        auto same = std::find(places.begin(), places.end(), place);
+        if (same != places.end()) {
+            std::string& group = groups[static_cast<std::size_t>(same - places.begin())];
+            group.insert(group.find(" " + place), " and " + name);
+            continue;
+        }
+        places.push_back(place);
+        groups.push_back("its " + name + " " + place);
+    }
+    std::vector<std::string> fixes;
+    if (!widths.empty()) fixes.push_back("widen " + wordlist(widths));
+    fixes.insert(fixes.end(), moves.begin(), moves.end());
+    std::string message = layout ? "The frame of panel " + fmtint(l.panel) : "The frame";
+    message += " sets ";
+    for (std::size_t k = 0; k < groups.size(); ++k) message += (k > 0 ? ", " : "") + groups[k];
+    warnmsg(message + "; " + wordlist(fixes) + ".");
+}
+
+// Keeps the inks of the frame's texts and its box for the frames drawn later on the page.
+void recordframe(const std::vector<const TextInk*>& texts, const InkBox& box) {
+    const int panel = std::max(plotlayout.panel, 0);
+    for (const TextInk* t : texts)
+        for (const InkBox& p : t->pieces)
+            framepage.texts.push_back({p.x0, p.y0, p.x1, p.y1, panel});
+    framepage.boxes.push_back({box.x0, box.y0, box.x1, box.y1, panel});
 }
 
 }  // namespace
@@ -528,13 +811,16 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     if (!psready()) return;
     if (!drawableranges(panelcoords(panel))) return;
     if (plotlayout.panel >= 0) selectpanel(panel);
-    // An axis without a usable user range gets no ticks and is framed in points.
+    // An axis without a usable user range gets no ticks and is framed in points, and so is one
+    // whose user coordinates are too coarse for the offsets of its ticks and texts.
     PlotCoords& c = coordrecord;
     const PlotCoords saved = c;
     const bool usablex = usablerange(c.plotx0, c.plotx1, c.viewx0, c.viewx1);
     const bool usabley = usablerange(c.ploty0, c.ploty1, c.viewy0, c.viewy1);
-    if (!usablex) c.plotx0 = c.viewx0, c.plotx1 = c.viewx1;
-    if (!usabley) c.ploty0 = c.viewy0, c.ploty1 = c.viewy1;
+    const FrameAxis ax = frameaxis(usablex, c.plotx0, c.plotx1, c.viewx0, c.viewx1);
+    const FrameAxis ay = frameaxis(usabley, c.ploty0, c.ploty1, c.viewy0, c.viewy1);
+    if (!usablex || ax.inpoints) c.plotx0 = c.viewx0, c.plotx1 = c.viewx1;
+    if (!usabley || ay.inpoints) c.ploty0 = c.viewy0, c.ploty1 = c.viewy1;
 
     PlotStyle& s = plotstyle;
     const double sx = userlenx(1), sy = userleny(1);
@@ -543,14 +829,17 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     s.halign = aligncenter;
     psclip(clipoff);
     const double gap = textgap * s.textsize;
-    const AxisTicks tx = ticsx && usablex ? axisticks(c.plotx0, c.plotx1) : AxisTicks{};
-    const AxisTicks ty = ticsy && usabley ? axisticks(c.ploty0, c.ploty1) : AxisTicks{};
+    const InkBox room = panelroom(gap);
+    FrameAxis tx = ax, ty = ay;
+    if (!ticsx) tx.ticks = AxisTicks{};
+    if (!ticsy) ty.ticks = AxisTicks{};
     AxisNumbers xn, yn;
-    if (labelsx && tx.first <= tx.last) xn = choosenumbers(labelbottom, tx, gap, rowspan(gap));
-    if (labelsy && ty.first <= ty.last) yn = choosenumbers(labelleft, ty, gap, NumberSpan{});
+    if (labelsx && tx.ticks.first <= tx.ticks.last) xn = choosenumbers(labelbottom, tx, gap, room);
+    if (labelsy && ty.ticks.first <= ty.ticks.last) yn = choosenumbers(labelleft, ty, gap, room);
     clearcorner(xn, yn, gap);
     const DrawnNumbers xnumbers = drawticks(labelbottom, tx, xn);
     const DrawnNumbers ynumbers = drawticks(labelleft, ty, yn);
+    TextInk xtitle, ytitle;
     if (!trimright(xtext).empty()) {
         s.valign = aligntop;
         const double x = (c.plotx0 + c.plotx1) / 2;
@@ -564,6 +853,7 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
             y = stepclear(y, -sy,
                           [&](double at) { return neartoany(placedtext(x, at, xtext), xn, gap); });
         }
+        xtitle = placedtext(x, y, xtext);
         pstext(x, y, xtext);
     }
     if (!trimright(ytext).empty()) {
@@ -584,12 +874,39 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
             x = stepclear(x, -sx,
                           [&](double at) { return neartoany(placedtext(at, y, ytext), yn, gap); });
         }
-        if (ygap == 0) x = leftofxnumbers(x, y, ytext, xn, gap);
+        if (ygap == 0) {
+            std::vector<TextInk> below = inksof(xn);
+            x = leftofxtexts(x, y, ytext, below, gap);
+            // Off the x title too, where that place is clear; else the user is told.
+            if (tooclose(placedtext(x, y, ytext), xtitle, gap)) {
+                below.push_back(xtitle);
+                const double moved = leftofxtexts(x, y, ytext, below, gap);
+                std::vector<Overreach> reach;
+                reachesout(placedtext(moved, y, ytext), ytitletext, reach);
+                if (reach.empty())
+                    x = moved;
+                else
+                    warnmsg("The y title " + pushqstr(trimright(ytext)) +
+                            " crosses the x title of its frame; shorten one of them.");
+            }
+        }
+        ytitle = placedtext(x, y, ytext);
         pstext(x, y, ytext);
         s.rotate = savedrotate;
     }
-    if (grid || zero) drawgrid(grid && usablex, zero && usablex, grid && usabley, zero && usabley);
+    if (grid || zero) drawgrid(ax, ay, grid, zero);
     drawbox(dxf, dyf);
+    // A text that the layout's geometry sets on a neighbour or off the page is said, once.
+    std::vector<Overreach> reach;
+    std::vector<const TextInk*> texts;
+    for (const AxisNumber& n : xn) reachesout(n.ink, xnumberstext, reach), texts.push_back(&n.ink);
+    for (const AxisNumber& n : yn) reachesout(n.ink, ynumberstext, reach), texts.push_back(&n.ink);
+    reachesout(xtitle, xtitletext, reach);
+    reachesout(ytitle, ytitletext, reach, ygap != 0);
+    texts.push_back(&xtitle);
+    texts.push_back(&ytitle);
+    warnoverreach(reach);
+    recordframe(texts, framebox(c, s.linewidth));
     s.halign = savedh;
     s.valign = savedv;
     c.plotx0 = saved.plotx0, c.plotx1 = saved.plotx1;

@@ -32,15 +32,22 @@ bool labeltext(std::string_view text, double position, std::string& label);
 // distance of the y text from the frame in points, 0 chooses it from the widest number), the grid
 // lines at every second tick and the lines through 0 when asked for, the box, and clipping to the
 // plot area. Two texts that the frame places side by side keep a quarter of the text size between
-// their inks, across or along: neighbouring numbers thin out to every fourth, tenth, twentieth,
-// fortieth, hundredth, ... tick (where that leaves one number, to every fifth tick, or else to the
-// first and the last tick, where two of them keep the gap), with more decimals where neighbours
-// would read alike; an x and a y number at the corner that come closer leave out the one of the
-// axis with more numbers (the y number when both have as many); a title that comes closer to its
-// numbers moves below them (the x text) or left of them (the y text, when ygap is 0; also left of
-// an x number that it reaches down to). A range that cannot be drawn onto the panel's viewport
-// (drawableranges of coords.h) is refused with its error before anything is selected or drawn; an
-// axis whose user range or viewport is empty gets no ticks and is framed along its viewport. Leaves
-// every setting as it was.
+// the inks of their pieces, across or along: neighbouring numbers thin out to every fourth, tenth,
+// twentieth, fortieth, hundredth, ... tick, with more decimals (or the exponent form) where
+// neighbours would read alike; a number past the edge of the page along its axis or on a text of
+// a panel drawn before in its row (x) or column (y) is left out; where fewer than two numbers are
+// left, the numbers at every fifth tick, or else the first and the last of those in the panel's
+// room (the page and its half of each gap towards a panel beside it), where two of them keep the
+// gap, else one number; an x and a y number at the corner that come closer leave out the one of
+// the axis with more numbers (the y number when both have as many); a title that comes closer to
+// its numbers moves below them (the x text) or left of them (the y text, when ygap is 0; also
+// left of an x number, and of the x text where that place is clear, that it reaches down to, with
+// the warning 'The y title "..." crosses the x title of its frame; shorten one of them.' where it
+// is not). An axis whose user coordinates are too coarse for the offsets of its ticks and texts
+// is drawn in points. One warning names the texts that the frame sets past an edge of the page,
+// on another panel of the layout or on another frame or its texts, and what to widen or move. A
+// range that cannot be drawn onto the panel's viewport (drawableranges of coords.h) is refused with
+// its error before anything is selected or drawn; an axis whose user range or viewport is empty
+// gets no ticks and is framed along its viewport. Leaves every setting as it was.
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
              bool labelsy, double ygap, int panel, bool grid, bool zero);

@@ -48,6 +48,7 @@ void psnewpage(bool keep) {
         psemit("saveobj restore");
         psemit("showpage");
     }
+    framepage = FramePage{};
     int n = ++plotout.pagecount;
     std::string title = "------ Page ";
     addint(title, n);

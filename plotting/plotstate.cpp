@@ -9,6 +9,7 @@ void resetplotting() {
     plotout = PlotOut{};
     plotstyle = PlotStyle{};
     plotlayout = PlotLayout{};
+    framepage = FramePage{};
     textfont = TextFont{};
     resetplotrecords();
     closeunit(grfunit);

@@ -82,6 +82,22 @@ struct PlotLayout {
 };
 inline PlotLayout plotlayout;
 
+// A box on the page in points from the page centre, and the panel of the layout it belongs to (0
+// without a layout).
+struct PanelInk {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int panel = 0;
+};
+
+// What the frames drew on the current page, which the texts of a later frame are checked against:
+// the pieces of their texts' ink and their boxes with the width of their lines. A new page
+// empties it.
+struct FramePage {
+    std::vector<PanelInk> texts;
+    std::vector<PanelInk> boxes;
+};
+inline FramePage framepage;
+
 // The font of the last font line written by the text writer.
 struct TextFont {
     std::string family = "Helvetica";

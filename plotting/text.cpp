@@ -209,6 +209,7 @@ TextInk measuretext(std::string_view text) {
         NumText written;
         if (coordstr(size, written) == "0") return;  // pstext leaves it out
         const std::string_view font = psfontname(plotstyle.font, plotstyle.bold, plotstyle.italic);
+        bool inked = false;  // the run has ink: its box is the last of the pieces
         for (char c : run) {
             const GlyphMetrics& g = glyphmetrics(font, c);
             if (g.x0 != g.x1) {
@@ -219,6 +220,11 @@ TextInk measuretext(std::string_view text) {
                 ink.x0 = std::min(ink.x0, x0), ink.y0 = std::min(ink.y0, y0);
                 ink.x1 = std::max(ink.x1, x1), ink.y1 = std::max(ink.y1, y1);
                 ink.ink = true;
+                if (!inked) ink.pieces.push_back({x0, y0, x1, y1});
+                InkBox& b = ink.pieces.back();
+                b.x0 = std::min(b.x0, x0), b.y0 = std::min(b.y0, y0);
+                b.x1 = std::max(b.x1, x1), b.y1 = std::max(b.y1, y1);
+                inked = true;
             }
             ink.advance += g.width * size / 1000;
         }
@@ -231,11 +237,16 @@ TextInk placedtext(double x, double y, std::string_view text) {
     TextInk t = measuretext(text);
     const double shift = plotstyle.halign * -0.5 * t.advance;  // as the aligned text moves
     const double d = alignoffset();
-    if (!plotstyle.rotate) {
-        const double px = devx(x) + shift, py = devy(y) - d;
-        return {t.advance, px + t.x0, py + t.y0, px + t.x1, py + t.y1, t.ink};
-    }
     // Turned by 90 degrees: along the base line is up the page, above it is to the left.
-    const double px = devx(x) + d, py = devy(y) + shift;
-    return {t.advance, px - t.y1, py + t.x0, px - t.y0, py + t.x1, t.ink};
+    const bool turned = plotstyle.rotate;
+    const double px = turned ? devx(x) + d : devx(x) + shift;
+    const double py = turned ? devy(y) + shift : devy(y) - d;
+    auto place = [&](const InkBox& b) {
+        return turned ? InkBox{px - b.y1, py + b.x0, px - b.y0, py + b.x1}
+                      : InkBox{px + b.x0, py + b.y0, px + b.x1, py + b.y1};
+    };
+    const InkBox whole = place({t.x0, t.y0, t.x1, t.y1});
+    TextInk placed{t.advance, whole.x0, whole.y0, whole.x1, whole.y1, t.ink, std::move(t.pieces)};
+    for (InkBox& b : placed.pieces) b = place(b);
+    return placed;
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -323,10 +327,12 @@ TEST_F(Frames, PanelsOfALayout) {
 }
 
 // Hard ranges on both axes of the panels of layouts of one to three columns, at text sizes from
-// 7 to 18, with axis texts that descend and rise: no text meets another and none leaves the page
-// (the ink check of every file the test leaves), and no tick lies outside its frame. Numbers as
-// wide as those of the narrow ranges need the room of one column; beside a panel of two or three
-// columns, numbers wider than its gap (a fifth of its cell) meet those of the next panel.
+// 7 to 18, with axis texts that descend and rise: no text meets another of its frame and none
+// stands on its frame's line (the ink check of every file), and no tick lies outside its frame.
+// Numbers as wide as those of the narrow ranges need the room of one column; beside a panel of
+// two or three columns, numbers and titles wider than its gap (a fifth of its cell) reach onto
+// the next panel, and the frames whose texts the ink check finds on another panel or off the
+// page are those that warn of it.
 struct HardRange {
     double lo, hi;
 };
@@ -353,11 +359,38 @@ const LayoutCase layoutcases[] = {
     {longnumbers, 1, {7}},
 };
 
+// The frames (counted from 1 in the file) that the ink check blames for a text on another panel
+// or off the page: the frame of the text; of two texts that overlap, the later frame, which
+// placed its text on the other. Any other fault of the report is returned in others.
+std::set<int> blamedframes(const std::string& report, std::string& others) {
+    std::set<int> blamed;
+    for (const auto& line : splitlines(report)) {
+        std::vector<int> frames;
+        for (auto at = line.find(" of frame "); at != std::string::npos;
+             at = line.find(" of frame ", at + 1))
+            frames.push_back(std::atoi(line.c_str() + at + 10));
+        const bool offpage = line.find(" outside the page by ") != std::string::npos;
+        if (offpage && frames.size() == 1) {
+            blamed.insert(frames[0]);
+        } else if (frames.size() == 2 && frames[0] != frames[1]) {
+            blamed.insert(line.find(" overlaps ") != std::string::npos
+                              ? std::max(frames[0], frames[1])
+                              : frames[0]);
+        } else {
+            others += line + "\n";
+        }
+    }
+    return blamed;
+}
+
 TEST_F(Frames, HardRangesInLayouts) {
     int file = 0;
     for (const auto& l : layoutcases) {
-        psopen(path("layout" + std::to_string(++file) + ".ps"), "ps", "portrait", "a4");
+        const std::string name = path("layout" + std::to_string(++file) + ".ps");
+        psopen(name, "ps", "portrait", "a4");
         const auto count = l.ranges.size();
+        std::set<int> warned;
+        int frame = 0;
         for (double textsize : l.textsizes) {
             if (plotlayout.panel > 0) psnewpage(false);
             pslayout(0, 2, l.columns, -250, 250, -325, 325, 0.2, 0.2, 0);
@@ -370,6 +403,13 @@ TEST_F(Frames, HardRangesInLayouts) {
                 pscomment("frame");  // as the plot command writes it: the ink check knows the
                                      // frame's texts by it and wants their gap
                 psframe("V [m@^3@N]", "p@vgas@N [Pa]", true, true, true, true, 0, 0, false, false);
+                ++frame;
+                const std::string said = messages();
+                if (!said.empty()) {
+                    warned.insert(frame);
+                    EXPECT_TRUE(said.starts_with("*** WARNING: The frame of panel ")) << said;
+                    EXPECT_EQ(countof(said, "***"), 1) << said;
+                }
                 // Every tick lies within the frame, up to the width of its line.
                 const PlotCoords& c = plotcoords;
                 for (const auto& line : splitlines(sincemark())) {
@@ -386,8 +426,11 @@ TEST_F(Frames, HardRangesInLayouts) {
             }
         }
         psclose();
+        std::string others;
+        EXPECT_EQ(blamedframes(inkcheck(name, true), others), warned) << name;
+        EXPECT_EQ(others, "") << name;
+        std::filesystem::remove(name);  // checked here, with the faults that its frames warn of
     }
-    EXPECT_EQ(messages(), "");
 }
 
 TEST_F(Frames, NothingWithoutOutput) {

@@ -54,13 +54,13 @@ int runcommand(const std::string& cmd, std::string& out) {
 }
 
 // Runs Ghostscript with inkcheck.ps before the file, passed through inkframes.sed, which marks
-// the texts of each frame; list asks for every text's box.
-int runinkcheck(const fs::path& file, const Box& page, bool list, std::string& out) {
+// the texts of each frame; list asks for every text's box, all for every fault.
+int runinkcheck(const fs::path& file, const Box& page, bool list, bool all, std::string& out) {
     std::ostringstream cmd;
     cmd << "sed -f '" TEST_SOURCE_DIR "/e2e/inkframes.sed' '" << file.string()
         << "' | gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage -c '/inkpage [" << page.x0 << ' '
         << page.y0 << ' ' << page.x1 << ' ' << page.y1 << "] def"
-        << (list ? " /inklist true def" : "")
+        << (list ? " /inklist true def" : "") << (all ? " /inkallfaults true def" : "")
         << "' -f '" TEST_SOURCE_DIR "/e2e/inkcheck.ps' - -c inkdone 2>&1";
     return runcommand(cmd.str(), out);
 }
@@ -103,11 +103,11 @@ std::string gscheck(const fs::path& file) {
     return {};
 }
 
-std::string inkcheck(const fs::path& file) {
+std::string inkcheck(const fs::path& file, bool allfaults) {
     Box page;
     if (!declaredbox(file, page)) return file.string() + ": no %%BoundingBox";
     std::string out;
-    int status = runinkcheck(file, page, false, out);
+    int status = runinkcheck(file, page, false, allfaults, out);
     if (status == -1) return "cannot run Ghostscript";
     if (status != 0) return file.string() + ": Ghostscript failed:\n" + out;
     std::string faults;
@@ -118,7 +118,7 @@ std::string inkcheck(const fs::path& file) {
 std::vector<InkText> inktexts(const fs::path& file) {
     Box page;
     std::string out;
-    if (!declaredbox(file, page) || runinkcheck(file, page, true, out) != 0) return {};
+    if (!declaredbox(file, page) || runinkcheck(file, page, true, false, out) != 0) return {};
     std::vector<InkText> texts;
     for (const auto& line : splitlines(out)) {
         // page N: ink "TEXT" x0 y0 x1 y1 frame F size S

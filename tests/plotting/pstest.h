@@ -20,8 +20,8 @@ std::string gscheck(const std::filesystem::path& file);
 // Returns an empty text when no two of its texts overlap, no two texts of one frame stand closer
 // than their gap, no text of a frame stands on a frame line or inside a frame box, no text or
 // stroked line reaches outside the file's %%BoundingBox and the file shows a page; otherwise the
-// faults, one a line.
-std::string inkcheck(const std::filesystem::path& file);
+// faults, one a line: the first 40 and a line that says more were found, or all of them.
+std::string inkcheck(const std::filesystem::path& file, bool allfaults = false);
 
 // One text of a page as the ink check measures it: its pieces joined, the box of their ink in
 // points of the page, from its lower left corner, the frame that placed it (counted from 1 in

@@ -158,4 +158,17 @@ TEST_F(GsCheck, InkCheckFailsOnAFileWithoutPages) {
     fs::remove(dir / "nopage.eps");
 }
 
+// The report stops after 40 faults unless all are asked for.
+TEST_F(GsCheck, InkCheckReportsAllFaultsWhenAsked) {
+    std::string body;
+    for (int k = 0; k < 45; ++k) body += "10 10 moveto (one) show ";
+    auto file = dir / "many.eps";
+    std::ofstream(file) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 200\n"
+                        << "/Helvetica findfont 12 scalefont setfont " << body << "showpage\n";
+    EXPECT_EQ(countof(inkcheck(file), "\n"), 41);
+    EXPECT_EQ(countof(inkcheck(file), "more faults not shown"), 1);
+    EXPECT_EQ(countof(inkcheck(file, true), "\n"), 45 * 44 / 2);
+    fs::remove(file);
+}
+
 }  // namespace
