@@ -18,8 +18,8 @@
 // standard errors of it. A measured figure without a theory (the bath's time constant) is printed
 // with its standard error alone.
 //
-// Not a timed test: one run takes five minutes on one core of an 8-core machine (304 s, with 286 s
-// of processor time, while other work kept the other cores busy).
+// Not a timed test: one run takes under four minutes on one core of an idle 8-core machine (222 s,
+// all of it processor time).
 // Over the first seeds 1, 101, 501, 7001 and 9001 every row lies within 3 standard errors of its
 // theory pooled (the mean of its five distances times the root of 5); one figure of one set lies
 // past 3 (the bath events with RMIX = 1e5 from seed 7001, -3.19). The pooled distances, row by row:
