@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "simtest.h"
 #include "simulator/plotwriter.h"
@@ -224,13 +225,11 @@ TEST(Program, ReplacesOnlyItsOwnFiles) {
     const char* notpdf = "PDF file q.pdf exists and is not a PDF file.";
     const Case cases[] = {
         {"q.grf", "# my own plot\n1 2\nline\n", "q.par", notplot},
-        {"q.grf", "", "q.par", notplot},
         {"q.grf", "# Plot file for ideal gas simulation, mine\n", "q.par", notplot},
         {"q.grf", nullptr, "q.par", notplot},
         {"sub/q.grf", "1 2\n", "q.par sub/q.grf",
          "Plot file sub/q.grf exists and is not a plot file of vapron."},
         {"q.pdf", "precious\n", "q.par", notpdf},
-        {"q.pdf", "", "q.par", notpdf},
         {"q.pdf", nullptr, "q.par", notpdf},
         {"q.pdf", "%PDX-1.4", "q.par sub/q.grf", notpdf},
     };
@@ -250,17 +249,24 @@ TEST(Program, ReplacesOnlyItsOwnFiles) {
     }
 }
 
-// A rerun replaces the files of the run before: its plot file, also when the run stopped early,
-// and a PDF file.
+// A rerun replaces the files of the run before: its plot file, also when the run stopped early
+// (after its first line, or before it: an empty file), and a PDF file, an empty one too.
 TEST(Program, RerunReplacesItsOwnFiles) {
     ScratchDir dir;
     std::filesystem::copy_file(fixture("tiny.par"), dir.path / "q.par");
     auto first = runvapron(dir.path, "q.par");
     ASSERT_EQ(first.status, 0) << first.out;
     const std::string plot = readfile(dir.path / "q.grf");
-    for (const char* left : {"# Plot file for ideal gas simulation\n# Tiny run\n", plot.c_str()}) {
-        writefile(dir.path / "q.grf", left);
-        writefile(dir.path / "q.pdf", "%PDF-1.4 an earlier figure\n");
+    const std::string pdf = "%PDF-1.4 an earlier figure\n";
+    const std::pair<std::string, std::string> lefts[] = {
+        {"# Plot file for ideal gas simulation\n# Tiny run\n", pdf},
+        {plot, pdf},
+        {"", pdf},
+        {plot, ""},
+    };
+    for (const auto& [grf, left] : lefts) {
+        writefile(dir.path / "q.grf", grf);
+        writefile(dir.path / "q.pdf", left);
         auto again = runvapron(dir.path, "q.par");
         EXPECT_EQ(again.status, 0) << again.out;
         EXPECT_EQ(again.out, first.out);
@@ -414,8 +420,8 @@ TEST(Program, RowsReachAPipeAsTheyAreWritten) {
     ScratchDir dir;
     writefile(dir.path / "long.par",
               "N = 1, NTOTAL = 1, MASS = 6.6e-26, BOX = 3*1e-6, TEMPINIT = 300\n"
-              "REPORT = 'Time,Step', DTPRINT = 0.5\nSTAGE = 'Long'\n"
-              "DT = 1e-10, DURATION = 1\n");
+              "REPORT = 'Time,Step', DTPRINT = 0.1\nSTAGE = 'Long'\n"
+              "DT = 1e-10, DURATION = 0.2\n");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     pid_t pid = fork();
