@@ -438,6 +438,49 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     }
 }
 
+// The address sanitizer maps its shadow memory beyond any limit of the address space, so the next
+// test runs only without it. gcc names it by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(ADDRESS_SANITIZER)
+// Under a limit of the address space (ulimit -v) a run whose particles, or whose averages with
+// them, need more memory than the limit ends at once, before it takes the memory or replaces a
+// file, and says what it would need and what it can have.
+TEST(Program, RunsLargerThanTheirMemoryLimitEndFirst) {
+    const double limit = std::min(memorylimit(), 2048000000.0);
+    const std::string can = " this run can have " + memorytext(limit) + ".";
+    const std::pair<std::string, std::string> cases[] = {
+        {replaced(keeprun, "N = 20", "N = 100000000"),
+         "Error in line \"N = 100000000, NTOTAL = 20\": 100000000 particles would need 5.6 GB of "
+         "memory;" +
+             can},
+        {replaced(replaced(keeprun, "'Time,Temperature'", "'Time,Temperature,Pressure'"),
+                  "DURATION = 5e-10", "DT = 1e-9, DTAVE = 1, DURATION = 2"),
+         "Stage 1 \"a\" would need 16 GB of memory for its particles and its averages over "
+         "1000000000 steps;" +
+             can},
+    };
+    for (const auto& [par, message] : cases) {
+        ScratchDir dir;
+        makeearlierrun(dir.path);
+        writefile(dir.path / "q.par", par);
+        auto before = dircontents(dir.path);
+        RunSetup setup;
+        setup.before = "ulimit -v 2000000 && ";
+        auto run = runvapron(dir.path, "q.par", setup);
+        EXPECT_EQ(run.status, 1) << message;
+        EXPECT_EQ(run.out, "*** FATAL ERROR: " + message + "\n");
+        EXPECT_EQ(dircontents(dir.path), before) << message;
+    }
+}
+#endif
+
 // A run holds its plot file until its end commands have run: a second run started then, here by
 // the stand-in plotix of the first or by its stand-in ps2pdf, which wait for it, is refused
 // before it writes anything, and the first run's plot file is the one it wrote, as plotix reads

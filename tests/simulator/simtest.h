@@ -70,6 +70,7 @@ struct ProgramRun {
 // How runvapron runs the program: the shell commands of its stand-ins for plotix and ps2pdf,
 // the PATH it is given and the program itself.
 struct RunSetup {
+    std::string before;  // shell commands run before the program, each ending in "&& "
     std::string redirect = "2>&1";
     std::string plotix = "exit 0";
     std::string ps2pdf = "exit 0";
@@ -94,8 +95,8 @@ inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string&
     const std::string path = setup.path.empty() ? bin.string() + ":/usr/bin:/bin" : setup.path;
     const std::string program =
         setup.program.empty() ? std::string(TEST_BIN_DIR) + "/vapron" : setup.program;
-    std::string cmd = "cd '" + dir.string() + "' && PATH='" + path + "' '" + program + "' " + args +
-                      " " + setup.redirect;
+    std::string cmd = "cd '" + dir.string() + "' && " + setup.before + "PATH='" + path + "' '" +
+                      program + "' " + args + " " + setup.redirect;
     ProgramRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
