@@ -263,6 +263,7 @@ void steadybath(double rate) {
     std::string bath = "TEMPHEATER = 300, RHEAT = " + number(rate) + ", RMIX = " + number(rate);
     std::vector<double> tblocks, varblocks, pvblocks;
     std::vector<double> drift, drifterr;
+    double ratios = 0, pressures = 0, temperatures = 0, nsteps = 0;  // over the steady steps
     for (int seed = firstseed; seed < firstseed + nsteady; ++seed) {
         auto steps = simulate(runlines(seed) + stagelines("Warm-up", warmup, bath) +
                               stagelines("Steady", duration, ""));
@@ -277,13 +278,29 @@ void steadybath(double rate) {
         add(tblocks, t);
         add(varblocks, dev2);
         add(pvblocks, series(steps, 2, [](const Step& s) { return s.ideality; }));
+        for (const auto& s : steps) {
+            if (s.stage != 2) continue;
+            ratios += s.ideality;
+            pressures += s.ideality * s.temperature;  // p V / (N k), the volume fixed
+            temperatures += s.temperature;
+            nsteps += 1;
+        }
         auto s =
             blockmeans(series(steps, 2, [](const Step& x) { return x.runentropy / nk; }), block);
         Figure f = slope(s, static_cast<double>(block) * dt);
         drift.push_back(f.value);
         drifterr.push_back(f.se);
     }
-    row("pV/NkT", meanof(pvblocks), 1);
+    // The row averages the ratio of each step. Its mean stands above the ratio of the means, pV/Nk
+    // over T, which the ideal gas holds at 1, by a term of the scatter of p and T from step to
+    // step that the theory leaves out, printed under the row: +1.9e-5 at RHEAT = 1e5 from the
+    // first seed 1, 0.15 standard errors, more than the tenth of one that the theory holds to
+    // (+2.6e-6 at 1e4, 0.07).
+    Figure pv = meanof(pvblocks);
+    row("pV/NkT", pv, 1);
+    note("(left out: mean of the ratios less the ratio of the means)",
+         ratios / nsteps - pressures / temperatures);
+    note("(a tenth of the standard error)", pv.se / 10);
     row("T/TEMPHEATER", meanof(tblocks), 1);
     // The variance is taken about each run's own mean, which lowers it by the variance of that
     // mean: for n steps of a temperature that keeps 1 - s of its deviation over a step, as a

@@ -15,7 +15,7 @@ cd "$out"
 
 if [ -x "$bin/vapron" ]; then
     if [ ! -x "$bin/plotix" ]; then
-        echo "demo: plotix is not built yet: the report and the plot file are written, the PostScript and PDF steps fail."
+        echo "demo: plotix is not built yet: vapron refuses the run before it simulates."
     fi
     PATH="$bin:$PATH" "$bin/vapron" demo.par
 else

@@ -58,7 +58,10 @@ EndFiles endfiles(std::string_view plotfile) {
         return files;
     }
     if (arg.size() > plotixnamelen) {
-        files.reason = "the plot file's name is longer than 200 characters";
+        files.reason = arg.size() > plotfile.size()
+                           ? "the plot file's name with the \"./\" put before its leading \"-\" "
+                             "is longer than 200 characters"
+                           : "the plot file's name is longer than 200 characters";
         return files;
     }
     files.psfile = arg.substr(0, dot + 1) + "ps";
@@ -146,29 +149,83 @@ static void guardname(const std::string& file) {
 constexpr std::string_view plothead = "# Plot file for ideal gas simulation";  // its first line
 constexpr std::string_view pdfhead = "%PDF";  // how every PDF file begins
 
-// True when the file at the name may be replaced: none is there, it is a device (which is
-// written to, not replaced), or it is a regular file that begins with head. Anything else is
-// someone else's: another file, a directory, a FIFO (whose reader would be waited for).
-static bool replaceable(const std::string& name, std::string_view head) {
+// Whose an existing file is, as its start shows it.
+enum class Owner { ours, others, unreadable };
+
+// Whose the file at the name is: the run's own when none is there, when it is a device (which is
+// written to, not replaced), when it is empty (a run stopped before its first line; there is
+// nothing to lose) or when it is a regular file that begins with head; unreadable when a regular
+// file cannot be read. Anything else is someone else's: another file, a directory, a FIFO (whose
+// reader would be waited for).
+static Owner owner(const std::string& name, std::string_view head) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const auto st = fs::status(name, ec);
-    if (!fs::exists(st) || fs::is_character_file(st)) return true;
-    if (!fs::is_regular_file(st)) return false;
+    if (!fs::exists(st) || fs::is_character_file(st)) return Owner::ours;
+    if (!fs::is_regular_file(st)) return Owner::others;
+    if (fs::file_size(name, ec) == 0 && !ec) return Owner::ours;
     std::ifstream in(name, std::ios::binary);
     std::string start(head.size(), '\0');
-    return in.read(start.data(), std::ssize(start)) && start == head;
+    if (!in.is_open() || (!in.read(start.data(), std::ssize(start)) && in.bad()))
+        return Owner::unreadable;
+    return in.gcount() == std::ssize(start) && start == head ? Owner::ours : Owner::others;
+}
+
+// Ends the program when the file at the name, the file of the kind named, is not the run's own.
+static void needowner(const std::string& name, std::string_view head, std::string_view kind,
+                      std::string_view notown) {
+    const Owner who = owner(name, head);
+    if (who == Owner::unreadable)
+        fatmsg(std::string(kind) + " " + name + " exists and cannot be read.");
+    if (who == Owner::others)
+        fatmsg(std::string(kind) + " " + name + " exists and is not " + std::string(notown) + ".");
 }
 
 // Refuses, before the run, an existing plot file that vapron did not write (its first line is
 // not vapron's) and an existing PDF file of the end commands that is no PDF file: the run
 // replaces only its own files.
 static void guardowners(const std::string& file) {
-    if (!replaceable(file, std::string(plothead) + '\n'))
-        fatmsg("Plot file " + file + " exists and is not a plot file of vapron.");
+    needowner(file, std::string(plothead) + '\n', "Plot file", "a plot file of vapron");
     auto pdf = endfiles(file).pdffile;
-    if (!pdf.empty() && !replaceable(pdf, pdfhead))
-        fatmsg("PDF file " + pdf + " exists and is not a PDF file.");
+    if (!pdf.empty()) needowner(pdf, pdfhead, "PDF file", "a PDF file");
+}
+
+// True when a file can be written under the name: an existing one that opens for writing, or a
+// new one whose directory (where a symbolic link of the name points) lets it be made.
+static bool writable(const std::string& name) {
+    namespace fs = std::filesystem;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != ENOENT) return false;
+    std::error_code ec;
+    fs::path target = name;
+    for (int links = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++links) {
+        fs::path to = fs::read_symlink(target, ec);
+        if (ec || links == 40) return false;
+        target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+constexpr std::string_view pshead = "%!";  // how a file that plotix replaces begins
+
+// Refuses, before the run, a plot file that cannot be opened for writing, a PostScript file
+// that plotix would not write (one there that it does not take for PostScript: not beginning
+// with "%!", not readable; a directory, a FIFO it would wait on) and a PostScript or PDF file
+// that cannot be written: the end commands would fail on them after the run had replaced the
+// plot file.
+static void guardendfiles(const std::string& file) {
+    if (!writable(file)) fatmsg("Cannot open plotfile \"" + file + "\".");
+    const auto ends = endfiles(file);
+    if (ends.plotarg.empty()) return;
+    needowner(ends.psfile, pshead, "PostScript file", "a PostScript file");
+    if (!writable(ends.psfile)) fatmsg("PostScript file " + ends.psfile + " cannot be written.");
+    if (!writable(ends.pdffile)) fatmsg("PDF file " + ends.pdffile + " cannot be written.");
 }
 
 FileHold& FileHold::operator=(FileHold&& other) noexcept {
@@ -184,7 +241,7 @@ FileHold::~FileHold() {
 }
 
 // Holds the plot file, when it is a regular file, by an advisory lock that the run keeps from
-// before the file is cut until plotix has read it; a file that another run holds ends this run
+// before the file is cut until ps2pdf has returned; a file that another run holds ends this run
 // before it writes anything. An existing file is opened as it is (a FIFO not waited for); with
 // create a missing one is made, empty. A device is not held, so that runs may share one; a file
 // that cannot be opened is left to the open that writes it, which says so.
@@ -215,6 +272,7 @@ void plotopen(std::string_view plotfile, std::string_view infile, std::string_vi
     // holds it.
     holdplotfile(pw.FILE, false);
     guardowners(pw.FILE);
+    guardendfiles(pw.FILE);
     holdplotfile(pw.FILE, true);
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
     if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
@@ -680,20 +738,31 @@ static bool isprogram(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
 }
 
-std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir) {
+// The first executable file of the name in a directory of path (a PATH value, entries parted by
+// ":"); an empty entry names no directory. Empty when there is none.
+static std::filesystem::path onpath(std::string_view name, std::string_view path) {
     for (;;) {
         auto colon = path.find(':');
         std::string_view dir = path.substr(0, colon);
         if (!dir.empty()) {
-            auto file = std::filesystem::path(dir) / "plotix";
-            if (isprogram(file)) return shellquote(file.string());
+            auto file = std::filesystem::path(dir) / name;
+            if (isprogram(file)) return file;
         }
-        if (colon == std::string_view::npos) break;
+        if (colon == std::string_view::npos) return {};
         path.remove_prefix(colon + 1);
     }
+}
+
+std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir) {
+    if (auto file = onpath("plotix", path); !file.empty()) return shellquote(file.string());
     if (!exedir.empty() && isprogram(exedir / "plotix"))
         return shellquote((exedir / "plotix").string());
-    return "plotix";
+    return {};
+}
+
+std::string ps2pdfprogram(std::string_view path) {
+    auto file = onpath("ps2pdf", path);
+    return file.empty() ? std::string() : shellquote(file.string());
 }
 
 // The directory of this program's executable; empty when it cannot be told.
@@ -705,6 +774,35 @@ static std::filesystem::path exedir() {
     exe = std::filesystem::absolute(cmdargs[0], ec);
     return ec ? std::filesystem::path() : exe.parent_path();
 }
+
+// The directories of PATH, or the system's standard directories of programs when PATH is unset.
+static std::string programpath(bool standard) {
+    if (const char* path = std::getenv("PATH")) return path;
+    if (!standard) return {};
+    std::string path(::confstr(_CS_PATH, nullptr, 0), '\0');
+    if (path.empty()) return {};
+    ::confstr(_CS_PATH, path.data(), path.size());
+    path.pop_back();
+    return path;
+}
+
+// The two programs run at the end, each quoted for the shell.
+struct EndPrograms {
+    std::string plotix;
+    std::string ps2pdf;
+};
+
+// The programs that the run will start at the end. Ends the program when either is not there.
+static EndPrograms endprograms() {
+    EndPrograms programs{plotixprogram(programpath(false), exedir()),
+                         ps2pdfprogram(programpath(true))};
+    if (programs.plotix.empty())
+        fatmsg("Cannot find plotix in a directory of PATH or beside vapron.");
+    if (programs.ps2pdf.empty()) fatmsg("Cannot find ps2pdf in a directory of PATH.");
+    return programs;
+}
+
+void checkprograms() { endprograms(); }
 
 // Runs one command line through the shell and waits for it. Returns what went wrong, blank when
 // the command ended with exit status 0.
@@ -736,17 +834,19 @@ static std::optional<FileMark> filemark(const std::string& name) {
 void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
     needplotixname(files);
-    const char* path = std::getenv("PATH");  // unset: no directory to search
-    std::string plotix =
-        plotixprogram(path ? path : "", exedir()) + " " + shellquote(files.plotarg);
+    const auto programs = endprograms();
+    std::string plotix = programs.plotix + " " + shellquote(files.plotarg);
     if (auto failure = runcommand(plotix); !failure.empty())
         fatmsg("Command " + plotix + " " + failure + ".");
-    plotwriter.hold = FileHold{};
-    // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was.
+    // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was. The
+    // plot file stays held until then, so that no other run writes the same figure meanwhile.
     auto before = filemark(files.pdffile);
-    std::string ps2pdf = "ps2pdf " + shellquote(files.psfile);
+    std::string ps2pdf = programs.ps2pdf + " " + shellquote(files.psfile);
     auto failure = runcommand(ps2pdf);
-    if (failure.empty()) return;
+    if (failure.empty()) {
+        plotwriter.hold = FileHold{};
+        return;
+    }
     if (auto after = filemark(files.pdffile); after && after != before) {
         std::error_code ec;
         if (std::filesystem::remove(files.pdffile, ec))

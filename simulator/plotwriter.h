@@ -23,7 +23,7 @@ struct FileHold {
 };
 
 // The plot file being written; it stays open from the first report to the end of the run, and
-// a regular file stays held (locked) from before it is cut until plotix has read it.
+// a regular file stays held (locked) from before it is cut until ps2pdf has made the figure.
 struct PlotWriter {
     std::string FILE;  // actual name of the plot file ("*" replaced)
     std::ofstream out;
@@ -58,9 +58,12 @@ struct PlotSummary {
 // the plot file, when plotix would refuse its name or read another file under it (a control
 // character; no "." after the last "/", more than plotixnamelen characters), when another run
 // holds the file, when a file of its name is there that is not a plot file of vapron (its first
-// line differs; a directory, a FIFO), when the PDF file of the end commands is there and is no
-// PDF file (does not begin with "%PDF"), or when it cannot be opened. A device is written to as
-// it is, and not held.
+// line differs; a directory, a FIFO), when the PostScript file is there and plotix would not
+// replace it (does not begin with "%!"; a directory, a FIFO), when the PDF file of the end
+// commands is there and is no PDF file (does not begin with "%PDF"; a directory, a FIFO), when
+// one of these three files is there and cannot be read, when the PostScript or the PDF file
+// cannot be written, or when the plot file cannot be opened. An empty file is taken as the
+// run's own. A device is written to as it is, and not held.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
 
 // Checks the plot file's name before the run as plotopen will, with its messages: ends the
@@ -101,15 +104,24 @@ EndFiles endfiles(std::string_view plotfile);
 // first directory of path (a PATH value, entries parted by ":") that holds one, by its full
 // name, so that the shell searches nothing; an empty entry names no directory. Else the plotix
 // beside this program in exedir, when it is executable there (the two programs are installed
-// together); else "plotix", for the shell to look for.
+// together); else blank: there is none to run.
 std::string plotixprogram(std::string_view path, const std::filesystem::path& exedir);
 
+// The ps2pdf of the command run at the end, found as plotixprogram finds plotix along path, by
+// its full name and quoted for the shell; blank when no directory of path holds one.
+std::string ps2pdfprogram(std::string_view path);
+
+// Ends the program, before the run, when plotix or ps2pdf cannot be found as the end commands
+// will look for them: plotix along PATH, else beside this program; ps2pdf along PATH, or along
+// the system's standard directories of programs when PATH is unset.
+void checkprograms();
+
 // Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
-// through the shell and waited for; the plot file is let go once plotix has read it. When plotix
-// cannot take the plot file's name, nothing runs and a fatal message says why: the run made no
-// figure. A command that fails ends the program with a fatal message that names it and its exit
-// status: ps2pdf does not run after a failed plotix, and a PDF file that a failed ps2pdf created
-// or changed is removed. The plot file stays as it is.
+// through the shell and waited for, both by their full names; the plot file is let go once
+// ps2pdf has returned. When plotix cannot take the plot file's name, nothing runs and a fatal
+// message says why: the run made no figure. A command that fails ends the program with a fatal
+// message that names it and its exit status: ps2pdf does not run after a failed plotix, and a
+// PDF file that a failed ps2pdf created or changed is removed. The plot file stays as it is.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.

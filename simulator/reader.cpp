@@ -8,6 +8,7 @@
 
 #include "simulator/console.h"
 #include "simulator/format.h"
+#include "simulator/memory.h"
 #include "simulator/state.h"
 
 namespace sim {
@@ -327,15 +328,25 @@ void assign(const Assignment& a) {
     });
 }
 
+// Refuses, in the line that sets N, a number of particles whose arrays this run cannot have,
+// before they are made.
+void needparticlememory(std::string_view line) {
+    const double need = particlebytes(runstate.N), limit = memorylimit();
+    if (need > limit)
+        linefault(line, plain(runstate.N) + " particles would need " + memorytext(need) +
+                            " of memory; this run can have " + memorytext(limit) + ".");
+}
+
 // Refuses, in the line that gives it, a value that no run can take: a value of N, NTOTAL, an
-// edge of BOX or the first mass that is not above 0. Values no line gives are checked when the
-// reading ends.
+// edge of BOX or the first mass that is not above 0, and an N of more particles than the run has
+// memory for. Values no line gives are checked when the reading ends.
 void checkvalues(const std::vector<Assignment>& as, std::string_view line) {
     for (const auto& a : as) {
         std::string_view key = keys[a.key].name;
         eachelement(a, [&](std::size_t e, const Item&) {
             if (key == "N" && runstate.N < 1)
                 linefault(line, "Number of simulated particles must be at least 1.");
+            if (key == "N") needparticlememory(line);
             if (key == "NTOTAL" && !(runstate.NTOTAL > 0))
                 linefault(line, "Number of real particles NTOTAL must be above 0.");
             if (key == "BOX" && !(BOX[e] > 0))
@@ -367,34 +378,53 @@ void notesetters(const std::vector<Assignment>& as, std::string_view line) {
     for (const auto& a : as) setby[a.key] = trim(line);
 }
 
+// Characters of a line that the reading passes over at the most, its first textlen included: a
+// file without line ends (a device) cannot hold the reading up.
+constexpr std::size_t longestline = 1'000'000;
+
+// How the reading of a line ended.
+enum class LineRead {
+    none,   // at the end of the input: there was no line left
+    whole,  // at the line's end or the end of the input
+    cut,    // within a line too long; the rest of it is left unread
+};
+
 // Reads the next line of in, without its line end, into line: at most textlen characters of it;
 // the rest of a longer line is passed over unstored, so that no line takes more memory than
-// that. toolong tells whether more than blanks was passed over. False at the end of the input.
-bool readparline(std::istream& in, std::string& line, bool& toolong) {
+// that. toolong tells whether more than blanks was passed over. The reading of a line too long
+// stops there, or with whole at its end; and in any case after longestline characters, which
+// makes the line too long.
+LineRead readparline(std::istream& in, std::string& line, bool& toolong, bool whole) {
     using traits = std::istream::traits_type;
     line.clear();
     toolong = false;
     const std::istream::sentry ready(in, true);
-    if (!ready) return false;
+    if (!ready) return LineRead::none;
     std::streambuf& buf = *in.rdbuf();
+    std::size_t passed = 0;  // characters after the first textlen
     bool any = false;
     try {
         for (;; any = true) {
             const auto c = buf.sbumpc();
             if (traits::eq_int_type(c, traits::eof())) break;
             const char ch = traits::to_char_type(c);
-            if (ch == '\n') return true;
-            if (line.size() < static_cast<std::size_t>(textlen))
+            if (ch == '\n') return LineRead::whole;
+            if (line.size() < static_cast<std::size_t>(textlen)) {
                 line += ch;
-            else
-                toolong = toolong || !isblankchar(ch);
+                continue;
+            }
+            toolong = toolong || !isblankchar(ch);
+            if ((toolong && !whole) || ++passed > longestline - textlen) {
+                toolong = true;
+                return LineRead::cut;
+            }
         }
     } catch (const std::ios_base::failure&) {  // the file could not be read (a directory)
         in.setstate(std::ios::badbit);
-        return false;
+        return LineRead::none;
     }
     in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-    return any;
+    return any ? LineRead::whole : LineRead::none;
 }
 
 // Opens the parameter file of the command line and keeps its first lines for the listing.
@@ -407,12 +437,16 @@ void openinput() {
     rd.in.open(INFILE);
     if (!rd.in.is_open()) fatmsg("Cannot open input file " + INFILE + ".");
     FLINE.assign(maxflines, "-");
-    bool toolong = false;  // a line too long is refused when it is read for its values
+    // A line too long is refused when it is read for its values; here it is listed with its
+    // first textlen characters, the last listed when it is too long to be read to its end.
+    bool toolong = false;
     for (auto& fl : FLINE) {
-        if (!readparline(rd.in, rd.LINE, toolong)) break;
+        const LineRead read = readparline(rd.in, rd.LINE, toolong, true);
+        if (read == LineRead::none) break;
         std::string_view text = rd.LINE;
         if (text.ends_with('\r')) text.remove_suffix(1);  // a line of a file with CRLF line ends
         fl = text;
+        if (read == LineRead::cut) break;
     }
     if (rd.in.bad()) fatmsg("Error reading input file.");
     rd.in.clear();
@@ -422,12 +456,13 @@ void openinput() {
 
 // Reads the next line that is not blank after its comment is removed. Returns false at the end
 // of the file or at the line "end"; the file is then closed. A line longer than textlen
-// characters (blanks after them aside) ends the program with a message that gives its number.
+// characters (blanks after them aside, as far as longestline characters) ends the program with a
+// message that gives its number.
 bool nextline(std::string_view& line) {
     auto& rd = readerstate;
     for (;;) {
         bool toolong = false;
-        if (!readparline(rd.in, rd.LINE, toolong)) {
+        if (readparline(rd.in, rd.LINE, toolong, false) == LineRead::none) {
             if (rd.in.bad()) fatmsg("Error reading input file.");
             rd.in.close();
             return false;

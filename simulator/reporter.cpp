@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
 
 #include "simulator/console.h"
 #include "simulator/format.h"
+#include "simulator/memory.h"
 #include "simulator/plotwriter.h"
 #include "simulator/reader.h"
 
@@ -217,19 +219,20 @@ static double stageaverage(QuantityIndex j, int step) {
     return m > 0 ? report.QSUM[j] / m : 0;
 }
 
-// Until the window is full its sums are those of the stage, added in the same order, so the
-// steps are kept only when the stage is longer than the window: a long averaging time costs
-// no memory. Only the quantities whose averages the row shows are kept.
-static void windowsetup() {
-    auto& rep = report;
-    rep.QSUM.fill(0);
-    int nave = std::max(1, std::min(timesteps(runstate.DTAVE), runstate.NSTEPS));
-    rep.kept.clear();
-    rep.slot.fill(-1);
+// The steps of the stage's moving averages: those of DTAVE, at least one, at most the stage's.
+static int windowlength() {
+    return std::max(1, std::min(timesteps(runstate.DTAVE), runstate.NSTEPS));
+}
+
+// Sets kept to the quantities whose averages the row of REPORT shows, each once, and slot to
+// their places among them.
+static void keepquantities(std::vector<QuantityIndex>& kept, std::array<int, nquant>& slot) {
+    kept.clear();
+    slot.fill(-1);
     auto keep = [&](QuantityIndex j) {
-        if (rep.slot[j] >= 0) return;
-        rep.slot[j] = static_cast<int>(rep.kept.size());
-        rep.kept.push_back(j);
+        if (slot[j] >= 0) return;
+        slot[j] = static_cast<int>(kept.size());
+        kept.push_back(j);
     };
     eachname([&keep](std::string_view name) {
         const Column* column = findcolumn(name);
@@ -237,7 +240,16 @@ static void windowsetup() {
         if (column->cell == Cell::average) keep(column->q);
         if (column->cell == Cell::heatshare) keep(qheat), keep(qenergy);
     });
-    windowstart(rep.window, nave, runstate.NSTEPS, static_cast<int>(rep.kept.size()));
+}
+
+// Until the window is full its sums are those of the stage, added in the same order, so the
+// steps are kept only when the stage is longer than the window: a long averaging time costs
+// no memory. Only the quantities whose averages the row shows are kept.
+static void windowsetup() {
+    auto& rep = report;
+    rep.QSUM.fill(0);
+    keepquantities(rep.kept, rep.slot);
+    windowstart(rep.window, windowlength(), runstate.NSTEPS, static_cast<int>(rep.kept.size()));
     if (runstate.STOREHEAT < 0) rep.Q2 = 0;
     if (runstate.STOREWORK < 0) rep.WTOT = 0;
 }
@@ -473,10 +485,67 @@ static void checkstagenumber(int stage) {
         linefault(keyline("STAGE"), "Too many stages (maximum " + plain(maxstages) + ").");
 }
 
-void checkstage(int stage) {
-    if (stage >= 0) checkstagenumber(stage);
-    if (stage < 0 || runstate.NSTEPS > 0) buildrow(0, false, false, false);
+// The stage as a message names it: its number and its title.
+static std::string stagename(int stage) {
+    return "Stage " + plain(stage) + " \"" + std::string(trimright(TITLE)) + "\"";
 }
+
+// A number of steps as a message gives it: in full while it is an integer that a double holds.
+static std::string stepstext(double steps) {
+    if (!std::isfinite(steps)) return "more than 1E+308";
+    return steps < 1e15 ? std::to_string(static_cast<long long>(steps)) : num(steps);
+}
+
+// The names of the columns of the row, parted by commas.
+static std::string columnnames() {
+    std::string names;
+    eachname([&names](std::string_view name) {
+        if (!names.empty()) names += ',';
+        names += findcolumn(name)->name;
+    });
+    return names;
+}
+
+std::size_t windowvalues() {
+    if (runstate.NSTEPS < 1) return 0;
+    std::vector<QuantityIndex> kept;
+    std::array<int, nquant> slot;
+    keepquantities(kept, slot);
+    const int length = windowlength();
+    return length < runstate.NSTEPS ? static_cast<std::size_t>(length) * kept.size() : 0;
+}
+
+void checkstage(int stage) {
+    auto& rep = report;
+    if (stage >= 0) {
+        checkstagenumber(stage);
+        if (double steps = stagestepsasked(); steps > maxsteps)
+            fatmsg(stagename(stage) + " would need " + stepstext(steps) +
+                   " time steps; a stage can count at most " + plain(maxsteps) + ".");
+    }
+    if (stage < 0 || runstate.NSTEPS > 0) {
+        buildrow(0, false, false, false);
+        // The plot file holds one table: every row and its closing commands have the columns of
+        // its first row.
+        std::string names = columnnames();
+        if (rep.reported.empty())
+            rep.reported = std::move(names);
+        else if (names != rep.reported)
+            linefault(keyline("REPORT"),
+                      "Quantities reported must not be changed after the first stage that runs "
+                      "a step.");
+    }
+    if (stage > 0 && runstate.NSTEPS > 0) {
+        const double need =
+            particlebytes(runstate.N) + static_cast<double>(windowvalues()) * sizeof(double);
+        if (const double limit = memorylimit(); need > limit)
+            fatmsg(stagename(stage) + " would need " + memorytext(need) +
+                   " of memory for its particles and its averages over " + plain(windowlength()) +
+                   " steps; this run can have " + memorytext(limit) + ".");
+    }
+}
+
+void reservewindow(std::size_t values) { report.window.ring.reserve(values); }
 
 void reporter(int stage, int step, std::string_view plotfile) {
     auto& rep = report;

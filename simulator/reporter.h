@@ -82,6 +82,7 @@ struct ReportState {
     std::array<bool, maxcols> ZEROLN{};               // the column's panel gets a zero line
     std::string LINE, HEAD, HEADU, SUMLINE;           // the rows being built
     int tc = 0, pc = 0, vc = 0, ec = 0;               // Temperature, Pressure, Volume, ExtPressure
+    std::string reported;  // the columns of the first row checked, by name, parted by commas
 };
 inline ReportState report;
 
@@ -94,8 +95,19 @@ void reporter(int stage, int step, std::string_view plotfile);
 // Checks, before the run, what the report will refuse of the stage that reader has just read,
 // whose steps are NSTEPS, with the message it would end the run with: a stage number above
 // maxstages and, when the stage runs a step, a REPORT that gives no row. Stage -1 checks the
-// REPORT at the end of the run, whose row the closing plot commands take.
+// REPORT at the end of the run, whose row the closing plot commands take. Ends the program
+// too, before the run, when the stage asks for more steps than maxsteps, when a REPORT gives
+// other columns than the first stage that runs a step (the plot file holds one table), and
+// when the particles and the stage's moving averages need more memory than the run can have.
 void checkstage(int stage);
+
+// The values that the moving averages of the stage that reader has just read keep, whose steps
+// are NSTEPS: none when the stage is no longer than its averaging time.
+std::size_t windowvalues();
+
+// Takes the memory of the largest moving window of the run (values as windowvalues gives them)
+// before the run, so that a run that cannot have it ends before it replaces a file.
+void reservewindow(std::size_t values);
 
 // The totals of the run as the report ends with them: energy balance, work, heat, entropy and,
 // when heat and work were stored, the efficiency.

@@ -1,5 +1,7 @@
 #include "simulator/simmain.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 
@@ -36,11 +38,14 @@ void runstages() {
 // Reads the whole parameter file as the run will and checks each stage as the report will take
 // it, so that a fault of any line, stage or REPORT ends the program before anything is written
 // or simulated, with the message the run would end with: the files of the run before stay as
-// they were. Then puts every record back to its start for the run itself.
-void checkparameters() {
+// they were. So do a run too large for the memory it can have, and one whose end commands
+// cannot be found. Then puts every record back to its start for the run itself. Returns the
+// values of the largest moving window of the run.
+std::size_t checkparameters() {
     const auto args = cmdargs;
     std::FILE* const console = simout;
     bool anystep = false;
+    std::size_t window = 0;
     reader(STAGE);
     checkplotname(PLOTFILE, INFILE);  // where the run would open the plot file
     for (;;) {
@@ -49,12 +54,15 @@ void checkparameters() {
         checkstage(STAGE);
         if (STAGE < 0) break;
         anystep = anystep || runstate.NSTEPS > 0;
+        window = std::max(window, windowvalues());
     }
     // A run without a step has no rows, which plotix would only refuse to plot.
     if (!anystep) fatmsg("plotix not run: no stage ran a time step.");
+    checkprograms();
     resetsimulator();
     cmdargs = args;
     simout = console;
+    return window;
 }
 
 }  // namespace
@@ -62,8 +70,10 @@ void checkparameters() {
 int vapron(int argc, char** argv) {
     cmdargs.assign(argv, argv + argc);
     try {
-        checkparameters();
+        const std::size_t window = checkparameters();
         reader(STAGE);
+        // All the run's arrays are taken before the plot file is cut.
+        reservewindow(window);
         reporter(0, 0, PLOTFILE);
         initparticles();
         runstate.TIME = 0;

@@ -94,6 +94,15 @@ inline int nint(double v) {
     return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
+// The number of steps that the current stage asks for: nint(DURATION / DT) without a limit, 0
+// when DT is not above 0 or DURATION below 0.
+inline double stagestepsasked() {
+    const auto& rs = runstate;
+    if (!(rs.DT > 0)) return 0;
+    const double steps = std::trunc(rs.DURATION / rs.DT + 0.5);
+    return steps > 0 ? steps : 0;
+}
+
 // The number of steps of the current stage: nint(DURATION / DT), 0 when DT is not above 0,
 // at most maxsteps.
 inline int stagesteps() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -85,8 +86,8 @@ TEST(PlotCommands, EndFilesFollowThePlotProgramsNaming) {
 
 // plotix is looked for in the directories of PATH, executable files only, and run by its full
 // name; an empty entry (the working directory to the shell) and an unset PATH name none. Without
-// one there, the plotix beside the program runs; without either, the shell is left to report it.
-// Every path is quoted for the shell.
+// one there, the plotix beside the program runs; without either, there is none to run. ps2pdf is
+// looked for in the directories of PATH alone. Every path is quoted for the shell.
 TEST(PlotCommands, PlotixAlongThePathElseBesideTheProgram) {
     fs::path root = fs::temp_directory_path() / ("plotix_" + std::to_string(::getpid()));
     auto program = [&](const std::string& dir, fs::perms perms) {
@@ -113,8 +114,8 @@ TEST(PlotCommands, PlotixAlongThePathElseBesideTheProgram) {
         {dir("plain file") + ":" + dir("dirnamed"), "bin 'x' $y", beside},
         {"", "bin 'x' $y", beside},
         {"::", "bin 'x' $y", beside},
-        {dir("empty"), "empty", "plotix"},
-        {dir("empty"), nullptr, "plotix"},
+        {dir("empty"), "empty", ""},
+        {dir("empty"), nullptr, ""},
     };
     // An empty entry of PATH is not the working directory: its plotix is not taken.
     const auto cwd = fs::current_path();
@@ -123,6 +124,15 @@ TEST(PlotCommands, PlotixAlongThePathElseBesideTheProgram) {
         fs::path exedir = c.exedir ? root / c.exedir : fs::path();
         EXPECT_EQ(plotixprogram(c.path, exedir), c.program) << c.path;
     }
+    fs::copy_file(root / "onpath" / "plotix", root / "onpath" / "ps2pdf");
+    fs::copy_file(root / "plain file" / "plotix", root / "plain file" / "ps2pdf");
+    const std::pair<std::string, std::string> ps2pdfs[] = {
+        {dir("plain file") + "::" + dir("onpath"), shellquote(dir("onpath") + "/ps2pdf")},
+        {dir("bin 'x' $y") + ":" + dir("plain file"), ""},
+        {"::", ""},
+        {"", ""},
+    };
+    for (const auto& [path, found] : ps2pdfs) EXPECT_EQ(ps2pdfprogram(path), found) << path;
     fs::current_path(cwd);
     EXPECT_EQ(shellprint(beside), dir("bin 'x' $y") + "/plotix");
     fs::remove_all(root);

@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "simtest.h"
+#include "simulator/memory.h"
 #include "simulator/plotwriter.h"
 
 using namespace sim;
@@ -224,13 +228,11 @@ TEST(Program, ReplacesOnlyItsOwnFiles) {
     const char* notpdf = "PDF file q.pdf exists and is not a PDF file.";
     const Case cases[] = {
         {"q.grf", "# my own plot\n1 2\nline\n", "q.par", notplot},
-        {"q.grf", "", "q.par", notplot},
         {"q.grf", "# Plot file for ideal gas simulation, mine\n", "q.par", notplot},
         {"q.grf", nullptr, "q.par", notplot},
         {"sub/q.grf", "1 2\n", "q.par sub/q.grf",
          "Plot file sub/q.grf exists and is not a plot file of vapron."},
         {"q.pdf", "precious\n", "q.par", notpdf},
-        {"q.pdf", "", "q.par", notpdf},
         {"q.pdf", nullptr, "q.par", notpdf},
         {"q.pdf", "%PDX-1.4", "q.par sub/q.grf", notpdf},
     };
@@ -250,17 +252,24 @@ TEST(Program, ReplacesOnlyItsOwnFiles) {
     }
 }
 
-// A rerun replaces the files of the run before: its plot file, also when the run stopped early,
-// and a PDF file.
+// A rerun replaces the files of the run before: its plot file, also when the run stopped early
+// (after its first line, or before it: an empty file), and a PDF file, an empty one too.
 TEST(Program, RerunReplacesItsOwnFiles) {
     ScratchDir dir;
     std::filesystem::copy_file(fixture("tiny.par"), dir.path / "q.par");
     auto first = runvapron(dir.path, "q.par");
     ASSERT_EQ(first.status, 0) << first.out;
     const std::string plot = readfile(dir.path / "q.grf");
-    for (const char* left : {"# Plot file for ideal gas simulation\n# Tiny run\n", plot.c_str()}) {
-        writefile(dir.path / "q.grf", left);
-        writefile(dir.path / "q.pdf", "%PDF-1.4 an earlier figure\n");
+    const std::string pdf = "%PDF-1.4 an earlier figure\n";
+    const std::pair<std::string, std::string> lefts[] = {
+        {"# Plot file for ideal gas simulation\n# Tiny run\n", pdf},
+        {plot, pdf},
+        {"", pdf},
+        {plot, ""},
+    };
+    for (const auto& [grf, left] : lefts) {
+        writefile(dir.path / "q.grf", grf);
+        writefile(dir.path / "q.pdf", left);
         auto again = runvapron(dir.path, "q.par");
         EXPECT_EQ(again.status, 0) << again.out;
         EXPECT_EQ(again.out, first.out);
@@ -284,16 +293,36 @@ void makeearlierrun(const std::filesystem::path& dir) {
     writefile(dir / "q.pdf", "%PDF-1.4 the figure before\n");
 }
 
-// A run that ends on its parameter file (on any line, in any stage, on REPORT), on a plot-file
-// name that plotix would not take, or on a plot file that another run holds ends before it
-// writes anything or simulates a step: its fatal message is all it prints, and the files of the
-// run before, q.grf, q.ps and q.pdf, stay as they were.
+// The parameter text with its first occurrence of from replaced by to.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// A directory under stubbin/ that holds a stand-in of the one program named and nothing else.
+std::string onlystandin(const std::string& name) {
+    return "mkdir -p stubbin/only && printf '#!/bin/sh\\n' > stubbin/only/" + name +
+           " && chmod +x stubbin/only/" + name;
+}
+
+// A run that ends on its parameter file (on any line, in any stage, on REPORT, on a stage of more
+// steps than a stage counts, on a run larger than its memory), on a plot-file name that plotix
+// would not take, on a plot file that another run holds, on an end command that is not there or
+// on a PostScript or PDF file that the end commands could not write ends before it writes
+// anything or simulates a step: its fatal message is all it prints, and the files of the run
+// before, q.grf, q.ps and q.pdf, stay as they were. (The runs that would go through are another
+// run than the one before, so that a plot file written anew would differ.) A row whose run the
+// machine could hold in its memory is left out.
 TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     struct Case {
-        std::string par;   // replaces q.par
-        std::string args;  // after "q.par"
+        std::string par;     // replaces q.par
+        std::string args{};  // after "q.par"
         std::string message;
-        bool held = false;  // the test holds q.grf as a run does
+        bool held = false;    // the test holds q.grf as a run does
+        std::string setup{};  // shell commands run in the directory before the run
+        std::string path{};   // PATH, a directory of the run's directory; blank: the stand-ins
+        bool alone = false;   // vapron runs from a directory of its own, no plotix beside it
+        double needs = 0;     // bytes of memory the run needs; the message ends with the limit
     };
     const std::string stage2 = "STAGE = 'b'\nDURATION = 5e-10\n";
     std::string manystages = keeprun;
@@ -301,6 +330,16 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     const std::string noreport =
         keeprun.substr(0, keeprun.find("REPORT")) + keeprun.substr(keeprun.find("STAGE"));
     const std::string longname = std::string(197, 'n') + ".grf";
+    const std::string other = keeprun + "SEED = 4\n";  // a run that would go through
+    const std::string notps = "PostScript file q.ps exists and is not a PostScript file.";
+    const std::string changed =
+        "Quantities reported must not be changed after the first stage that runs a step.";
+    const std::string fourteen =
+        "'Time,Temperature,Energy,Pressure,Volume,dHeat,Heat,dWork,Work,dEntropy,Entropy,"
+        "Ideality,vwall,MaxDisp,%Coll'";  // fourteen averages
+    const std::string widewindow =
+        replaced(replaced(keeprun, "'Time,Temperature'", fourteen), "DURATION = 5e-10",
+                 "DT = 1e-10, DTAVE = 0.19, DURATION = 0.2");
     const Case cases[] = {
         {keeprun + "XYZ = 3\n", "", "Error reading line \"XYZ = 3\"."},
         {keeprun + "REPORT = 'Time,Tempx'\n", "",
@@ -319,46 +358,216 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
          "plotix not run: no \".\" after the last \"/\" of the plot file's name."},
         {keeprun, " " + longname,
          "plotix not run: the plot file's name is longer than 200 characters."},
-        {keeprun + "SEED = 4\n", "", "Plot file q.grf is being written by another run.", true},
-        {keeprun + "SEED = 4\n", " ./q.grf", "Plot file ./q.grf is being written by another run.",
-         true},
+        {other, " -" + std::string(194, 'n') + ".grf",
+         "plotix not run: the plot file's name with the \"./\" put before its leading \"-\" is "
+         "longer than 200 characters."},
+        {other, "", "Plot file q.grf is being written by another run.", true},
+        {other, " ./q.grf", "Plot file ./q.grf is being written by another run.", true},
+        // The end commands: not there, or facing files that they could not write.
+        {.par = other,
+         .message = "Cannot find plotix in a directory of PATH or beside vapron.",
+         .setup = onlystandin("ps2pdf"),
+         .path = "stubbin/only",
+         .alone = true},
+        {.par = other,
+         .message = "Cannot find ps2pdf in a directory of PATH.",
+         .setup = onlystandin("plotix"),
+         .path = "stubbin/only"},
+        {.par = other, .message = notps, .setup = "rm q.ps && mkfifo q.ps"},
+        {.par = other, .message = notps, .setup = "rm q.ps && mkdir q.ps"},
+        {.par = other, .message = notps, .setup = "echo notes > q.ps"},
+        {.par = other,
+         .message = "PostScript file q.ps cannot be written.",
+         .setup = "rm q.ps && ln -s nodir/q.ps q.ps"},
+        {.par = other,
+         .message = "PDF file q.pdf cannot be written.",
+         .setup = "rm q.pdf && ln -s nodir/q.pdf q.pdf"},
+        // The plot file holds one table.
+        {keeprun + "STAGE = 'Two'\nREPORT = 'Time,Temperature,Pressure'\n", "",
+         "Error in line \"REPORT = 'Time,Temperature,Pressure'\": " + changed},
+        {keeprun + "STAGE = 'Two'\nREPORT = 'Time,Temperature,,Pressure'\n", "",
+         "Error in line \"REPORT = 'Time,Temperature,,Pressure'\": " + changed},
+        {keeprun + "STAGE = 'Two', DURATION = 0\nREPORT = 'Time'\n", "",
+         "Error in line \"REPORT = 'Time'\": " + changed},
+        // The steps of a stage, and the memory of a run.
+        {keeprun + "STAGE = 'Two'\nDT = 1e-10, DURATION = 1\n", "",
+         "Stage 2 \"Two\" would need 10000000000 time steps; a stage can count at most "
+         "2147483646."},
+        {keeprun + "STAGE = 'Two'\nDT = 1e-9, DURATION = 3\n", "",
+         "Stage 2 \"Two\" would need 3000000000 time steps; a stage can count at most "
+         "2147483646."},
+        {.par = replaced(keeprun, "N = 20", "N = 2147483647"),
+         .message = "Error in line \"N = 2147483647, NTOTAL = 20\": 2147483647 particles would "
+                    "need 120.26 GB of memory; this run can have ",
+         .needs = 120.26e9},
+        {.par = widewindow,
+         .message = "Stage 1 \"a\" would need 212.8 GB of memory for its particles and its "
+                    "averages over 1900000000 steps; this run can have ",
+         .needs = 212.8e9},
     };
+    const double limit = memorylimit();
     for (const auto& c : cases) {
+        if (c.needs > 0 && c.needs <= limit) {
+            std::printf("left out (the machine holds the run): %s\n", c.message.c_str());
+            continue;
+        }
+        const std::string message = c.needs > 0 ? c.message + memorytext(limit) + "." : c.message;
         ScratchDir dir;
         makeearlierrun(dir.path);
         writefile(dir.path / "q.par", c.par);
+        RunSetup setup;
+        if (!c.path.empty()) setup.path = (dir.path / c.path).string();
+        if (c.alone) {
+            std::filesystem::create_directories(dir.path / "stubbin" / "alone");
+            setup.program = (dir.path / "stubbin" / "alone" / "vapron").string();
+            std::filesystem::copy_file(std::string(TEST_BIN_DIR) + "/vapron", setup.program);
+        }
+        if (!c.setup.empty()) {
+            ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && " + c.setup).c_str()), 0);
+        }
         auto before = dircontents(dir.path);
         FileHold held;
         if (c.held) {
             held.fd = ::open((dir.path / "q.grf").c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_EQ(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
         }
-        auto run = runvapron(dir.path, "q.par" + c.args);
-        EXPECT_EQ(run.status, 1) << c.message;
-        EXPECT_EQ(run.out, "*** FATAL ERROR: " + c.message + "\n");
-        EXPECT_EQ(dircontents(dir.path), before) << c.message;
+        auto run = runvapron(dir.path, "q.par" + c.args, setup);
+        EXPECT_EQ(run.status, 1) << message;
+        EXPECT_EQ(run.out, "*** FATAL ERROR: " + message + "\n");
+        EXPECT_EQ(dircontents(dir.path), before) << message;
     }
 }
 
-// A run holds its plot file until plotix has read it: a second run started then (here by the
-// plotix of the first) is refused before it writes anything, and the first run's plot file is
-// the one it wrote, as plotix reads it.
-TEST(Program, PlotFileIsHeldUntilPlotixHasReadIt) {
+// The address sanitizer maps its shadow memory beyond any limit of the address space, so the next
+// test runs only without it. gcc names it by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(ADDRESS_SANITIZER)
+// Under a limit of the address space (ulimit -v) a run whose particles, or whose averages with
+// them, need more memory than the limit ends at once, before it takes the memory or replaces a
+// file, and says what it would need and what it can have.
+TEST(Program, RunsLargerThanTheirMemoryLimitEndFirst) {
+    const double limit = std::min(memorylimit(), 2048000000.0);
+    const std::string can = " this run can have " + memorytext(limit) + ".";
+    const std::pair<std::string, std::string> cases[] = {
+        {replaced(keeprun, "N = 20", "N = 100000000"),
+         "Error in line \"N = 100000000, NTOTAL = 20\": 100000000 particles would need 5.6 GB of "
+         "memory;" +
+             can},
+        {replaced(replaced(keeprun, "'Time,Temperature'", "'Time,Temperature,Pressure'"),
+                  "DURATION = 5e-10", "DT = 1e-9, DTAVE = 1, DURATION = 2"),
+         "Stage 1 \"a\" would need 16 GB of memory for its particles and its averages over "
+         "1000000000 steps;" +
+             can},
+    };
+    for (const auto& [par, message] : cases) {
+        ScratchDir dir;
+        makeearlierrun(dir.path);
+        writefile(dir.path / "q.par", par);
+        auto before = dircontents(dir.path);
+        RunSetup setup;
+        setup.before = "ulimit -v 2000000 && ";
+        auto run = runvapron(dir.path, "q.par", setup);
+        EXPECT_EQ(run.status, 1) << message;
+        EXPECT_EQ(run.out, "*** FATAL ERROR: " + message + "\n");
+        EXPECT_EQ(dircontents(dir.path), before) << message;
+    }
+}
+#endif
+
+// A run holds its plot file until its end commands have run: a second run started then, here by
+// the stand-in plotix of the first or by its stand-in ps2pdf, which wait for it, is refused
+// before it writes anything, and the first run's plot file is the one it wrote, as plotix reads
+// it; the figure of the first run stays the one its ps2pdf made.
+TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
+    // The second run, once: its own stand-ins, should it get that far, start none.
+    const std::string second = "[ -e second.out ] || { '" + std::string(TEST_BIN_DIR) +
+                               "/vapron' b.par q.grf > second.out 2>&1; echo $? >> second.out; }\n";
+    const std::string seen = "cat q.grf > seen.grf\n";
+    const std::string figure = "echo '%PDF-1.4 the figure of the first run' > q.pdf\n";
+    const std::pair<std::string, std::string> standins[] = {
+        {seen + second, figure},  // plotix starts the second run
+        {seen, second + figure},  // ps2pdf does
+    };
+    for (const auto& [plotix, ps2pdf] : standins) {
+        ScratchDir dir;
+        makeearlierrun(dir.path);
+        const std::string plot = readfile(dir.path / "q.grf");
+        writefile(dir.path / "b.par", keeprun + "SEED = 4\n");
+        RunSetup setup;
+        setup.plotix = plotix;
+        setup.ps2pdf = ps2pdf;
+        auto run = runvapron(dir.path, "q.par", setup);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(readfile(dir.path / "second.out"),
+                  "*** FATAL ERROR: Plot file q.grf is being written by another run.\n1\n")
+            << ps2pdf;
+        EXPECT_EQ(readfile(dir.path / "seen.grf"), plot);
+        EXPECT_EQ(readfile(dir.path / "q.grf"), plot);
+        EXPECT_EQ(readfile(dir.path / "q.pdf"), "%PDF-1.4 the figure of the first run\n");
+    }
+}
+
+// A stage may give REPORT again with the columns of the first: spelt otherwise (blanks, empty
+// items) it makes the same table, and the run goes through.
+TEST(Program, ReportGivenAgainWithItsColumnsRunsThrough) {
     ScratchDir dir;
-    makeearlierrun(dir.path);
-    const std::string plot = readfile(dir.path / "q.grf");
-    writefile(dir.path / "b.par", keeprun + "SEED = 4\n");
-    const std::string second = "'" + std::string(TEST_BIN_DIR) + "/vapron' b.par q.grf";
-    const std::string plotix =
-        "cat \"$1\" > seen.grf\n"
-        "[ -e second.out ] && exit 0\n" +
-        second + " > second.out 2>&1\necho $? >> second.out";
-    auto run = runvapron(dir.path, "q.par", "2>&1", plotix);
+    writefile(dir.path / "q.par", keeprun + "STAGE = 'b'\nREPORT = ' Time ,, Temperature,'\n");
+    auto run = runvapron(dir.path, "q.par");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(readfile(dir.path / "second.out"),
-              "*** FATAL ERROR: Plot file q.grf is being written by another run.\n1\n");
-    EXPECT_EQ(readfile(dir.path / "seen.grf"), plot);
-    EXPECT_EQ(readfile(dir.path / "q.grf"), plot);
+    EXPECT_NE(run.out.find("\nStage 2: b\n"), std::string::npos) << run.out;
+}
+
+// Files of the run's names that the user may not read or write end the run before it writes
+// anything, with what is wrong with them, and stay as they were. Root may read and write them
+// all, so the test runs for other users only; the rows that root cannot make are in
+// FailedRunsKeepTheFilesOfTheRunBefore.
+TEST(Program, FilesThatCannotBeReadOrWrittenEndTheRunFirst) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may read and write every file";
+    const std::pair<const char*, const char*> cases[] = {
+        {"chmod 000 q.grf", "Plot file q.grf exists and cannot be read."},
+        {"chmod 000 q.pdf", "PDF file q.pdf exists and cannot be read."},
+        {"chmod 000 q.ps", "PostScript file q.ps exists and cannot be read."},
+        {"chmod 444 q.ps", "PostScript file q.ps cannot be written."},
+        {"chmod 444 q.pdf", "PDF file q.pdf cannot be written."},
+        {"rm q.ps && chmod 555 .", "PostScript file q.ps cannot be written."},
+    };
+    for (const auto& [setup, message] : cases) {
+        ScratchDir dir;
+        makeearlierrun(dir.path);
+        writefile(dir.path / "q.par", keeprun + "SEED = 4\n");
+        const std::string cd = "cd '" + dir.path.string() + "' && ";
+        ASSERT_EQ(std::system((cd + setup).c_str()), 0);
+        auto before = dircontents(dir.path);
+        auto run = runvapron(dir.path, "q.par");
+        EXPECT_EQ(run.status, 1) << message;
+        EXPECT_EQ(run.out, std::string("*** FATAL ERROR: ") + message + "\n");
+        EXPECT_EQ(dircontents(dir.path), before) << message;
+        ASSERT_EQ(std::system((cd + "chmod 755 . && chmod 644 q.*").c_str()), 0);
+    }
+}
+
+// A parameter file without line ends, a device that gives nothing but NUL characters, ends the
+// run at once with the message of a line too long.
+TEST(Program, InputWithoutLineEndsEndsAtOnce) {
+    ScratchDir dir;
+    RunSetup setup;
+    setup.program = "timeout";  // a run that reads on is stopped after 10 s
+    const auto start = std::chrono::steady_clock::now();
+    auto run =
+        runvapron(dir.path, "10 '" + std::string(TEST_BIN_DIR) + "/vapron' /dev/zero z.grf", setup);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "*** FATAL ERROR: Line 1 of input file /dev/zero is longer than 500 characters.\n");
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "z.grf"));
 }
 
 // A fault of the parameter file names the line that holds it, also when only a later line
@@ -414,8 +623,8 @@ TEST(Program, RowsReachAPipeAsTheyAreWritten) {
     ScratchDir dir;
     writefile(dir.path / "long.par",
               "N = 1, NTOTAL = 1, MASS = 6.6e-26, BOX = 3*1e-6, TEMPINIT = 300\n"
-              "REPORT = 'Time,Step', DTPRINT = 0.5\nSTAGE = 'Long'\n"
-              "DT = 1e-10, DURATION = 1\n");
+              "REPORT = 'Time,Step', DTPRINT = 0.1\nSTAGE = 'Long'\n"
+              "DT = 1e-10, DURATION = 0.2\n");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     pid_t pid = fork();

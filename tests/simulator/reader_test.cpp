@@ -204,9 +204,9 @@ TEST(ReaderDeathTest, LinesThatFail) {
     }
 }
 
-// A line that goes on past its 500th character with more than blanks ends the program with
-// the number of the line, whatever it holds, also in a later stage: it is never cut silently,
-// and its rest is never stored.
+// A line that goes on past its 500th character with more than blanks, or with blanks past its
+// millionth, ends the program with the number of the line, whatever it holds, also in a later
+// stage: it is never cut silently, and its rest is never stored.
 TEST(ReaderDeathTest, LinesTooLong) {
     const std::string far(textlen, ' ');
     struct Case {
@@ -217,6 +217,7 @@ TEST(ReaderDeathTest, LinesTooLong) {
         {"N = 1, NTOTAL = 1\nTEMPINIT = " + far + "5\n", 2},
         {"# " + std::string(20'000'000, 'c') + "\nN = 1\n", 1},
         {"N = 1\nTITLE = '" + std::string(2 * textlen, 't') + "'\n", 2},
+        {"N = 1\nTITLE = 'a'" + std::string(1'000'000, ' ') + "\n", 2},
         {"N = 1, NTOTAL = 1\nMASS = 1e-26, DT = 1, BOX = 3*99\nSTAGE = 'a'\nDURATION = 1\n"
          "STAGE = 'b'\nDT = 1 " +
              far + "! far out\n",

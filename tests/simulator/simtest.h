@@ -67,22 +67,36 @@ struct ProgramRun {
     std::string out;  // standard output and standard error together, unless redirected
 };
 
+// How runvapron runs the program: the shell commands of its stand-ins for plotix and ps2pdf,
+// the PATH it is given and the program itself.
+struct RunSetup {
+    std::string before;  // shell commands run before the program, each ending in "&& "
+    std::string redirect = "2>&1";
+    std::string plotix = "exit 0";
+    std::string ps2pdf = "exit 0";
+    std::string path;     // PATH; blank: the stand-ins first, then /usr/bin and /bin
+    std::string program;  // blank: the vapron built beside the tests
+};
+
 // Runs vapron with the arguments in dir, its standard output and error going where the
 // redirections send them (into the run's output by default). The commands run at the end find
-// stand-ins first on PATH, so the run depends on no other program: ps2pdf does nothing, and
-// plotix runs the shell commands given (nothing by default).
+// stand-ins first on PATH (in dir/stubbin), so the run depends on no other program: ps2pdf and
+// plotix run the shell commands given (nothing by default).
 inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args,
-                            const std::string& redirect = "2>&1",
-                            const std::string& plotix = "exit 0") {
+                            const RunSetup& setup) {
     auto bin = dir / "stubbin";
     std::filesystem::create_directories(bin);
     for (const char* name : {"plotix", "ps2pdf"}) {
-        writefile(bin / name,
-                  "#!/bin/sh\n" + (name == std::string("plotix") ? plotix : "exit 0") + "\n");
+        writefile(
+            bin / name,
+            "#!/bin/sh\n" + (name == std::string("plotix") ? setup.plotix : setup.ps2pdf) + "\n");
         std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
     }
-    std::string cmd = "cd '" + dir.string() + "' && PATH='" + bin.string() + ":/usr/bin:/bin' '" +
-                      TEST_BIN_DIR + "/vapron' " + args + " " + redirect;
+    const std::string path = setup.path.empty() ? bin.string() + ":/usr/bin:/bin" : setup.path;
+    const std::string program =
+        setup.program.empty() ? std::string(TEST_BIN_DIR) + "/vapron" : setup.program;
+    std::string cmd = "cd '" + dir.string() + "' && " + setup.before + "PATH='" + path + "' '" +
+                      program + "' " + args + " " + setup.redirect;
     ProgramRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -92,6 +106,15 @@ inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string&
     int st = pclose(p);
     run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return run;
+}
+
+inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args,
+                            const std::string& redirect = "2>&1",
+                            const std::string& plotix = "exit 0") {
+    RunSetup setup;
+    setup.redirect = redirect;
+    setup.plotix = plotix;
+    return runvapron(dir, args, setup);
 }
 
 // The last line of a program's output.

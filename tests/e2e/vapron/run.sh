@@ -138,9 +138,11 @@ ended() {
     fi
 }
 
-# A command that fails ends the run with status 1 and a line that names it and its status. The
-# plot file stays, ps2pdf does not run after a failed plotix, and a PDF that a failed ps2pdf
-# created or changed is removed; a figure that no command touched stays as it was.
+# A command that cannot be found, or a PostScript file that plotix would not replace, ends the
+# run before it writes anything: nothing runs. A command that fails ends the run with status 1
+# and a line that names it and its status. The plot file stays, ps2pdf does not run after a
+# failed plotix, and a PDF that a failed ps2pdf created or changed is removed; a figure that no
+# command touched stays as it was.
 cat > "$work/short.par" <<'END'
 # DT above DURATION: no step, so no row to plot
 N = 10
@@ -155,19 +157,20 @@ pdfout='f=${1##*/}; echo "%PDF" > "${f%.ps}.pdf"'
 standin "$work/only-ps2pdf" ps2pdf "$pdfout"
 mkdir -p "$work/alone" && cp "$bin/vapron" "$work/alone/vapron"
 endrun noplotix "$work/only-ps2pdf" "$work/alone/vapron" bare.par
-ended noplotix 1 "*** FATAL ERROR: Command plotix 'bare.grf' failed with exit status 127." \
-    "bare.grf bare.par old.pdf short.par " ""
-grep -q "plotix: not found" "$work/end-noplotix/out.txt" || fail "noplotix: no word of the shell"
-same "$here/bare.grf.expected" "$work/end-noplotix/bare.grf" "noplotix: plot file"
+ended noplotix 1 "*** FATAL ERROR: Cannot find plotix in a directory of PATH or beside vapron." \
+    "bare.par old.pdf short.par " ""
+[ "$(wc -l < "$work/end-noplotix/out.txt")" = 1 ] || fail "noplotix: the run went on"
+standin "$work/only-plotix" plotix ""
+endrun nops2pdf "$work/only-plotix" "$bin/vapron" bare.par
+ended nops2pdf 1 "*** FATAL ERROR: Cannot find ps2pdf in a directory of PATH." \
+    "bare.par old.pdf short.par " ""
 
 standin "$work/real-plotix" ps2pdf ""
 ln -s "$bin/plotix" "$work/real-plotix/plotix"
 mkdir -p "$work/end-refused" && echo "notes" > "$work/end-refused/old.ps"
 endrun refused "$work/real-plotix" "$bin/vapron" bare.par old.grf
-ended refused 1 "*** FATAL ERROR: Command '$work/real-plotix/plotix' 'old.grf' failed with exit status 1." \
-    "bare.par old.grf old.pdf old.ps short.par " ""
-grep -q 'Output plot file "old.ps" exists and is not PostScript' "$work/end-refused/out.txt" ||
-    fail "refused: no reason"
+ended refused 1 "*** FATAL ERROR: PostScript file old.ps exists and is not a PostScript file." \
+    "bare.par old.pdf old.ps short.par " ""
 [ "$(cat "$work/end-refused/old.ps")" = notes ] || fail "refused: old.ps changed"
 
 # A run in which no stage runs a step has no row to plot: it says so before it writes anything,
@@ -179,12 +182,12 @@ ended nostep 1 "*** FATAL ERROR: plotix not run: no stage ran a time step." \
 standin "$work/ps2pdf-cuts" plotix ""
 standin "$work/ps2pdf-cuts" ps2pdf "$pdfout; exit 1"
 endrun cut "$work/ps2pdf-cuts" "$bin/vapron" bare.par
-ended cut 1 "*** FATAL ERROR: Command ps2pdf 'bare.ps' failed with exit status 1; the unfinished bare.pdf was removed." \
+ended cut 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' 'bare.ps' failed with exit status 1; the unfinished bare.pdf was removed." \
     "bare.grf bare.par old.pdf short.par " "$work/ps2pdf-cuts/plotix [bare.grf]
 $work/ps2pdf-cuts/ps2pdf [bare.ps]
 "
 endrun cutold "$work/ps2pdf-cuts" "$bin/vapron" bare.par old.grf
-ended cutold 1 "*** FATAL ERROR: Command ps2pdf 'old.ps' failed with exit status 1; the unfinished old.pdf was removed." \
+ended cutold 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' 'old.ps' failed with exit status 1; the unfinished old.pdf was removed." \
     "bare.par old.grf short.par " "$work/ps2pdf-cuts/plotix [old.grf]
 $work/ps2pdf-cuts/ps2pdf [old.ps]
 "
@@ -192,7 +195,7 @@ $work/ps2pdf-cuts/ps2pdf [old.ps]
 standin "$work/ps2pdf-refuses" plotix ""
 standin "$work/ps2pdf-refuses" ps2pdf "exit 2"
 endrun untouched "$work/ps2pdf-refuses" "$bin/vapron" bare.par old.grf
-ended untouched 1 "*** FATAL ERROR: Command ps2pdf 'old.ps' failed with exit status 2." \
+ended untouched 1 "*** FATAL ERROR: Command '$work/ps2pdf-refuses/ps2pdf' 'old.ps' failed with exit status 2." \
     "bare.par old.grf old.pdf short.par " "$work/ps2pdf-refuses/plotix [old.grf]
 $work/ps2pdf-refuses/ps2pdf [old.ps]
 "
