@@ -4,8 +4,9 @@
 # interpreter/ or plotting/, plotting/ nothing of interpreter/; the simulator's files include
 # nothing of the other four, and theirs nothing of simulator/. Then checks that no library but the
 # owner of a global record can name it or include the header that makes it writable (see below).
-# Prints every line that breaks a rule; exits 1 when there is one, or when it finds nothing to
-# check. Checks the tree it stands in, or the one given.
+# Every rule reads a file's code as the compiler sees it (cmake/blank.awk). Prints every line that
+# breaks a rule; exits 1 when there is one, or when it finds nothing to check. Checks the tree it
+# stands in, or the one given.
 #
 #     checklayers.sh [tree]
 set -u
@@ -81,15 +82,19 @@ forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
 # lower, beside the files that define them). No other library includes a writable header or names
 # one of its records: the layers above read the records through their const views (msgstate,
 # screenout, varstore, settings, partable, results, execstate, plotcoords, fitresult), where the
-# compiler refuses a write, or change them only through the owner's routines. cmake/routes.awk
-# refuses in every library the routes around a const view or a name that the compiler lets
-# through and a plain text rule catches: the casts that take const away (const_cast, a pointer
-# made by reinterpret_cast or bit_cast; the build refuses the old-style cast), a union, an asm
-# label, a pasted name, an include the rules here cannot read; and, in the interpreter and the
-# programs, the evaluation context of the statements named outside the executor, which hands it
-# down the statement road as a parameter, or an alias of interp through which it would be reached.
-# The tests and benchmarks may include the writable headers, to set up a case, but put a record
-# back to its start only through the owner's reset routine.
+# compiler refuses a write, or change them only through the owner's routines. A view is const
+# where it binds the view, and each name is declared by one header. cmake/routes.awk refuses in
+# every library the routes around a const view or a name that the compiler lets through and a
+# text rule catches: the casts that take const away (const_cast, a pointer made by
+# reinterpret_cast or bit_cast; the build refuses the old-style cast, and g++ a functional cast
+# that takes const away), a pointer or reference type named by an alias or a decltype (for a
+# functional cast), construction in place, va_arg, reserved names, a union, a symbol named in a
+# string or given another name, a variable declared other than at the start of a header's line,
+# a mutable member, a pasted name, an include the rules here cannot read; and, in the interpreter
+# and the programs, the evaluation context of the statements named outside the executor, which
+# hands it down the statement road as a parameter, or an alias of interp through which it would
+# be reached. The tests and benchmarks may include the writable headers, to set up a case, but put
+# a record back to its start only through the owner's reset routine.
 
 # The files that define the lent records, each of its own one: the header it defines, in lent.
 definer() {

@@ -85,7 +85,7 @@ case $fault in
         printf '#include "foundation/messages.h"\nvoid plantedfault() { msgstate.outunit = 5; }\n' >$faultfile
         ;;
     externonly)
-        edit cmake/records.awk 's/^(.*)\(inline\|extern\)(\[ \\t\].*)$/\1extern\2/'
+        edit cmake/records.awk '/!collecting/ s/\(inline\|extern\)/extern/'
         faultfile=programs/plantedfault.cpp
         printf '#include "interpreter/loops.h"\nvoid plantedfault() { looptable = {}; }\n' >$faultfile
         ;;
@@ -265,7 +265,8 @@ parts() {
             fi
             k=$((k + 1))
             names[k]=b$k
-            all+=" $name$([[ $mtype == *'[]' ]] && echo '[0]')"
+            all+=" $name"
+            [[ $mtype == *'[]' ]] && all+='[0]'
             if [[ $mtype =~ $integer ]] && { [ "$i" = - ] || [ "$z" != 0 ]; }; then
                 i=.$name z=0 written=$k
             elif [ "$i" = - ] && [[ $mtype != *'[]' ]]; then
@@ -383,6 +384,7 @@ done < <(views)
 # or a static of one has a parenthesis. (An inline variable of an object compiled for the link,
 # as with g++'s -flto, is listed as weak, as a function is.)
 objects=0
+declare -A object
 if [ ${#libraries[@]} -eq 0 ]; then
     listfaults+="nothing to check: no library given whose objects nm lists"$'\n'
 fi
@@ -393,7 +395,8 @@ for library in "${libraries[@]}"; do
         continue
     fi
     while read -r raw name; do
-        objects=$((objects + 1))
+        [ -n "${object[$name]:-}" ] || objects=$((objects + 1))
+        object[$name]=1
         symbol[$name]=$raw
         if [ -z "${known[$name]:-}" ]; then
             listfaults+="$name: a global object of $(basename "$library") that cmake/records.sh does not list; declare it at the start of a line of its owner's header, as a record, a const view or a constant"$'\n'
