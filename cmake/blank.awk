@@ -114,9 +114,12 @@ function tokens(s,    i) {
     return s
 }
 
-function endlogical(    i) {
+function endlogical(    i, code) {
     if (!open) return
-    emit(tokens(blank(pending)))
+    code = blank(pending)
+    if (code ~ /^[ \t]*(#|%:)[ \t]*include/) sub(/%:/, "#", code)  # the header name as it stands
+    else code = tokens(code)
+    emit(code)
     for (i = 0; i < taken; i++) emit("")
     pending = ""
     taken = 0

@@ -353,7 +353,7 @@ unit() {
 # record; held against the objects nm lists in the libraries. What does not hold is a fault of
 # the list.
 listfaults=
-declare -A recordheader classheader viewsof known symbol
+declare -A recordheader classheader viewsof known symbol defined
 records=()
 while read -r name owner header kind type; do
     known[$name]=$kind
@@ -376,7 +376,13 @@ while read -r record view constness; do
     [ "${known[$view]:-}" = view ] || [ "${known[$view]:-}" = writableview ] ||
         listfaults+="$view: a view of $record that no header declares"$'\n'
     viewsof[$record]+="$view"$'\n'
+    defined[$view]=1
 done < <(views)
+for name in "${!known[@]}"; do
+    if [ "${known[$name]}" = view ] && [ -z "${defined[$name]:-}" ]; then
+        listfaults+="$name: a view whose definition this check cannot read; define it as \"const T& $name = record;\" at the start of a line"$'\n'
+    fi
+done
 
 # The global objects of the libraries, as nm lists them (their names, and their symbols for the
 # plants that name one): data of external linkage, less the compiler's own (type information,
