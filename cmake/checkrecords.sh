@@ -225,7 +225,7 @@ views() {
 
 # The headers that define the libraries' classes: "name header" for each.
 classes() {
-    grep -HE '^(struct|class) [[:alpha:]_][[:alnum:]_]*([^[:alnum:]_]|$)' "${libheaders[@]}" |
+    (cd "$code" && grep -HE '^(struct|class) [[:alpha:]_][[:alnum:]_]*([^[:alnum:]_]|$)' "${libheaders[@]}") |
         sed -E 's/^([^:]+):(struct|class) ([[:alnum:]_]+).*$/\3 \1/'
 }
 
@@ -275,7 +275,7 @@ parts() {
             if [ "$c" = - ] && [[ $mtype =~ ^std::vector\<(.*)\>$ ]] && [ "${BASH_REMATCH[1]}" != bool ]; then
                 c=$name e="${BASH_REMATCH[1]}{}"
             fi
-        done < <(awk -v type="$type" -f cmake/members.awk "$header")
+        done < <(awk -v type="$type" -f cmake/members.awk "$code/$header")
         [ $k -gt 0 ] || return 1
         [ $private -eq 0 ] && ms=${all# }
         [ $written -gt 0 ] && [ $private -eq 0 ] || return 0
