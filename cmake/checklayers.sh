@@ -4,8 +4,9 @@
 # interpreter/ or plotting/, plotting/ nothing of interpreter/; the simulator's files include
 # nothing of the other four, and theirs nothing of simulator/. Then checks that no library but the
 # owner of a global record can name it or include the header that makes it writable (see below).
-# Prints every line that breaks a rule; exits 1 when there is one, or when it finds nothing to
-# check. Checks the tree it stands in, or the one given.
+# Every rule reads a file's code as the compiler sees it (cmake/blank.awk). Prints every line that
+# breaks a rule; exits 1 when there is one, or when it finds nothing to check. Checks the tree it
+# stands in, or the one given.
 #
 #     checklayers.sh [tree]
 set -u
@@ -28,7 +29,7 @@ forbid() {
     shift 2
     [ $# -gt 0 ] || return 0
     local found
-    found=$(grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($pattern)[/.]" "$@" 2>/dev/null)
+    found=$(cd "$blank" && grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($pattern)[/.]" "$@" 2>/dev/null)
     if [ -n "$found" ]; then
         echo "$what:"
         echo "$found"
@@ -55,6 +56,18 @@ nothing ${#plotting[@]} "no file of plotting/"
 nothing ${#others[@]} "no file of the four libraries"
 nothing ${#simulator[@]} "no file of simulator/"
 
+# The code of every file as the compiler reads it (cmake/blank.awk), under $blank: lines joined
+# where a backslash continues them, comments and the text of literals blanked, digraphs and
+# spelled-out operators written as their usual tokens. Every rule below reads this code.
+blank=$(mktemp -d)
+trap 'rm -rf "$blank"' EXIT
+mapfile -t every < <({ find tests bench \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null
+    printf '%s\n' "${others[@]}" "${simulator[@]}"; } | sort -u)
+if [ ${#every[@]} -gt 0 ]; then
+    for file in "${every[@]}"; do dirname "$file"; done | sort -u | (cd "$blank" && xargs mkdir -p)
+    awk -v dir="$blank" -f "$here/blank.awk" "${every[@]}"
+fi
+
 forbid "foundation/ includes a higher layer" "language|interpreter|plotting|simulator" "${foundation[@]}"
 forbid "language/ includes a higher layer" "interpreter|plotting|simulator" "${language[@]}"
 forbid "plotting/ includes the executor" "interpreter|simulator" "${plotting[@]}"
@@ -69,42 +82,54 @@ forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
 # lower, beside the files that define them). No other library includes a writable header or names
 # one of its records: the layers above read the records through their const views (msgstate,
 # screenout, varstore, settings, partable, results, execstate, plotcoords, fitresult), where the
-# compiler refuses a write, or change them only through the owner's routines. cmake/routes.awk
-# refuses in every library the routes around a const view or a name that the compiler lets
-# through and a plain text rule catches: the casts that take const away (const_cast, a pointer
-# made by reinterpret_cast or bit_cast; the build refuses the old-style cast), a union, an asm
-# label, a pasted name, an include the rules here cannot read; and, in the interpreter and the
-# programs, the evaluation context of the statements named outside the executor, which hands it
-# down the statement road as a parameter, or an alias of interp through which it would be reached.
-# The tests and benchmarks may include the writable headers, to set up a case, but put a record
-# back to its start only through the owner's reset routine.
+# compiler refuses a write, or change them only through the owner's routines. A view is const
+# where it binds the view, and each name is declared by one header. cmake/routes.awk refuses in
+# every library the routes around a const view or a name that the compiler lets through and a
+# text rule catches: the casts that take const away (const_cast, a pointer made by
+# reinterpret_cast or bit_cast; the build refuses the old-style cast, and g++ a functional cast
+# that takes const away), a pointer or reference type named by an alias or a decltype (for a
+# functional cast), construction in place, va_arg, reserved names, a union, a symbol named in a
+# string or given another name, a variable declared other than at the start of a header's line,
+# a mutable member, a pasted name, an include the rules here cannot read; and, in the interpreter
+# and the programs, the evaluation context of the statements named outside the executor, which
+# hands it down the statement road as a parameter, or an alias of interp through which it would
+# be reached. The tests and benchmarks may include the writable headers, to set up a case, but put
+# a record back to its start only through the owner's reset routine.
 
-# The files that define the lent records, each of its own one.
+# The files that define the lent records, each of its own one: the header it defines, in lent.
 definer() {
     case $1 in
-        foundation/execstate.cpp) echo foundation/execrecord.h ;;
-        language/plotview.cpp) echo language/plotrecords.h ;;
+        foundation/execstate.cpp) lent=foundation/execrecord.h ;;
+        language/plotview.cpp) lent=language/plotrecords.h ;;
+        *) lent= ;;
     esac
-}
-# The text of a file without its comments, string and character literals, one line per line.
-code() {
-    sed -E -e "s/'([^'\\\\]|\\\\.)'/''/g" -e 's/"([^"\\]|\\.)*"/""/g' -e 's://.*$::' "$1"
-}
-# The project headers a file includes, each after its line number, in quotes or in brackets.
-includes() {
-    sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/; T; =; p' "$1" |
-        paste -d ' ' - -
 }
 
 mapfile -t libheaders < <(find foundation language plotting interpreter -name '*.h' 2>/dev/null | sort)
-declare -A writable=() names=()
-while read -r name owner header _; do
-    writable[$header]=$owner
-    names[$name]=$owner
-done < <(bash "$here/records.sh" .)
 mapfile -t production < <(find foundation language plotting interpreter programs \
     \( -name '*.h' -o -name '*.cpp' \) ! -name vapron.cpp 2>/dev/null | sort)
 mapfile -t harness < <(find tests bench \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+
+# A view is a const reference; a name is declared by one header.
+declare -A writable=() names=() declared=()
+while read -r name owner header kind _; do
+    if [ -n "${declared[$name]:-}" ]; then
+        echo "$name is declared by two headers, ${declared[$name]} and $header"
+        status=1
+    fi
+    declared[$name]=$header
+    case $kind in
+        record)
+            writable[$header]=$owner
+            names[$name]=$owner
+            ;;
+        writableview)
+            echo "$name in $header: a view that is not const, through which its record is written:"
+            grep -nwE "^extern.*$name" "$header" | sed "s|^|$header:|"
+            status=1
+            ;;
+    esac
+done < <(bash "$here/records.sh" .)
 nothing ${#names[@]} "no record in the libraries' headers (cmake/records.sh)"
 nothing ${#production[@]} "no file of the libraries and programs"
 nothing ${#harness[@]} "no test or benchmark"
@@ -112,8 +137,8 @@ declare -A headerincludes=()
 while IFS=: read -r header included; do
     headerincludes[$header]+=" $included"
 done < <([ ${#libheaders[@]} -eq 0 ] ||
-    sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/; T; F; p' \
-        "${libheaders[@]}" | paste -d : - -)
+    (cd "$blank" && sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/; T; F; p' \
+        "${libheaders[@]}") | paste -d : - -)
 changed=1
 while [ $changed -eq 1 ]; do
     changed=0
@@ -129,44 +154,72 @@ while [ $changed -eq 1 ]; do
     done
 done
 
-for file in "${production[@]}"; do
-    library=${file%%/*}
-    text=$(code "$file")
-    while read -r line included; do
-        owner=${writable[$included]:-}
-        if [ -n "$owner" ] && [ "$owner" != "$library" ] && [ "$(definer "$file")" != "$included" ]
-        then
-            echo "$file includes the writable records of $owner/:"
-            echo "$file:$line: $(sed -n "${line}p" "$file")"
-            status=1
-        fi
-    done < <(includes "$file")
-    library=${writable[$file]:-$library}  # a lent header declares its records
-    lent=$(definer "$file")
-    lentowner=${lent:+${writable[$lent]}}
-    others=()
-    for name in "${!names[@]}"; do
-        [ "${names[$name]}" = "$library" ] || [ "${names[$name]}" = "$lentowner" ] || others+=("$name")
+# Every file of the libraries and programs at once: the includes of a writable header of another
+# library (but the one a file defines), and the names of another library's records.
+found=$([ ${#production[@]} -eq 0 ] || {
+    for header in "${!writable[@]}"; do echo "header $header ${writable[$header]}"; done
+    for name in "${!names[@]}"; do echo "name $name ${names[$name]}"; done
+    for file in "${production[@]}"; do
+        definer "$file"
+        # A lent header declares its records: they are its owner's, not its directory's.
+        echo "file $file ${file%%/*} ${writable[$file]:-${file%%/*}} ${lent:--} ${lent:+${writable[$lent]}}"
     done
-    [ ${#others[@]} -gt 0 ] || continue
-    found=$(grep -nwE "$(IFS='|'; echo "${others[*]}")" <<<"$text")
-    if [ -n "$found" ]; then
-        echo "$file names a record of another library:"
-        echo "$found" | sed "s|^|$file:|"
-        status=1
-    fi
-done
-found=$([ ${#production[@]} -eq 0 ] || awk -f "$here/routes.awk" "${production[@]}")
+} | (cd "$blank" && awk '
+    FILENAME == "-" {
+        if ($1 == "header") writable[$2] = $3
+        else if ($1 == "name") owner[$2] = $3
+        else { library[$2] = $3; names[$2] = $4; lent[$2] = $5; lentowner[$2] = $6 }
+        next
+    }
+    FNR == 1 { flushfile(); file = FILENAME }
+    {
+        line = $0
+        if (match(line, /^[ \t]*#[ \t]*include[ \t]*["<][^">]+[">]/)) {
+            included = substr(line, RSTART, RLENGTH)
+            sub(/^[^"<]*["<]/, "", included)
+            sub(/[">]$/, "", included)
+            o = writable[included]
+            if (o != "" && o != library[file] && lent[file] != included)
+                includes = includes file ":" FNR ": " line "\n" (o "/")
+            sub(/["<][^">]+[">]/, "\"\"", line)
+        }
+        words = line
+        gsub(/[^[:alnum:]_]+/, " ", words)
+        k = split(words, w, " ")
+        for (i = 1; i <= k; i++) {
+            o = owner[w[i]]
+            if (o != "" && o != names[file] && o != lentowner[file]) {
+                named = named file ":" FNR ":" $0 "\n"
+                break
+            }
+        }
+    }
+    function flushfile(    n, parts, j) {
+        if (includes != "") {
+            n = split(includes, parts, "\n")
+            for (j = 1; j < n; j += 2) {
+                print file " includes the writable records of " parts[j + 1] ":"
+                print parts[j]
+            }
+        }
+        if (named != "") printf "%s names a record of another library:\n%s", file, named
+        includes = named = ""
+    }
+    END { flushfile() }' - "${production[@]}"))
+if [ -n "$found" ]; then
+    echo "$found"
+    status=1
+fi
+found=$([ ${#production[@]} -eq 0 ] || cd "$blank" && awk -f "$here/routes.awk" "${production[@]}")
 if [ -n "$found" ]; then
     echo "$found"
     status=1
 fi
 
 # A test or a benchmark puts a record back to its start only through the owner's reset routine.
-found=$(for file in "${harness[@]}"; do
-    code "$file" | grep -nwE "($(IFS='|'; echo "${!names[*]}"))[[:space:]]*=[[:space:]]*[[:alnum:]_:]*[[:space:]]*\{[[:space:]]*\}" |
-        sed "s|^|$file:|"
-done)
+found=$([ ${#harness[@]} -eq 0 ] || [ ${#names[@]} -eq 0 ] || cd "$blank" &&
+    grep -HnwE "($(IFS='|'; echo "${!names[*]}"))[[:space:]]*=[[:space:]]*[[:alnum:]_:]*[[:space:]]*\{[[:space:]]*\}" \
+        "${harness[@]}")
 if [ -n "$found" ]; then
     echo "a test resets a record by hand:"
     echo "$found"

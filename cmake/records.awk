@@ -1,14 +1,25 @@
-# Prints the records a header declares, one a line: the name, a blank and the type. A record is a
-# variable at namespace scope that can be written (inline or extern, neither const nor constexpr,
-# not a reference). A declaration may run over several lines; a function (a parameter list
-# followed by a body) is none. Used through records.sh by checklayers.sh and checkrecords.sh, so
+# Prints the variables a header declares at namespace scope, one a line: the name, its kind and
+# its type as written before the name. The kind is "record" for a variable that can be written,
+# "view" for a reference to a const object, "constant" for a const object and "writableview" for
+# a reference through which its object can be written, which the checks refuse. Const counts
+# where it binds the variable itself: after the last "*" of a pointer, anywhere in a plain type
+# (constexpr always). A declaration begins a line with inline or extern and may run over several
+# lines; a function (a parameter list followed by a body) is none. Reads a header's code as
+# cmake/blank.awk gives it; used through records.sh by checklayers.sh and checkrecords.sh, so
 # that a record is covered as soon as its header declares it.
-function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, whole, type) {
+
+# Whether a type as written, without the variable's name, is const where it binds the variable.
+function isconst(t) {
+    if (t ~ /(^|[^[:alnum:]_])constexpr([^[:alnum:]_]|$)/) return 1
+    if (index(t, "*")) t = substr(t, match(t, /\*[^*]*$/))
+    return t ~ /(^|[^[:alnum:]_])const([^[:alnum:]_]|$)/
+}
+
+function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, whole, type, base, t, kind) {
     text = decl
     whole = decl
     decl = ""
     collecting = 0
-    if (text ~ /^(inline|extern)[ \t]+(const|constexpr|constinit)[ \t]/) return
     while (text ~ /<[^<>]*>/) gsub(/<[^<>]*>/, "", text)  # template arguments may hold commas
     n = match(text, /[=({\[;]/)
     head = substr(text, 1, n - 1)
@@ -25,10 +36,21 @@ function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, who
     }
     k = split(head, parts, ",")
     for (i = 1; i <= k; i++) {
-        if (parts[i] ~ /&[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*$/) continue  # a reference
-        nw = split(parts[i], w, /[ \t*]+/)
+        nw = split(parts[i], w, /[ \t*&]+/)
         while (nw > 0 && w[nw] == "") nw--
         if (nw == 0) continue
+        # The type of this name: what stands before it, after the specifiers of the first name
+        # when it follows a comma.
+        t = parts[i]
+        sub("[ \t]*" w[nw] "[ \t]*$", "", t)
+        if (i == 1) {
+            base = t
+            sub(/[ \t*&]*$/, "", base)
+        } else {
+            t = base " " t
+        }
+        if (t ~ /&[ \t]*$/) kind = isconst(substr(t, 1, match(t, /&+[ \t]*$/) - 1)) ? "view" : "writableview"
+        else kind = isconst(t) ? "constant" : "record"
         # The type is what stands before the first name in the declaration as written, template
         # arguments and all; the names after a comma share it.
         if (type == "") {
@@ -36,12 +58,11 @@ function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, who
             if (match(whole, "[ \t*&]" w[nw] "[ \t]*([=;{(,]|\\[)")) type = substr(whole, 1, RSTART)
             sub(/[ \t]+$/, "", type)
         }
-        print w[nw], type
+        print w[nw], kind, type
     }
 }
 {
     line = $0
-    sub(/\/\/.*/, "", line)
     if (!collecting && line ~ /^(inline|extern)[ \t]/) {
         collecting = 1
         decl = ""

@@ -47,7 +47,7 @@ struct LeaveUnset : std::allocator<T> {
     }
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
-        std::construct_at(p, std::forward<Args>(args)...);
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
 
