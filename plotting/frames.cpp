@@ -865,15 +865,15 @@ void warnoverreach(const std::vector<Overreach>& found) {
 }
 
 // What a y title meets of its own frame: the texts and lines that it crosses, and those that it
-// comes within the gap of, with the least distance.
+// comes within the gap of, each with the least distance.
 struct OwnMeeting {
-    std::vector<std::string> crossed, near;
-    double distance = 0;
+    std::vector<std::string> crossed;
+    std::vector<std::pair<std::string, double>> near;
 };
 
 // Adds the text of the frame (named) to what the title meets: crossed where a piece of the one
 // overlaps a piece of the other by more than the tolerance, near where they come closer than the
-// gap less the tolerance.
+// gap less the tolerance. A text that the title crosses anywhere is not near it.
 void meets(const TextInk& title, const TextInk& text, const std::string& name, double gap,
            OwnMeeting& m) {
     if (!title.ink || !text.ink) return;
@@ -888,15 +888,17 @@ void meets(const TextInk& title, const TextInk& text, const std::string& name, d
                 near = true;
             }
         }
-    auto addonce = [](std::vector<std::string>& list, const std::string& item) {
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-    };
+    auto known = std::find_if(m.near.begin(), m.near.end(),
+                              [&](const auto& n) { return n.first == name; });
+    const bool wascrossed = std::find(m.crossed.begin(), m.crossed.end(), name) != m.crossed.end();
     if (crossed) {
-        addonce(m.crossed, name);
-        std::erase(m.near, name);
-    } else if (near && std::find(m.crossed.begin(), m.crossed.end(), name) == m.crossed.end()) {
-        m.distance = m.near.empty() ? distance : std::min(m.distance, distance);
-        addonce(m.near, name);
+        if (known != m.near.end()) m.near.erase(known);
+        if (!wascrossed) m.crossed.push_back(name);
+    } else if (near && !wascrossed) {
+        if (known == m.near.end())
+            m.near.emplace_back(name, distance);
+        else
+            known->second = std::min(known->second, distance);
     }
 }
 
@@ -920,16 +922,18 @@ void meetsbox(const TextInk& title, const InkBox& inner, double width, OwnMeetin
 // from the x title of its frame; shorten one of them.'
 void warnytitle(std::string_view ytext, bool byygap, const OwnMeeting& m) {
     if (m.crossed.empty() && m.near.empty()) return;
-    auto the = [](const std::vector<std::string>& names) {
-        std::vector<std::string> parts;
-        for (const std::string& n : names) parts.push_back(n.starts_with("the ") ? n : "the " + n);
-        return wordlist(parts);
+    auto the = [](const std::string& name) {
+        return name.starts_with("the ") ? name : "the " + name;
     };
+    std::vector<std::string> crossed, near;
+    double distance = std::numeric_limits<double>::infinity();
+    for (const std::string& name : m.crossed) crossed.push_back(the(name));
+    for (const auto& [name, d] : m.near) near.push_back(the(name)), distance = std::min(distance, d);
     std::string message = "The y title " + pushqstr(trimright(ytext));
     if (byygap) message += " that ygap places";
-    if (!m.crossed.empty()) message += " crosses " + the(m.crossed);
-    if (!m.crossed.empty() && !m.near.empty()) message += " and";
-    if (!m.near.empty()) message += " stands " + closeness(m.distance) + " " + the(m.near);
+    if (!crossed.empty()) message += " crosses " + wordlist(crossed);
+    if (!crossed.empty() && !near.empty()) message += " and";
+    if (!near.empty()) message += " stands " + closeness(distance) + " " + wordlist(near);
     message += " of its frame" + pagetext() + "; ";
     message += byygap ? "widen ygap." : "shorten one of them.";
     warnmsg(message);
