@@ -155,7 +155,9 @@ struct LabelPlace {
     int halign, valign;
 };
 
-LabelPlace labelplace(int axis, double position, bool blank) {
+// The label point lies the further away from the frame by shift points (a frame's numbers moved
+// off its line).
+LabelPlace labelplace(int axis, double position, bool blank, double shift = 0) {
     const double sx = userlenx(1), sy = userleny(1);
     const double h = blank ? blanktick * plotstyle.halfmark : plotstyle.halfmark;
     const double dx = tickoutside * plotstyle.linewidth * sx;
@@ -163,7 +165,7 @@ LabelPlace labelplace(int axis, double position, bool blank) {
     const PlotCoords& c = plotcoords;
     switch (axis) {
         case labelbottom:
-            return {position,    c.ploty0 - dy - labeldistance * 2 * h * sy,
+            return {position,    c.ploty0 - dy - (labeldistance * 2 * h + shift) * sy,
                     position,    c.ploty0 - dy - 2 * h * sy,
                     position,    c.ploty0 - dy,
                     aligncenter, aligntop};
@@ -173,7 +175,7 @@ LabelPlace labelplace(int axis, double position, bool blank) {
                     position,    c.ploty1 + dy + 2 * h * sy,
                     aligncenter, alignbottom};
         case labelleft:
-            return {c.plotx0 - dx - labeldistance * 2 * h * sx,
+            return {c.plotx0 - dx - (labeldistance * 2 * h + shift) * sx,
                     position,
                     c.plotx0 - dx - 2 * h * sx,
                     position,
@@ -206,9 +208,10 @@ auto asplacedlabel(const LabelPlace& at, Write write) {
     return result;
 }
 
-// The ink, in points, of a label that pslabel draws at the position.
-TextInk labelink(int axis, double position, std::string_view label) {
-    return asplacedlabel(labelplace(axis, position, false),
+// The ink, in points, of a label that pslabel draws at the position, moved away from the frame by
+// shift points.
+TextInk labelink(int axis, double position, std::string_view label, double shift = 0) {
+    return asplacedlabel(labelplace(axis, position, false, shift),
                          [label](double x, double y) { return placedtext(x, y, label); });
 }
 
@@ -444,25 +447,27 @@ double overlapof(const InkBox& a, const InkBox& b) {
                     std::min(a.y1, b.y1) - std::max(a.y0, b.y0));
 }
 
-// The pieces of the texts of the frames drawn before on the page in the panels of the current
-// panel's row (for the x axis) or column (for the y axis): those whose texts the numbers of the
-// axis may reach along it. None without a layout.
-std::vector<InkBox> besidetexts(int axis) {
-    std::vector<InkBox> beside;
-    const PlotLayout& l = plotlayout;
-    if (l.panel < 1) return beside;
-    auto line = [&](int p) {
-        return axis == labelbottom ? (p - 1) / l.columns : (p - 1) % l.columns;
-    };
-    for (const PanelInk& t : framepage.texts)
-        if (t.panel > 0 && t.panel != l.panel && line(t.panel) == line(l.panel))
-            beside.push_back({t.x0, t.y0, t.x1, t.y1});
-    return beside;
+// True when the piece belongs to a text of a frame drawn before on the page in another panel than
+// the current one (without a layout: of any frame drawn before), which the texts of the current
+// frame keep their gap to.
+bool othertext(const PanelInk& t) {
+    const int panel = std::max(plotlayout.panel, 0);
+    return panel == 0 || t.panel != panel;
+}
+
+// The box of the piece.
+InkBox boxof(const PanelInk& t) { return {t.x0, t.y0, t.x1, t.y1}; }
+
+// How close a text of the current frame may come to a piece of another frame's text: a quarter of
+// the larger of their text sizes, less the tolerance by which inks may meet.
+double gapto(const PanelInk& t) {
+    return textgap * std::max(plotstyle.textsize, t.textsize) - inktolerance;
 }
 
 // True when a number stands where it cannot be read: its ink reaches past an edge of the page
-// along the axis, or overlaps one of the texts beside, by more than the tolerance.
-bool misplaced(int axis, const AxisNumber& n, const std::vector<InkBox>& beside) {
+// along the axis by more than the tolerance, or comes closer than their gap to a text of a frame
+// drawn before in another panel, wherever that stands.
+bool misplaced(int axis, const AxisNumber& n) {
     const TextInk& ink = n.ink;
     if (!ink.ink) return false;
     const InkBox page = pagebox();
@@ -470,9 +475,12 @@ bool misplaced(int axis, const AxisNumber& n, const std::vector<InkBox>& beside)
                          ? ink.x0 < page.x0 - inktolerance || ink.x1 > page.x1 + inktolerance
                          : ink.y0 < page.y0 - inktolerance || ink.y1 > page.y1 + inktolerance;
     if (off) return true;
-    for (const InkBox& p : ink.pieces)
-        for (const InkBox& b : beside)
-            if (overlapof(p, b) > inktolerance) return true;
+    for (const PanelInk& t : framepage.texts) {
+        if (!othertext(t) || !boxesnear({ink.x0, ink.y0, ink.x1, ink.y1}, boxof(t), gapto(t)))
+            continue;
+        for (const InkBox& p : ink.pieces)
+            if (boxesnear(p, boxof(t), gapto(t))) return true;
+    }
     return false;
 }
 
@@ -505,13 +513,12 @@ AxisNumbers choosenumbers(int axis, const FrameAxis& a, double gap, const InkBox
         chosen = std::move(kept);
         if (spaced(chosen, gap)) break;
     }
-    const std::vector<InkBox> beside = besidetexts(axis);
     AxisNumbers kept = chosen;
-    std::erase_if(kept, [&](const AxisNumber& n) { return misplaced(axis, n, beside); });
+    std::erase_if(kept, [&](const AxisNumber& n) { return misplaced(axis, n); });
     if (kept.size() >= 2) return kept;
     AxisNumbers inside = picknumbers(axis, a, [](long long) { return true; });
     std::erase_if(inside, [&](const AxisNumber& n) {
-        return !inroom(axis, n, room) || misplaced(axis, n, beside);
+        return !inroom(axis, n, room) || misplaced(axis, n);
     });
     AxisNumbers fifths;
     std::copy_if(inside.begin(), inside.end(), std::back_inserter(fifths),
@@ -525,6 +532,24 @@ AxisNumbers choosenumbers(int axis, const FrameAxis& a, double gap, const InkBox
     return {*std::min_element(inside.begin(), inside.end(), [](auto& p, auto& q) {
         return std::abs(p.tick) < std::abs(q.tick);
     })};
+}
+
+// Numbers whose ink would come within the tolerance of the frame line beside them (a raised
+// exponent of an x number, where the marks are short for the text size) move away from the
+// frame, all of the axis alike, until they keep the gap to the line. Returns how far, in points.
+double offline(int axis, AxisNumbers& numbers, const FrameAxis& a, double gap) {
+    const PlotCoords& c = plotcoords;
+    const bool x = axis == labelbottom;
+    // The outer edge of the line beside the numbers (below or left of the plot area), and the
+    // nearest that their ink comes to it.
+    const double line = (x ? c.viewy0 : c.viewx0) - plotstyle.linewidth;
+    double near = -std::numeric_limits<double>::infinity();
+    for (const AxisNumber& n : numbers)
+        if (n.ink.ink) near = std::max(near, x ? n.ink.y1 : n.ink.x1);
+    if (near <= line - inktolerance) return 0;
+    const double shift = near - (line - gap);
+    for (AxisNumber& n : numbers) n.ink = labelink(axis, tickplace(a, n.tick), n.text, shift);
+    return shift;
 }
 
 // At the corner, where a text size large for the marks brings them together: an x number and a
@@ -548,6 +573,27 @@ void clearcorner(AxisNumbers& x, AxisNumbers& y, double gap) {
     }
 }
 
+// pslabel with the label moved away from the frame by shift points.
+void drawlabel(int axis, double position, std::string_view text, double shift) {
+    if (!psready()) return;
+    if (axis != labelbottom && axis != labeltop && axis != labelleft && axis != labelright) return;
+    std::string label;
+    if (!labeltext(text, position, label)) {
+        text = text.substr(0, labellen);
+        std::string_view code = trimright(text.substr(text.find(codeformat)));
+        errormsg("Illegal label format " + pushqstr(code) + ".");
+        return;
+    }
+    const bool blank = trimright(label).empty();
+    const LabelPlace at = labelplace(axis, position, blank, shift);
+    pssegment(at.tx0, at.ty0, at.tx1, at.ty1);
+    if (blank) return;
+    asplacedlabel(at, [&label](double x, double y) {
+        pstext(x, y, label);
+        return true;
+    });
+}
+
 // The ink of the numbers drawn, and for the y axis the widest of them in characters (less 7 for
 // a raised exponent).
 struct DrawnNumbers {
@@ -555,8 +601,8 @@ struct DrawnNumbers {
     int width = 0;
 };
 
-// Draws the ticks of one axis with its numbers.
-DrawnNumbers drawticks(int axis, const FrameAxis& a, const AxisNumbers& numbers) {
+// Draws the ticks of one axis with its numbers, moved away from the frame by shift points.
+DrawnNumbers drawticks(int axis, const FrameAxis& a, const AxisNumbers& numbers, double shift) {
     DrawnNumbers drawn;
     const AxisTicks& t = a.ticks;
     if (t.first > t.last) return drawn;
@@ -585,7 +631,7 @@ DrawnNumbers drawticks(int axis, const FrameAxis& a, const AxisNumbers& numbers)
             pslabel(axis, position, " ");
             continue;
         }
-        pslabel(axis, position, next->text);
+        drawlabel(axis, position, next->text, shift);
         ++next;
     }
     return drawn;
@@ -623,7 +669,7 @@ void drawbox(double dxf, double dyf) {
     plotstyle.border = savedborder;
 }
 
-// The texts that a frame places, as its warning names them.
+// The texts that a frame places, as its warnings name them.
 enum FrameText { xnumberstext, ynumberstext, xtitletext, ytitletext };
 constexpr std::string_view frametextnames[] = {"x numbers", "y numbers", "x title", "y title"};
 
@@ -632,9 +678,14 @@ constexpr std::string_view frametextnames[] = {"x numbers", "y numbers", "x titl
 constexpr int leftedge = -1, rightedge = -2, bottomedge = -3, topedge = -4, otherframe = 0;
 constexpr std::string_view edgenames[] = {"left", "right", "bottom", "top"};
 
+// A text of the frame out of its room: where it reaches, and whether it only comes within the gap
+// of a text there (near), how close (the least distance between their pieces) and to which.
 struct Overreach {
     FrameText what;
     int where;
+    bool near = false;
+    double distance = 0;
+    FrameText whose = xnumberstext;
 };
 
 // The box of the current viewport, or of panel p of the layout, with the frame's lines drawn
@@ -643,20 +694,31 @@ InkBox framebox(const PlotCoords& c, double width) {
     return {c.viewx0 - width, c.viewy0 - width, c.viewx1 + width, c.viewy1 + width};
 }
 
+// How far apart two boxes stand that do not overlap both ways: as far as they are apart across or
+// along, whichever is more; 0 where they meet.
+double distanceof(const InkBox& a, const InkBox& b) { return std::max(0.0, -overlapof(a, b)); }
+
 // Adds to found where the ink of the text reaches out of its panel: past an edge of the page by
 // more than the tolerance; onto another panel of the layout, or onto the box of another frame
 // of the page, when it comes within the tolerance of its box with the lines around it; onto a
-// text of another frame of the page, when it overlaps it by more than the tolerance. A text that
-// the plot file places itself (the y text of a given ygap) is held to the page and to texts only.
-void reachesout(const TextInk& ink, FrameText what, std::vector<Overreach>& found,
-                bool placedbyuser = false) {
+// text of another panel's frame drawn before, when it overlaps it by more than the tolerance,
+// and near it when it comes closer than their gap less the tolerance.
+void reachesout(const TextInk& ink, FrameText what, std::vector<Overreach>& found) {
     if (!ink.ink) return;
     const PlotLayout& l = plotlayout;
     const int panel = std::max(l.panel, 0);
     auto add = [&](int where) {
         for (const Overreach& o : found)
-            if (o.what == what && o.where == where) return;
+            if (o.what == what && o.where == where && !o.near) return;
         found.push_back({what, where});
+    };
+    auto addnear = [&](int where, double distance, int whose) {
+        for (Overreach& o : found)
+            if (o.what == what && o.where == where && o.near) {
+                if (distance < o.distance) o.distance = distance, o.whose = FrameText(whose);
+                return;
+            }
+        found.push_back({what, where, true, distance, FrameText(whose)});
     };
     const InkBox page = pagebox();
     for (const InkBox& p : ink.pieces) {
@@ -664,19 +726,21 @@ void reachesout(const TextInk& ink, FrameText what, std::vector<Overreach>& foun
         if (p.x1 > page.x1 + inktolerance) add(rightedge);
         if (p.y0 < page.y0 - inktolerance) add(bottomedge);
         if (p.y1 > page.y1 + inktolerance) add(topedge);
-        if (panel > 0 && !placedbyuser)
+        if (panel > 0)
             for (int q = 1; q <= l.rows * l.columns; ++q)
                 if (q != panel &&
                     overlapof(p, framebox(panelcoords(q), plotstyle.linewidth)) > -inktolerance)
                     add(q);
         for (const PanelInk& b : framepage.boxes)
-            if (!placedbyuser && (panel == 0 || b.panel != panel) &&
-                overlapof(p, {b.x0, b.y0, b.x1, b.y1}) > -inktolerance)
+            if ((panel == 0 || b.panel != panel) && overlapof(p, boxof(b)) > -inktolerance)
                 add(b.panel);
-        for (const PanelInk& t : framepage.texts)
-            if ((panel == 0 || t.panel != panel) &&
-                overlapof(p, {t.x0, t.y0, t.x1, t.y1}) > inktolerance)
+        for (const PanelInk& t : framepage.texts) {
+            if (!othertext(t)) continue;
+            if (overlapof(p, boxof(t)) > inktolerance)
                 add(t.panel);
+            else if (boxesnear(p, boxof(t), gapto(t)))
+                addnear(t.panel, distanceof(p, boxof(t)), t.text);
+        }
     }
 }
 
@@ -690,20 +754,56 @@ std::string wordlist(const std::vector<std::string>& parts) {
     return text;
 }
 
+// " on page n" for a frame on a page after the first, which a warning names.
+std::string pagetext() {
+    return plotout.pagecount > 1 ? " on page " + fmtint(plotout.pagecount) : std::string();
+}
+
+// How close a text comes to another: "0.4 pt from", or "against" below a twentieth of a point.
+std::string closeness(double distance) {
+    return distance < 0.05 ? std::string("against") : fixednumber(distance, 1) + " pt from";
+}
+
 // The warning of a frame whose texts reach out of its panel, naming each text, where it reaches
 // and what to change: "The frame of panel 2 sets its y numbers and y title onto panel 1; widen
-// xgap.". Texts that reach to the same places are named together.
+// xgap.", "The frame of panel 2 on page 3 sets its x numbers 0.4 pt from the x numbers of panel
+// 1; widen xgap.". Texts that reach to the same places are named together, panels in their
+// order. A title that reaches a panel beside it along its length (a y title a panel above or
+// below, an x title a panel to the left or right) is to be shortened: a wider gap would not
+// shorten it.
 void warnoverreach(const std::vector<Overreach>& found) {
     if (found.empty()) return;
     const PlotLayout& l = plotlayout;
     const bool layout = l.panel > 0;
     const std::string area = layout ? "the layout" : "the viewport";
-    std::vector<std::string> moves, widths, groups, places;
+    std::vector<std::string> moves, widths, shortens, groups, places;
     auto addonce = [](std::vector<std::string>& list, const std::string& item) {
         if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
     };
+    auto onto = [&](FrameText what, int where) {
+        return std::any_of(found.begin(), found.end(), [&](const Overreach& o) {
+            return o.what == what && o.where == where && !o.near;
+        });
+    };
+    // What to change so that the text keeps clear of the panel.
+    auto advise = [&](FrameText what, int where) {
+        if (where == otherframe) {
+            addonce(moves, "move the frames apart");
+            return;
+        }
+        const bool column = (where - 1) % l.columns != (l.panel - 1) % l.columns;
+        const bool row = (where - 1) / l.columns != (l.panel - 1) / l.columns;
+        if ((what == ytitletext && row && !column) || (what == xtitletext && column && !row)) {
+            addonce(shortens, "shorten the " + std::string(frametextnames[what]));
+            return;
+        }
+        if (column) addonce(widths, "xgap");
+        if (row) addonce(widths, "ygap");
+    };
     for (FrameText what : {xnumberstext, ynumberstext, xtitletext, ytitletext}) {
-        std::vector<std::string> edges, panels;
+        std::vector<std::string> edges;
+        std::vector<int> panels;
+        std::vector<Overreach> nears;
         bool frames = false;
         for (const Overreach& o : found) {
             if (o.what != what) continue;
@@ -713,21 +813,34 @@ void warnoverreach(const std::vector<Overreach>& found) {
                                                      "y0 of {} up", "y1 of {} down"};
                 std::string m(move[-o.where - 1]);
                 addonce(moves, "move " + m.replace(m.find("{}"), 2, area));
-            } else if (o.where == otherframe) {
-                frames = true;
-                addonce(moves, "move the frames apart");
-            } else {
-                panels.push_back(fmtint(o.where));
-                if ((o.where - 1) % l.columns != (l.panel - 1) % l.columns) addonce(widths, "xgap");
-                if ((o.where - 1) / l.columns != (l.panel - 1) / l.columns) addonce(widths, "ygap");
+                continue;
             }
+            if (o.near && onto(what, o.where)) continue;
+            advise(what, o.where);
+            if (o.near)
+                nears.push_back(o);
+            else if (o.where == otherframe)
+                frames = true;
+            else
+                panels.push_back(o.where);
         }
+        std::sort(panels.begin(), panels.end());
+        std::sort(nears.begin(), nears.end(),
+                  [](const Overreach& a, const Overreach& b) { return a.where < b.where; });
         std::vector<std::string> where;
         if (!edges.empty()) where.push_back("past " + wordlist(edges) + " of the page");
-        if (!panels.empty())
+        if (!panels.empty()) {
+            std::vector<std::string> numbers;
+            for (int p : panels) numbers.push_back(fmtint(p));
             where.push_back((panels.size() == 1 ? "onto panel " : "onto panels ") +
-                            wordlist(panels));
+                            wordlist(numbers));
+        }
         if (frames) where.push_back("onto another frame");
+        for (const Overreach& o : nears)
+            where.push_back(closeness(o.distance) + " the " +
+                            std::string(frametextnames[o.whose]) +
+                            (o.where == otherframe ? " of another frame"
+                                                   : " of panel " + fmtint(o.where)));
         if (where.empty()) continue;
         const std::string place = wordlist(where);
         std::string name(frametextnames[what]);
@@ -740,21 +853,99 @@ void warnoverreach(const std::vector<Overreach>& found) {
         places.push_back(place);
         groups.push_back("its " + name + " " + place);
     }
+    if (groups.empty()) return;
     std::vector<std::string> fixes;
     if (!widths.empty()) fixes.push_back("widen " + wordlist(widths));
+    fixes.insert(fixes.end(), shortens.begin(), shortens.end());
     fixes.insert(fixes.end(), moves.begin(), moves.end());
     std::string message = layout ? "The frame of panel " + fmtint(l.panel) : "The frame";
-    message += " sets ";
+    message += pagetext() + " sets ";
     for (std::size_t k = 0; k < groups.size(); ++k) message += (k > 0 ? ", " : "") + groups[k];
     warnmsg(message + "; " + wordlist(fixes) + ".");
 }
 
+// What a y title meets of its own frame: the texts and lines that it crosses, and those that it
+// comes within the gap of, each with the least distance.
+struct OwnMeeting {
+    std::vector<std::string> crossed;
+    std::vector<std::pair<std::string, double>> near;
+};
+
+// Adds the text of the frame (named) to what the title meets: crossed where a piece of the one
+// overlaps a piece of the other by more than the tolerance, near where they come closer than the
+// gap less the tolerance. A text that the title crosses anywhere is not near it.
+void meets(const TextInk& title, const TextInk& text, const std::string& name, double gap,
+           OwnMeeting& m) {
+    if (!title.ink || !text.ink) return;
+    bool crossed = false, near = false;
+    double distance = 0;
+    for (const InkBox& p : title.pieces)
+        for (const InkBox& q : text.pieces) {
+            if (overlapof(p, q) > inktolerance) {
+                crossed = true;
+            } else if (boxesnear(p, q, gap - inktolerance)) {
+                distance = near ? std::min(distance, distanceof(p, q)) : distanceof(p, q);
+                near = true;
+            }
+        }
+    auto known = std::find_if(m.near.begin(), m.near.end(),
+                              [&](const auto& n) { return n.first == name; });
+    const bool wascrossed = std::find(m.crossed.begin(), m.crossed.end(), name) != m.crossed.end();
+    if (crossed) {
+        if (known != m.near.end()) m.near.erase(known);
+        if (!wascrossed) m.crossed.push_back(name);
+    } else if (near && !wascrossed) {
+        if (known == m.near.end())
+            m.near.emplace_back(name, distance);
+        else
+            known->second = std::min(known->second, distance);
+    }
+}
+
+// Adds the frame's own box to what the title meets: its lines, where a piece comes within the
+// tolerance of them, or the plot area inside them.
+void meetsbox(const TextInk& title, const InkBox& inner, double width, OwnMeeting& m) {
+    if (!title.ink) return;
+    const InkBox outer{inner.x0 - width, inner.y0 - width, inner.x1 + width, inner.y1 + width};
+    for (const InkBox& p : title.pieces) {
+        if (overlapof(p, outer) <= -inktolerance) continue;
+        const bool inside = p.x0 >= inner.x0 + inktolerance && p.x1 <= inner.x1 - inktolerance &&
+                            p.y0 >= inner.y0 + inktolerance && p.y1 <= inner.y1 - inktolerance;
+        const std::string name = inside ? "the plot area" : "the frame line";
+        if (std::find(m.crossed.begin(), m.crossed.end(), name) == m.crossed.end())
+            m.crossed.insert(m.crossed.begin(), name);
+    }
+}
+
+// The warning of a y title that meets texts or lines of its own frame: 'The y title "U [V]" that
+// ygap places crosses the y numbers of its frame; widen ygap.', 'The y title "..." stands 1.7 pt
+// from the x title of its frame; shorten one of them.'
+void warnytitle(std::string_view ytext, bool byygap, const OwnMeeting& m) {
+    if (m.crossed.empty() && m.near.empty()) return;
+    auto the = [](const std::string& name) {
+        return name.starts_with("the ") ? name : "the " + name;
+    };
+    std::vector<std::string> crossed, near;
+    double distance = std::numeric_limits<double>::infinity();
+    for (const std::string& name : m.crossed) crossed.push_back(the(name));
+    for (const auto& [name, d] : m.near) near.push_back(the(name)), distance = std::min(distance, d);
+    std::string message = "The y title " + pushqstr(trimright(ytext));
+    if (byygap) message += " that ygap places";
+    if (!crossed.empty()) message += " crosses " + wordlist(crossed);
+    if (!crossed.empty() && !near.empty()) message += " and";
+    if (!near.empty()) message += " stands " + closeness(distance) + " " + wordlist(near);
+    message += " of its frame" + pagetext() + "; ";
+    message += byygap ? "widen ygap." : "shorten one of them.";
+    warnmsg(message);
+}
+
 // Keeps the inks of the frame's texts and its box for the frames drawn later on the page.
-void recordframe(const std::vector<const TextInk*>& texts, const InkBox& box) {
+void recordframe(const std::vector<std::pair<const TextInk*, FrameText>>& texts,
+                 const InkBox& box) {
     const int panel = std::max(plotlayout.panel, 0);
-    for (const TextInk* t : texts)
+    for (const auto& [t, what] : texts)
         for (const InkBox& p : t->pieces)
-            framepage.texts.push_back({p.x0, p.y0, p.x1, p.y1, panel});
+            framepage.texts.push_back({p.x0, p.y0, p.x1, p.y1, panel, plotstyle.textsize, what});
     framepage.boxes.push_back({box.x0, box.y0, box.x1, box.y1, panel});
 }
 
@@ -787,23 +978,7 @@ bool labeltext(std::string_view text, double position, std::string& label) {
 }
 
 void pslabel(int axis, double position, std::string_view text) {
-    if (!psready()) return;
-    if (axis != labelbottom && axis != labeltop && axis != labelleft && axis != labelright) return;
-    std::string label;
-    if (!labeltext(text, position, label)) {
-        text = text.substr(0, labellen);
-        std::string_view code = trimright(text.substr(text.find(codeformat)));
-        errormsg("Illegal label format " + pushqstr(code) + ".");
-        return;
-    }
-    const bool blank = trimright(label).empty();
-    const LabelPlace at = labelplace(axis, position, blank);
-    pssegment(at.tx0, at.ty0, at.tx1, at.ty1);
-    if (blank) return;
-    asplacedlabel(at, [&label](double x, double y) {
-        pstext(x, y, label);
-        return true;
-    });
+    drawlabel(axis, position, text, 0);
 }
 
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
@@ -836,9 +1011,11 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     AxisNumbers xn, yn;
     if (labelsx && tx.ticks.first <= tx.ticks.last) xn = choosenumbers(labelbottom, tx, gap, room);
     if (labelsy && ty.ticks.first <= ty.ticks.last) yn = choosenumbers(labelleft, ty, gap, room);
+    const double xshift = offline(labelbottom, xn, tx, gap);
+    const double yshift = offline(labelleft, yn, ty, gap);
     clearcorner(xn, yn, gap);
-    const DrawnNumbers xnumbers = drawticks(labelbottom, tx, xn);
-    const DrawnNumbers ynumbers = drawticks(labelleft, ty, yn);
+    const DrawnNumbers xnumbers = drawticks(labelbottom, tx, xn, xshift);
+    const DrawnNumbers ynumbers = drawticks(labelleft, ty, yn, yshift);
     TextInk xtitle, ytitle;
     if (!trimright(xtext).empty()) {
         s.valign = aligntop;
@@ -875,9 +1052,22 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
                           [&](double at) { return neartoany(placedtext(at, y, ytext), yn, gap); });
         }
         if (ygap == 0) {
+            // A title without numbers beside it whose descent or subscript reaches onto the
+            // frame line goes left of the line by the gap.
+            const double line = c.viewx0 - s.linewidth;  // the outer edge of the left line
+            const TextInk placed = placedtext(x, y, ytext);
+            if (placed.ink && placed.x1 > line - inktolerance) {
+                x -= (placed.x1 - line + gap) * sx;
+                x = stepclear(x, -sx,
+                              [&](double at) { return placedtext(at, y, ytext).x1 > line - gap; });
+            }
+        }
+        OwnMeeting met;
+        if (ygap == 0) {
             std::vector<TextInk> below = inksof(xn);
             x = leftofxtexts(x, y, ytext, below, gap);
-            // Off the x title too, where that place is clear; else the user is told.
+            // Off the x title too, where that place is clear; else the user is told how close
+            // they come.
             if (tooclose(placedtext(x, y, ytext), xtitle, gap)) {
                 below.push_back(xtitle);
                 const double moved = leftofxtexts(x, y, ytext, below, gap);
@@ -886,11 +1076,18 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
                 if (reach.empty())
                     x = moved;
                 else
-                    warnmsg("The y title " + pushqstr(trimright(ytext)) +
-                            " crosses the x title of its frame; shorten one of them.");
+                    meets(placedtext(x, y, ytext), xtitle, "x title", gap, met);
             }
         }
         ytitle = placedtext(x, y, ytext);
+        if (ygap != 0) {
+            // Where the plot file places the title, it stays; what it meets there is said.
+            meetsbox(ytitle, {c.viewx0, c.viewy0, c.viewx1, c.viewy1}, s.linewidth, met);
+            for (const AxisNumber& n : yn) meets(ytitle, n.ink, "y numbers", gap, met);
+            for (const AxisNumber& n : xn) meets(ytitle, n.ink, "x numbers", gap, met);
+            meets(ytitle, xtitle, "x title", gap, met);
+        }
+        warnytitle(ytext, ygap != 0, met);
         pstext(x, y, ytext);
         s.rotate = savedrotate;
     }
@@ -898,13 +1095,12 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     drawbox(dxf, dyf);
     // A text that the layout's geometry sets on a neighbour or off the page is said, once.
     std::vector<Overreach> reach;
-    std::vector<const TextInk*> texts;
-    for (const AxisNumber& n : xn) reachesout(n.ink, xnumberstext, reach), texts.push_back(&n.ink);
-    for (const AxisNumber& n : yn) reachesout(n.ink, ynumberstext, reach), texts.push_back(&n.ink);
-    reachesout(xtitle, xtitletext, reach);
-    reachesout(ytitle, ytitletext, reach, ygap != 0);
-    texts.push_back(&xtitle);
-    texts.push_back(&ytitle);
+    std::vector<std::pair<const TextInk*, FrameText>> texts;
+    for (const AxisNumber& n : xn) texts.emplace_back(&n.ink, xnumberstext);
+    for (const AxisNumber& n : yn) texts.emplace_back(&n.ink, ynumberstext);
+    texts.emplace_back(&xtitle, xtitletext);
+    texts.emplace_back(&ytitle, ytitletext);
+    for (const auto& [ink, what] : texts) reachesout(*ink, what, reach);
     warnoverreach(reach);
     recordframe(texts, framebox(c, s.linewidth));
     s.halign = savedh;

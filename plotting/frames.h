@@ -34,20 +34,27 @@ bool labeltext(std::string_view text, double position, std::string& label);
 // plot area. Two texts that the frame places side by side keep a quarter of the text size between
 // the inks of their pieces, across or along: neighbouring numbers thin out to every fourth, tenth,
 // twentieth, fortieth, hundredth, ... tick, with more decimals (or the exponent form) where
-// neighbours would read alike; a number past the edge of the page along its axis or on a text of
-// a panel drawn before in its row (x) or column (y) is left out; where fewer than two numbers are
-// left, the numbers at every fifth tick, or else the first and the last of those in the panel's
-// room (the page and its half of each gap towards a panel beside it), where two of them keep the
-// gap, else one number; an x and a y number at the corner that come closer leave out the one of
-// the axis with more numbers (the y number when both have as many); a title that comes closer to
-// its numbers moves below them (the x text) or left of them (the y text, when ygap is 0; also
-// left of an x number, and of the x text where that place is clear, that it reaches down to, with
-// the warning 'The y title "..." crosses the x title of its frame; shorten one of them.' where it
-// is not). An axis whose user coordinates are too coarse for the offsets of its ticks and texts
-// is drawn in points. One warning names the texts that the frame sets past an edge of the page,
-// on another panel of the layout or on another frame or its texts, and what to widen or move. A
-// range that cannot be drawn onto the panel's viewport (drawableranges of coords.h) is refused with
-// its error before anything is selected or drawn; an axis whose user range or viewport is empty
-// gets no ticks and is framed along its viewport. Leaves every setting as it was.
+// neighbours would read alike; a number past the edge of the page along its axis, or within the
+// gap (less the tolerance of the ink check) of a text of another panel's frame drawn before on
+// the page, is left out; where fewer than two numbers are left, the numbers at every fifth tick,
+// or else the first and the last of those in the panel's room (the page and its half of each gap
+// towards a panel beside it), where two of them keep the gap, else one number; numbers whose ink
+// would reach their frame line (a raised exponent beside short marks) move off it by the gap, all
+// of the axis alike; an x and a y number at the corner that come closer leave out the one of the
+// axis with more numbers (the y number when both have as many); a title that comes closer to its
+// numbers moves below them (the x text) or left of them (the y text, when ygap is 0; also off
+// its frame line where no numbers stand beside it, left of an x number, and of the x text where
+// that place is clear, that it reaches down to, with the warning 'The y title "..." crosses the x
+// title of its frame; shorten one of them.', or "stands 1.7 pt from", where it is not). A y text
+// that ygap places stays there; where it crosses or comes within the gap of its frame's line,
+// numbers or x text, the frame says so ('The y title "..." that ygap places crosses the y
+// numbers of its frame; widen ygap.'). An axis whose user coordinates are too coarse for the
+// offsets of its ticks and texts is drawn in points. One warning names the texts that the frame
+// sets past an edge of the page, on another panel of the layout, on another frame or its texts,
+// or within the gap of another panel's texts (with how close they come), the panels in their
+// order, and what to widen, move or shorten; a frame on a page after the first names its page.
+// A range that cannot be drawn onto the panel's viewport (drawableranges of coords.h) is refused
+// with its error before anything is selected or drawn; an axis whose user range or viewport is
+// empty gets no ticks and is framed along its viewport. Leaves every setting as it was.
 void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ticsy, bool labelsx,
              bool labelsy, double ygap, int panel, bool grid, bool zero);

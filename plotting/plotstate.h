@@ -83,10 +83,13 @@ struct PlotLayout {
 inline PlotLayout plotlayout;
 
 // A box on the page in points from the page centre, and the panel of the layout it belongs to (0
-// without a layout).
+// without a layout); for a piece of a frame's text also the text size it was drawn in and which
+// of the frame's texts it is (its x numbers, y numbers, x title or y title: 0 to 3).
 struct PanelInk {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int panel = 0;
+    double textsize = 0;
+    int text = 0;
 };
 
 // What the frames drew on the current page, which the texts of a later frame are checked against:

@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +31,7 @@ enum class Check {
     twonumbers,       // the numbered axis of the frame shows two numbers at least, and inkclear
     narrowrange,      // every tick has its length, neighbouring numbers differ, and inkclear
     cornernumber,     // the y number "10^15" stands at the corner, and inkclear
-    warned,           // only the messages count: the warning says what the ink check finds
+    warned,           // the warnings name every fault that the ink check finds, and it finds one
 };
 
 struct FigureCase {
@@ -153,6 +159,86 @@ const FigureCase figurecases[] = {
      "*** WARNING: The frame of panel 2 sets its y numbers and y title onto panel 1; widen "
      "xgap.\n"
      "*** WARNING: The frame of panel 3 sets its y numbers onto panel 2; widen xgap.\n"},
+    // A number of a panel was left out only where it lay on a text of a panel drawn before, not
+    // where it came within the gap: two numbers of two panels read as one.
+    {"numbers of two panels side by side",
+     "layout columns=4\nX0=12345.6 X1=12345.7 Y0=0 Y1=1\nframe\nframe\n", Check::inkclear},
+    {"numbers of two panels side by side in the second row",
+     "layout rows=2 columns=4 xgap=0.35\nX0=12345.6 X1=12345.7 Y0=0 Y1=1\n"
+     "frame panel=7\nframe panel=8\n",
+     Check::inkclear},
+    // A y title placed by a given ygap was held to the page and to other texts alone.
+    {"a y title that ygap places inside the panel to the left",
+     "layout columns=2\nframe\nframe ytext=\"U [V]\" ygap=90\n", Check::warned, 2,
+     "*** WARNING: The frame of panel 2 sets its y title onto panel 1; widen xgap.\n"},
+    {"a y title that ygap places on the numbers and the x title of its frame",
+     "layout rows=4 columns=4\nframe panel=6 xtext=\"density of states per unit volume and "
+     "energy\" ytext=\"density of states per unit volume and energy [eV m]\" ygap=15\n",
+     Check::warned, 1,
+     "*** WARNING: The y title \"density of states per unit volume and energy [eV m]\" that ygap "
+     "places crosses the y numbers and the x title of its frame; widen ygap.\n"},
+    {"a y title that ygap places on its frame line",
+     "X0=0 X1=1 Y0=0 Y1=1\nframe ytext=\"U [V]\" ygap=2\n", Check::warned, 1,
+     "*** WARNING: The y title \"U [V]\" that ygap places crosses the frame line of its frame; "
+     "widen ygap.\n"},
+    // Titles longer than their panel came within the gap of the texts of the next one.
+    {"the y titles of two panels in a column",
+     "layout rows=4 columns=1\ntextsize=12\nX0=0 X1=1 Y0=0 Y1=1\n"
+     "frame ytext=\"amplitude of a driven oscillator\"\n"
+     "frame ytext=\"amplitude of a driven oscillator\"\n",
+     Check::warned, 1,
+     "*** WARNING: The frame of panel 2 sets its y title 1.1 pt from the y title of panel 1; "
+     "shorten the y title.\n"},
+    {"a y title beside the y numbers of the panel below",
+     "layout rows=4 columns=1\ntextsize=12\nX0=0 X1=1 Y0=-0.125 Y1=0.125\nframe panel=2\n"
+     "Y0=0 Y1=1\nframe panel=1 ytext=\"amplitude of the driven oscillator [V]\"\n",
+     Check::warned, 1,
+     "*** WARNING: The frame of panel 1 sets its y title 1.1 pt from the y numbers of panel 2; "
+     "shorten the y title.\n"},
+    {"an x title under an x number of the panel to the right",
+     "layout rows=1 columns=4\ntextsize=16\nX0=0 X1=1 Y0=0 Y1=1\nframe panel=2\n"
+     "textsize=12\nframe panel=1 xtext=\"density of states per unit volume\"\n",
+     Check::warned, 1,
+     "*** WARNING: The frame of panel 2 sets its y numbers onto panel 1; widen xgap.\n"
+     "*** WARNING: The frame of panel 1 sets its x title 1.2 pt from the x numbers of panel 2; "
+     "shorten the x title.\n"},
+    // A y title without numbers beside it stood where its descent and subscript reach the line.
+    {"a y title without numbers beside it",
+     "textsize=12 marksize=1\nframe ytext=\"amplitude y@vp@N\" labels=x\n", Check::inkclear},
+    {"a y title without numbers beside it in three columns",
+     "layout columns=3 xgap=0.3 x0=-150 x1=297\ntextsize=16\n"
+     "frame panel=3 ytext=\"amplitude of the driven oscillator y@vp@N [arb. units]\" labels=x\n",
+     Check::inkclear},
+    // The raised exponents of x numbers reached the frame line where the marks are short.
+    {"x numbers in exponent form beside short marks",
+     "marksize=1\nX0=0 X1=2e15 Y0=0 Y1=1\nframe\n", Check::inkclear},
+    // Titles that came within the gap without crossing were said to cross.
+    {"two titles that come close without crossing",
+     "layout rows=4 columns=4\ntextsize=16\nX0=1e-07 X1=1e-12 Y0=0 Y1=5e-09\n"
+     "frame panel=2 xtext=\"temperature of the bath T@vbath@N [K]\" "
+     "ytext=\"temperature of the bath T@vbath@N [K]\"\n",
+     Check::warned, 1,
+     "*** WARNING: The y title \"temperature of the bath T@vbath@N [K]\" stands 1.7 pt from the x "
+     "title of its frame; shorten one of them.\n"
+     "*** WARNING: The frame of panel 2 sets its y numbers onto panel 1, its x title onto panels "
+     "5, 6 and 7, its y title onto panels 1 and 5; widen xgap and ygap.\n"},
+    // Panels were named in the order found, and a frame on a later page named no page.
+    {"panels named in their order",
+     "layout rows=2 columns=2 ygap=0.1\ntextsize=14\nX0=0 X1=1 Y0=0 Y1=1\n"
+     "frame xtext=\"amplitude of the driven oscillator y@vp@N [arb. units]\"\n"
+     "frame xtext=\"amplitude of the driven oscillator y@vp@N [arb. units]\"\n",
+     Check::warned, 1,
+     "*** WARNING: The frame of panel 1 sets its x title onto panel 3; widen ygap.\n"
+     "*** WARNING: The frame of panel 2 sets its x title onto panels 1 and 4; widen ygap and "
+     "shorten the x title.\n"},
+    {"a frame on the second page",
+     "layout columns=3\nX0=0 X1=1 Y0=0 Y1=123456\nframe\nframe\nframe\nframe\n"
+     "frame ytext=\"y [m]\"\n",
+     Check::warned, 1,
+     "*** WARNING: The frame of panel 2 sets its y numbers onto panel 1; widen xgap.\n"
+     "*** WARNING: The frame of panel 3 sets its y numbers onto panel 2; widen xgap.\n"
+     "*** WARNING: The frame of panel 2 on page 2 sets its y numbers and y title onto panel 1; "
+     "widen xgap.\n"},
 };
 
 struct Segment {
@@ -175,18 +261,88 @@ void frameparts(const std::string& ps, std::vector<Segment>& ticks, Segment& box
     }
 }
 
-// The ink check of the figure, less the faults that its warning names: texts past the edge of
-// the page, texts on another panel.
-std::string unwarnedfaults(const std::string& report, const std::string& warning) {
-    std::string left;
+// The frames that a line of the ink check's report names, in its order.
+std::vector<int> framesnamed(const std::string& line) {
+    std::vector<int> frames;
+    for (auto at = line.find(" of frame "); at != std::string::npos;
+         at = line.find(" of frame ", at + 1))
+        frames.push_back(std::atoi(line.c_str() + at + 10));
+    return frames;
+}
+
+// The kinds of fault of a frame, as the ink check finds them and its warnings name them.
+enum class Fault { page, panel, own };
+using FrameFaults = std::map<int, std::set<Fault>>;
+
+
+// The fault of one line of the ink check's report and the frame that sets it: a text past the
+// page's edge (its frame); a text on or inside another frame's box (its frame), and two texts of
+// two frames that overlap or come within their gap (the later frame, which placed its text
+// beside the other); a text on its own frame's line or box, or two of its texts too close (its
+// frame). False for a line that names no fault of a frame's text.
+bool faultof(const std::string& line, Fault& fault, int& frame) {
+    const std::vector<int> frames = framesnamed(line);
+    const bool two =
+        std::adjacent_find(frames.begin(), frames.end(), std::not_equal_to<>()) != frames.end();
+    if (frames.empty() || line.find(" placed texts but drew no box") != std::string::npos)
+        return false;
+    frame = frames[0];
+    if (line.find(" outside the page by ") != std::string::npos)
+        fault = Fault::page;
+    else if (!two)
+        fault = Fault::own;
+    else if (line.find(": text \"") != std::string::npos)
+        fault = Fault::panel;  // a text on another frame's box
+    else
+        fault = Fault::panel, frame = std::max(frames[0], frames[1]);
+    return true;
+}
+
+// The faults of the report by the frame that sets them. Stroked lines outside the page are the
+// layout's own geometry and no text's; any other line goes into others.
+FrameFaults faultsbyframe(const std::string& report, std::string& others) {
+    FrameFaults faults;
     for (const auto& line : splitlines(report)) {
-        const bool offpage = line.find(" outside the page by ") != std::string::npos;
-        const bool onpanel = line.find(" of frame ") != std::string::npos &&
-                             line.find(" of one frame ") == std::string::npos;
-        if ((offpage && warning.find(" edge of the page") != std::string::npos) ||
-            (onpanel && warning.find(" onto panel") != std::string::npos))
-            continue;
-        left += line + "\n";
+        if (line.find(": a line outside the page by ") != std::string::npos) continue;
+        Fault fault{};
+        int frame = 0;
+        if (faultof(line, fault, frame))
+            faults[frame].insert(fault);
+        else
+            others += line + "\n";
+    }
+    return faults;
+}
+
+// The faults that the messages of a frame name; any message but the frame's warnings goes into
+// others.
+std::set<Fault> faultssaid(const std::string& messages, std::string& others) {
+    std::set<Fault> said;
+    for (const auto& line : splitlines(messages)) {
+        if (line.starts_with("*** WARNING: The y title ")) {
+            said.insert(Fault::own);
+        } else if (line.starts_with("*** WARNING: The frame ") &&
+                   line.find(" sets ") != std::string::npos) {
+            const std::string where = line.substr(line.find(" sets "));
+            if (where.find(" edge of the page") != std::string::npos) said.insert(Fault::page);
+            if (where.find(" onto panel") != std::string::npos ||
+                where.find(" of panel ") != std::string::npos)
+                said.insert(Fault::panel);
+        } else {
+            others += line + "\n";
+        }
+    }
+    return said;
+}
+
+// The ink check of the figure, less the faults of the kinds that its warnings name.
+std::string unwarnedfaults(const std::string& report, const std::string& warning) {
+    std::string left, others;
+    const std::set<Fault> said = faultssaid(warning, others);
+    for (const auto& line : splitlines(report)) {
+        Fault fault{};
+        int frame = 0;
+        if (!faultof(line, fault, frame) || !said.contains(fault)) left += line + "\n";
     }
     return left;
 }
@@ -198,7 +354,8 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
         drawplot(c.plotfile, name);
         EXPECT_EQ(messages(), c.warning) << c.what;
         const std::string ps = filetext(name + ".ps");
-        const std::string faults = unwarnedfaults(inkcheck(path(name + ".ps")), c.warning);
+        const std::string report = inkcheck(path(name + ".ps"), true);
+        const std::string faults = unwarnedfaults(report, c.warning);
         std::vector<Segment> ticks;
         Segment box{};
         frameparts(ps, ticks, box);
@@ -207,6 +364,8 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
                 EXPECT_EQ(faults, "") << c.what;
                 break;
             case Check::warned:
+                EXPECT_NE(report, "") << c.what;
+                EXPECT_EQ(faults, "") << c.what;
                 break;
             case Check::narrowrange: {
                 ASSERT_FALSE(ticks.empty()) << c.what;
@@ -302,4 +461,131 @@ TEST_F(Figures, RangesThePageCannotHold) {
     }
 }
 
+// The plot-file lines of one page of the corpus: a layout and a frame in each of its panels.
+std::vector<std::string> randompage(std::mt19937& rng) {
+    auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    auto chance = [&rng](unsigned percent) { return rng() % 100 < percent; };
+    struct Range {
+        const char* lo;
+        const char* hi;
+    };
+    static const Range ranges[] = {
+        {"0", "1"},          {"0", "10"},           {"-250", "250"},       {"0", "3e-12"},
+        {"1e-300", "5e-300"}, {"0", "2e15"},         {"-7e-12", "-3e-12"},  {"-1e6", "-2e5"},
+        {"-0.0004", "0.0016"}, {"-3e7", "5e7"},      {"1000.0011", "1000.0020"},
+        {"11261.0747", "11261.0803"},                {"12345.6", "12345.7"},
+        {"1", "1.000000000000001"},                  {"1e-07", "1e-12"},    {"0", "5e-09"},
+        {"-0.1639", "-0.0999"}, {"3180", "5730"},    {"-1450000", "-250000"},
+        {"0", "123456"},     {"-2", "42"},           {"-0.125", "0.125"},   {"-1.2", "1.2"},
+        {"1e12", "1000000000001.0"},                   {"-375552.2375", "-375550.3080"},
+    };
+    static const char* const titles[] = {
+        "t [s]", "U [V]", "p@vgas@N [Pa]", "V [m@^3@N]", "amplitude y@vp@N",
+        "temperature of the bath T@vbath@N [K]", "amplitude of a driven oscillator",
+        "density of states per unit volume and energy [eV m]",
+        "jumping quality (arbitrary, grouped) y@^2@N", "E@^2@N"};
+    static const int rowchoices[] = {1, 1, 2, 2, 3, 4, 5, 14};
+    static const int columnchoices[] = {1, 2, 2, 3, 4};
+    static const char* const xgaps[] = {"0.05", "0.1", "0.3", "0.35", "0.45"};
+    static const char* const ygaps[] = {"0.05", "0.1", "0.3", "0.35"};
+    static const char* const textsizes[] = {"4", "7", "8", "10", "12", "14", "16", "18"};
+    static const char* const marksizes[] = {"1", "2", "10"};
+    static const char* const titlegaps[] = {"2", "10", "20", "45", "90"};
+    static const char* const labels[] = {"x", "y", "off"};
+
+    std::vector<std::string> lines;
+    const int rows = rowchoices[pick(std::size(rowchoices))];
+    const int columns = rows > 5 ? 1 : columnchoices[pick(std::size(columnchoices))];
+    std::string layout = "layout rows=" + std::to_string(rows) +
+                         " columns=" + std::to_string(columns);
+    if (chance(40)) layout += std::string(" xgap=") + xgaps[pick(std::size(xgaps))];
+    if (chance(40)) layout += std::string(" ygap=") + ygaps[pick(std::size(ygaps))];
+    if (chance(15)) layout += chance(50) ? " aspect=0.5" : " aspect=1";
+    if (chance(20)) layout += " x0=-280 x1=280";
+    lines.push_back(layout);
+    if (chance(50)) lines.push_back(std::string("textsize=") + textsizes[pick(std::size(textsizes))]);
+    if (chance(15)) lines.push_back(std::string("marksize=") + marksizes[pick(std::size(marksizes))]);
+    std::vector<int> panels(static_cast<std::size_t>(rows * columns));
+    for (std::size_t k = 0; k < panels.size(); ++k) panels[k] = static_cast<int>(k) + 1;
+    std::shuffle(panels.begin(), panels.end(), rng);
+    for (int panel : panels) {
+        const Range& x = ranges[pick(std::size(ranges))];
+        const Range& y = ranges[pick(std::size(ranges))];
+        lines.push_back(std::string("X0=") + x.lo + " X1=" + x.hi + " Y0=" + y.lo + " Y1=" + y.hi +
+                        " autoscale=off");
+        std::string frame = "frame panel=" + std::to_string(panel);
+        if (chance(60)) frame += std::string(" xtext=\"") + titles[pick(std::size(titles))] + "\"";
+        if (chance(60)) frame += std::string(" ytext=\"") + titles[pick(std::size(titles))] + "\"";
+        if (chance(15)) frame += std::string(" ygap=") + titlegaps[pick(std::size(titlegaps))];
+        if (chance(15)) frame += std::string(" labels=") + labels[pick(std::size(labels))];
+        lines.push_back(frame);
+    }
+    return lines;
+}
+
+// A random corpus of layouts, each page drawn whole (every panel, in random order), with ranges
+// that give short, long and raised numbers, titles that descend, rise and run longer than their
+// panel, given ygaps, axes without numbers, and text and mark sizes large or small for the
+// layout. Every frame keeps its texts clear of the other panels (a quarter of the text size from
+// their texts, off their frame lines and out of them), of the page's edge and of its own texts
+// and lines, or names the fault in a warning; and every warning is true in ink: the ink check of
+// the file finds the fault of each kind that the frame names, and none that it does not.
+TEST_F(Figures, RandomLayoutsKeepTheirTextsApartOrSaySo) {
+    constexpr int files = 30, pages = 10;  // 300 layouts
+    std::mt19937 rng(53);
+    int frames = 0, warnedframes = 0, faultyframes = 0;
+    for (int file = 1; file <= files; ++file) {
+        const std::string name = path("random" + std::to_string(file) + ".ps");
+        plot("ps " + name);
+        std::string plotfile;  // what the file draws, to show with a failure
+        std::map<int, std::set<Fault>> said;
+        std::map<int, std::string> warnings;
+        std::string unexpected;
+        int frame = 0;
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1) plot("newpage reset"), plotfile += "newpage reset\n";
+            for (const std::string& line : randompage(rng)) {
+                plot(line);
+                plotfile += line + "\n";
+                const std::string messages = this->messages();
+                if (!line.starts_with("frame ")) {
+                    unexpected += messages;
+                    continue;
+                }
+                ++frame;
+                said[frame] = faultssaid(messages, unexpected);
+                warnings[frame] = messages;
+            }
+        }
+        plot("close");
+        frames += frame;
+        std::string others;
+        const std::string report = inkcheck(name, true);
+        const FrameFaults found = faultsbyframe(report, others);
+        EXPECT_EQ(unexpected, "") << plotfile;
+        EXPECT_EQ(others, "") << plotfile;
+        for (int f = 1; f <= frame; ++f) {
+            const auto at = found.find(f);
+            const std::set<Fault> inink = at == found.end() ? std::set<Fault>{} : at->second;
+            warnedframes += !said[f].empty();
+            faultyframes += !inink.empty();
+            if (said[f] == inink) continue;
+            std::string faults;  // the lines of the report that name the frame
+            for (const auto& line : splitlines(report))
+                if (line.find(" of frame " + std::to_string(f) + " ") != std::string::npos ||
+                    line.ends_with(" of frame " + std::to_string(f)))
+                    faults += line + "\n";
+            ADD_FAILURE() << "frame " << f << " of " << name << " says\n"
+                          << warnings[f] << "where the ink check finds\n"
+                          << faults << "in\n"
+                          << plotfile;
+        }
+        std::filesystem::remove(name);  // checked here, with the faults that its frames warn of
+    }
+    // The corpus holds frames of both kinds.
+    EXPECT_GT(warnedframes, frames / 10);
+    EXPECT_LT(faultyframes, frames);
+}
+
 }  // namespace
+

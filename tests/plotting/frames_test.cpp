@@ -360,8 +360,9 @@ const LayoutCase layoutcases[] = {
 };
 
 // The frames (counted from 1 in the file) that the ink check blames for a text on another panel
-// or off the page: the frame of the text; of two texts that overlap, the later frame, which
-// placed its text on the other. Any other fault of the report is returned in others.
+// or off the page: the frame of the text; of two texts that overlap or come within their gap,
+// the later frame, which placed its text beside the other. Any other fault of the report is
+// returned in others.
 std::set<int> blamedframes(const std::string& report, std::string& others) {
     std::set<int> blamed;
     for (const auto& line : splitlines(report)) {
@@ -373,9 +374,9 @@ std::set<int> blamedframes(const std::string& report, std::string& others) {
         if (offpage && frames.size() == 1) {
             blamed.insert(frames[0]);
         } else if (frames.size() == 2 && frames[0] != frames[1]) {
-            blamed.insert(line.find(" overlaps ") != std::string::npos
-                              ? std::max(frames[0], frames[1])
-                              : frames[0]);
+            blamed.insert(line.find(": text \"") != std::string::npos
+                              ? frames[0]
+                              : std::max(frames[0], frames[1]));
         } else {
             others += line + "\n";
         }

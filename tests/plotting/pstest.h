@@ -17,10 +17,11 @@ std::string gscheck(const std::filesystem::path& file);
 
 // Renders the file through Ghostscript with tests/e2e/inkcheck.ps before it, which says what
 // counts as one text, which texts a frame placed, what gap these keep and what tolerance holds.
-// Returns an empty text when no two of its texts overlap, no two texts of one frame stand closer
-// than their gap, no text of a frame stands on a frame line or inside a frame box, no text or
-// stroked line reaches outside the file's %%BoundingBox and the file shows a page; otherwise the
-// faults, one a line: the first 40 and a line that says more were found, or all of them.
+// Returns an empty text when no two of its texts overlap, no two texts of frames (of one or of
+// two) stand closer than their gap, no text of a frame stands on a frame line or inside a frame
+// box, no text or stroked line reaches outside the file's %%BoundingBox and the file shows a
+// page; otherwise the faults, one a line: the first 40 and a line that says more were found, or
+// all of them.
 std::string inkcheck(const std::filesystem::path& file, bool allfaults = false);
 
 // One text of a page as the ink check measures it: its pieces joined, the box of their ink in

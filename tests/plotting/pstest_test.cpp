@@ -39,11 +39,12 @@ TEST_F(GsCheck, RefusesErrorsAndDrawingsOutsideTheBox) {
 // The ink check finds texts that overlap, ink outside the page and texts of a frame on a frame
 // box, and nothing else: the pieces of one text (font switches, raised and lowered parts, the
 // measuring run of an aligned text) do not meet each other, and texts that only touch are no
-// fault. Texts that one frame placed (after its statement line, up to the next one) keep a
-// quarter of their size apart: 3 points at 12 (a "1" is 8.7 points high, its ink 2.9 points
-// wide). They keep off the lines of every frame box of their page (a box as the plot writer
-// strokes it, its lines 1 point wide here), touching them neither, and out of the boxes; other
-// texts are not held to boxes.
+// fault. Texts that frames placed (after a frame's statement line, up to the next one), of one
+// frame or of two, keep a quarter of their size apart: 3 points at 12 (a "1" is 8.7 points high,
+// its ink 2.9 points wide), the larger size where they differ. They keep off the lines of every
+// frame box of their page (a box as the plot writer strokes it, its lines 1 point wide here),
+// touching them neither, and out of the boxes; other texts are not held to boxes or to the gap.
+// The turned y text of a frame whose statement gives its ygap is held like any other.
 TEST_F(GsCheck, InkCheckFindsTextOnTextAndInkOutsideThePage) {
     struct Case {
         std::string body;
@@ -74,27 +75,39 @@ TEST_F(GsCheck, InkCheckFindsTextOnTextAndInkOutsideThePage) {
         {"0 0 200 200 rectclip 190 10 moveto (wide) show", "text \"wide\" outside the page"},
         {"newpath 10 10 moveto 10 -5 lineto stroke", "a line outside the page"},
         {"\n% frame\n10 10 moveto (1) show 10 20 moveto (1) show" + away,
-         "\"1\" and \"1\" of one frame stand 1.34 pt apart, less than 3 pt"},
+         "\"1\" and \"1\" of frame 1 stand 1.34 pt apart, less than 3 pt"},
         {"\n% frame xtext=x\n10 10 moveto (1) show 14 20 moveto (1) show" + away,
-         "\"1\" and \"1\" of one frame stand 1.34 pt apart, less than 3 pt"},
+         "\"1\" and \"1\" of frame 1 stand 1.34 pt apart, less than 3 pt"},
+        {"\n% frame\n10 10 moveto (1) show 10 15 moveto (1) show" + away,
+         "\"1\" and \"1\" of frame 1 overlap by 2.94 x 3.66 pt"},
         {"\n% frame\n10 10 moveto (1) show 10 22 moveto (1) show" + away, nullptr},
         {"\n% frame\n10 10 moveto (1) show 16 20 moveto (1) show" + away, nullptr},
         {"10 10 moveto (1) show 10 20 moveto (1) show", nullptr},
         {"\n% frame\n10 10 moveto (1) show" + away + "% text\n10 20 moveto (1) show", nullptr},
+        // Texts of two frames keep the gap too, the larger one's where their sizes differ.
         {"\n% frame\n10 10 moveto (1) show" + away + "% frame\n10 20 moveto (1) show" +
              box(100, 150, 40, 40),
+         "\"1\" of frame 1 and \"1\" of frame 2 stand 1.34 pt apart, less than 3 pt"},
+        {"\n% frame\n10 10 moveto (1) show" + away + "% frame\n10 22 moveto (1) show" +
+             box(100, 150, 40, 40),
          nullptr},
+        {"\n% frame\n10 10 moveto (1) show" + away +
+             "% frame\n/Helvetica findfont 24 scalefont setfont 10 22 moveto (1) show" +
+             box(100, 150, 40, 40),
+         "\"1\" of frame 1 and \"1\" of frame 2 stand 3.34 pt apart, less than 6 pt"},
         {"\n% framed\n10 10 moveto (1) show 10 20 moveto (1) show", nullptr},
-        // The turned y text of a frame whose statement places it (ygap) must only not overlap.
+        // The turned y text of a frame, placed by the frame or by its statement's ygap.
         {"\n% frame\n10 10 moveto (1) show 20 20 moveto 90 rotate (1) show -90 rotate" + away,
-         "\"1\" and \"1\" of one frame stand 2.56 pt apart, less than 3 pt"},
+         "\"1\" and \"1\" of frame 1 stand 2.56 pt apart, less than 3 pt"},
         {"\n% frame ygap=0\n10 10 moveto (1) show 20 20 moveto 90 rotate (1) show -90 rotate" +
              away,
-         "of one frame stand 2.56 pt apart"},
+         "of frame 1 stand 2.56 pt apart"},
         {"\n% frame yg=20\n10 10 moveto (1) show 20 20 moveto 90 rotate (1) show -90 rotate" + away,
-         nullptr},
+         "\"1\" and \"1\" of frame 1 stand 2.56 pt apart, less than 3 pt"},
         {"\n% frame yg=20\n10 10 moveto (1) show 20 16 moveto 90 rotate (1) show -90 rotate" + away,
-         "\"1\" overlaps \"1\""},
+         "\"1\" and \"1\" of frame 1 overlap by"},
+        {"\n% frame yg=20\n10 10 moveto (1) show 28 20 moveto 90 rotate (1) show -90 rotate" + away,
+         nullptr},
         // A frame's text below its box, on its bottom line (49.5 to 50.5), touching it (its ink
         // ends 0.04 pt under the line), a third of a point under it, and a frame whose texts
         // have no box to be held to.
@@ -120,11 +133,15 @@ TEST_F(GsCheck, InkCheckFindsTextOnTextAndInkOutsideThePage) {
              "% frame\n95 120 moveto (11) show" + box(110, 20, 70, 70),
          nullptr},
         {"\n% frame" + box(20, 20, 70, 70) + "% text\n50 60 moveto (11) show", nullptr},
-        // A frame's text off the page, and a turned y text of a given ygap on a frame line.
+        // A frame's text off the page, and a turned y text of a given ygap on its own frame line
+        // and inside the box of another frame.
         {"\n% frame\n190 100 moveto (wide) show" + box(20, 20, 70, 70),
          "text \"wide\" of frame 1 outside the page"},
-        {"\n% frame yg=20\n25 100 moveto 90 rotate (1) show -90 rotate" + box(20, 20, 70, 70),
-         nullptr},
+        {"\n% frame yg=20\n25 50 moveto 90 rotate (1) show -90 rotate" + box(20, 20, 70, 70),
+         "text \"1\" of frame 1 on the frame line of frame 1"},
+        {"\n% frame" + box(20, 20, 70, 70) +
+             "% frame yg=90\n50 60 moveto 90 rotate (1) show -90 rotate" + box(110, 20, 70, 70),
+         "text \"1\" of frame 2 inside the box of frame 1"},
         // A rectangle of another statement is no frame box; the boxes of a page hold on it only.
         {"\n% rect" + box(20, 20, 70, 70) + "% frame\n50 60 moveto (11) show" + away, nullptr},
         {"\n% frame\n50 100 moveto (11) show" + box(20, 20, 70, 70) +

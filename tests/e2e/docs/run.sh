@@ -4,7 +4,9 @@
 # file it is saved as (else example<n>.grf). The blocks of one page run in order in one directory,
 # so a later block may use a file an earlier one wrote.
 #   grf     plotix NAME: ends with status 0 and prints no message line ("*** ..."), unless an
-#           output block gives what it prints; every PostScript file passes the Ghostscript check.
+#           output block gives what it prints; every PostScript file passes the Ghostscript check
+#           and the ink check, but the figure of an example whose output shows a warning: that
+#           figure has the fault its warning names, and passes the Ghostscript check alone.
 #   vyrdel  a macro NAME.trv, run by vyrdelsh as "NAME >NAME.out": NAME.out holds what it writes
 #           (without the top level's "Ready." after it).
 #           It must hold no message line, unless an output block gives it whole.
@@ -67,6 +69,7 @@ nomessage() {
 
 examples=0
 for page in "$root"/docs/*.md; do
+    warned=""  # the figures of the page whose examples show a warning
     pagename=$(basename "$page" .md)
     src="$work/$pagename.blocks"
     run="$work/$pagename"
@@ -86,6 +89,7 @@ for page in "$root"/docs/*.md; do
                 status=$?
                 if [ -f "$expected" ]; then
                     compare "$expected" "$work/out" "$what"
+                    grep -q '^\*\*\* WARNING' "$expected" && warned="$warned ${name%.grf}.ps"
                 else
                     [ $status -eq 0 ] || fail "$what: plotix ended with status $status"
                     nomessage "$what" "$work/out"
@@ -122,6 +126,7 @@ for page in "$root"/docs/*.md; do
     for ps in "$run"/*.ps "$run"/*.eps; do
         [ -f "$ps" ] || continue
         gscheck "$ps" || fail "$pagename.md: Ghostscript check of $(basename "$ps")"
+        case " $warned " in *" $(basename "$ps") "*) continue ;; esac
         inkcheck "$ps" || fail "$pagename.md: ink check of $(basename "$ps")"
     done
 done
