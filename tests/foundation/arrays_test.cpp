@@ -1,6 +1,7 @@
 #include "foundation/arrays.h"
 #include "foundation/messages.h"
 #include "foundation/records.h"
+#include "tests/sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -376,17 +377,8 @@ TEST(GrowArraysDeathTest, FailedAllocationEndsTheProgram) {
             << c.what;
 }
 
-// The address sanitizer maps its shadow memory beyond any limit of the address space and ends the
-// program itself, so the next test runs only without it. gcc names it by a macro, clang by a
-// feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER 1
-#endif
-#endif
-
+// The address sanitizer ends the program itself when memory runs out, so the next test runs only
+// without it.
 #if !defined(ADDRESS_SANITIZER)
 // The program's out-of-memory handler does not take the report away from the member.
 TEST(GrowArraysDeathTest, OutOfMemoryNamesTheMembersLine) {

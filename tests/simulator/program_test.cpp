@@ -19,6 +19,7 @@
 #include "simtest.h"
 #include "simulator/memory.h"
 #include "simulator/plotwriter.h"
+#include "tests/sanitizer.h"
 
 using namespace sim;
 
@@ -437,16 +438,6 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         EXPECT_EQ(dircontents(dir.path), before) << message;
     }
 }
-
-// The address sanitizer maps its shadow memory beyond any limit of the address space, so the next
-// test runs only without it. gcc names it by a macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #if !defined(ADDRESS_SANITIZER)
 // Under a limit of the address space (ulimit -v) a run whose particles, or whose averages with
