@@ -636,6 +636,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     workdir = tmpl;
+    // Every file of the runs stays in the work directory, the PDF file that a run holds in the
+    // working directory too.
+    fs::current_path(workdir);
     std::printf(
         "vapron against kinetic theory: N = %d simulated (NTOTAL = %g) argon atoms, "
         "%g K, cube of %g m, DT = %g s, WALLMASS = %g kg, p0 = %.6g Pa, seeds from %d\n",
