@@ -325,11 +325,10 @@ static std::string claimname(std::string_view plotfile) {
     if (star == std::string_view::npos) return std::string(plotfile);
     for (long long k = 1;; ++k) {
         std::string name = numbered(plotfile, star, k);
-        if (named(name)) continue;
-        FileHold made(::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666), name);
-        // A name that cannot be made is left to the checks that say why.
-        if (made.fd < 0 && errno != EEXIST) return name;
-        if (made.fd >= 0 && takehold(plotwriter.holds[plotfigure], std::move(made))) return name;
+        const int fd = ::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666);
+        // A name that cannot be made for another reason is left to the checks that say why.
+        if (fd < 0 && errno != EEXIST) return name;
+        if (fd >= 0 && takehold(plotwriter.holds[plotfigure], FileHold(fd, name))) return name;
     }
 }
 
