@@ -24,8 +24,8 @@
 // theory pooled (the mean of its five distances times the root of 5); one figure of one set lies
 // past 3 (the bath events with RMIX = 1e5 from seed 7001, -3.19). The pooled distances, row by row:
 //   fixed box: pV/NkT +0.31
-//   steady bath at 1e4: pV/NkT +0.42, T -0.72, N Var(T)/T^2 -0.05, entropy drift +2.63
-//   steady bath at 1e5: pV/NkT -1.30, T -0.51, N Var(T)/T^2 +1.00, entropy drift +2.23
+//   steady bath at 1e4: pV/NkT +0.30, T -0.72, N Var(T)/T^2 -0.05, entropy drift +2.63
+//   steady bath at 1e5: pV/NkT -1.69, T -0.51, N Var(T)/T^2 +1.00, entropy drift +2.23
 //   isothermal entropy -0.16, piston velocity -0.76, adiabatic T V^(2/3) +1.14
 //   bath events: RHEAT 1e4 +0.66, with RMIX 1e5 -1.93, 1 mm box +2.26, RHEAT 1e5 -0.05,
 //     with RMIX 1e6 +0.61
@@ -261,9 +261,9 @@ void steadybath(double rate) {
                   rate, nsteady, duration, warmup);
     heading(title);
     std::string bath = "TEMPHEATER = 300, RHEAT = " + number(rate) + ", RMIX = " + number(rate);
-    std::vector<double> tblocks, varblocks, pvblocks;
+    std::vector<double> tblocks, varblocks, pvblocks, ratioblocks;
     std::vector<double> drift, drifterr;
-    double ratios = 0, pressures = 0, temperatures = 0, nsteps = 0;  // over the steady steps
+    double pressures = 0, temperatures = 0;  // sums over the steady steps
     for (int seed = firstseed; seed < firstseed + nsteady; ++seed) {
         auto steps = simulate(runlines(seed) + stagelines("Warm-up", warmup, bath) +
                               stagelines("Steady", duration, ""));
@@ -277,13 +277,16 @@ void steadybath(double rate) {
         };
         add(tblocks, t);
         add(varblocks, dev2);
-        add(pvblocks, series(steps, 2, [](const Step& s) { return s.ideality; }));
+        add(ratioblocks, series(steps, 2, [](const Step& s) { return s.ideality; }));
+        // p V / (N k) of each step, the volume fixed, and T.
+        auto p = blockmeans(
+            series(steps, 2, [](const Step& s) { return s.ideality * s.temperature; }), block);
+        auto tk = blockmeans(series(steps, 2, [](const Step& s) { return s.temperature; }), block);
+        for (std::size_t b = 0; b < p.size(); ++b) pvblocks.push_back(p[b] / tk[b]);
         for (const auto& s : steps) {
             if (s.stage != 2) continue;
-            ratios += s.ideality;
-            pressures += s.ideality * s.temperature;  // p V / (N k), the volume fixed
+            pressures += s.ideality * s.temperature;
             temperatures += s.temperature;
-            nsteps += 1;
         }
         auto s =
             blockmeans(series(steps, 2, [](const Step& x) { return x.runentropy / nk; }), block);
@@ -291,15 +294,17 @@ void steadybath(double rate) {
         drift.push_back(f.value);
         drifterr.push_back(f.se);
     }
-    // The row averages the ratio of each step. Its mean stands above the ratio of the means, pV/Nk
-    // over T, which the ideal gas holds at 1, by a term of the scatter of p and T from step to
-    // step that the theory leaves out, printed under the row: +1.9e-5 at RHEAT = 1e5 from the
-    // first seed 1, 0.15 standard errors, more than the tenth of one that the theory holds to
-    // (+2.6e-6 at 1e4, 0.07).
+    // The ideal gas holds pV/Nk over T at 1 as the ratio of their means, which the row takes in
+    // each block. The mean of the ratio of each step stands above that by a term of the scatter
+    // of p and T from step to step (+1.9e-5 at RHEAT = 1e5 from the first seed 1, 0.15 standard
+    // errors; +2.6e-6 at 1e4), which the row thus holds, printed under it. What the ratio of the
+    // block means leaves out, the same term of the scatter of the blocks, is printed beside a
+    // tenth of the standard error: +5.9e-7 at 1e5 and +3.2e-8 at 1e4 from the first seed 1.
     Figure pv = meanof(pvblocks);
-    row("pV/NkT", pv, 1);
-    note("(left out: mean of the ratios less the ratio of the means)",
-         ratios / nsteps - pressures / temperatures);
+    row("pV/NkT (ratio of the block means of pV/Nk and T)", pv, 1);
+    note("(held: mean of the step ratios less this ratio)", mean(ratioblocks) - pv.value);
+    note("(left out: mean of the block ratios less the whole)",
+         pv.value - pressures / temperatures);
     note("(a tenth of the standard error)", pv.se / 10);
     row("T/TEMPHEATER", meanof(tblocks), 1);
     // The variance is taken about each run's own mean, which lowers it by the variance of that
@@ -636,6 +641,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     workdir = tmpl;
+    // Every file of the runs stays in the work directory, the PDF file that a run holds in the
+    // working directory too.
+    fs::current_path(workdir);
     std::printf(
         "vapron against kinetic theory: N = %d simulated (NTOTAL = %g) argon atoms, "
         "%g K, cube of %g m, DT = %g s, WALLMASS = %g kg, p0 = %.6g Pa, seeds from %d\n",

@@ -49,20 +49,41 @@ double cgrouplimit() {
     return limit;
 }
 
+// The bytes of memory that the machine can give a run now, by its account in meminfofile: the
+// memory available (MemAvailable; MemFree from a kernel that gives no MemAvailable) with the
+// free swap (SwapFree), each given in kB. Without the account, the free memory and swap that
+// sysinfo gives.
+double availablememory() {
+    std::ifstream in(meminfofile);
+    double available = -1, free = -1, swap = 0;
+    for (std::string key; in >> key;) {
+        double kb = 0;
+        if (!(in >> kb)) break;
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        if (key == "MemAvailable:") available = kb * 1024;
+        if (key == "MemFree:") free = kb * 1024;
+        if (key == "SwapFree:") swap = kb * 1024;
+    }
+    if (available < 0) available = free;
+    if (available >= 0) return available + swap;
+    struct sysinfo machine {};
+    if (::sysinfo(&machine) != 0) return std::numeric_limits<double>::infinity();
+    return (static_cast<double>(machine.freeram) + static_cast<double>(machine.freeswap)) *
+           machine.mem_unit;
+}
+
 }  // namespace
 
 double memorylimit() {
-    double limit = cgrouplimit();
+    auto& memory = runmemory;
+    if (memory.read) return memory.bytes;
+    double limit = std::min(cgrouplimit(), availablememory());
     for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit rl{};
         if (::getrlimit(resource, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
             limit = std::min(limit, static_cast<double>(rl.rlim_cur));
     }
-    struct sysinfo machine {};
-    if (::sysinfo(&machine) == 0)
-        limit = std::min(limit, (static_cast<double>(machine.totalram) +
-                                 static_cast<double>(machine.totalswap)) *
-                                    machine.mem_unit);
+    memory = {true, limit};
     return limit;
 }
 

@@ -8,8 +8,21 @@
 
 namespace sim {
 
-// The bytes of memory this process can have: the least of its address-space and data limits,
-// the memory limit of its control group and the machine's memory and swap together.
+// Where the machine's account of its memory is read: the kernel's, whose MemAvailable and
+// SwapFree lines give what a run can have now. Tests point it at a file of their own.
+inline std::string meminfofile = "/proc/meminfo";
+
+// The memory this run can have, read once: the first check of a run reads it, and every later
+// check of the run compares with the same figure.
+struct RunMemory {
+    bool read = false;
+    double bytes = 0;
+};
+inline RunMemory runmemory;
+
+// The bytes of memory this run can have: the least of its address-space and data limits, the
+// memory limit of its control group and the memory that the machine has available with its free
+// swap. Reads them at the first call after resetsimulator and keeps the figure in runmemory.
 double memorylimit();
 
 // The bytes of the particle arrays (positions, velocities and masses) of n particles.

@@ -74,16 +74,24 @@ EndFiles endfiles(std::string_view plotfile) {
     return files;
 }
 
+// True when a file of the name is there, a symbolic link too, also one that points nowhere.
+static bool named(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+// The plot-file name for the number k in place of the first "*" of plotfile.
+static std::string numbered(std::string_view plotfile, std::size_t star, long long k) {
+    return std::string(plotfile.substr(0, star)) + plain(k) +
+           std::string(plotfile.substr(star + 1));
+}
+
 // The first free name for a "*" in the plot-file name.
 static std::string freename(std::string_view plotfile) {
     auto star = plotfile.find('*');
     if (star == std::string_view::npos) return std::string(plotfile);
-    std::string head(plotfile.substr(0, star)), tail(plotfile.substr(star + 1));
-    for (long long k = 1;; ++k) {
-        std::string name = head + plain(k) + tail;
-        std::error_code ec;
-        if (!std::filesystem::exists(name, ec)) return name;
-    }
+    for (long long k = 1;; ++k)
+        if (std::string name = numbered(plotfile, star, k); !named(name)) return name;
 }
 
 constexpr std::size_t plotlinelen = 1000;    // longest line the plot program reads whole
@@ -228,33 +236,100 @@ static void guardendfiles(const std::string& file) {
     if (!writable(ends.pdffile)) fatmsg("PDF file " + ends.pdffile + " cannot be written.");
 }
 
+// Lets the hold go: removes the file the run made to hold it when it is still empty and still
+// there under its name, then closes the descriptor.
+static void letgo(FileHold& hold) {
+    if (hold.fd < 0) return;
+    struct stat held {};
+    struct stat there {};
+    if (!hold.made.empty() && ::fstat(hold.fd, &held) == 0 && held.st_size == 0 &&
+        ::lstat(hold.made.c_str(), &there) == 0 && there.st_dev == held.st_dev &&
+        there.st_ino == held.st_ino)
+        ::unlink(hold.made.c_str());
+    ::close(hold.fd);
+    hold.fd = -1;
+    hold.made.clear();
+}
+
 FileHold& FileHold::operator=(FileHold&& other) noexcept {
     if (this != &other) {
-        if (fd >= 0) ::close(fd);
+        letgo(*this);
         fd = std::exchange(other.fd, -1);
+        made = std::move(other.made);
     }
     return *this;
 }
 
-FileHold::~FileHold() {
-    if (fd >= 0) ::close(fd);
+FileHold::~FileHold() { letgo(*this); }
+
+// True when the run holds the file already, under another of its names (a link).
+static bool heldalready(const struct stat& file) {
+    for (const auto& hold : plotwriter.holds) {
+        struct stat held {};
+        if (hold.fd >= 0 && ::fstat(hold.fd, &held) == 0 && held.st_dev == file.st_dev &&
+            held.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
 }
 
-// Holds the plot file, when it is a regular file, by an advisory lock that the run keeps from
-// before the file is cut until ps2pdf has returned; a file that another run holds ends this run
-// before it writes anything. An existing file is opened as it is (a FIFO not waited for); with
-// create a missing one is made, empty. A device is not held, so that runs may share one; a file
-// that cannot be opened is left to the open that writes it, which says so.
-static void holdplotfile(const std::string& name, bool create) {
-    auto& hold = plotwriter.hold;
-    if (hold.fd >= 0) return;
-    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
-    FileHold held(::open(name.c_str(), flags, 0666));
+constexpr int holdflags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Takes the lock of the file open on held for the hold of a file of the figure, when it is a
+// regular file that the run does not hold already. Returns false when another run holds it; a
+// file that this run made is then that run's, and stays.
+static bool takehold(FileHold& hold, FileHold held) {
     struct stat st {};
-    if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        fatmsg("Plot file " + name + " is being written by another run.");
+    if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || !S_ISREG(st.st_mode) || heldalready(st))
+        return true;
+    if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        held.made.clear();
+        return false;
+    }
     hold = std::move(held);
+    return true;
+}
+
+// Holds a file of the figure under the name, when it is a regular file, by an advisory lock that
+// the run keeps from before it cuts or replaces any file of the figure until ps2pdf has returned;
+// a file that another run holds ends this run before it writes anything, with the kind of file
+// in the message. An existing file is opened as it is (a FIFO not waited for); with create a
+// missing one is made, empty. A device is not held, so that runs may share one; a file that
+// cannot be opened is left to the check or the open that writes it, which says why.
+static void holdfile(FigureFile which, const std::string& name, std::string_view kind,
+                     bool create) {
+    auto& hold = plotwriter.holds[which];
+    if (hold.fd >= 0 || name.empty()) return;
+    FileHold held;
+    if (create) held = FileHold(::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666), name);
+    if (held.fd < 0)
+        held = FileHold(::open(name.c_str(), holdflags | (create ? O_CREAT : 0), 0666), {});
+    if (!takehold(hold, std::move(held)))
+        fatmsg(std::string(kind) + " " + name + " is being written by another run.");
+}
+
+// Holds the files of the figure of the plot file: the plot file, the PostScript file and the
+// PDF file of the end commands; with create, those that are missing are made.
+static void holdfigure(const std::string& file, bool create) {
+    const auto ends = endfiles(file);
+    holdfile(plotfigure, file, "Plot file", create);
+    holdfile(psfigure, ends.psfile, "PostScript file", create);
+    holdfile(pdffigure, ends.pdffile, "PDF file", create);
+}
+
+// The plot file's name: plotfile, or for a "*" in it the smallest number that names no file,
+// which is claimed by making the file and holding it, so that a run that chooses at the same
+// time takes another number.
+static std::string claimname(std::string_view plotfile) {
+    auto star = plotfile.find('*');
+    if (star == std::string_view::npos) return std::string(plotfile);
+    for (long long k = 1;; ++k) {
+        std::string name = numbered(plotfile, star, k);
+        const int fd = ::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666);
+        // A name that cannot be made for another reason is left to the checks that say why.
+        if (fd < 0 && errno != EEXIST) return name;
+        if (fd >= 0 && takehold(plotwriter.holds[plotfigure], FileHold(fd, name))) return name;
+    }
 }
 
 void checkplotname(std::string_view plotfile, std::string_view infile) {
@@ -265,15 +340,14 @@ void checkplotname(std::string_view plotfile, std::string_view infile) {
 
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title) {
     auto& pw = plotwriter;
-    pw.FILE = freename(trimright(plotfile));
+    pw.FILE = claimname(trimright(plotfile));
     guardfiles(pw.FILE, infile);
     guardname(pw.FILE);
-    // An existing file is held before its first line is judged: a run that has just cut it
-    // holds it.
-    holdplotfile(pw.FILE, false);
+    // An existing file is held before its start is judged: a run that has just cut it holds it.
+    holdfigure(pw.FILE, false);
     guardowners(pw.FILE);
     guardendfiles(pw.FILE);
-    holdplotfile(pw.FILE, true);
+    holdfigure(pw.FILE, true);
     pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
     if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
     plotline(plothead);
@@ -831,20 +905,28 @@ static std::optional<FileMark> filemark(const std::string& name) {
     return FileMark{size, time};
 }
 
+// Lets the end commands inherit the descriptors that hold the figure's files: the files stay
+// held while a program of the run may still write them, also when this run has been stopped.
+static void passholds() {
+    for (const auto& hold : plotwriter.holds)
+        if (hold.fd >= 0) ::fcntl(hold.fd, F_SETFD, 0);
+}
+
 void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
     needplotixname(files);
     const auto programs = endprograms();
+    passholds();
     std::string plotix = programs.plotix + " " + shellquote(files.plotarg);
     if (auto failure = runcommand(plotix); !failure.empty())
         fatmsg("Command " + plotix + " " + failure + ".");
     // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was. The
-    // plot file stays held until then, so that no other run writes the same figure meanwhile.
+    // figure's files stay held until then, so that no other run writes the same figure meanwhile.
     auto before = filemark(files.pdffile);
     std::string ps2pdf = programs.ps2pdf + " " + shellquote(files.psfile);
     auto failure = runcommand(ps2pdf);
     if (failure.empty()) {
-        plotwriter.hold = FileHold{};
+        plotwriter.holds = {};
         return;
     }
     if (auto after = filemark(files.pdffile); after && after != before) {

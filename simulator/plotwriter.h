@@ -1,6 +1,7 @@
 // The plot file of a run and the two commands that turn it into PostScript and PDF.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -11,23 +12,33 @@
 
 namespace sim {
 
-// A descriptor of the plot file that holds the file's advisory lock while it is open; closed
-// with the object.
+// A descriptor of one of the files of a run's figure that holds the file's advisory lock while
+// it is open; closed with the object. A file that the run made to hold it, whose name made
+// gives, is removed then when it is still empty under that name: a run that ends before it
+// writes into it leaves none.
 struct FileHold {
     int fd = -1;
+    std::string made;
     FileHold() = default;
-    explicit FileHold(int descriptor) : fd(descriptor) {}
-    FileHold(FileHold&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    FileHold(int descriptor, std::string madename) : fd(descriptor), made(std::move(madename)) {}
+    FileHold(FileHold&& other) noexcept
+        : fd(std::exchange(other.fd, -1)), made(std::move(other.made)) {}
     FileHold& operator=(FileHold&& other) noexcept;
     ~FileHold();
 };
 
-// The plot file being written; it stays open from the first report to the end of the run, and
-// a regular file stays held (locked) from before it is cut until ps2pdf has made the figure.
+// The files of a run's figure, by their place among the holds.
+enum FigureFile : int { plotfigure, psfigure, pdffigure, figurefiles };
+
+// The plot file being written; it stays open from the first report to the end of the run. The
+// files of the figure (the plot file, the PostScript file and the PDF file of the end commands),
+// where they are regular files, stay held (locked) from before the run cuts or replaces any of
+// them until ps2pdf has made the figure; the end commands inherit the holds, so that a figure
+// stays held while a program of the run may still write it.
 struct PlotWriter {
     std::string FILE;  // actual name of the plot file ("*" replaced)
     std::ofstream out;
-    FileHold hold;
+    std::array<FileHold, figurefiles> holds;
 };
 inline PlotWriter plotwriter;
 
@@ -52,18 +63,20 @@ struct PlotSummary {
 };
 
 // Names the plot file after plotfile, a "*" replaced by the smallest number that names no
-// existing file, holds it (a regular file) and opens it with its two header lines, the second
-// holding the run's title. Ends the program, before anything is written, when it or a file the
-// end commands write would be the parameter file infile, when those commands would write over
-// the plot file, when plotix would refuse its name or read another file under it (a control
-// character; no "." after the last "/", more than plotixnamelen characters), when another run
-// holds the file, when a file of its name is there that is not a plot file of vapron (its first
-// line differs; a directory, a FIFO), when the PostScript file is there and plotix would not
-// replace it (does not begin with "%!"; a directory, a FIFO), when the PDF file of the end
-// commands is there and is no PDF file (does not begin with "%PDF"; a directory, a FIFO), when
-// one of these three files is there and cannot be read, when the PostScript or the PDF file
-// cannot be written, or when the plot file cannot be opened. An empty file is taken as the
-// run's own. A device is written to as it is, and not held.
+// existing file (claimed by making the file, so that runs that choose at once take numbers of
+// their own), holds the files of the figure and opens the plot file with its two header lines,
+// the second holding the run's title. Ends the program, before anything is written, when it or a
+// file the end commands write would be the parameter file infile, when those commands would
+// write over the plot file, when plotix would refuse its name or read another file under it (a
+// control character; no "." after the last "/", more than plotixnamelen characters), when
+// another run holds the plot file, the PostScript file or the PDF file, when a file of its name
+// is there that is not a plot file of vapron (its first line differs; a directory, a FIFO), when
+// the PostScript file is there and plotix would not replace it (does not begin with "%!"; a
+// directory, a FIFO), when the PDF file of the end commands is there and is no PDF file (does
+// not begin with "%PDF"; a directory, a FIFO), when one of these three files is there and cannot
+// be read, when the PostScript or the PDF file cannot be written, or when the plot file cannot
+// be opened. An empty file is taken as the run's own. A device is written to as it is, and not
+// held.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
 
 // Checks the plot file's name before the run as plotopen will, with its messages: ends the
@@ -117,11 +130,12 @@ std::string ps2pdfprogram(std::string_view path);
 void checkprograms();
 
 // Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
-// through the shell and waited for, both by their full names; the plot file is let go once
-// ps2pdf has returned. When plotix cannot take the plot file's name, nothing runs and a fatal
-// message says why: the run made no figure. A command that fails ends the program with a fatal
-// message that names it and its exit status: ps2pdf does not run after a failed plotix, and a
-// PDF file that a failed ps2pdf created or changed is removed. The plot file stays as it is.
+// through the shell and waited for, both by their full names; they inherit the holds of the
+// figure's files, which this run lets go once ps2pdf has returned. When plotix cannot take the plot
+// file's name, nothing runs and a fatal message says why: the run made no figure. A command that
+// fails ends the program with a fatal message that names it and its exit status: ps2pdf does not
+// run after a failed plotix, and a PDF file that a failed ps2pdf created or changed is removed. The
+// plot file stays as it is.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.

@@ -337,9 +337,37 @@ void needparticlememory(std::string_view line) {
                             " of memory; this run can have " + memorytext(limit) + ".");
 }
 
-// Refuses, in the line that gives it, a value that no run can take: a value of N, NTOTAL, an
-// edge of BOX or the first mass that is not above 0, and an N of more particles than the run has
-// memory for. Values no line gives are checked when the reading ends.
+// The real keys that take no value below 0, and how a fault names them.
+struct NotNegative {
+    std::string_view key;
+    bool above;  // the value must also not be 0
+    std::string_view what;
+};
+constexpr NotNegative notnegatives[] = {
+    {"NTOTAL", true, "Number of real particles NTOTAL"},
+    {"TEMPINIT", false, "Initial temperature TEMPINIT"},
+    {"DURATION", false, "Duration DURATION"},
+    {"DTPRINT", false, "Reporting time interval DTPRINT"},
+    {"DTAVE", false, "Averaging time DTAVE"},
+};
+
+// Refuses a value of the key (its place in keys) that lies below 0, or is 0 where it must lie
+// above.
+void checknotnegative(int key, std::string_view line) {
+    for (const auto& n : notnegatives) {
+        if (n.key != keys[key].name) continue;
+        const double v = *keys[key].target().reals;
+        if (n.above ? v > 0 : v >= 0) return;
+        linefault(line,
+                  std::string(n.what) + (n.above ? " must be above 0." : " must be 0 or more."));
+    }
+}
+
+// Refuses, in the line that gives it, a value that no run can take: a value of N, an edge of BOX
+// or the first mass that is not above 0, a real value out of its range (NTOTAL not above 0, an
+// initial temperature, a duration, a reporting interval or an averaging time below 0), and an N
+// of more particles than the run has memory for. Values no line gives are checked when the
+// reading ends.
 void checkvalues(const std::vector<Assignment>& as, std::string_view line) {
     for (const auto& a : as) {
         std::string_view key = keys[a.key].name;
@@ -347,8 +375,7 @@ void checkvalues(const std::vector<Assignment>& as, std::string_view line) {
             if (key == "N" && runstate.N < 1)
                 linefault(line, "Number of simulated particles must be at least 1.");
             if (key == "N") needparticlememory(line);
-            if (key == "NTOTAL" && !(runstate.NTOTAL > 0))
-                linefault(line, "Number of real particles NTOTAL must be above 0.");
+            checknotnegative(a.key, line);
             if (key == "BOX" && !(BOX[e] > 0))
                 linefault(line, "Box edge BOX(" + plain(static_cast<long long>(e) + 1) +
                                     ") must be above 0.");
@@ -427,6 +454,19 @@ LineRead readparline(std::istream& in, std::string& line, bool& toolong, bool wh
     return any ? LineRead::whole : LineRead::none;
 }
 
+constexpr std::string_view bytemark = "\xEF\xBB\xBF";  // the UTF-8 byte-order mark
+
+// Where the text of the file just opened begins: after a UTF-8 byte-order mark, which some
+// editors put before it and which is no part of its first line; the file is left there.
+std::streampos textstart(std::istream& in) {
+    std::string head(bytemark.size(), '\0');
+    const bool marked = in.read(head.data(), std::ssize(head)) && head == bytemark;
+    in.clear();
+    const std::streampos start(marked ? std::ssize(bytemark) : 0);
+    if (!in.seekg(start)) fatmsg("Error reading input file.");
+    return start;
+}
+
 // Opens the parameter file of the command line and keeps its first lines for the listing.
 void openinput() {
     auto& rd = readerstate;
@@ -436,6 +476,12 @@ void openinput() {
     PLOTFILE = cmdargs.size() > 2 ? storedtext(cmdargs[2], false) : defaultplotfile(INFILE);
     rd.in.open(INFILE);
     if (!rd.in.is_open()) fatmsg("Cannot open input file " + INFILE + ".");
+    // The file is read to check the run before anything is written, and again for the run.
+    if (rd.in.tellg() == std::streampos(-1))
+        fatmsg("Input file " + INFILE +
+               " cannot be read twice, to check the run and then to run it: give a file, not a "
+               "pipe.");
+    const std::streampos start = textstart(rd.in);
     FLINE.assign(maxflines, "-");
     // A line too long is refused when it is read for its values; here it is listed with its
     // first textlen characters, the last listed when it is too long to be read to its end.
@@ -450,7 +496,7 @@ void openinput() {
     }
     if (rd.in.bad()) fatmsg("Error reading input file.");
     rd.in.clear();
-    if (!rd.in.seekg(0)) fatmsg("Error reading input file.");
+    if (!rd.in.seekg(start)) fatmsg("Error reading input file.");
     MASS.assign(1, 0.0);
 }
 

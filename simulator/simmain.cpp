@@ -6,6 +6,7 @@
 #include <new>
 
 #include "simulator/console.h"
+#include "simulator/memory.h"
 #include "simulator/mixer.h"
 #include "simulator/motion.h"
 #include "simulator/plotwriter.h"
@@ -39,8 +40,9 @@ void runstages() {
 // it, so that a fault of any line, stage or REPORT ends the program before anything is written
 // or simulated, with the message the run would end with: the files of the run before stay as
 // they were. So do a run too large for the memory it can have, and one whose end commands
-// cannot be found. Then puts every record back to its start for the run itself. Returns the
-// values of the largest moving window of the run.
+// cannot be found. Then puts every record back to its start for the run itself, but for the
+// memory the run can have, which is read once. Returns the values of the largest moving window
+// of the run.
 std::size_t checkparameters() {
     const auto args = cmdargs;
     std::FILE* const console = simout;
@@ -59,9 +61,11 @@ std::size_t checkparameters() {
     // A run without a step has no rows, which plotix would only refuse to plot.
     if (!anystep) fatmsg("plotix not run: no stage ran a time step.");
     checkprograms();
+    const RunMemory memory = runmemory;
     resetsimulator();
     cmdargs = args;
     simout = console;
+    runmemory = memory;
     return window;
 }
 

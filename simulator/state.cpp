@@ -1,6 +1,7 @@
 #include "simulator/state.h"
 
 #include "simulator/console.h"
+#include "simulator/memory.h"
 #include "simulator/motion.h"
 #include "simulator/plotwriter.h"
 #include "simulator/randoms.h"
@@ -31,6 +32,8 @@ void resetsimulator() {
     report = ReportState{};
     plotwriter = PlotWriter{};
     simout = stdout;
+    runmemory = RunMemory{};
+    meminfofile = "/proc/meminfo";
 }
 
 }  // namespace sim

@@ -173,9 +173,20 @@ TEST(PlotCommands, QuotedTextsReadBackAsTheyAre) {
     EXPECT_EQ(plotquote("a\"b\\c"), "\"a\\\"b\\\\c\"");
 }
 
+// Works in the directory while it lives, so that the PDF file of a plot file, which the plot
+// writer holds in the working directory, is the test's own and no other test's run beside it.
+struct WorkingDir {
+    fs::path before = fs::current_path();
+    explicit WorkingDir(const fs::path& dir) { fs::current_path(dir); }
+    ~WorkingDir() { fs::current_path(before); }
+    WorkingDir(const WorkingDir&) = delete;
+    WorkingDir& operator=(const WorkingDir&) = delete;
+};
+
 TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     fs::path dir = fs::temp_directory_path() / ("plotwriter_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    WorkingDir working(dir);
     std::ofstream(dir / "run1.grf") << "x";
     std::ofstream(dir / "run2.grf") << "x";
     std::ofstream(dir / "run4.grf") << "x";
@@ -218,6 +229,7 @@ std::vector<std::string> endcommands(const fs::path& dir, const std::vector<std:
     static const bool nozero[64] = {};  // no panel with a zero line
     PlotSummary summary{units, {nozero, units.size()}, 0, 0, 0, 0, stages, 1, 1, "in.par", flines,
                         totals};
+    WorkingDir working(dir);
     plotopen((dir / "run.grf").string(), "in.par", "Run");
     plotfinish(summary);
     std::ifstream in(dir / "run.grf");
@@ -381,6 +393,7 @@ TEST(PlotFile, TitlesStayOnThePage) {
         resetsimulator();
         const std::vector<PlotStage> stages = {{c.run, 0, 0}, {"b", 0, 0.5}, {c.stage, 0, 1}};
         PlotSummary summary{units, zerolines, 0, 0, 0, 0, stages, 1, 1, "in.par", flines, totals};
+        WorkingDir working(dir);
         plotopen((dir / "run.grf").string(), "in.par", c.run);
         plotfinish(summary);
         std::ifstream in(dir / "run.grf");

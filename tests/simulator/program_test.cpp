@@ -19,6 +19,7 @@
 #include "simtest.h"
 #include "simulator/memory.h"
 #include "simulator/plotwriter.h"
+#include "simulator/simmain.h"
 #include "tests/sanitizer.h"
 
 using namespace sim;
@@ -306,24 +307,25 @@ std::string onlystandin(const std::string& name) {
            " && chmod +x stubbin/only/" + name;
 }
 
-// A run that ends on its parameter file (on any line, in any stage, on REPORT, on a stage of more
-// steps than a stage counts, on a run larger than its memory), on a plot-file name that plotix
-// would not take, on a plot file that another run holds, on an end command that is not there or
-// on a PostScript or PDF file that the end commands could not write ends before it writes
-// anything or simulates a step: its fatal message is all it prints, and the files of the run
-// before, q.grf, q.ps and q.pdf, stay as they were. (The runs that would go through are another
-// run than the one before, so that a plot file written anew would differ.) A row whose run the
-// machine could hold in its memory is left out.
+// A run that ends on its parameter file (on any line, in any stage, on a value out of its range,
+// on REPORT, on a stage of more steps than a stage counts, on a run larger than its memory, on a
+// file that cannot be read twice), on a plot-file name that plotix would not take, on a file of
+// its figure that another run holds (the plot file, or the PostScript or PDF file of another plot
+// file), on an end command that is not there or on a PostScript or PDF file that the end
+// commands could not write ends before it writes anything or simulates a step: its fatal message
+// is all it prints, and the files of the run before, q.grf, q.ps and q.pdf, stay as they were.
+// (The runs that would go through are another run than the one before, so that a plot file
+// written anew would differ.) A row whose run the machine could hold in its memory is left out.
 TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     struct Case {
         std::string par;     // replaces q.par
         std::string args{};  // after "q.par"
         std::string message;
-        bool held = false;    // the test holds q.grf as a run does
+        std::string held{};   // the file that the test holds as a run does
         std::string setup{};  // shell commands run in the directory before the run
         std::string path{};   // PATH, a directory of the run's directory; blank: the stand-ins
         bool alone = false;   // vapron runs from a directory of its own, no plotix beside it
-        double needs = 0;     // bytes of memory the run needs; the message ends with the limit
+        double needs = 0;     // bytes of memory the run needs; the message ends with a limit
     };
     const std::string stage2 = "STAGE = 'b'\nDURATION = 5e-10\n";
     std::string manystages = keeprun;
@@ -362,8 +364,30 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {other, " -" + std::string(194, 'n') + ".grf",
          "plotix not run: the plot file's name with the \"./\" put before its leading \"-\" is "
          "longer than 200 characters."},
-        {other, "", "Plot file q.grf is being written by another run.", true},
-        {other, " ./q.grf", "Plot file ./q.grf is being written by another run.", true},
+        {other, "", "Plot file q.grf is being written by another run.", "q.grf"},
+        {other, " ./q.grf", "Plot file ./q.grf is being written by another run.", "q.grf"},
+        // Another plot file of the same PostScript file, or of the same PDF file, which ps2pdf
+        // writes into the working directory.
+        {other, " q.dat", "PostScript file q.ps is being written by another run.", "q.ps"},
+        {other, " sub/q.grf", "PDF file q.pdf is being written by another run.", "q.pdf",
+         "mkdir sub"},
+        // Values out of their ranges, before the first stage or in a stage.
+        {replaced(keeprun, "TEMPINIT = 300", "TEMPINIT = -1"), "",
+         "Error in line \"TEMPINIT = -1, SEED = 3\": Initial temperature TEMPINIT must be 0 or "
+         "more."},
+        {keeprun + stage2 + "DURATION = -1\n", "",
+         "Error in line \"DURATION = -1\": Duration DURATION must be 0 or more."},
+        {keeprun + "STAGE = 'b', DTPRINT = -1e-9\n", "",
+         "Error in line \"STAGE = 'b', DTPRINT = -1e-9\": Reporting time interval DTPRINT must "
+         "be 0 or more."},
+        {replaced(keeprun, "DTAVE = 0", "DTAVE = -1"), "",
+         "Error in line \"DT = 1e-10, DTPRINT = 1e-9, DTAVE = -1\": Averaging time DTAVE must be "
+         "0 or more."},
+        // A parameter file that a pipe brings: it would be read again for the run.
+        {.par = other,
+         .message = "Input file q.par cannot be read twice, to check the run and then to run it: "
+                    "give a file, not a pipe.",
+         .setup = "mv q.par r.par && mkfifo q.par && { cat r.par > q.par 2>/dev/null & }"},
         // The end commands: not there, or facing files that they could not write.
         {.par = other,
          .message = "Cannot find plotix in a directory of PATH or beside vapron.",
@@ -412,7 +436,6 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
             std::printf("left out (the machine holds the run): %s\n", c.message.c_str());
             continue;
         }
-        const std::string message = c.needs > 0 ? c.message + memorytext(limit) + "." : c.message;
         ScratchDir dir;
         makeearlierrun(dir.path);
         writefile(dir.path / "q.par", c.par);
@@ -428,14 +451,22 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         }
         auto before = dircontents(dir.path);
         FileHold held;
-        if (c.held) {
-            held.fd = ::open((dir.path / "q.grf").c_str(), O_RDONLY | O_CLOEXEC);
+        if (!c.held.empty()) {
+            held.fd = ::open((dir.path / c.held).c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_EQ(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
         }
         auto run = runvapron(dir.path, "q.par" + c.args, setup);
-        EXPECT_EQ(run.status, 1) << message;
-        EXPECT_EQ(run.out, "*** FATAL ERROR: " + message + "\n");
-        EXPECT_EQ(dircontents(dir.path), before) << message;
+        EXPECT_EQ(run.status, 1) << c.message;
+        // The memory the run can have, read by the run itself, ends its message.
+        if (c.needs > 0) {
+            const std::string head = "*** FATAL ERROR: " + c.message;
+            EXPECT_TRUE(run.out.starts_with(head) && run.out.ends_with(" GB.\n") &&
+                        run.out.find('\n') == run.out.size() - 1)
+                << run.out;
+        } else {
+            EXPECT_EQ(run.out, "*** FATAL ERROR: " + c.message + "\n");
+        }
+        EXPECT_EQ(dircontents(dir.path), before) << c.message;
     }
 }
 
@@ -472,37 +503,171 @@ TEST(Program, RunsLargerThanTheirMemoryLimitEndFirst) {
 }
 #endif
 
-// A run holds its plot file until its end commands have run: a second run started then, here by
-// the stand-in plotix of the first or by its stand-in ps2pdf, which wait for it, is refused
-// before it writes anything, and the first run's plot file is the one it wrote, as plotix reads
-// it; the figure of the first run stays the one its ps2pdf made.
+// The memory check compares a run with what the machine has available now and its free swap, as
+// the machine's account gives them (here one of the test's own, of a machine of 100 GB): a run
+// that needs more ends with what it would need and what it can have, before it takes the memory
+// or writes anything. Without MemAvailable (an old kernel) the free memory counts.
+TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
+    const std::string machine = "MemTotal:       97656250 kB\nMemFree:         1000000 kB\n";
+    const std::string available = "MemAvailable:    1953125 kB\n";  // 2 GB
+    const std::string noswap = "SwapTotal:      48828125 kB\nSwapFree:              0 kB\n";
+    const std::string swap = "SwapTotal:      48828125 kB\nSwapFree:         488281 kB\n";
+    const std::string many = replaced(keeprun, "N = 20", "N = 100000000");
+    const std::string particles =
+        "Error in line \"N = 100000000, NTOTAL = 20\": 100000000 particles would need 5.6 GB of "
+        "memory; this run can have ";
+    const std::string averages =
+        "Stage 1 \"a\" would need 16 GB of memory for its particles and its averages over "
+        "1000000000 steps; this run can have ";
+    struct Case {
+        std::string account, par, message;
+    };
+    const Case cases[] = {
+        {machine + available + noswap, many, particles + "2 GB."},
+        {machine + available + swap, many, particles + "2.5 GB."},
+        {"MemTotal:       97656250 kB\nMemFree:         1953125 kB\n" + noswap, many,
+         particles + "2 GB."},
+        {machine + available + swap,
+         replaced(replaced(keeprun, "'Time,Temperature'", "'Time,Temperature,Pressure'"),
+                  "DURATION = 5e-10", "DT = 1e-9, DTAVE = 1, DURATION = 2"),
+         averages + "2.5 GB."},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        writefile(dir.path / "meminfo", c.account);
+        writefile(dir.path / "q.par", c.par);
+        const std::string par = (dir.path / "q.par").string(), grf = (dir.path / "q.grf").string();
+        auto run = [&] {
+            dup2(2, 1);
+            resetsimulator();
+            meminfofile = (dir.path / "meminfo").string();
+            const char* argv[] = {"vapron", par.c_str(), grf.c_str()};
+            sim::vapron(3, const_cast<char**>(argv));
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
+                    "^" + literalpattern("*** FATAL ERROR: " + c.message) + "\n$")
+            << c.message;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "q.grf"));
+    }
+}
+
+// A run holds the files of its figure until its end commands have run: a second run that would
+// write one of them, started then by the stand-in plotix of the first or by its stand-in ps2pdf,
+// which wait for it, is refused before it writes anything, whether it has the same plot file or
+// another one of the same PostScript file or PDF file. The first run's plot file is the one it
+// wrote, as plotix reads it; the figure of the first run stays the one its ps2pdf made. The end
+// commands keep the hold when the first run is killed under them: the stand-in kills it before
+// it starts the second run, and its ps2pdf writes the figure after that.
 TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
     // The second run, once: its own stand-ins, should it get that far, start none.
-    const std::string second = "[ -e second.out ] || { '" + std::string(TEST_BIN_DIR) +
-                               "/vapron' b.par q.grf > second.out 2>&1; echo $? >> second.out; }\n";
+    const auto second = [](const std::string& args) {
+        return "[ -e second.out ] || { '" + std::string(TEST_BIN_DIR) + "/vapron' " + args +
+               " > second.out 2>&1; echo $? >> second.out; }\n";
+    };
+    // Kills the first run (the vapron that the stand-in's shell descends from) and waits until
+    // it is gone, by a signal it cannot catch.
+    const std::string killfirst =
+        "[ -e second.out ] || { p=$$; while [ \"$p\" -gt 1 ] && [ \"$(cat /proc/$p/comm)\" != "
+        "vapron ]; do p=$(cut -d' ' -f4 /proc/$p/stat); done; [ \"$p\" -gt 1 ] && kill -9 $p; "
+        "while [ -e /proc/$p ] && ! grep -q '^State:.*Z' /proc/$p/status; do :; done; }\n";
     const std::string seen = "cat q.grf > seen.grf\n";
     const std::string figure = "echo '%PDF-1.4 the figure of the first run' > q.pdf\n";
-    const std::pair<std::string, std::string> standins[] = {
-        {seen + second, figure},  // plotix starts the second run
-        {seen, second + figure},  // ps2pdf does
+    const std::string plotheld = "Plot file q.grf is being written by another run.";
+    const std::string psheld = "PostScript file q.ps is being written by another run.";
+    const std::string pdfheld = "PDF file q.pdf is being written by another run.";
+    const std::string figurebefore = "%PDF-1.4 the figure before\n";
+    const std::string figurefirst = "%PDF-1.4 the figure of the first run\n";
+    struct Case {
+        std::string plotix, ps2pdf;  // the stand-ins of the first run
+        std::string message;         // of the second run
+        bool killed = false;         // the first run is killed under its end commands
+        std::string pdf;             // the figure at the end
     };
-    for (const auto& [plotix, ps2pdf] : standins) {
+    const Case cases[] = {
+        {seen + second("b.par q.grf"), figure, plotheld, false, figurefirst},
+        {seen, second("b.par q.grf") + figure, plotheld, false, figurefirst},
+        {seen + second("b.par q.dat"), figure, psheld, false, figurefirst},
+        {seen, second("b.par sub/q.grf") + figure, pdfheld, false, figurefirst},
+        {seen + killfirst + second("b.par q.grf"), figure, plotheld, true, figurebefore},
+        {seen + killfirst + second("b.par q.dat"), figure, psheld, true, figurebefore},
+        {seen, killfirst + second("b.par sub/q.grf") + figure, pdfheld, true, figurefirst},
+    };
+    for (const auto& c : cases) {
         ScratchDir dir;
         makeearlierrun(dir.path);
+        std::filesystem::create_directory(dir.path / "sub");
         const std::string plot = readfile(dir.path / "q.grf");
         writefile(dir.path / "b.par", keeprun + "SEED = 4\n");
         RunSetup setup;
-        setup.plotix = plotix;
-        setup.ps2pdf = ps2pdf;
+        setup.plotix = c.plotix;
+        setup.ps2pdf = c.ps2pdf;
         auto run = runvapron(dir.path, "q.par", setup);
-        EXPECT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(readfile(dir.path / "second.out"),
-                  "*** FATAL ERROR: Plot file q.grf is being written by another run.\n1\n")
-            << ps2pdf;
+        if (!c.killed) {
+            EXPECT_EQ(run.status, 0) << run.out;
+        }
+        EXPECT_EQ(readfile(dir.path / "second.out"), "*** FATAL ERROR: " + c.message + "\n1\n")
+            << c.plotix << c.ps2pdf;
         EXPECT_EQ(readfile(dir.path / "seen.grf"), plot);
         EXPECT_EQ(readfile(dir.path / "q.grf"), plot);
-        EXPECT_EQ(readfile(dir.path / "q.pdf"), "%PDF-1.4 the figure of the first run\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "q.dat"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "sub" / "q.grf"));
+        EXPECT_EQ(readfile(dir.path / "q.pdf"), c.pdf) << c.plotix << c.ps2pdf;
     }
+}
+
+// A parameter file that begins with the UTF-8 byte-order mark, as some editors write, runs as
+// the same file without it: the mark is no part of its first line, whether that sets a value or
+// is a comment, and the listing of the plot does not show it.
+TEST(Program, ByteOrderMarkIsNoPartOfTheFirstLine) {
+    for (const std::string& text : {keeprun, "# a run\n" + keeprun}) {
+        ScratchDir dir;
+        writefile(dir.path / "plain.par", text);
+        writefile(dir.path / "marked.par", "\xEF\xBB\xBF" + text);
+        auto plain = runvapron(dir.path, "plain.par plain.grf");
+        auto marked = runvapron(dir.path, "marked.par marked.grf");
+        EXPECT_EQ(marked.status, 0) << marked.out;
+        EXPECT_EQ(marked.out, plain.out);
+        EXPECT_EQ(replaced(readfile(dir.path / "marked.grf"), "marked.par", "plain.par"),
+                  readfile(dir.path / "plain.grf"));
+    }
+}
+
+// Runs that choose a "*" plot-file name at the same moment each take a number of their own:
+// sixteen started together, four times over, all go through, and the numbers 1 to 64 are all
+// taken. (The moment of a choice cannot be held from outside, so the runs are many.)
+TEST(Program, StarNamesChosenAtOnceAreEachRunsOwn) {
+    constexpr int together = 16, rounds = 4;
+    ScratchDir dir;
+    writefile(dir.path / "q.par", "PLOTFILE = 'r*.grf'\n" + keeprun);
+    // The runs of a round wait on a pipe that the shell fills when it has started them all.
+    writefile(dir.path / "together.sh", R"(vapron=$1 rounds=$2 together=$3
+mkfifo gate && exec 3<>gate
+r=1
+while [ $r -le $rounds ]; do
+    i=1; while [ $i -le $together ]; do
+        { read -r x <&3; "$vapron" q.par > out$r-$i 2>&1; echo "status $?" >> out$r-$i; } &
+        i=$((i + 1))
+    done
+    i=1; while [ $i -le $together ]; do echo >&3; i=$((i + 1)); done
+    wait; r=$((r + 1))
+done
+)");
+    RunSetup setup;
+    setup.program = "/bin/sh";
+    auto run = runvapron(dir.path,
+                         "together.sh '" + std::string(TEST_BIN_DIR) + "/vapron' " +
+                             std::to_string(rounds) + " " + std::to_string(together),
+                         setup);
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (int r = 1; r <= rounds; ++r)
+        for (int i = 1; i <= together; ++i) {
+            const auto name = "out" + std::to_string(r) + "-" + std::to_string(i);
+            const auto out = readfile(dir.path / name);
+            EXPECT_TRUE(out.ends_with("\nstatus 0\n") && out.find("FATAL") == std::string::npos)
+                << out;
+        }
+    for (int k = 1; k <= together * rounds; ++k)
+        EXPECT_TRUE(std::filesystem::exists(dir.path / ("r" + std::to_string(k) + ".grf"))) << k;
 }
 
 // A stage may give REPORT again with the columns of the first: spelt otherwise (blanks, empty

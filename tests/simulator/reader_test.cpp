@@ -192,14 +192,9 @@ TEST(ReaderDeathTest, LinesThatFail) {
     };
     ScratchDir dir;
     for (const char* line : lines) {
-        std::string message = "\\*\\*\\* FATAL ERROR: Error reading line \"";
-        for (const char* p = line; *p; ++p) {
-            if (std::string_view("()[]{}.*+?^$|\\").find(*p) != std::string_view::npos)
-                message += '\\';
-            message += *p;
-        }
-        EXPECT_EXIT((dup2(2, 1), readrunline(dir, line)), ::testing::ExitedWithCode(1),
-                    message + "\"\\.")
+        EXPECT_EXIT(
+            (dup2(2, 1), readrunline(dir, line)), ::testing::ExitedWithCode(1),
+            literalpattern("*** FATAL ERROR: Error reading line \"" + std::string(line) + "\"."))
             << line;
     }
 }

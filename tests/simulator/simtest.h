@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "simulator/console.h"
 #include "simulator/state.h"
@@ -115,6 +116,16 @@ inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string&
     setup.redirect = redirect;
     setup.plotix = plotix;
     return runvapron(dir, args, setup);
+}
+
+// A pattern of a death test's message that matches the text exactly as it stands.
+inline std::string literalpattern(std::string_view text) {
+    std::string pattern;
+    for (char c : text) {
+        if (std::string_view("()[]{}.*+?^$|\\").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
 }
 
 // The last line of a program's output.
