@@ -710,19 +710,18 @@ TEST(Program, FilesThatCannotBeReadOrWrittenEndTheRunFirst) {
 }
 
 // A parameter file without line ends, a device that gives nothing but NUL characters, ends the
-// run at once with the message of a line too long.
+// run at once with the message of a line too long. A run that reads on is stopped by timeout,
+// whose status 124 fails the test; the bound lies far above the start of a run on a loaded
+// machine, so that the test does not time the machine.
 TEST(Program, InputWithoutLineEndsEndsAtOnce) {
     ScratchDir dir;
     RunSetup setup;
-    setup.program = "timeout";  // a run that reads on is stopped after 10 s
-    const auto start = std::chrono::steady_clock::now();
+    setup.program = "timeout";
     auto run =
-        runvapron(dir.path, "10 '" + std::string(TEST_BIN_DIR) + "/vapron' /dev/zero z.grf", setup);
-    const auto took = std::chrono::steady_clock::now() - start;
+        runvapron(dir.path, "5 '" + std::string(TEST_BIN_DIR) + "/vapron' /dev/zero z.grf", setup);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "*** FATAL ERROR: Line 1 of input file /dev/zero is longer than 500 characters.\n");
-    EXPECT_LT(took, std::chrono::seconds(1));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "z.grf"));
 }
 
