@@ -124,7 +124,7 @@ function wholefile(    p, rest, after, q, t, depth, i, c, attr, name, before) {
     while (match(rest, /(^|[^[:alnum:]_])(construct|destroy)([^[:alnum:]_]|$)/)) {
         name = substr(rest, RSTART, RLENGTH)
         gsub(/[^[:alnum:]_]/, "", name)
-        before = substr(text, 1, q + RSTART)
+        before = substr(text, q + RSTART > 64 ? q + RSTART - 63 : 1, q + RSTART > 64 ? 64 : q + RSTART)
         after = substr(rest, RSTART + RLENGTH - 1)
         q += RSTART + RLENGTH - 2
         rest = substr(rest, RSTART + RLENGTH - 1)
@@ -180,7 +180,7 @@ FNR == 1 {
             hasword(line, "diagnostic") && line ~ /-W(old-style-cast|cast-qual|everything)([^[:alnum:]_-]|$)/)
             fault("warnings", FNR)
     }
-    if (line ~ /^[ \t]*#/ && hasword(line, "eval") && file ~ /^(interpreter|programs)\// &&
+    if (line ~ /^[ \t]*#/ && line !~ /^[ \t]*#[ \t]*include/ && hasword(line, "eval") && file ~ /^(interpreter|programs)\// &&
         file != "interpreter/executor.cpp" && file != "interpreter/state.h")
         fault("eval", FNR)
     if (line ~ /##/) fault("paste", FNR)
