@@ -279,7 +279,7 @@ parts() {
         while IFS=$'\t' read -r name mtype; do
             [ "$name" = private ] && { private=1; continue; }
             if [[ $mtype == mutable* ]]; then
-                listfaults+="$type::$name in $header: a mutable member of a record, which its const view lets be written"$'\n'
+                listfaults+="$type::$name in $header: a mutable member of a record, which its const view lets be written; keep it a plain member, changed through the owner's routines"$'\n'
             fi
             k=$((k + 1))
             names[k]=b$k
@@ -383,7 +383,7 @@ while read -r name owner header kind type; do
             recordheader[$header]=1
             ;;
         writableview)
-            listfaults+="$name in $header: a view that is not const, through which its record is written"$'\n'
+            listfaults+="$name in $header: a view that is not const, through which its record is written; declare it \"extern const T& $name;\""$'\n'
             ;;
     esac
 done < <(bash cmake/records.sh .)
@@ -391,10 +391,10 @@ done < <(bash cmake/records.sh .)
 while read -r name header; do classheader[$name]=$header; done < <(classes)
 while read -r record view constness; do
     if [ "$constness" != const ]; then
-        listfaults+="$view: defined as a view of $record that is not const"$'\n'
+        listfaults+="$view: defined as a view of $record that is not const; define it as \"const T& $view = $record;\""$'\n'
     fi
     [ "${known[$view]:-}" = view ] || [ "${known[$view]:-}" = writableview ] ||
-        listfaults+="$view: a view of $record that no header declares"$'\n'
+        listfaults+="$view: a view of $record that no header declares; declare it \"extern const T& $view;\" at the start of a line of its owner's header"$'\n'
     viewsof[$record]+="$view"$'\n'
     recordof[$view]=$record
     defined[$view]=1
@@ -586,8 +586,12 @@ plantall evalplants "$planted" "$control" "$alone" "$alonecontrol"
 
 # The compilations, two at a time: the owner's form must pass, the planted one's failures are
 # read below. A unit without plants is left out, and its file removed.
-"$cxx" "${pchflags[@]}" >/dev/null 2>&1 || rm -f "$work/plants.h.$pch"
+pchmade=
 compile() {
+    if [ -z "$pchmade" ]; then
+        "$cxx" "${pchflags[@]}" >/dev/null 2>&1 || rm -f "$work/plants.h.$pch"
+        pchmade=1
+    fi
     while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
     { "$cxx" "${flags[@]}" "$@" -I"$work/include" >"${*: -1}.log" 2>&1; echo $? >"${*: -1}.status"; } &
 }
