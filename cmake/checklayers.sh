@@ -147,14 +147,18 @@ forbid "another subsystem includes the simulator" "$apart" "simulator" "${others
 # every library the routes around a const view or a name that the compiler lets through and a
 # text rule catches: the casts that take const away (const_cast, a pointer made by
 # reinterpret_cast or bit_cast; the build refuses the old-style cast, and g++ a functional cast
-# that takes const away), a pointer or reference type named by an alias or a decltype (for a
-# functional cast), construction in place, va_arg, reserved names, a union, a symbol named in a
-# string or given another name, a variable declared other than at the start of a header's line,
-# a mutable member, a pasted name, an include the rules here cannot read; and, in the interpreter
-# and the programs, the evaluation context of the statements named outside the executor, which
-# hands it down the statement road as a parameter, or an alias of interp through which it would
-# be reached. The tests and benchmarks may include the writable headers, to set up a case, but put
-# a record back to its start only through the owner's reset routine.
+# that takes const away), a pointer or reference type to what is not const named by an alias or a
+# decltype (for a functional cast), the standard library's construction in place, va_arg, the
+# compiler's internals, a union, a symbol named in a string or given another name, a pragma that
+# switches off the warnings that refuse a cast, a variable declared other than at the start of a
+# header's line, a mutable member, a pasted name, an include the rules here cannot read; and, in
+# the interpreter and the programs, the evaluation context of the statements reached as a member
+# outside the executor, which hands it down the statement road as a parameter, or an alias of
+# interp through which it would be reached. Ordinary code that comes near these stays taken: an
+# alias to const, a local named eval, [[gnu::always_inline]], #pragma GCC diagnostic, __cplusplus,
+# a construct or destroy of the file's own class (cmake/layercases.sh holds the line each rule
+# draws). The tests and benchmarks may include the writable headers, to set up a case, but put a
+# record back to its start only through the owner's reset routine.
 
 # The files that define the lent records, each of its own one: the header it defines, in lent.
 definer() {
