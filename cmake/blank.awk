@@ -3,8 +3,9 @@
 # on its first line, the lines it took left empty, so that every line keeps its number), comments
 # are blanked, the text of a string or character literal is taken out and its quotes kept (a raw
 # string's too, over as many lines as it runs), and digraphs and the spelled-out operators (bitand,
-# and, not, ...) are written as their usual tokens. The header name of an #include stays as it
-# stands. With -v dir=D, writes each file's text to D/file instead (its directory must exist).
+# and, not, ...) are written as their usual tokens. The header name of an #include and the text
+# of a pragma's strings (the warning it names) stay as they stand. With -v dir=D, writes each
+# file's text to D/file instead (its directory must exist).
 # Used by checklayers.sh and records.sh.
 #
 #     awk -f blank.awk [-v dir=D] file...
@@ -55,6 +56,14 @@ function blank(s,    out, tok, p, delim) {
             if (p == 0) p = length(s)
             out = out "\"" substr(s, 1, p)
             s = substr(s, p + 1)
+        } else if (tok == "\"" && out ~ /^[ \t]*(#|%:)[ \t]*pragma([ \t]|$)/) {  # the warning a pragma names
+            if (match(s, /^([^"\\]|\\.)*"/)) {
+                out = out "\"" substr(s, 1, RLENGTH)
+                s = substr(s, RLENGTH + 1)
+            } else {
+                out = out "\"" s
+                s = ""
+            }
         } else if (out ~ /(^|[^[:alnum:]_])(u8|u|U|L)?R$/) {  # a raw string: R"delimiter(...)delimiter"
             p = index(s, "(")
             delim = p > 0 ? substr(s, 1, p - 1) : ""

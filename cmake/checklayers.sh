@@ -4,13 +4,21 @@
 # interpreter/ or plotting/, plotting/ nothing of interpreter/; the simulator's files include
 # nothing of the other four, and theirs nothing of simulator/. Then checks that no library but the
 # owner of a global record can name it or include the header that makes it writable (see below).
-# Every rule reads a file's code as the compiler sees it (cmake/blank.awk). Prints every line that
-# breaks a rule; exits 1 when there is one, or when it finds nothing to check. Checks the tree it
-# stands in, or the one given.
+# Every rule reads a file's code as the compiler sees it (cmake/blank.awk). With --include, also
+# checks the include path the build gives library code (folders joined by ":"): each folder on it
+# holds the libraries' folders and nothing else, so that library code includes only what the
+# rules here read. Prints every fault, each under a heading that begins with the rule's name and
+# a line with the ordinary form to write instead; exits 1 when there is one, or when it finds
+# nothing to check. Checks the tree it stands in, or the one given.
 #
-#     checklayers.sh [tree]
+#     checklayers.sh [--include dir:dir...] [tree]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+includepath=
+if [ "${1:-}" = --include ]; then
+    includepath=${2:?usage: checklayers.sh [--include dir:dir...] [tree]}
+    shift 2
+fi
 cd "${1:-$here/..}" || exit 1
 
 status=0
@@ -23,56 +31,108 @@ nothing() {
     fi
 }
 
-# forbid "what" pattern file...: every include of a directory the pattern names is a fault.
+# forbid "what" "instead" pattern file...: every include of a directory the pattern names is a
+# fault.
 forbid() {
-    local what=$1 pattern=$2
-    shift 2
+    local what=$1 instead=$2 pattern=$3
+    shift 3
     [ $# -gt 0 ] || return 0
     local found
     found=$(cd "$blank" && grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($pattern)[/.]" "$@" 2>/dev/null)
     if [ -n "$found" ]; then
-        echo "$what:"
+        echo "layers: $what"
+        echo "  instead: $instead"
         echo "$found"
         status=1
     fi
 }
 
-# The source files of a set of areas: their library, tests and benchmarks.
-sources() {
-    for area in "$@"; do
-        find "$area" "tests/$area" -name '*.h' -o -name '*.cpp' 2>/dev/null
-        find bench -name "${area}_*.cpp" 2>/dev/null
-    done
-}
-
-mapfile -t foundation < <(sources foundation)
-mapfile -t language < <(sources language)
-mapfile -t plotting < <(sources plotting)
-mapfile -t others < <(sources foundation language interpreter plotting; find programs -name '*.cpp' ! -name vapron.cpp 2>/dev/null)
-mapfile -t simulator < <(sources simulator; find programs -name vapron.cpp 2>/dev/null)
+# Every source file of the libraries, the programs, the tests and the benchmarks, and the files of
+# each area: its library, its tests and its benchmarks; of programs/, vapron's main is the
+# simulator's, the others belong with the four libraries.
+mapfile -t every < <(find foundation language plotting interpreter simulator programs tests bench \
+    \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+foundation=() language=() plotting=() others=() simulator=()
+production=() libheaders=() harness=()
+for file in "${every[@]}"; do
+    case $file in
+        tests/*/*) area=${file#tests/} area=${area%%/*} ;;
+        bench/*.cpp) area=${file#bench/} area=${area%%_*} ;;
+        programs/vapron.cpp) area=simulator ;;
+        programs/*.cpp) area=programs ;;
+        *) area=${file%%/*} ;;
+    esac
+    case $area in
+        foundation) foundation+=("$file") others+=("$file") ;;
+        language) language+=("$file") others+=("$file") ;;
+        plotting) plotting+=("$file") others+=("$file") ;;
+        interpreter | programs) others+=("$file") ;;
+        simulator) simulator+=("$file") ;;
+    esac
+    case $file in
+        tests/* | bench/*) harness+=("$file") ;;
+        simulator/* | programs/vapron.cpp) ;;
+        *) production+=("$file") ;;
+    esac
+    case $file in
+        foundation/*.h | language/*.h | plotting/*.h | interpreter/*.h) libheaders+=("$file") ;;
+    esac
+done
 nothing ${#foundation[@]} "no file of foundation/"
 nothing ${#language[@]} "no file of language/"
 nothing ${#plotting[@]} "no file of plotting/"
 nothing ${#others[@]} "no file of the four libraries"
 nothing ${#simulator[@]} "no file of simulator/"
 
+# The include path of library code: each folder on it holds the libraries' folders (a link to
+# each, as the build makes it) and nothing else. The project's root there would let library code
+# include from tests/, bench/ or a folder added later, which no rule here reads.
+if [ -n "$includepath" ]; then
+    declare -A outside=()
+    IFS=: read -ra dirs <<<"$includepath"
+    for dir in "${dirs[@]}"; do
+        [ -n "$dir" ] || continue
+        if [ ! -d "$dir" ]; then
+            echo "includepath: $dir, on the include path of library code, is no folder"
+            echo "  instead: build the project (cmake/subsystem.cmake makes the folder) and check again"
+            status=1
+            continue
+        fi
+        for entry in "$dir"/* "$dir"/.[!.]*; do
+            [ -e "$entry" ] || [ -L "$entry" ] || continue
+            name=${entry##*/}
+            case $name in
+                foundation | language | plotting | interpreter | simulator)
+                    [ "$(realpath "$entry")" = "$(realpath "$name")" ] && continue ;;
+            esac
+            outside[$dir]+=" $name"
+        done
+    done
+    for dir in "${!outside[@]}"; do
+        echo "includepath: $dir, on the include path of library code, holds what the rules here do not read:${outside[$dir]}"
+        echo "  instead: a folder that holds a link to each library's folder and nothing else (cmake/subsystem.cmake)"
+        status=1
+    done
+    nothing ${#dirs[@]} "no folder on the include path given"
+fi
+
 # The code of every file as the compiler reads it (cmake/blank.awk), under $blank: lines joined
 # where a backslash continues them, comments and the text of literals blanked, digraphs and
 # spelled-out operators written as their usual tokens. Every rule below reads this code.
 blank=$(mktemp -d)
 trap 'rm -rf "$blank"' EXIT
-mapfile -t every < <({ find tests bench \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null
-    printf '%s\n' "${others[@]}" "${simulator[@]}"; } | sort -u)
 if [ ${#every[@]} -gt 0 ]; then
-    for file in "${every[@]}"; do dirname "$file"; done | sort -u | (cd "$blank" && xargs mkdir -p)
+    printf '%s\n' "${every[@]%/*}" | sort -u | (cd "$blank" && xargs mkdir -p)
     awk -v dir="$blank" -f "$here/blank.awk" "${every[@]}"
 fi
 
-forbid "foundation/ includes a higher layer" "language|interpreter|plotting|simulator" "${foundation[@]}"
-forbid "language/ includes a higher layer" "interpreter|plotting|simulator" "${language[@]}"
-forbid "plotting/ includes the executor" "interpreter|simulator" "${plotting[@]}"
-forbid "the simulator includes another subsystem" "foundation|language|interpreter|plotting" "${simulator[@]}"
-forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
+lower="move what both need into the lower layer, or pass it down as a parameter"
+apart="the simulator shares no code with the others: keep its own copy in simulator/"
+forbid "foundation/ includes a higher layer" "$lower" "language|interpreter|plotting|simulator" "${foundation[@]}"
+forbid "language/ includes a higher layer" "$lower" "interpreter|plotting|simulator" "${language[@]}"
+forbid "plotting/ includes the executor" "$lower" "interpreter|simulator" "${plotting[@]}"
+forbid "the simulator includes another subsystem" "$apart" "foundation|language|interpreter|plotting" "${simulator[@]}"
+forbid "another subsystem includes the simulator" "$apart" "simulator" "${others[@]}"
 
 # The records. A record is a variable at namespace scope that can be written; cmake/records.sh
 # finds the ones the headers declare, so that a record added later is covered without a list to
@@ -87,14 +147,18 @@ forbid "another subsystem includes the simulator" "simulator" "${others[@]}"
 # every library the routes around a const view or a name that the compiler lets through and a
 # text rule catches: the casts that take const away (const_cast, a pointer made by
 # reinterpret_cast or bit_cast; the build refuses the old-style cast, and g++ a functional cast
-# that takes const away), a pointer or reference type named by an alias or a decltype (for a
-# functional cast), construction in place, va_arg, reserved names, a union, a symbol named in a
-# string or given another name, a variable declared other than at the start of a header's line,
-# a mutable member, a pasted name, an include the rules here cannot read; and, in the interpreter
-# and the programs, the evaluation context of the statements named outside the executor, which
-# hands it down the statement road as a parameter, or an alias of interp through which it would
-# be reached. The tests and benchmarks may include the writable headers, to set up a case, but put
-# a record back to its start only through the owner's reset routine.
+# that takes const away), a pointer or reference type to what is not const named by an alias or a
+# decltype (for a functional cast), the standard library's construction in place, va_arg, the
+# compiler's internals, a union, a symbol named in a string or given another name, a pragma that
+# switches off the warnings that refuse a cast, a variable declared other than at the start of a
+# header's line, a mutable member, a pasted name, an include the rules here cannot read; and, in
+# the interpreter and the programs, the evaluation context of the statements reached as a member
+# outside the executor, which hands it down the statement road as a parameter, or an alias of
+# interp through which it would be reached. Ordinary code that comes near these stays taken: an
+# alias to const, a local named eval, [[gnu::always_inline]], #pragma GCC diagnostic, __cplusplus,
+# a construct or destroy of the file's own class (cmake/layercases.sh holds the line each rule
+# draws). The tests and benchmarks may include the writable headers, to set up a case, but put a
+# record back to its start only through the owner's reset routine.
 
 # The files that define the lent records, each of its own one: the header it defines, in lent.
 definer() {
@@ -105,16 +169,13 @@ definer() {
     esac
 }
 
-mapfile -t libheaders < <(find foundation language plotting interpreter -name '*.h' 2>/dev/null | sort)
-mapfile -t production < <(find foundation language plotting interpreter programs \
-    \( -name '*.h' -o -name '*.cpp' \) ! -name vapron.cpp 2>/dev/null | sort)
-mapfile -t harness < <(find tests bench \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 
 # A view is a const reference; a name is declared by one header.
 declare -A writable=() names=() declared=()
 while read -r name owner header kind _; do
     if [ -n "${declared[$name]:-}" ]; then
-        echo "$name is declared by two headers, ${declared[$name]} and $header"
+        echo "declared: $name is declared by two headers, ${declared[$name]} and $header"
+        echo "  instead: declare each variable in one header, its owner's"
         status=1
     fi
     declared[$name]=$header
@@ -124,7 +185,8 @@ while read -r name owner header kind _; do
             names[$name]=$owner
             ;;
         writableview)
-            echo "$name in $header: a view that is not const, through which its record is written:"
+            echo "writableview: $name in $header, a view that is not const, through which its record is written"
+            echo "  instead: extern const T& $name; in the header, const T& $name = record; where it is defined"
             grep -nwE "^extern.*$name" "$header" | sed "s|^|$header:|"
             status=1
             ;;
@@ -171,7 +233,6 @@ found=$([ ${#production[@]} -eq 0 ] || {
         else { library[$2] = $3; names[$2] = $4; lent[$2] = $5; lentowner[$2] = $6 }
         next
     }
-    FNR == 1 { flushfile(); file = FILENAME }
     {
         line = $0
         if (match(line, /^[ \t]*#[ \t]*include[ \t]*["<][^">]+[">]/)) {
@@ -179,8 +240,8 @@ found=$([ ${#production[@]} -eq 0 ] || {
             sub(/^[^"<]*["<]/, "", included)
             sub(/[">]$/, "", included)
             o = writable[included]
-            if (o != "" && o != library[file] && lent[file] != included)
-                includes = includes file ":" FNR ": " line "\n" (o "/")
+            if (o != "" && o != library[FILENAME] && lent[FILENAME] != included)
+                includes = includes FILENAME ":" FNR ": " $0 "   <- the records of " o "/\n"
             sub(/["<][^">]+[">]/, "\"\"", line)
         }
         words = line
@@ -188,29 +249,30 @@ found=$([ ${#production[@]} -eq 0 ] || {
         k = split(words, w, " ")
         for (i = 1; i <= k; i++) {
             o = owner[w[i]]
-            if (o != "" && o != names[file] && o != lentowner[file]) {
-                named = named file ":" FNR ":" $0 "\n"
+            if (o != "" && o != names[FILENAME] && o != lentowner[FILENAME]) {
+                named = named FILENAME ":" FNR ": " $0 "   <- " w[i] ", a record of " o "/\n"
                 break
             }
         }
     }
-    function flushfile(    n, parts, j) {
+    END {
         if (includes != "") {
-            n = split(includes, parts, "\n")
-            for (j = 1; j < n; j += 2) {
-                print file " includes the writable records of " parts[j + 1] ":"
-                print parts[j]
-            }
+            print "writable: headers that make the records of another library writable, included outside it"
+            print "  instead: the header of the record\047s const view (foundation/messages.h for msgstate); change the record through its owner\047s routines"
+            printf "%s", includes
         }
-        if (named != "") printf "%s names a record of another library:\n%s", file, named
-        includes = named = ""
-    }
-    END { flushfile() }' - "${production[@]}"))
+        if (named != "") {
+            print "names: the names of the records of another library, which only their owner\047s files use (a local, a parameter or a member of the same name is taken for the record: a text rule cannot tell them apart)"
+            print "  instead: read the record through its const view and change it through its owner\047s routines; rename a local, parameter or member that bears the name of a record (history, redirect)"
+            printf "%s", named
+        }
+    }' - "${production[@]}"))
 if [ -n "$found" ]; then
     echo "$found"
     status=1
 fi
-found=$([ ${#production[@]} -eq 0 ] || cd "$blank" && awk -f "$here/routes.awk" "${production[@]}")
+found=$([ ${#production[@]} -eq 0 ] || cd "$blank" &&
+    awk -f "$here/routes.awk" pass=1 "${production[@]}" pass=2 "${production[@]}")
 if [ -n "$found" ]; then
     echo "$found"
     status=1
@@ -221,7 +283,8 @@ found=$([ ${#harness[@]} -eq 0 ] || [ ${#names[@]} -eq 0 ] || cd "$blank" &&
     grep -HnwE "($(IFS='|'; echo "${!names[*]}"))[[:space:]]*=[[:space:]]*[[:alnum:]_:]*[[:space:]]*\{[[:space:]]*\}" \
         "${harness[@]}")
 if [ -n "$found" ]; then
-    echo "a test resets a record by hand:"
+    echo "reset: a test or benchmark that puts a record back to its start by hand"
+    echo "  instead: the owner's reset routine (resetfoundation(), resetlanguage(), ...)"
     echo "$found"
     status=1
 fi

@@ -2,23 +2,27 @@
 # Plants writes of every global record into a file of the library above its owner, by every route
 # around a const view or a name, and checks that each one is refused: by the compiler (a record
 # read through a const view, or one the file cannot name at all; a cast under -Werror with
-# -Wold-style-cast and -Wcast-qual) or else by cmake/checklayers.sh (the casts, pointer types
-# named for a functional cast, construction in place, va_arg, reserved names, a union, a symbol
-# named in a string, a variable declared anew, a pasted name, the writable header however
-# included). The records are the ones cmake/records.sh finds in the headers, so a record or a
-# const view added later is planted without an edit here, and that list is first held against
-# what the libraries hold: every global object nm lists in the libraries given is a record, a
-# view or a constant the list knows, every view is const, in its header and its definition, and
-# no record's type has a mutable member. A list that fails this is reported with what the layer
-# check says of the tree, and nothing is planted. Also plants, in a file of the interpreter, the
-# routes to the executor's evaluation context (interp.eval), which the layer check refuses
-# outside the executor. Each plant is first compiled as the owner writes, against the writable
-# record, and must pass cleanly there: a plant refused for another reason (a slip in the plant, a
-# warning) cannot count as refused. Prints the table of plants and records with what refused each,
-# then the table of the routes known to get through (planted and compiled the same way), which
-# are left to review. Exits 1 when a plant gets through, a control fails, a record gets fewer
-# plants than its parts call for, or a way of refusing that the table stands for refuses none of
-# them: a check that planted nothing fails.
+# -Wold-style-cast and -Wcast-qual) or else by cmake/checklayers.sh (the casts, pointer types to
+# what is not const named for a functional cast, the standard library's construction in place,
+# va_arg, the compiler's internals, a union, a symbol named in a string or given another name, a
+# variable declared anew, a pasted name, the writable header however included). The plants
+# compile as library code does, with the libraries' folders alone on the include path. The
+# records are the ones cmake/records.sh finds in the headers, so a record or a const view added
+# later is planted without an edit here, and that list is first held against what the libraries
+# given hold: every global object nm lists in them is a record, a view or a constant the list
+# knows, every record of the list and every view of one is among those objects, each library
+# given holds some, every view is const, in its header and its definition, and no record's type
+# has a mutable member. A list that fails this is reported with what the layer check says of the
+# tree, and nothing is planted. Also plants, in a file of the interpreter, the routes to the
+# executor's evaluation context (interp.eval), which the layer check refuses outside the
+# executor. Each plant is first compiled as the owner writes, against the writable record, and
+# must pass cleanly there: a plant refused for another reason (a slip in the plant, a warning)
+# cannot count as refused. Prints the table of plants and records with what refused each, then
+# the table of the routes known to get through (planted and compiled the same way), which are
+# left to review; these are the routes planted here, not every route there is (README.md).
+# Exits 1 when a plant gets through, a control fails, a record gets fewer plants than its parts
+# call for, or a way of refusing that the table stands for refuses none of them: a check that
+# planted nothing fails.
 #
 # --without plants or --without records leaves out every plant or every record, as a table
 # emptied or read wrong would, and the check must fail (the ctest cases records.noplants and
@@ -48,17 +52,31 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wshadow -Wconversion -Wold-style-cast -Wcast-qual -Werror)
+flags=(-std=c++20 -Wall -Wextra -Wshadow -Wconversion -Wold-style-cast -Wcast-qual -Werror)
+pch=gch
 if "$cxx" --version | grep -qi clang; then
     flags+=(-Wno-sign-conversion -ferror-limit=0)
+    pch=pch
 fi
 
+# The standard headers every unit of plants includes, given to each compilation by -include.
+# Before the plants are compiled they are compiled once ahead: the compiler then takes the
+# precompiled header (plants.h.gch for g++, plants.h.pch for clang) for plants.h, and a unit's own
+# includes of them are read no more. Where it cannot be made, the compilers read plants.h itself.
+stdheaders=(dlfcn.h algorithm array bit cstdarg cstdint cstring functional iosfwd string type_traits
+    utility vector)
+printf '#include <%s>\n' "${stdheaders[@]}" >"$work/plants.h"
+pchflags=("${flags[@]}" -x c++-header "$work/plants.h" -o "$work/plants.h.$pch")
+flags+=(-fsyntax-only -include "$work/plants.h")
+
 # A copy of the tree, so that the layer check sees the planted files where they stand; the check
-# reads the copy, its scripts too.
+# reads the copy, its scripts too. The plants compile as library code does: the include path
+# holds a link to each library's folder of the copy and nothing else (cmake/subsystem.cmake).
 tree=$work/tree
-mkdir "$tree"
+mkdir "$tree" "$work/include"
 cp -r "$root"/{foundation,language,plotting,interpreter,programs,cmake,tests,bench} "$tree"
 cd "$tree" || exit 1
+for library in foundation language plotting interpreter; do ln -s "$tree/$library" "$work/include/$library"; done
 
 # The faults of --plant: each an edit of the copy and a file that writes through it, which must
 # compile, so that the fault is one.
@@ -94,7 +112,7 @@ case $fault in
         exit 2
         ;;
 esac
-if [ -n "$fault" ] && ! "$cxx" "${flags[@]}" -I. "$faultfile"; then
+if [ -n "$fault" ] && ! "$cxx" "${flags[@]}" -I"$work/include" "$faultfile"; then
     echo "cannot plant $fault: $faultfile does not compile"
     exit 2
 fi
@@ -206,7 +224,7 @@ above() {
 
 # The code of the libraries' files as the compiler reads it (cmake/blank.awk), under $work/code.
 code=$work/code
-for file in "${libsources[@]}" "${libheaders[@]}"; do dirname "$file"; done | sort -u |
+printf '%s\n' "${libsources[@]%/*}" "${libheaders[@]%/*}" | sort -u |
     (mkdir -p "$code" && cd "$code" && xargs -r mkdir -p)
 [ ${#libsources[@]} -eq 0 ] || awk -v dir="$code" -f cmake/blank.awk "${libsources[@]}" "${libheaders[@]}"
 
@@ -261,7 +279,7 @@ parts() {
         while IFS=$'\t' read -r name mtype; do
             [ "$name" = private ] && { private=1; continue; }
             if [[ $mtype == mutable* ]]; then
-                listfaults+="$type::$name in $header: a mutable member of a record, which its const view lets be written"$'\n'
+                listfaults+="$type::$name in $header: a mutable member of a record, which its const view lets be written; keep it a plain member, changed through the owner's routines"$'\n'
             fi
             k=$((k + 1))
             names[k]=b$k
@@ -303,7 +321,7 @@ applies() {
 }
 
 # Fills in a plant for the record whose parts are in the variables r w t i z c e b h, as plant
-# number k, with the member given, into the variable filled.
+# number k of column n, with the member given, into the variable filled.
 fill() {
     local code=${1#!} member=${2:-} part=$i
     [ "$part" = - ] && part=
@@ -325,14 +343,17 @@ fill() {
     code=${code//%M%/$member}
     code=${code//%K%/$k}
     code=${code//plant()/plant$k()}
+    code=${code//zerot(/zerot$n(}
+    code=${code//zero(/zero$n(}
     code=${code//%J%/\\$'\n'}
     filled=${code//%N%/$'\n'}
 }
 
-# The head of a translation unit of plants: the headers given, then the standard ones the plants
-# use and the two routines that take the record. The plants follow. (<memory> is left out for its
-# time: libstdc++'s <vector> declares construct_at and the uninitialized_ routines, and a library
-# that did not would fail the controls.)
+# The head of column n's plants in a translation unit: the headers given, then the standard ones
+# the plants use and the two routines that take the record (zeroN and zerotN, which the plants'
+# zero and zerot name). The plants follow. (<memory> is left out for its time: libstdc++'s
+# <vector> declares construct_at and the uninitialized_ routines, and a library that did not would
+# fail the controls.)
 unit() {
     local t=$1 part=$2 zero=$3 header
     shift 3
@@ -340,12 +361,11 @@ unit() {
     for header in "$@"; do
         [ "$header" = - ] || echo "#include \"$header\""
     done
-    printf '#include <%s>\n' dlfcn.h algorithm array bit cstdarg cstdint cstring functional iosfwd \
-        string type_traits utility vector
+    printf '#include <%s>\n' "${stdheaders[@]}"
     [ -n "$t" ] || return 0
     echo 'namespace {'
-    echo "[[maybe_unused]] void zero($t& r) { r$part = $zero; }"
-    echo "template <class X> [[maybe_unused]] void zerot(X& r) { r$part = $zero; }"
+    echo "[[maybe_unused]] void zero$n($t& r) { r$part = $zero; }"
+    echo "template <class X> [[maybe_unused]] void zerot$n(X& r) { r$part = $zero; }"
     echo '}  // namespace'
 }
 
@@ -353,7 +373,7 @@ unit() {
 # record; held against the objects nm lists in the libraries. What does not hold is a fault of
 # the list.
 listfaults=
-declare -A recordheader classheader viewsof known symbol defined
+declare -A recordheader classheader viewsof recordof known symbol defined
 records=()
 while read -r name owner header kind type; do
     known[$name]=$kind
@@ -363,7 +383,7 @@ while read -r name owner header kind type; do
             recordheader[$header]=1
             ;;
         writableview)
-            listfaults+="$name in $header: a view that is not const, through which its record is written"$'\n'
+            listfaults+="$name in $header: a view that is not const, through which its record is written; declare it \"extern const T& $name;\""$'\n'
             ;;
     esac
 done < <(bash cmake/records.sh .)
@@ -371,11 +391,12 @@ done < <(bash cmake/records.sh .)
 while read -r name header; do classheader[$name]=$header; done < <(classes)
 while read -r record view constness; do
     if [ "$constness" != const ]; then
-        listfaults+="$view: defined as a view of $record that is not const"$'\n'
+        listfaults+="$view: defined as a view of $record that is not const; define it as \"const T& $view = $record;\""$'\n'
     fi
     [ "${known[$view]:-}" = view ] || [ "${known[$view]:-}" = writableview ] ||
-        listfaults+="$view: a view of $record that no header declares"$'\n'
+        listfaults+="$view: a view of $record that no header declares; declare it \"extern const T& $view;\" at the start of a line of its owner's header"$'\n'
     viewsof[$record]+="$view"$'\n'
+    recordof[$view]=$record
     defined[$view]=1
 done < <(views)
 for name in "${!known[@]}"; do
@@ -388,7 +409,10 @@ done
 # plants that name one): data of external linkage, less the compiler's own (type information,
 # guard variables, reserved names and names with a point) and the standard library's; a function
 # or a static of one has a parenthesis. (An inline variable of an object compiled for the link,
-# as with g++'s -flto, is listed as weak, as a function is.)
+# as with g++'s -flto, is listed as weak, as a function is.) Each library given holds some, and
+# every record of the list, and every view of one, is one of them: a library left out, or an
+# empty archive in its place, leaves records that no library given defines. (A view of a record
+# the list does not know, such as the cache check's, may be compiled in one build alone.)
 objects=0
 declare -A object
 if [ ${#libraries[@]} -eq 0 ]; then
@@ -400,7 +424,9 @@ for library in "${libraries[@]}"; do
         listfaults+="nm cannot read $library: $(head -3 "$work/nm.err")"$'\n'
         continue
     fi
+    held=0
     while read -r raw name; do
+        held=$((held + 1))
         [ -n "${object[$name]:-}" ] || objects=$((objects + 1))
         object[$name]=1
         symbol[$name]=$raw
@@ -418,9 +444,17 @@ for library in "${libraries[@]}"; do
             gsub(/\[abi:[^]]*\]/, "", name)
             print r[3], name
         }' | sort -u -k2)
+    if [ $held -eq 0 ]; then
+        listfaults+="nothing to check: nm lists no global object in $(basename "$library"), a library given"$'\n'
+    fi
 done
-if [ ${#libraries[@]} -gt 0 ] && [ $objects -eq 0 ]; then
-    listfaults+="nothing to check: nm lists no global object in the libraries given"$'\n'
+if [ ${#libraries[@]} -gt 0 ]; then
+    while read -r name; do
+        [ -z "${object[$name]:-}" ] || continue
+        if [ "${known[$name]}" = record ] || [ "${known[${recordof[$name]:-}]:-}" = record ]; then
+            listfaults+="$name: a ${known[$name]/writableview/view} of cmake/records.sh that none of the libraries given defines; give every library that defines the records (${#libraries[@]} given)"$'\n'
+        fi
+    done < <(printf '%s\n' "${!known[@]}" | sort)
 fi
 
 # The parts of each record, which also find a mutable member.
@@ -454,9 +488,10 @@ labels=()           # per column: the name the file sees, and its file's library
 places=()
 hidden=()           # per column: 1 when the file cannot name the record at all
 tables=()           # per column: the plants planted in it
-units=()            # per unit: "column planted control"
+units=()            # per planted unit: "column planted"
 declare -A written  # the planted units that have plants
 declare -A length   # the planted units: their lines
+declare -A controls # the controls, one for the columns of a table in a library: "written"
 n=0
 
 # Writes the plants of a table that apply to column n into its planted units and controls: the
@@ -473,6 +508,7 @@ plantall() {
         target=$planted file=$control
         [[ $code == !* ]] && target=$alone file=$alonecontrol
         written[$target]=1
+        controls[$file]=written
         j=0
         for member in "${list[@]}"; do
             j=$((j + 1))
@@ -491,23 +527,32 @@ plantall() {
 }
 
 # Starts column n: its label and place, and the units its plants go into (the second only
-# written when a plant needs it), each headed by the headers given.
+# written when a plant needs it), each headed by the headers given. A column's planted units are
+# its own, since a compiler reports a failed template (std::exchange, std::fill) at its first use
+# alone; the owner's form of the plants, which must compile whole, goes into one control for the
+# columns of a table in a library, each column's head before its plants.
 column() {
-    local label=$1 library=$2 table=$3 alonehead
+    local label=$1 library=$2 table=$3 head newlines
     shift 3
     n=$((n + 1))
     labels[n]=$label
     places[n]=$library/
     tables[n]=$table
-    unit "$t" "$i" "$z" "$@" >"$tree/$library/planted$n.cpp"
-    unit "$t" "$i" "$z" "$@" "$h" >"$work/control$n.cpp"
-    alonehead=$(unit "$t" "$i" "$z" "$typeh")
-    printf '%s\n' "$alonehead" >"$tree/$library/planted${n}b.cpp"
-    printf '%s\n' "$alonehead" >"$work/control${n}b.cpp"
-    units+=("$n $tree/$library/planted$n.cpp $work/control$n.cpp")
-    units+=("$n $tree/$library/planted${n}b.cpp $work/control${n}b.cpp")
-    length[$tree/$library/planted$n.cpp]=$(wc -l <"$tree/$library/planted$n.cpp")
-    length[$tree/$library/planted${n}b.cpp]=$(wc -l <"$tree/$library/planted${n}b.cpp")
+    planted=$tree/$library/planted$n.cpp control=$work/control-$library-$table.cpp
+    alone=$tree/$library/planted${n}b.cpp alonecontrol=$work/control${n}b.cpp
+    head=$(unit "$t" "$i" "$z" "$@")
+    printf '%s\n' "$head" >"$planted"
+    newlines=${head//[^$'\n']/}
+    length[$planted]=$((${#newlines} + 1))
+    unit "$t" "$i" "$z" "$@" "$h" >>"$control"
+    controls[$control]=${controls[$control]:-}
+    head=$(unit "$t" "$i" "$z" "$typeh")
+    printf '%s\n' "$head" >"$alone"
+    printf '%s\n' "$head" >"$alonecontrol"
+    newlines=${head//[^$'\n']/}
+    length[$alone]=$((${#newlines} + 1))
+    controls[$alonecontrol]=
+    units+=("$n $planted" "$n $alone")
 }
 
 k=0
@@ -530,53 +575,53 @@ for record in "${records[@]}"; do
         fi
         column "$r" "$library" plants "$viewheader" "$typeh"
         hidden[n]=$([ "$r" = "$w" ] && echo 1)
-        plantall plants "$tree/$library/planted$n.cpp" "$work/control$n.cpp" \
-            "$tree/$library/planted${n}b.cpp" "$work/control${n}b.cpp"
-        plantall leftplants "$tree/$library/planted$n.cpp" "$work/control$n.cpp" \
-            "$tree/$library/planted${n}b.cpp" "$work/control${n}b.cpp"
+        plantall plants "$planted" "$control" "$alone" "$alonecontrol"
+        plantall leftplants "$planted" "$control" "$alone" "$alonecontrol"
     done
 done
 
 r=interp w=interp t= i=- z=- c=- e=- b=- ms=- h=interpreter/state.h typeh=- viewheader=-
 column interp.eval interpreter evalplants interpreter/state.h
-plantall evalplants "$tree/interpreter/planted$n.cpp" "$work/control$n.cpp" \
-    "$tree/interpreter/planted${n}b.cpp" "$work/control${n}b.cpp"
+plantall evalplants "$planted" "$control" "$alone" "$alonecontrol"
 
 # The compilations, two at a time: the owner's form must pass, the planted one's failures are
 # read below. A unit without plants is left out, and its file removed.
+pchmade=
+compile() {
+    if [ -z "$pchmade" ]; then
+        "$cxx" "${pchflags[@]}" >/dev/null 2>&1 || rm -f "$work/plants.h.$pch"
+        pchmade=1
+    fi
+    while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
+    { "$cxx" "${flags[@]}" "$@" -I"$work/include" >"${*: -1}.log" 2>&1; echo $? >"${*: -1}.status"; } &
+}
+for control in "${!controls[@]}"; do
+    [ -n "${controls[$control]}" ] && compile -Wno-old-style-cast "$control"
+done
 compiled=()
 for unitline in "${units[@]}"; do
-    read -r m planted control <<<"$unitline"
+    read -r m planted <<<"$unitline"
     if [ -z "${written[$planted]:-}" ]; then
         rm -f "$planted"
         continue
     fi
     compiled+=("$unitline")
-    for form in control planted; do
-        while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
-        if [ $form = control ]; then
-            source=$control
-            more=(-Wno-old-style-cast)
-        else
-            source=$planted
-            more=()
-        fi
-        { "$cxx" "${flags[@]}" "${more[@]}" -I"$tree" "$source" >"$source.log" 2>&1
-          echo $? >"$source.status"; } &
-    done
+    compile "$planted"
 done
 wait
-declare -A refused  # "file:line" of the planted files: what refused it
-for unitline in "${compiled[@]}"; do
-    read -r m planted control <<<"$unitline"
-    if [ "$(cat "$control.status")" != 0 ]; then
-        echo "the owner's form of the plants against ${labels[m]} does not compile:"
+for control in "${!controls[@]}"; do
+    if [ -n "${controls[$control]}" ] && [ "$(cat "$control.status")" != 0 ]; then
+        echo "the owner's form of the plants does not compile ($(basename "$control")):"
         cat "$control.log"
         status=1
     fi
+done
+declare -A refused  # "file:line" of the planted files: what refused it
+for unitline in "${compiled[@]}"; do
+    read -r m planted <<<"$unitline"
     # Every line of the planted file that a diagnostic points at: an error there, or the
     # instantiation it asked for. An error counts before the warning of a cast.
-    base=$(basename "$planted")
+    base=${planted##*/}
     while read -r line kind; do
         spot=${places[m]}$base:$line
         [ $kind = compiler ] || [ -z "${refused[$spot]:-}" ] && refused[$spot]=$kind
@@ -585,31 +630,13 @@ for unitline in "${compiled[@]}"; do
 done
 
 # The layer check over the tree with every planted file in it: the lines it names, each with the
-# rule that names it, the first one kept.
+# rule that names it (the word that begins its heading), the first one kept.
 bash cmake/checklayers.sh . >"$work/layers.log" 2>&1
 while read -r spot rule; do
     [ -n "${refused[$spot]:-}" ] || refused[$spot]=$rule
 done < <(awk '
-    !/^[^ :]+:[0-9]+:/ {
-        rule = "layers"
-        if (/ names a record/) rule = "names"
-        else if (/ includes the writable records/) rule = "writable"
-        else if (/^casts/) rule = "cast"
-        else if (/^pointer and reference types/) rule = "typealias"
-        else if (/^in-place construction/) rule = "construct"
-        else if (/^variadic arguments/) rule = "varargs"
-        else if (/^reserved names/) rule = "reserved"
-        else if (/^unions/) rule = "union"
-        else if (/^symbols named/) rule = "symbol"
-        else if (/^variables declared/) rule = "extern"
-        else if (/^mutable/) rule = "mutable"
-        else if (/^pasted/) rule = "paste"
-        else if (/^includes of/) rule = "include"
-        else if (/^the evaluation context/) rule = "eval"
-        else if (/^aliases of interp/) rule = "alias"
-        next
-    }
-    { split($0, a, ":"); print a[1] ":" a[2], rule }' "$work/layers.log")
+    /^[a-z]+: / { rule = substr($1, 1, length($1) - 1); next }
+    /^[^ :]+:[0-9]+:/ { split($0, a, ":"); print a[1] ":" a[2], rule }' "$work/layers.log")
 
 # What refused a plant, into the variable kind: the first of its lines the compiler refused, else
 # the first that a warning under -Werror refused, else the first the layer check names; nothing
@@ -650,7 +677,9 @@ for table in plants evalplants leftplants; do
         widths[m]=$(( ${#labels[m]} > ${#places[m]} ? ${#labels[m]} : ${#places[m]} ))
     done
     for line in labels places; do
-        printf '%-38s' "$([ $line = labels ] && echo plant)"
+        label=
+        [ $line = labels ] && label=plant
+        printf '%-38s' "$label"
         for m in "${columns[@]}"; do
             label=${labels[m]}
             [ $line = labels ] || label=${places[m]}
@@ -681,7 +710,10 @@ for table in plants evalplants leftplants; do
                         seenby[$kind]=$((${seenby[$kind]:-0} + 1))
                         count[m]=$((${count[m]:-0} + 1))
                     }
-                    [ "$kind" = compiler ] && kind=$([ -n "${hidden[m]:-}" ] && echo hidden || echo const)
+                    if [ "$kind" = compiler ]; then
+                        kind=const
+                        [ -z "${hidden[m]:-}" ] || kind=hidden
+                    fi
                     [ "$cell" = - ] && cell=$kind
                 fi
             done
@@ -695,13 +727,15 @@ echo "const: the compiler refuses the write through the const view; hidden: the 
 echo "the file cannot name the record; oldcast, castqual: refused under -Werror by -Wold-style-cast,"
 echo "by -Wcast-qual (g++ gives it for a functional cast T(x) too, clang only for the old style); else"
 echo "the rule of cmake/checklayers.sh that refuses it: names (a record of another library named),"
-echo "writable (its writable header included), cast, typealias (a pointer type named for a functional"
-echo "cast), construct (construction in place), varargs (va_arg), reserved (a name reserved to the"
-echo "compiler), union, symbol (a symbol named in a string or given another name), extern (a"
-echo "variable declared anew), paste, include (an include it cannot read), eval (interp.eval outside"
-echo "the executor), alias (of interp); -: the record has no such part; THROUGH: nothing refused it."
-echo "Not planted, left to review as well: an owner's routine that hands out a writable reference or"
-echo "pointer, and what a record's pointer points at, which its const view leaves writable."
+echo "writable (its writable header included), cast, typealias (a pointer type to what is not const"
+echo "named for a functional cast), construct (the standard library's construction in place), varargs"
+echo "(va_arg), reserved (the compiler's internals), union, symbol (a symbol named in a string or given"
+echo "another name), extern (a variable declared anew), paste, include (an include it cannot read),"
+echo "eval (interp.eval outside the executor), alias (of interp); -: the record has no such part;"
+echo "THROUGH: nothing refused it. Not planted, left to review as well: an owner's routine that hands"
+echo "out a writable reference or pointer, what a record's pointer points at, which its const view"
+echo "leaves writable, and the routes no text rule closes in C++, which a deliberate writer finds"
+echo "(the README names some): the tables hold the routes planted here, not every route there is."
 for write in "${through[@]}"; do echo "THROUGH: $write"; done
 
 # Counted against what is expected: every plant the parts of each record call for, and at

@@ -1,5 +1,5 @@
-# Prints the variables a header declares at namespace scope, one a line: the name, its kind and
-# its type as written before the name. The kind is "record" for a variable that can be written,
+# Prints the variables the headers given declare at namespace scope, one a line: the header, the
+# name, its kind and its type as written before the name. The kind is "record" for a variable that can be written,
 # "view" for a reference to a const object, "constant" for a const object and "writableview" for
 # a reference through which its object can be written, which the checks refuse. Const counts
 # where it binds the variable itself: after the last "*" of a pointer, anywhere in a plain type
@@ -58,9 +58,10 @@ function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, who
             if (match(whole, "[ \t*&]" w[nw] "[ \t]*([=;{(,]|\\[)")) type = substr(whole, 1, RSTART)
             sub(/[ \t]+$/, "", type)
         }
-        print w[nw], kind, type
+        print FILENAME, w[nw], kind, type
     }
 }
+FNR == 1 { collecting = 0 }
 {
     line = $0
     if (!collecting && line ~ /^(inline|extern)[ \t]/) {

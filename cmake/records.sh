@@ -15,23 +15,18 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 cd "${1:-$here/..}" || exit 1
 
-owner() {
-    case $1 in
-        foundation/execrecord.h) echo interpreter ;;
-        language/plotrecords.h) echo plotting ;;
-        *) dirname "$1" ;;
-    esac
-}
-
 mapfile -t headers < <(find foundation language plotting interpreter -name '*.h' 2>/dev/null | sort)
 [ ${#headers[@]} -gt 0 ] || exit 0
 code=$(mktemp -d)
 trap 'rm -rf "$code"' EXIT
-for header in "${headers[@]}"; do dirname "$header"; done | sort -u | (cd "$code" && xargs mkdir -p)
+printf '%s\n' "${headers[@]%/*}" | sort -u | (cd "$code" && xargs mkdir -p)
 awk -v dir="$code" -f "$here/blank.awk" "${headers[@]}"
 cd "$code" || exit 1
-for header in "${headers[@]}"; do
-    awk -f "$here/records.awk" "$header" | while read -r name kind type; do
-        echo "$name $(owner "$header") $header $kind $type"
-    done
+awk -f "$here/records.awk" "${headers[@]}" | while read -r header name kind type; do
+    case $header in
+        foundation/execrecord.h) owner=interpreter ;;
+        language/plotrecords.h) owner=plotting ;;
+        *) owner=${header%%/*} ;;
+    esac
+    echo "$name $owner $header $kind $type"
 done

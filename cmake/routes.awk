@@ -1,12 +1,18 @@
 # Prints the lines of the library files given that reach a record by a route the compiler lets
 # through and a text rule catches: a cast that takes const away or makes a pointer, a pointer type
-# named for a functional cast, a routine that constructs in place whatever the const, va_arg, a
-# name reserved to the compiler, a union, a symbol named in a string, a variable declared anew, a
-# mutable member, a pasted name, an include the layer check cannot read, and the evaluation
-# context of the statements (interp.eval) named outside the executor or reached through an alias
-# of interp. Reads the files' code as cmake/blank.awk gives it (lines joined where continued,
-# comments and the text of literals blanked), line for line. Each rule prints a heading and its
-# lines as "file:line: code"; prints nothing when no line breaks a rule. Used by checklayers.sh.
+# to what is not const named for a functional cast, the standard library's construction in place,
+# va_arg, the compiler's internals, a union, a symbol named in a string or given another name, a
+# pragma that switches off the warnings that refuse a cast, a variable declared anew, a mutable
+# member, a pasted name, an include the layer check cannot read, and the evaluation context of the
+# statements (interp.eval) named as a member outside the executor or reached through an alias of
+# interp. Reads the files' code as cmake/blank.awk gives it (lines joined where continued,
+# comments and the text of literals blanked), line for line; the files are given twice, after
+# pass=1 and pass=2, since a rule of the second pass reads what the first found in every file.
+# Each rule prints a heading that begins with its name, a line "  instead: ..." with the ordinary
+# form to write, and its lines as "file:line: code"; prints nothing when no line breaks a rule.
+# Used by checklayers.sh.
+#
+#     awk -f routes.awk pass=1 file... pass=2 file...
 
 function fault(rule, n) {
     found[rule] = found[rule] file ":" n ": " lines[n] "\n"
@@ -39,24 +45,59 @@ function bare(t) {
     return t
 }
 
-# The rules that read a whole file. A pointer or reference type named by an alias (using,
-# typedef) or a decltype that a parenthesis follows: a functional cast T(x) to such a type takes
-# the const of a view away or makes a pointer of a number, and no compiler refuses it in every
-# form. In the interpreter and the programs, interp used other than by a member, an assignment or
-# its declaration, which makes an alias that a later .eval would not show.
-function wholefile(    p, rest, after, q, t, depth, i, c) {
+# Whether a type names a pointer or reference through which something not const is reached: a
+# level of it ("*" or "&") whose part before it holds no const.
+function towritable(t,    n, parts, i) {
+    t = bare(t)
+    gsub(/&&/, "\\&", t)
+    n = split(t, parts, /[*&]/)
+    for (i = 1; i < n; i++)
+        if (!hasword(parts[i], "const")) return 1
+    return 0
+}
+
+# Whether a construct or destroy in the file is one it declares itself, or the header of the same
+# name does: a member function of its own class, a routine of its own.
+function ownroutine(name,    header) {
+    header = file
+    sub(/\.cpp$/, ".h", header)
+    return (file, name) in declared || (header, name) in declared
+}
+
+# The first pass: the routines named construct or destroy that each file declares (a type, then
+# the name and a parenthesis).
+function declarations(line,    rest, w) {
+    rest = line
+    while (match(rest, /([[:alnum:]_]+|[>*&])[ \t]+(construct|destroy)[ \t]*\(/)) {
+        w = substr(rest, RSTART, RLENGTH)
+        rest = substr(rest, RSTART + RLENGTH)
+        if (w ~ /^(return|throw|else|case|do|new|delete|co_return|co_yield|co_await|sizeof)[ \t]/) continue
+        sub(/[ \t]*\($/, "", w)
+        sub(/^.*[ \t]/, "", w)
+        declared[FILENAME, w] = 1
+    }
+}
+
+# The rules that read a whole file. A pointer or reference type to what is not const named by an
+# alias (using, typedef) or a decltype that a parenthesis follows: a functional cast T(x) to such a
+# type takes the const of a view away or makes a pointer of a number, and no compiler refuses it
+# in every form. Attributes that rename, alias or place a symbol. construct and destroy of the
+# standard library (qualified by std or ranges) or not declared by the file. In the interpreter
+# and the programs, eval reached as a member and interp used other than by a member, an
+# assignment or its declaration, which makes an alias that a later .eval would not show.
+function wholefile(    p, rest, after, q, t, depth, i, c, attr, name, before) {
     rest = text
     q = 0
     while (match(rest, /(^|[^[:alnum:]_])(using[ \t\n]+[[:alpha:]_][[:alnum:]_]*[ \t\n]*=|typedef[^[:alnum:]_])[^;]*;/)) {
         t = substr(rest, RSTART, RLENGTH)
         sub(/^[^=]*=/, "", t)  # the aliased type of a using; a typedef keeps its name, no operator
-        if (bare(t) ~ /[*&]/) fault("typealias", lineof(q + RSTART + 1))
+        if (towritable(t)) fault("typealias", lineof(q + RSTART + 1))
         q += RSTART + RLENGTH - 1
         rest = substr(rest, RSTART + RLENGTH)
     }
     rest = text
     q = 0
-    while (match(rest, /(^|[^[:alnum:]_])decltype[ \t\n]*\(/)) {
+    while (match(rest, /(^|[^[:alnum:]_])(decltype|__typeof__|__typeof|__decltype)[ \t\n]*\(/)) {
         p = RSTART + RLENGTH  # just after the opening parenthesis
         depth = 1
         for (i = p; i <= length(rest) && depth > 0; i++) {
@@ -68,7 +109,37 @@ function wholefile(    p, rest, after, q, t, depth, i, c) {
         q += p - 1
         rest = substr(rest, p)
     }
-    if (file !~ /^(interpreter|programs)\//) return
+    rest = text
+    q = 0
+    while (match(rest, /\[\[([^]]|\][^]])*\]\]/)) {
+        attr = substr(rest, RSTART, RLENGTH)
+        gsub(/(^|[^[:alnum:]_])__/, " ", attr)  # __weakref__ is weakref, __gnu__:: is gnu::
+        gsub(/__([^[:alnum:]_]|$)/, " ", attr)
+        if (hasword(attr, "alias|weakref|weak|section|symver|ifunc")) fault("symbol", lineof(q + RSTART))
+        q += RSTART + RLENGTH - 1
+        rest = substr(rest, RSTART + RLENGTH)
+    }
+    rest = text
+    q = 0
+    while (match(rest, /(^|[^[:alnum:]_])(construct|destroy)([^[:alnum:]_]|$)/)) {
+        name = substr(rest, RSTART, RLENGTH)
+        gsub(/[^[:alnum:]_]/, "", name)
+        before = substr(text, q + RSTART > 64 ? q + RSTART - 63 : 1, q + RSTART > 64 ? 64 : q + RSTART)
+        after = substr(rest, RSTART + RLENGTH - 1)
+        q += RSTART + RLENGTH - 2
+        rest = substr(rest, RSTART + RLENGTH - 1)
+        if (before ~ /(^|[^[:alnum:]_])(std|ranges)[ \t\n]*::[ \t\n]*$/ ||
+            (before ~ /(\.|->|::)[ \t\n]*$/ || after ~ /^[ \t\n]*[(<]/) && !ownroutine(name))
+            fault("construct", lineof(q))
+    }
+    if (file !~ /^(interpreter|programs)\// || file == "interpreter/executor.cpp" || file == "interpreter/state.h") return
+    rest = text
+    q = 0
+    while (match(rest, /(\.|->|::)[ \t\n]*\*?[ \t\n]*eval([^[:alnum:]_]|$)/)) {
+        fault("eval", lineof(q + RSTART))
+        q += RSTART + RLENGTH - 1
+        rest = substr(rest, RSTART + RLENGTH)
+    }
     for (p = interpat(text, 1); p > 0; p = interpat(text, p + 6)) {
         after = substr(text, p + 6)
         sub(/^[ \t\n]+/, "", after)
@@ -84,6 +155,10 @@ function endfile() {
     text = ""
 }
 
+pass == 1 {
+    if ($0 ~ /(construct|destroy)/) declarations($0)
+    next
+}
 FNR == 1 {
     endfile()
     file = FILENAME
@@ -97,53 +172,69 @@ FNR == 1 {
         path = line
         sub(/^[ \t]*#[ \t]*include[ \t]*/, "", path)
         if (path !~ /^("[^"]*"|<[^>]*>)/) fault("include", FNR)
-        else if (path ~ /^.(\.\.?\/|[^">]*\/\.\.?\/|[^">]*\/\/)/) fault("include", FNR)
+        else if (path ~ /^.(\/|\.\.?\/|[^">]*\/\.\.?\/|[^">]*\/\/)/) fault("include", FNR)
     }
+    if (line ~ /^[ \t]*#[ \t]*pragma/) {
+        if (hasword(line, "redefine_extname|extern_prefix|weak|section")) fault("symbol", FNR)
+        if (hasword(line, "system_header") ||
+            hasword(line, "diagnostic") && line ~ /-W(old-style-cast|cast-qual|everything)([^[:alnum:]_-]|$)/)
+            fault("warnings", FNR)
+    }
+    if (line ~ /^[ \t]*#/ && line !~ /^[ \t]*#[ \t]*include/ && hasword(line, "eval") && file ~ /^(interpreter|programs)\// &&
+        file != "interpreter/executor.cpp" && file != "interpreter/state.h")
+        fault("eval", FNR)
     if (line ~ /##/) fault("paste", FNR)
     if (hasword(line, "union")) fault("union", FNR)
-    # A record's symbol named in a string, or another name made to stand for it.
-    if (hasword(line, "asm|__asm|__asm__") || line ~ /\[\[[ \t]*(using[^[:alnum:]_]|[[:alpha:]_][[:alnum:]_]*[ \t]*::)/ ||
-        line ~ /^[ \t]*#[ \t]*pragma/ && line !~ /^[ \t]*#[ \t]*pragma[ \t]+once[ \t]*$/ ||
-        line ~ /(^|[^[:alnum:]_])extern[ \t]*"/)
-        fault("symbol", FNR)
+    # A record's symbol named in a string: an asm label, a C name.
+    if (hasword(line, "asm|__asm|__asm__") || line ~ /(^|[^[:alnum:]_])extern[ \t]*"/) fault("symbol", FNR)
     # A variable is declared at the start of a header's line, where cmake/records.sh reads it.
     if (hasword(line, "extern") && (file !~ /\.h$/ || line !~ /^extern[ \t]/)) fault("extern", FNR)
     if (hasword(line, "mutable") && line !~ /\)[ \t]*mutable/) fault("mutable", FNR)
-    if (hasword(line, "construct_at|destroy_at|destroy|destroy_n|uninitialized_[[:alnum:]_]*|allocator_traits") ||
-        line ~ /(\.|->|::)[ \t]*(construct|destroy)([^[:alnum:]_]|$)/)
-        fault("construct", FNR)
+    if (hasword(line, "construct_at|destroy_at|destroy_n|uninitialized_[[:alnum:]_]*|allocator_traits")) fault("construct", FNR)
     if (hasword(line, "va_arg|va_start|va_copy|va_list")) fault("varargs", FNR)
-    reserved = line
-    gsub(/(^|[^[:alnum:]_])(__LINE__|__FILE__|__func__|_Exit)([^[:alnum:]_]|$)/, " ", reserved)
-    if (reserved ~ /(^|[^[:alnum:]_])(__|_[A-Z])/) fault("reserved", FNR)
+    if (hasword(line, "__builtin_[[:alnum:]_]*|_Pragma|__asm__|__asm|__attribute__|__attribute")) fault("reserved", FNR)
     # A bit_cast may make a number of a number; to anything else, a pointer named through an alias
     # as much as one spelt with a star, it is refused.
     casts = line
     gsub(/bit_cast[ \t]*<[ \t]*(std::u?int(8|16|32|64)_t|((unsigned|signed|char|short|int|long|float|double|bool)[ \t]*)+)>/, "", casts)
     if (hasword(casts, "const_cast|reinterpret_cast|bit_cast")) fault("cast", FNR)
-    if (file ~ /^(interpreter|programs)\// && file != "interpreter/executor.cpp" &&
-        file != "interpreter/state.h" && hasword(line, "eval"))
-        fault("eval", FNR)
 }
 END {
     endfile()
-    heading["cast"] = "casts that take the const of a view away or make a pointer (const_cast, reinterpret_cast, a bit_cast to other than a number)"
-    heading["typealias"] = "pointer and reference types named by an alias or a decltype, through which a functional cast T(x) takes the const of a view away or makes a pointer of a number"
-    heading["construct"] = "in-place construction, which writes whatever the const (construct_at, destroy_at, destroy, the uninitialized_ routines, allocator_traits, an allocator's construct)"
-    heading["varargs"] = "variadic arguments read by va_arg, which hands a pointer to a const view back writable"
-    heading["reserved"] = "reserved names (__builtin_bit_cast, _Pragma, __attribute__, ...), the compiler's own routes around const and names; only __LINE__, __FILE__, __func__ and _Exit are taken"
-    heading["union"] = "unions, through which a pointer to a const view turns writable without a cast"
-    heading["symbol"] = "symbols named in a string or given another name (asm labels, attributes such as gnu::weakref, pragmas other than once, extern \"C\"), through which a record is named anew"
-    heading["extern"] = "variables declared (extern) other than at the start of a header's line, where cmake/records.sh reads them: a record or a view declared anew"
-    heading["mutable"] = "mutable members, which a const view lets be written"
-    heading["paste"] = "pasted names (## or %:%:), which name a record in pieces"
-    heading["include"] = "includes of other than a plain path in quotes or brackets (a macro, . or ..)"
-    heading["eval"] = "the evaluation context named (the word eval) outside the executor instead of passed down: a member, a macro, a pointer to a member"
-    heading["alias"] = "aliases of interp (a reference, a pointer, a copy of its address), through which its evaluation context is reached"
-    n = split("cast typealias construct varargs reserved union symbol extern mutable paste include eval alias", order, " ")
-    for (i = 1; i <= n; i++) {
-        if (found[order[i]] == "") continue
-        print heading[order[i]] ":"
-        printf "%s", found[order[i]]
-    }
+    rule("cast", "casts that take the const of a view away or make a pointer (const_cast, reinterpret_cast, a bit_cast to other than a number)",
+        "read a record through its const view, change it through its owner's routines; static_cast between numbers, std::bit_cast to a number")
+    rule("typealias", "pointer and reference types to what is not const, named by an alias (using, typedef) or a decltype that a parenthesis follows: a functional cast T(x) to one takes the const of a view away or makes a pointer of a number",
+        "an alias to const (using Row = const double*;), or the type spelt out where it is used; static_cast to convert")
+    rule("construct", "the standard library's construction and destruction in place (construct_at, destroy and its family, the uninitialized_ routines, allocator_traits, a construct or destroy the file does not declare), which write whatever the const",
+        "assign, or call the owner's routines; a construct or destroy of the file's own class (declared in the file or its header) is taken")
+    rule("varargs", "variadic arguments read by va_arg, which hands a pointer to a const view back writable",
+        "a parameter pack (template <class... Args>) or a std::span of the values")
+    rule("reserved", "the compiler's internals (__builtin_*, _Pragma, __asm__, __attribute__), its own routes around const and names",
+        "the standard's forms: std::bit_cast to a number, [[likely]], [[gnu::...]] attributes; other reserved names (__cplusplus, _SC_PAGESIZE) are taken")
+    rule("union", "unions, through which a pointer to a const view turns writable without a cast",
+        "std::variant, or a struct with a member for each")
+    rule("symbol", "a symbol named in a string or given another name (asm labels, extern \"C\", the attributes alias, weakref, weak, section, symver and ifunc, the pragmas redefine_extname, extern_prefix, weak and section), through which a record is named anew",
+        "name a record in C++ through its header; other attributes and pragmas ([[gnu::always_inline]], #pragma GCC diagnostic) are taken")
+    rule("warnings", "pragmas that switch off the warnings by which the build refuses a cast (-Wold-style-cast, -Wcast-qual, -Weverything) or make the file a system header, where no warning is given",
+        "static_cast; switch off another warning by its name (#pragma GCC diagnostic ignored \"-Wunused-function\")")
+    rule("extern", "variables declared (extern) other than at the start of a header's line, where cmake/records.sh reads them: a record or a view declared anew",
+        "include the header that declares it; declare a library's own variable at the start of a line of its header")
+    rule("mutable", "mutable members, which a const view lets be written",
+        "keep the value in the record and change it through its owner's routines (a lambda's mutable is taken)")
+    rule("paste", "pasted names (## or %:%:), which name a record in pieces",
+        "write each name whole")
+    rule("include", "includes of other than a plain path in quotes or brackets (a macro, an absolute path, . or ..)",
+        "#include \"foundation/messages.h\", from the project's root, the library's folder first")
+    rule("eval", "the evaluation context of the statements named as a member (.eval, ->eval, Interp::eval) or in a macro outside the executor, instead of passed down",
+        "take the EvalContext& as a parameter from the executor; rename another member called eval (a local eval is taken)")
+    rule("alias", "aliases of interp (a reference, a pointer, a copy of its address), through which its evaluation context is reached",
+        "pass the part of interp a routine works on as its parameter")
+}
+
+# Prints a rule's heading, the ordinary form, and its lines, when it found any.
+function rule(name, what, instead) {
+    if (found[name] == "") return
+    print name ": " what
+    print "  instead: " instead
+    printf "%s", found[name]
 }

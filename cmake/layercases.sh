@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Runs cmake/checklayers.sh over a copy of the tree with a file planted for each case of the table
+# below, and checks that each case gets the verdict it names: ordinary code that the rules let
+# through ("-"), or the rule that refuses it, where a rule draws its line. Each case is first
+# compiled as library code is (warnings as errors, the include path the libraries' folders), so
+# that a case passes the layer check as code that builds, not as a slip. Prints the table with
+# what the layer check said; exits 1 when a case gets another verdict, or a case does not
+# compile, or there is no case: a table emptied or read wrong fails (--without cases, the ctest
+# case layers.nocases).
+#
+#     layercases.sh [--without cases] compiler
+set -u
+usage="usage: layercases.sh [--without cases] compiler"
+without=
+if [ "${1:-}" = --without ]; then
+    without=${2:?$usage}
+    shift 2
+fi
+cxx=${1:?$usage}
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The cases, one a line: a name, the folder of the planted file, the verdict ("-" for none, else
+# the rule) and the code, where %N% is a line break. Code before %H% goes into a header of the
+# same name as the file, which the file includes: the header of the file's own class.
+cases="\
+alias to a const pointer~language~-~using Row = const double*;%N%[[maybe_unused]] double first(Row row) { return row[0]; }
+alias to a const reference~language~-~#include <string>%N%using Names = const std::string&;%N%[[maybe_unused]] bool blank(Names names) { return names.empty(); }
+typedef of a const pointer to const~language~-~typedef const char* const* Words;%N%[[maybe_unused]] const char* head(Words words) { return words[0]; }
+a local bool eval in the interpreter~interpreter~-~[[maybe_unused]] bool positive(int n) {%N%    bool eval = n > 0;%N%    return eval;%N%}
+[[gnu::always_inline]]~language~-~[[gnu::always_inline]] inline int twice(int n) { return 2 * n; }
+#pragma GCC diagnostic push, ignored, pop~language~-~#pragma GCC diagnostic push%N%#pragma GCC diagnostic ignored \"-Wunused-function\"%N%static int unused() { return 0; }%N%#pragma GCC diagnostic pop
+sysconf(_SC_PAGESIZE)~foundation~-~#include <unistd.h>%N%[[maybe_unused]] long pagesize() { return sysconf(_SC_PAGESIZE); }
+#if __cplusplus >= 202002L~language~-~#if __cplusplus >= 202002L%N%[[maybe_unused]] constexpr bool modern = true;%N%#endif
+destroy, a member function of the file's class~language~-~#include <vector>%N%struct Pool {%N%    std::vector<int> items;%N%    void destroy() { items.clear(); }%N%};%N%[[maybe_unused]] void emptied(Pool& pool) { pool.destroy(); }
+construct and destroy, members declared in the file's header~plotting~-~struct Builder {%N%    int built = 0;%N%    void construct(int n);%N%    void destroy();%N%};%N%%H%void Builder::construct(int n) { built = n; }%N%void Builder::destroy() { construct(0); }%N%[[maybe_unused]] void rebuilt(Builder* b) { b->destroy(); }
+a parameter named as a record of another library~language~names~[[maybe_unused]] int depth(int history) { return history; }
+a member named as a record of another library~language~names~struct Route {%N%    int redirect = 0;%N%};
+alias to a pointer~language~typealias~using Row = double*;%N%[[maybe_unused]] double first(Row row) { return row[0]; }
+alias to a const pointer to what is not const~language~typealias~using Row = double* const;%N%[[maybe_unused]] double first(Row row) { return row[0]; }
+typedef of a pointer to a pointer to const~language~typealias~typedef const char** Words;%N%[[maybe_unused]] const char* head(Words words) { return words[0]; }
+a member eval~interpreter~eval~struct Step {%N%    bool eval = false;%N%};%N%[[maybe_unused]] bool evaluated(const Step& step) { return step.eval; }
+eval in a macro~interpreter~eval~#define CONTEXT eval%N%[[maybe_unused]] int context(int CONTEXT) { return CONTEXT; }
+[[gnu::weak]]~language~symbol~[[gnu::weak]] int fallback() { return 0; }
+[[gnu::section]]~language~symbol~[[gnu::section(\".data.placed\")]] int placed = 1;
+#pragma weak~language~symbol~int weakone();%N%#pragma weak weakone
+a pragma that switches off -Wold-style-cast~language~warnings~#pragma GCC diagnostic push%N%#pragma GCC diagnostic ignored \"-Wold-style-cast\"%N%[[maybe_unused]] int truncated(double x) { return (int)x; }%N%#pragma GCC diagnostic pop
+#pragma GCC system_header~language~warnings~#pragma GCC system_header%N%%H%[[maybe_unused]] int one() { return 1; }
+__builtin_expect~language~reserved~[[maybe_unused]] int sign(int n) { return __builtin_expect(n > 0, 1) ? 1 : -1; }
+__attribute__~language~reserved~__attribute__((always_inline)) inline int thrice(int n) { return 3 * n; }
+std::destroy~language~construct~#include <memory>%N%#include <vector>%N%[[maybe_unused]] void ended(std::vector<int>& v) { std::destroy(v.begin(), v.end()); }
+an allocator's construct~language~construct~#include <memory_resource>%N%[[maybe_unused]] void made(int& x) {%N%    std::pmr::polymorphic_allocator<int> a;%N%    a.construct(&x, 1);%N%}
+an include by an absolute path~language~include~#include \"/usr/include/stdio.h\"
+"
+[ "$without" = cases ] && cases=
+
+flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wshadow -Wconversion -Wold-style-cast -Wcast-qual -Werror)
+"$cxx" --version | grep -qi clang && flags+=(-Wno-sign-conversion)
+
+tree=$work/tree
+mkdir "$tree" "$work/include"
+cp -r "$root"/{foundation,language,plotting,interpreter,programs,cmake,tests,bench} "$tree"
+for library in foundation language plotting interpreter; do ln -s "$tree/$library" "$work/include/$library"; done
+cd "$tree" || exit 1
+
+# The planted files, one for each case (and its header), compiled two at a time.
+names=()
+files=()
+verdicts=()
+k=0
+while IFS='~' read -r name folder verdict code; do
+    [ -n "$name" ] || continue
+    k=$((k + 1))
+    file=$folder/layercase$k.cpp
+    code=${code//%N%/$'\n'}
+    if [[ $code == *%H%* ]]; then
+        printf '#pragma once\n%s' "${code%%%H%*}" >"${file%.cpp}.h"
+        code="#include \"${file%.cpp}.h\""$'\n'"${code#*%H%}"
+    fi
+    printf '%s\n' "$code" >"$file"
+    names+=("$name")
+    files+=("$file")
+    verdicts+=("$verdict")
+    while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
+    { "$cxx" "${flags[@]}" -I"$work/include" "$file" >"$work/compile$k.log" 2>&1
+      echo $? >"$work/compile$k.status"; } &
+done <<<"$cases"
+wait
+
+# What the layer check says of each planted file: the rules that name one of its lines (or its
+# header's), "-" for none.
+bash cmake/checklayers.sh . >"$work/layers.log" 2>&1
+declare -A said=()
+while read -r file rule; do
+    file=${file%.h}
+    file=${file%.cpp}
+    [[ " ${said[$file]:-} " == *" $rule "* ]] || said[$file]+="${said[$file]:+ }$rule"
+done < <(awk '
+    /^[a-z]+: / { rule = substr($1, 1, length($1) - 1); next }
+    /^[^ :]+\/layercase[0-9]+\.(cpp|h):[0-9]+:/ { split($0, a, ":"); print a[1], rule }' "$work/layers.log")
+
+status=0
+printf '%-62s %-12s %-12s %s\n' case folder expected "layer check"
+for ((j = 0; j < ${#names[@]}; j++)); do
+    file=${files[j]}
+    got=${said[${file%.cpp}]:--}
+    mark=
+    if [ "$got" != "${verdicts[j]}" ]; then
+        mark=WRONG
+        status=1
+    fi
+    if [ "$(cat "$work/compile$((j + 1)).status")" != 0 ]; then
+        mark="$mark does not compile"
+        status=1
+    fi
+    printf '%-62s %-12s %-12s %-12s %s\n' "${names[j]}" "${file%%/*}/" "${verdicts[j]}" "$got" "$mark"
+    [[ $mark == *compile* ]] && sed 's/^/    /' "$work/compile$((j + 1)).log"
+done
+if [ ${#names[@]} -eq 0 ]; then
+    echo "nothing to check: no case in the table"
+    status=1
+fi
+if [ $status -ne 0 ]; then
+    echo "the layer check of the tree with the cases planted:"
+    sed 's/^/    /' "$work/layers.log"
+fi
+[ $status -eq 0 ] && echo "every case of the layer check as expected: ${#names[@]} cases"
+exit $status
