@@ -767,16 +767,17 @@ std::string closeness(double distance) {
 // The warning of a frame whose texts reach out of its panel, naming each text, where it reaches
 // and what to change: "The frame of panel 2 sets its y numbers and y title onto panel 1; widen
 // xgap.", "The frame of panel 2 on page 3 sets its x numbers 0.4 pt from the x numbers of panel
-// 1; widen xgap.". Texts that reach to the same places are named together, panels in their
-// order. A title that reaches a panel beside it along its length (a y title a panel above or
-// below, an x title a panel to the left or right) is to be shortened: a wider gap would not
-// shorten it.
+// 1; widen xgap.". Texts that reach to the same places are named together as a list ("its y
+// numbers, x title and y title"), panels in their order. A title that reaches a panel beside it
+// along its length (a y title a panel above or below, an x title a panel to the left or right)
+// is to be shortened: a wider gap would not shorten it.
 void warnoverreach(const std::vector<Overreach>& found) {
     if (found.empty()) return;
     const PlotLayout& l = plotlayout;
     const bool layout = l.panel > 0;
     const std::string area = layout ? "the layout" : "the viewport";
-    std::vector<std::string> moves, widths, shortens, groups, places;
+    std::vector<std::string> moves, widths, shortens, places;
+    std::vector<std::vector<std::string>> groups;  // the texts that reach each place
     auto addonce = [](std::vector<std::string>& list, const std::string& item) {
         if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
     };
@@ -846,12 +847,11 @@ void warnoverreach(const std::vector<Overreach>& found) {
         std::string name(frametextnames[what]);
         auto same = std::find(places.begin(), places.end(), place);
         if (same != places.end()) {
-            std::string& group = groups[static_cast<std::size_t>(same - places.begin())];
-            group.insert(group.find(" " + place), " and " + name);
+            groups[static_cast<std::size_t>(same - places.begin())].push_back(name);
             continue;
         }
         places.push_back(place);
-        groups.push_back("its " + name + " " + place);
+        groups.push_back({name});
     }
     if (groups.empty()) return;
     std::vector<std::string> fixes;
@@ -860,7 +860,8 @@ void warnoverreach(const std::vector<Overreach>& found) {
     fixes.insert(fixes.end(), moves.begin(), moves.end());
     std::string message = layout ? "The frame of panel " + fmtint(l.panel) : "The frame";
     message += pagetext() + " sets ";
-    for (std::size_t k = 0; k < groups.size(); ++k) message += (k > 0 ? ", " : "") + groups[k];
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        message += (k > 0 ? ", its " : "its ") + wordlist(groups[k]) + " " + places[k];
     warnmsg(message + "; " + wordlist(fixes) + ".");
 }
 

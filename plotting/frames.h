@@ -52,7 +52,8 @@ bool labeltext(std::string_view text, double position, std::string& label);
 // offsets of its ticks and texts is drawn in points. One warning names the texts that the frame
 // sets past an edge of the page, on another panel of the layout, on another frame or its texts,
 // or within the gap of another panel's texts (with how close they come), the panels in their
-// order, and what to widen, move or shorten; a frame on a page after the first names its page.
+// order, and what to widen, move or shorten ("its y numbers, x title and y title onto panel 1");
+// a frame on a page after the first names its page.
 // A range that cannot be drawn onto the panel's viewport (drawableranges of coords.h) is refused
 // with its error before anything is selected or drawn; an axis whose user range or viewport is
 // empty gets no ticks and is framed along its viewport. Leaves every setting as it was.

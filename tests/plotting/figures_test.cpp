@@ -239,6 +239,13 @@ const FigureCase figurecases[] = {
      "*** WARNING: The frame of panel 3 sets its y numbers onto panel 2; widen xgap.\n"
      "*** WARNING: The frame of panel 2 on page 2 sets its y numbers and y title onto panel 1; "
      "widen xgap.\n"},
+    // Three texts of a frame that reach to one place were joined by "and" each.
+    {"three texts past the left edge of the page",
+     "layout columns=4\ntextsize=16\nX0=1e-300 X1=5e-300 Y0=-1450000 Y1=-250000\n"
+     "frame xtext=\"jumping quality (arbitrary, grouped) y@^2@N\" ytext=\"t [s]\"\n",
+     Check::warned, 1,
+     "*** WARNING: The frame of panel 1 sets its y numbers, x title and y title past the left "
+     "edge of the page; move x0 of the layout right.\n"},
 };
 
 struct Segment {
