@@ -28,7 +28,7 @@ enum class Check {
     ticksinside,      // every tick lies on its edge of the frame
     distinctnumbers,  // neighbouring numbers of each axis differ
     ticksonbothaxes,  // both axes have ticks
-    twonumbers,       // the numbered axis of the frame shows two numbers at least, and inkclear
+    twonumbers,       // the x axis of the frame shows two numbers at least, and inkclear
     narrowrange,      // every tick has its length, neighbouring numbers differ, and inkclear
     cornernumber,     // the y number "10^15" stands at the corner, and inkclear
     warned,           // the warnings name every fault that the ink check finds, and it finds one
@@ -245,7 +245,8 @@ const FigureCase figurecases[] = {
      "widen xgap.\n"},
     // The texts of another panel left an axis with one number without a word: a number wider than
     // the gap that reaches across the panel beside it, and numbers moved off their frame line
-    // onto the numbers of the panels below.
+    // onto the numbers of the panels below; or with one where two stand clear of them once
+    // moved off the line (chosen where they stood before they moved).
     {"a y number of a narrow range beside the y numbers of the panel to the left",
      "layout rows=2 columns=3 aspect=1.5\ntextsize=18\nX0=0 X1=1 Y0=1e+20 Y1=5e+20\n"
      "frame panel=4\nY0=1 Y1=1.000000000000001\nframe panel=5\n",
@@ -266,6 +267,12 @@ const FigureCase figurecases[] = {
      "frame panel=11\nX0=0 X1=10000 Y0=0 Y1=1\nframe panel=7\n",
      Check::twonumbers, 3,
      "*** WARNING: The frame of panel 11 sets its y numbers onto panel 10; widen xgap.\n"},
+    {"x numbers moved off their frame line beside the y numbers of the panel to the right",
+     "layout rows=4 columns=4 xgap=0.3\ntextsize=12\nmarksize=1\n"
+     "X0=0 X1=1 Y0=-1450000 Y1=-250000\nframe panel=6 labels=y\n"
+     "X0=-1450000 X1=-250000 Y0=0 Y1=1\nframe panel=5 labels=x\n",
+     Check::twonumbers, 2,
+     "*** WARNING: The frame of panel 6 sets its y numbers onto panel 5; widen xgap.\n"},
     // Three texts of a frame that reach to one place were joined by "and" each.
     {"three texts past the left edge of the page",
      "layout columns=4\ntextsize=16\nX0=1e-300 X1=5e-300 Y0=-1450000 Y1=-250000\n"
@@ -501,12 +508,9 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
                 break;
             }
             case Check::twonumbers: {
-                std::vector<std::string> numbers;  // the frame's texts but its axis text
-                for (const auto& t : inktexts(path(name + ".ps")))
-                    if (t.frame == c.frame && t.text.find_first_of("-0123456789") == 0)
-                        numbers.push_back(t.text);
-                EXPECT_GE(numbers.size(), 2u)
-                    << c.what << ": " << ::testing::PrintToString(numbers);
+                const auto shown = numbersshown(ps);
+                ASSERT_GE(shown.size(), static_cast<std::size_t>(c.frame)) << c.what;
+                EXPECT_GE(shown[static_cast<std::size_t>(c.frame - 1)].x, 2) << c.what;
                 EXPECT_EQ(faults, "") << c.what;
                 break;
             }
