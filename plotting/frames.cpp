@@ -900,14 +900,26 @@ std::string closeness(double distance) {
     return distance < 0.05 ? std::string("against") : fixednumber(distance, 1) + " pt from";
 }
 
+// Names of texts grouped by the place that they share ("onto panel 1", "of panels 10 and 11"), in
+// the order in which the places first come.
+using ByPlace = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+void addbyplace(ByPlace& groups, const std::string& place, const std::string& name) {
+    auto same = std::find_if(groups.begin(), groups.end(),
+                             [&](const auto& group) { return group.first == place; });
+    if (same != groups.end())
+        same->second.push_back(name);
+    else
+        groups.push_back({place, {name}});
+}
+
 // What the frame keeps of an axis that other panels' texts leave with fewer than two numbers,
 // and beside which of their texts, those of the same panels named together: "one x number beside
 // the y numbers of panels 10 and 11", "one y number beside the x numbers and y title of panel 9".
 std::string keptnumbers(const Shortfall& f) {
     const std::string axis(frametextnames[f.what].substr(0, 1));
     std::string text = f.shown == 0 ? "no " + axis + " numbers" : "one " + axis + " number";
-    std::vector<std::string> places;              // "of panels 10 and 11"
-    std::vector<std::vector<std::string>> whose;  // the texts named at each place
+    ByPlace whose;
     for (FrameText kind : {xnumberstext, ynumberstext, xtitletext, ytitletext}) {
         std::vector<std::string> panels;
         for (const NearText& t : f.beside)
@@ -919,17 +931,11 @@ std::string keptnumbers(const Shortfall& f) {
                                                         : "of panels " + wordlist(panels);
         std::string name(frametextnames[kind]);
         if (panels.size() > 1 && name.ends_with("title")) name += "s";
-        auto same = std::find(places.begin(), places.end(), place);
-        if (same != places.end()) {
-            whose[static_cast<std::size_t>(same - places.begin())].push_back(name);
-            continue;
-        }
-        places.push_back(place);
-        whose.push_back({name});
+        addbyplace(whose, place, name);
     }
     std::vector<std::string> beside;
-    for (std::size_t k = 0; k < places.size(); ++k)
-        beside.push_back("the " + wordlist(whose[k]) + " " + places[k]);
+    for (const auto& [place, names] : whose)
+        beside.push_back("the " + wordlist(names) + " " + place);
     if (!beside.empty()) text += " beside " + wordlist(beside);
     return text;
 }
@@ -948,8 +954,8 @@ void warnoverreach(const std::vector<Overreach>& found, const std::vector<Shortf
     const PlotLayout& l = plotlayout;
     const bool layout = l.panel > 0;
     const std::string area = layout ? "the layout" : "the viewport";
-    std::vector<std::string> moves, widths, shortens, places;
-    std::vector<std::vector<std::string>> groups;  // the texts that reach each place
+    std::vector<std::string> moves, widths, shortens;
+    ByPlace groups;  // the texts that reach each place
     auto addonce = [](std::vector<std::string>& list, const std::string& item) {
         if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
     };
@@ -1014,16 +1020,7 @@ void warnoverreach(const std::vector<Overreach>& found, const std::vector<Shortf
                             std::string(frametextnames[o.whose]) +
                             (o.where == otherframe ? " of another frame"
                                                    : " of panel " + fmtint(o.where)));
-        if (where.empty()) continue;
-        const std::string place = wordlist(where);
-        std::string name(frametextnames[what]);
-        auto same = std::find(places.begin(), places.end(), place);
-        if (same != places.end()) {
-            groups[static_cast<std::size_t>(same - places.begin())].push_back(name);
-            continue;
-        }
-        places.push_back(place);
-        groups.push_back({name});
+        if (!where.empty()) addbyplace(groups, wordlist(where), std::string(frametextnames[what]));
     }
     std::vector<std::string> kept;
     for (const Shortfall& f : fewer) {
@@ -1052,7 +1049,7 @@ void warnoverreach(const std::vector<Overreach>& found, const std::vector<Shortf
     message += pagetext();
     if (!groups.empty()) message += " sets ";
     for (std::size_t k = 0; k < groups.size(); ++k)
-        message += (k > 0 ? ", its " : "its ") + wordlist(groups[k]) + " " + places[k];
+        message += (k > 0 ? ", its " : "its ") + wordlist(groups[k].second) + " " + groups[k].first;
     if (!kept.empty()) message += (groups.empty() ? " keeps " : " and keeps ") + wordlist(kept);
     warnmsg(message + (fixes.empty() ? "" : "; " + wordlist(fixes)) + ".");
 }
