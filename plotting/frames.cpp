@@ -293,19 +293,22 @@ double tickplace(const FrameAxis& a, long long i) {
     return a.inpoints ? a.view0 + a.scale * (v - a.plot0) : v;
 }
 
-// The numbers at the ticks of the axis, in the texts given, with their inks.
+// The numbers at the ticks of the axis, in the texts given, with their inks moved away from the
+// frame by shift points.
 AxisNumbers numbersat(int axis, const FrameAxis& a, const std::vector<long long>& ticks,
-                      const std::vector<std::string>& texts) {
+                      const std::vector<std::string>& texts, double shift) {
     AxisNumbers numbers;
     for (std::size_t k = 0; k < ticks.size(); ++k)
-        numbers.push_back({ticks[k], texts[k], labelink(axis, tickplace(a, ticks[k]), texts[k])});
+        numbers.push_back(
+            {ticks[k], texts[k], labelink(axis, tickplace(a, ticks[k]), texts[k], shift)});
     return numbers;
 }
 
 // The numbers at those of the ticks that the test picks, with the decimals that tell every two
-// neighbouring ticks apart, so that each shows its own value.
+// neighbouring ticks apart, so that each shows its own value; their inks moved away from the
+// frame by shift points.
 template <class Pick>
-AxisNumbers picknumbers(int axis, const FrameAxis& a, Pick pick) {
+AxisNumbers picknumbers(int axis, const FrameAxis& a, double shift, Pick pick) {
     const AxisTicks& t = a.ticks;
     std::vector<long long> all, picked;
     for (long long i = t.first; i <= t.last; ++i) all.push_back(i);
@@ -316,7 +319,7 @@ AxisNumbers picknumbers(int axis, const FrameAxis& a, Pick pick) {
         picked.push_back(all[k]);
         pickedtexts.push_back(texts[k]);
     }
-    return numbersat(axis, a, picked, pickedtexts);
+    return numbersat(axis, a, picked, pickedtexts, shift);
 }
 
 // True when two boxes come closer than the gap both across and along.
@@ -464,24 +467,36 @@ double gapto(const PanelInk& t) {
     return textgap * std::max(plotstyle.textsize, t.textsize) - inktolerance;
 }
 
+// The pieces of texts of frames drawn before in other panels that the ink comes closer to than
+// their gap.
+std::vector<const PanelInk*> othertextsnear(const TextInk& ink) {
+    std::vector<const PanelInk*> found;
+    if (!ink.ink) return found;
+    for (const PanelInk& t : framepage.texts) {
+        if (!othertext(t) || !boxesnear({ink.x0, ink.y0, ink.x1, ink.y1}, boxof(t), gapto(t)))
+            continue;
+        if (std::any_of(ink.pieces.begin(), ink.pieces.end(),
+                        [&](const InkBox& p) { return boxesnear(p, boxof(t), gapto(t)); }))
+            found.push_back(&t);
+    }
+    return found;
+}
+
+// Whether the numbers of a frame are chosen among the texts of the frames drawn before on the
+// page (onpage), or as the frame drawn alone would choose them (alone).
+enum class Among { onpage, alone };
+
 // True when a number stands where it cannot be read: its ink reaches past an edge of the page
-// along the axis by more than the tolerance, or comes closer than their gap to a text of a frame
-// drawn before in another panel, wherever that stands.
-bool misplaced(int axis, const AxisNumber& n) {
+// along the axis by more than the tolerance, or, on the page, comes closer than their gap to a
+// text of a frame drawn before in another panel, wherever that stands.
+bool misplaced(int axis, const AxisNumber& n, Among among) {
     const TextInk& ink = n.ink;
     if (!ink.ink) return false;
     const InkBox page = pagebox();
     const bool off = axis == labelbottom
                          ? ink.x0 < page.x0 - inktolerance || ink.x1 > page.x1 + inktolerance
                          : ink.y0 < page.y0 - inktolerance || ink.y1 > page.y1 + inktolerance;
-    if (off) return true;
-    for (const PanelInk& t : framepage.texts) {
-        if (!othertext(t) || !boxesnear({ink.x0, ink.y0, ink.x1, ink.y1}, boxof(t), gapto(t)))
-            continue;
-        for (const InkBox& p : ink.pieces)
-            if (boxesnear(p, boxof(t), gapto(t))) return true;
-    }
-    return false;
+    return off || (among == Among::onpage && !othertextsnear(ink).empty());
 }
 
 // The numbers at every second tick; where two neighbours of them would come closer than the
@@ -490,13 +505,15 @@ bool misplaced(int axis, const AxisNumber& n) {
 // numbers that lie in the room along the axis and are not misplaced: those at every fifth tick,
 // else the first and the last of them, where there are two that read differently and keep the
 // gap; otherwise the one number left, or else the one nearest zero of those in the room; when
-// none lies there either, the one nearest zero of the last evenly thinned numbers.
-AxisNumbers choosenumbers(int axis, const FrameAxis& a, double gap, const InkBox& room) {
+// none lies there either, the one nearest zero of the last evenly thinned numbers. The numbers
+// are held where they stand moved away from the frame by shift points.
+AxisNumbers choosenumbers(int axis, const FrameAxis& a, double gap, const InkBox& room, Among among,
+                          double shift = 0) {
     const AxisTicks& t = a.ticks;
     std::vector<long long> even;
     for (long long i = t.first + (t.first % 2 != 0); i <= t.last; i += 2) even.push_back(i);
     const AxisNumbers all =
-        numbersat(axis, a, even, numbertexts(t, even, numbercode(t) == codefixed));
+        numbersat(axis, a, even, numbertexts(t, even, numbercode(t) == codefixed), shift);
     AxisNumbers chosen;
     for (int n = 0;; ++n) {
         const long long every = numberspacing(n);
@@ -514,11 +531,11 @@ AxisNumbers choosenumbers(int axis, const FrameAxis& a, double gap, const InkBox
         if (spaced(chosen, gap)) break;
     }
     AxisNumbers kept = chosen;
-    std::erase_if(kept, [&](const AxisNumber& n) { return misplaced(axis, n); });
+    std::erase_if(kept, [&](const AxisNumber& n) { return misplaced(axis, n, among); });
     if (kept.size() >= 2) return kept;
-    AxisNumbers inside = picknumbers(axis, a, [](long long) { return true; });
+    AxisNumbers inside = picknumbers(axis, a, shift, [](long long) { return true; });
     std::erase_if(inside, [&](const AxisNumber& n) {
-        return !inroom(axis, n, room) || misplaced(axis, n);
+        return !inroom(axis, n, room) || misplaced(axis, n, among);
     });
     AxisNumbers fifths;
     std::copy_if(inside.begin(), inside.end(), std::back_inserter(fifths),
@@ -536,8 +553,9 @@ AxisNumbers choosenumbers(int axis, const FrameAxis& a, double gap, const InkBox
 
 // Numbers whose ink would come within the tolerance of the frame line beside them (a raised
 // exponent of an x number, where the marks are short for the text size) move away from the
-// frame, all of the axis alike, until they keep the gap to the line. Returns how far, in points.
-double offline(int axis, AxisNumbers& numbers, const FrameAxis& a, double gap) {
+// frame, all of the axis alike, until they keep the gap to the line. The numbers stand moved away
+// by shifted points already; returns how far they stand moved then, in points.
+double offline(int axis, AxisNumbers& numbers, const FrameAxis& a, double gap, double shifted = 0) {
     const PlotCoords& c = plotcoords;
     const bool x = axis == labelbottom;
     // The outer edge of the line beside the numbers (below or left of the plot area), and the
@@ -546,8 +564,8 @@ double offline(int axis, AxisNumbers& numbers, const FrameAxis& a, double gap) {
     double near = -std::numeric_limits<double>::infinity();
     for (const AxisNumber& n : numbers)
         if (n.ink.ink) near = std::max(near, x ? n.ink.y1 : n.ink.x1);
-    if (near <= line - inktolerance) return 0;
-    const double shift = near - (line - gap);
+    if (near <= line - inktolerance) return shifted;
+    const double shift = shifted + near - (line - gap);
     for (AxisNumber& n : numbers) n.ink = labelink(axis, tickplace(a, n.tick), n.text, shift);
     return shift;
 }
@@ -688,6 +706,124 @@ struct Overreach {
     FrameText whose = xnumberstext;
 };
 
+// How a number stands to a text of another panel that it comes near: one above the other, side by
+// side, or corner to corner.
+enum class Standing { stacked, sidebyside, cornerwise };
+
+// A text of a frame drawn before in another panel that a number comes near: which of its frame's
+// texts, in which panel, and how the two stand.
+struct NearText {
+    FrameText text;
+    int panel;
+    Standing standing;
+    auto operator<=>(const NearText&) const = default;
+};
+using NearTexts = std::vector<NearText>;
+
+// The texts of other panels that the numbers of an axis that the frame drawn alone shows, and
+// does not show on the page, would come within the gap of, in their order.
+NearTexts textsbeside(const AxisNumbers& shown, const AxisNumbers& alone) {
+    NearTexts beside;
+    for (const AxisNumber& n : alone) {
+        if (std::any_of(shown.begin(), shown.end(),
+                        [&](const AxisNumber& m) { return m.tick == n.tick; }))
+            continue;
+        const TextInk& a = n.ink;
+        for (const PanelInk* t : othertextsnear(a)) {
+            const bool across = a.x0 < t->x1 && t->x0 < a.x1, along = a.y0 < t->y1 && t->y0 < a.y1;
+            const Standing standing = across  ? Standing::stacked
+                                      : along ? Standing::sidebyside
+                                              : Standing::cornerwise;
+            beside.push_back({FrameText(t->text), t->panel, standing});
+        }
+    }
+    std::sort(beside.begin(), beside.end());
+    beside.erase(std::unique(beside.begin(), beside.end()), beside.end());
+    return beside;
+}
+
+// An axis that the texts of other panels leave with fewer than two numbers where the frame drawn
+// alone shows two or more: how many it shows; the texts of other panels that the numbers it leaves
+// out would come within the gap of; and the texts whose panels a wider gap is to part it from:
+// the same, or, where it lost its numbers at the corner to the other axis that such texts left
+// short, those beside the other axis's numbers.
+struct Shortfall {
+    FrameText what;
+    std::size_t shown = 0;
+    NearTexts beside, from;
+};
+
+// The numbers of a frame's two axes, and how far each axis's numbers move off its frame line.
+struct FrameNumbers {
+    AxisNumbers x, y;
+    double xshift = 0, yshift = 0;
+};
+
+// The numbers of the axes whose numbers are on, chosen among the texts that among says and moved
+// off their frame lines, not yet cleared at the corner.
+FrameNumbers choseninframe(const FrameAxis& tx, const FrameAxis& ty, bool labelsx, bool labelsy,
+                           double gap, const InkBox& room, Among among) {
+    FrameNumbers f;
+    if (labelsx && tx.ticks.first <= tx.ticks.last)
+        f.x = choosenumbers(labelbottom, tx, gap, room, among);
+    if (labelsy && ty.ticks.first <= ty.ticks.last)
+        f.y = choosenumbers(labelleft, ty, gap, room, among);
+    f.xshift = offline(labelbottom, f.x, tx, gap);
+    f.yshift = offline(labelleft, f.y, ty, gap);
+    return f;
+}
+
+// The numbers of an axis chosen again among the texts of the page where they are drawn: moved off
+// the frame line by shift points (as far as those of the frame alone), and further where they
+// must. Replaces numbers and moved with them where two or more are left and none comes within the
+// gap of another panel's text or reaches past the page; returns whether it did.
+bool choosemoved(int axis, const FrameAxis& a, double gap, const InkBox& room, double shift,
+                 AxisNumbers& numbers, double& moved) {
+    AxisNumbers again = choosenumbers(axis, a, gap, room, Among::onpage, shift);
+    const double further = offline(axis, again, a, gap, shift);
+    if (again.size() < 2 || std::any_of(again.begin(), again.end(), [&](const AxisNumber& n) {
+            return misplaced(axis, n, Among::onpage);
+        }))
+        return false;
+    numbers = std::move(again);
+    moved = further;
+    return true;
+}
+
+// The numbers of the frame's two axes as it draws them: chosen among the texts of the frames drawn
+// before on the page, moved off their frame lines and cleared at the corner. An axis that these
+// texts leave with fewer than two numbers, where the frame drawn alone shows two or more, is
+// chosen again where its numbers stand when drawn; one still short is added to fewer.
+FrameNumbers framenumbers(const FrameAxis& tx, const FrameAxis& ty, bool labelsx, bool labelsy,
+                          double gap, const InkBox& room, std::vector<Shortfall>& fewer) {
+    FrameNumbers chosen = choseninframe(tx, ty, labelsx, labelsy, gap, room, Among::onpage);
+    FrameNumbers drawn = chosen;
+    clearcorner(drawn.x, drawn.y, gap);
+    const bool fewx = labelsx && tx.ticks.first <= tx.ticks.last && drawn.x.size() < 2;
+    const bool fewy = labelsy && ty.ticks.first <= ty.ticks.last && drawn.y.size() < 2;
+    if (!fewx && !fewy) return drawn;
+    FrameNumbers alone = choseninframe(tx, ty, labelsx, labelsy, gap, room, Among::alone);
+    clearcorner(alone.x, alone.y, gap);
+    bool again = false;
+    if (fewx && alone.x.size() >= 2)
+        again |= choosemoved(labelbottom, tx, gap, room, alone.xshift, chosen.x, chosen.xshift);
+    if (fewy && alone.y.size() >= 2)
+        again |= choosemoved(labelleft, ty, gap, room, alone.yshift, chosen.y, chosen.yshift);
+    if (again) {
+        drawn = chosen;
+        clearcorner(drawn.x, drawn.y, gap);
+    }
+    const NearTexts besidex = textsbeside(drawn.x, alone.x);
+    const NearTexts besidey = textsbeside(drawn.y, alone.y);
+    if (drawn.x.size() < 2 && alone.x.size() >= 2)
+        fewer.push_back(
+            {xnumberstext, drawn.x.size(), besidex, besidex.empty() ? besidey : besidex});
+    if (drawn.y.size() < 2 && alone.y.size() >= 2)
+        fewer.push_back(
+            {ynumberstext, drawn.y.size(), besidey, besidey.empty() ? besidex : besidey});
+    return drawn;
+}
+
 // The box of the current viewport, or of panel p of the layout, with the frame's lines drawn
 // around it as wide as the line width.
 InkBox framebox(const PlotCoords& c, double width) {
@@ -764,19 +900,62 @@ std::string closeness(double distance) {
     return distance < 0.05 ? std::string("against") : fixednumber(distance, 1) + " pt from";
 }
 
+// Names of texts grouped by the place that they share ("onto panel 1", "of panels 10 and 11"), in
+// the order in which the places first come.
+using ByPlace = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+void addbyplace(ByPlace& groups, const std::string& place, const std::string& name) {
+    auto same = std::find_if(groups.begin(), groups.end(),
+                             [&](const auto& group) { return group.first == place; });
+    if (same != groups.end())
+        same->second.push_back(name);
+    else
+        groups.push_back({place, {name}});
+}
+
+// What the frame keeps of an axis that other panels' texts leave with fewer than two numbers,
+// and beside which of their texts, those of the same panels named together: "one x number beside
+// the y numbers of panels 10 and 11", "one y number beside the x numbers and y title of panel 9".
+std::string keptnumbers(const Shortfall& f) {
+    const std::string axis(frametextnames[f.what].substr(0, 1));
+    std::string text = f.shown == 0 ? "no " + axis + " numbers" : "one " + axis + " number";
+    ByPlace whose;
+    for (FrameText kind : {xnumberstext, ynumberstext, xtitletext, ytitletext}) {
+        std::vector<std::string> panels;
+        for (const NearText& t : f.beside)
+            if (t.text == kind && (panels.empty() || panels.back() != fmtint(t.panel)))
+                panels.push_back(fmtint(t.panel));
+        if (panels.empty()) continue;
+        const std::string place = panels.front() == "0" ? "of another frame"
+                                  : panels.size() == 1  ? "of panel " + panels.front()
+                                                        : "of panels " + wordlist(panels);
+        std::string name(frametextnames[kind]);
+        if (panels.size() > 1 && name.ends_with("title")) name += "s";
+        addbyplace(whose, place, name);
+    }
+    std::vector<std::string> beside;
+    for (const auto& [place, names] : whose)
+        beside.push_back("the " + wordlist(names) + " " + place);
+    if (!beside.empty()) text += " beside " + wordlist(beside);
+    return text;
+}
+
 // The warning of a frame whose texts reach out of its panel, naming each text, where it reaches
 // and what to change: "The frame of panel 2 sets its y numbers and y title onto panel 1; widen
 // xgap.", "The frame of panel 2 on page 3 sets its x numbers 0.4 pt from the x numbers of panel
-// 1; widen xgap.". Texts that reach to the same places are named together, panels in their
-// order. A title that reaches a panel beside it along its length (a y title a panel above or
-// below, an x title a panel to the left or right) is to be shortened: a wider gap would not
-// shorten it.
-void warnoverreach(const std::vector<Overreach>& found) {
-    if (found.empty()) return;
+// 1; widen xgap.". Texts that reach to the same places are named together as a list ("its y
+// numbers, x title and y title"), panels in their order. A title that reaches a panel beside it
+// along its length (a y title a panel above or below, an x title a panel to the left or right)
+// is to be shortened: a wider gap would not shorten it. The axes that other panels' texts leave
+// short (fewer) are said after them: "The frame of panel 7 keeps one x number beside the y
+// numbers of panels 10 and 11; widen ygap."
+void warnoverreach(const std::vector<Overreach>& found, const std::vector<Shortfall>& fewer) {
+    if (found.empty() && fewer.empty()) return;
     const PlotLayout& l = plotlayout;
     const bool layout = l.panel > 0;
     const std::string area = layout ? "the layout" : "the viewport";
-    std::vector<std::string> moves, widths, shortens, groups, places;
+    std::vector<std::string> moves, widths, shortens;
+    ByPlace groups;  // the texts that reach each place
     auto addonce = [](std::vector<std::string>& list, const std::string& item) {
         if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
     };
@@ -841,27 +1020,38 @@ void warnoverreach(const std::vector<Overreach>& found) {
                             std::string(frametextnames[o.whose]) +
                             (o.where == otherframe ? " of another frame"
                                                    : " of panel " + fmtint(o.where)));
-        if (where.empty()) continue;
-        const std::string place = wordlist(where);
-        std::string name(frametextnames[what]);
-        auto same = std::find(places.begin(), places.end(), place);
-        if (same != places.end()) {
-            std::string& group = groups[static_cast<std::size_t>(same - places.begin())];
-            group.insert(group.find(" " + place), " and " + name);
-            continue;
-        }
-        places.push_back(place);
-        groups.push_back("its " + name + " " + place);
+        if (!where.empty()) addbyplace(groups, wordlist(where), std::string(frametextnames[what]));
     }
-    if (groups.empty()) return;
+    std::vector<std::string> kept;
+    for (const Shortfall& f : fewer) {
+        // Where the number would stand above or below the text of a panel in another row, a wider
+        // ygap parts them, beside that of a panel in another column a wider xgap; corner to
+        // corner, either.
+        for (const NearText& t : f.from) {
+            const bool row = t.panel > 0 && (t.panel - 1) / l.columns != (l.panel - 1) / l.columns;
+            const bool column =
+                t.panel > 0 && (t.panel - 1) % l.columns != (l.panel - 1) % l.columns;
+            if (t.standing == Standing::stacked && row)
+                addonce(widths, "ygap");
+            else if (t.standing == Standing::sidebyside && column)
+                addonce(widths, "xgap");
+            else
+                advise(f.what, t.panel);
+        }
+        kept.push_back(keptnumbers(f));
+    }
+    if (groups.empty() && kept.empty()) return;
     std::vector<std::string> fixes;
     if (!widths.empty()) fixes.push_back("widen " + wordlist(widths));
     fixes.insert(fixes.end(), shortens.begin(), shortens.end());
     fixes.insert(fixes.end(), moves.begin(), moves.end());
     std::string message = layout ? "The frame of panel " + fmtint(l.panel) : "The frame";
-    message += pagetext() + " sets ";
-    for (std::size_t k = 0; k < groups.size(); ++k) message += (k > 0 ? ", " : "") + groups[k];
-    warnmsg(message + "; " + wordlist(fixes) + ".");
+    message += pagetext();
+    if (!groups.empty()) message += " sets ";
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        message += (k > 0 ? ", its " : "its ") + wordlist(groups[k].second) + " " + groups[k].first;
+    if (!kept.empty()) message += (groups.empty() ? " keeps " : " and keeps ") + wordlist(kept);
+    warnmsg(message + (fixes.empty() ? "" : "; " + wordlist(fixes)) + ".");
 }
 
 // What a y title meets of its own frame: the texts and lines that it crosses, and those that it
@@ -1008,14 +1198,11 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     FrameAxis tx = ax, ty = ay;
     if (!ticsx) tx.ticks = AxisTicks{};
     if (!ticsy) ty.ticks = AxisTicks{};
-    AxisNumbers xn, yn;
-    if (labelsx && tx.ticks.first <= tx.ticks.last) xn = choosenumbers(labelbottom, tx, gap, room);
-    if (labelsy && ty.ticks.first <= ty.ticks.last) yn = choosenumbers(labelleft, ty, gap, room);
-    const double xshift = offline(labelbottom, xn, tx, gap);
-    const double yshift = offline(labelleft, yn, ty, gap);
-    clearcorner(xn, yn, gap);
-    const DrawnNumbers xnumbers = drawticks(labelbottom, tx, xn, xshift);
-    const DrawnNumbers ynumbers = drawticks(labelleft, ty, yn, yshift);
+    std::vector<Shortfall> fewer;
+    const FrameNumbers numbers = framenumbers(tx, ty, labelsx, labelsy, gap, room, fewer);
+    const AxisNumbers &xn = numbers.x, &yn = numbers.y;
+    const DrawnNumbers xnumbers = drawticks(labelbottom, tx, xn, numbers.xshift);
+    const DrawnNumbers ynumbers = drawticks(labelleft, ty, yn, numbers.yshift);
     TextInk xtitle, ytitle;
     if (!trimright(xtext).empty()) {
         s.valign = aligntop;
@@ -1101,7 +1288,7 @@ void psframe(std::string_view xtext, std::string_view ytext, bool ticsx, bool ti
     texts.emplace_back(&xtitle, xtitletext);
     texts.emplace_back(&ytitle, ytitletext);
     for (const auto& [ink, what] : texts) reachesout(*ink, what, reach);
-    warnoverreach(reach);
+    warnoverreach(reach, fewer);
     recordframe(texts, framebox(c, s.linewidth));
     s.halign = savedh;
     s.valign = savedv;

@@ -41,7 +41,12 @@ bool labeltext(std::string_view text, double position, std::string& label);
 // towards a panel beside it), where two of them keep the gap, else one number; numbers whose ink
 // would reach their frame line (a raised exponent beside short marks) move off it by the gap, all
 // of the axis alike; an x and a y number at the corner that come closer leave out the one of the
-// axis with more numbers (the y number when both have as many); a title that comes closer to its
+// axis with more numbers (the y number when both have as many). An axis that the texts of other
+// panels leave with fewer than two numbers, where the frame drawn alone shows two or more, is
+// chosen again among them where its numbers stand once moved off the line; where that leaves it
+// short too, the warning says so ("keeps one x number beside the y numbers of panels 10 and 11;
+// widen ygap": a wider ygap where the number would stand above or below such a text of a panel
+// in another row, xgap beside one of another column). A title that comes closer to its
 // numbers moves below them (the x text) or left of them (the y text, when ygap is 0; also off
 // its frame line where no numbers stand beside it, left of an x number, and of the x text where
 // that place is clear, that it reaches down to, with the warning 'The y title "..." crosses the x
@@ -52,7 +57,8 @@ bool labeltext(std::string_view text, double position, std::string& label);
 // offsets of its ticks and texts is drawn in points. One warning names the texts that the frame
 // sets past an edge of the page, on another panel of the layout, on another frame or its texts,
 // or within the gap of another panel's texts (with how close they come), the panels in their
-// order, and what to widen, move or shorten; a frame on a page after the first names its page.
+// order, the axes left short, and what to widen, move or shorten ("its y numbers, x title and y
+// title onto panel 1"); a frame on a page after the first names its page.
 // A range that cannot be drawn onto the panel's viewport (drawableranges of coords.h) is refused
 // with its error before anything is selected or drawn; an axis whose user range or viewport is
 // empty gets no ticks and is framed along its viewport. Leaves every setting as it was.

@@ -28,10 +28,12 @@ enum class Check {
     ticksinside,      // every tick lies on its edge of the frame
     distinctnumbers,  // neighbouring numbers of each axis differ
     ticksonbothaxes,  // both axes have ticks
-    twonumbers,       // the numbered axis of the frame shows two numbers at least, and inkclear
+    twonumbers,       // the x axis of the frame shows two numbers at least, and inkclear
     narrowrange,      // every tick has its length, neighbouring numbers differ, and inkclear
     cornernumber,     // the y number "10^15" stands at the corner, and inkclear
     warned,           // the warnings name every fault that the ink check finds, and it finds one
+    keptone,          // the frame shows one number on each axis its warning says it keeps one of,
+                      // and inkclear
 };
 
 struct FigureCase {
@@ -110,7 +112,9 @@ const FigureCase figurecases[] = {
      "layout columns=3\nX0=12345.6 X1=12345.7 Y0=0 Y1=3\nframe\nframe\n", Check::twonumbers, 2},
     {"end numbers of three columns at text size 12",
      "layout columns=3\nX0=12345.6 X1=12345.7 Y0=0 Y1=3\ntextsize=12\nframe\nframe\n",
-     Check::twonumbers, 1},
+     Check::twonumbers, 1,
+     "*** WARNING: The frame of panel 2 keeps one x number beside the x numbers of panel 1; widen "
+     "xgap.\n"},
     {"an end number at the right edge of the page",
      "layout rows=1 columns=2\ntextsize=18\nframe\nX0=-375552.2375 X1=-375550.3080\nframe\n",
      Check::inkclear},
@@ -239,6 +243,43 @@ const FigureCase figurecases[] = {
      "*** WARNING: The frame of panel 3 sets its y numbers onto panel 2; widen xgap.\n"
      "*** WARNING: The frame of panel 2 on page 2 sets its y numbers and y title onto panel 1; "
      "widen xgap.\n"},
+    // The texts of another panel left an axis with one number without a word: a number wider than
+    // the gap that reaches across the panel beside it, and numbers moved off their frame line
+    // onto the numbers of the panels below; or with one where two stand clear of them once
+    // moved off the line (chosen where they stood before they moved).
+    {"a y number of a narrow range beside the y numbers of the panel to the left",
+     "layout rows=2 columns=3 aspect=1.5\ntextsize=18\nX0=0 X1=1 Y0=1e+20 Y1=5e+20\n"
+     "frame panel=4\nY0=1 Y1=1.000000000000001\nframe panel=5\n",
+     Check::keptone, 2,
+     "*** WARNING: The frame of panel 5 keeps one y number beside the y numbers of panel 4; widen "
+     "xgap.\n"},
+    {"x numbers in exponent form above the y numbers of the panels below",
+     "layout rows=4 columns=3 ygap=0.1\ntextsize=11\nmarksize=1\n"
+     "X0=0 X1=1 Y0=-3.14159 Y1=-3.14158\nframe panel=10\nY0=1 Y1=1.000000000000001\n"
+     "frame panel=11\nX0=0 X1=10000 Y0=0 Y1=1\nframe panel=7\n",
+     Check::keptone, 3,
+     "*** WARNING: The frame of panel 11 sets its y numbers onto panel 10; widen xgap.\n"
+     "*** WARNING: The frame of panel 7 keeps one x number beside the y numbers of panels 10 and "
+     "11; widen ygap.\n"},
+    {"the same with the ygap that the warning asks for",
+     "layout rows=4 columns=3 ygap=0.2\ntextsize=11\nmarksize=1\n"
+     "X0=0 X1=1 Y0=-3.14159 Y1=-3.14158\nframe panel=10\nY0=1 Y1=1.000000000000001\n"
+     "frame panel=11\nX0=0 X1=10000 Y0=0 Y1=1\nframe panel=7\n",
+     Check::twonumbers, 3,
+     "*** WARNING: The frame of panel 11 sets its y numbers onto panel 10; widen xgap.\n"},
+    {"x numbers moved off their frame line beside the y numbers of the panel to the right",
+     "layout rows=4 columns=4 xgap=0.3\ntextsize=12\nmarksize=1\n"
+     "X0=0 X1=1 Y0=-1450000 Y1=-250000\nframe panel=6 labels=y\n"
+     "X0=-1450000 X1=-250000 Y0=0 Y1=1\nframe panel=5 labels=x\n",
+     Check::twonumbers, 2,
+     "*** WARNING: The frame of panel 6 sets its y numbers onto panel 5; widen xgap.\n"},
+    // Three texts of a frame that reach to one place were joined by "and" each.
+    {"three texts past the left edge of the page",
+     "layout columns=4\ntextsize=16\nX0=1e-300 X1=5e-300 Y0=-1450000 Y1=-250000\n"
+     "frame xtext=\"jumping quality (arbitrary, grouped) y@^2@N\" ytext=\"t [s]\"\n",
+     Check::warned, 1,
+     "*** WARNING: The frame of panel 1 sets its y numbers, x title and y title past the left "
+     "edge of the page; move x0 of the layout right.\n"},
 };
 
 struct Segment {
@@ -314,6 +355,60 @@ FrameFaults faultsbyframe(const std::string& report, std::string& others) {
     return faults;
 }
 
+// The part of a frame's warning that says where it sets its texts, up to what it keeps of an axis
+// that other panels leave with fewer than two numbers; empty for a line that is no such warning.
+std::string whereset(const std::string& line) {
+    if (!line.starts_with("*** WARNING: The frame ")) return "";
+    const auto sets = line.find(" sets "), keeps = line.find(" keeps ");
+    if (sets == std::string::npos) return "";
+    return line.substr(sets, keeps == std::string::npos ? std::string::npos : keeps - sets);
+}
+
+// The axes ('x', 'y') that a frame's warning says it keeps one number of, or none.
+std::set<char> axeskept(const std::string& messages) {
+    std::set<char> kept;
+    for (const auto& line : splitlines(messages)) {
+        if (!line.starts_with("*** WARNING: The frame ")) continue;
+        for (char axis : {'x', 'y'})
+            if (line.find(std::string(" one ") + axis + " number") != std::string::npos ||
+                line.find(std::string(" no ") + axis + " numbers") != std::string::npos)
+                kept.insert(axis);
+    }
+    return kept;
+}
+
+// How many numbers a frame shows on each axis.
+struct Shown {
+    int x = 0, y = 0;
+};
+
+// The numbers that each frame of the output shows, in the order of the frames: the texts that it
+// aligns centred (x) or at their right end (y) and that begin as a number does (a digit, "-", or
+// the asterisks of one too wide), which no title of these figures does.
+std::vector<Shown> numbersshown(const std::string& ps) {
+    std::vector<Shown> frames;
+    bool inframe = false, intext = false;
+    std::string text;
+    for (const auto& line : splitlines(ps)) {
+        if (line.starts_with("% ")) {  // a plot statement
+            inframe = line.starts_with("% frame");
+            if (inframe) frames.emplace_back();
+        } else if (inframe && line == "/text {") {
+            intext = true;
+            text.clear();
+        } else if (intext) {
+            if (line == "} def") intext = false;
+            if (line.starts_with("(") && line.ends_with(") process"))
+                text += line.substr(1, line.size() - 10);  // "(" piece ") process"
+        } else if (inframe && line.starts_with("gsave 0 text grestore ") &&
+                   text.find_first_of("-0123456789*") == 0) {
+            if (line.find(" -0.5 mul ") != std::string::npos) ++frames.back().x;
+            if (line.find(" -1 mul ") != std::string::npos) ++frames.back().y;
+        }
+    }
+    return frames;
+}
+
 // The faults that the messages of a frame name; any message but the frame's warnings goes into
 // others.
 std::set<Fault> faultssaid(const std::string& messages, std::string& others) {
@@ -321,14 +416,14 @@ std::set<Fault> faultssaid(const std::string& messages, std::string& others) {
     for (const auto& line : splitlines(messages)) {
         if (line.starts_with("*** WARNING: The y title ")) {
             said.insert(Fault::own);
-        } else if (line.starts_with("*** WARNING: The frame ") &&
-                   line.find(" sets ") != std::string::npos) {
-            const std::string where = line.substr(line.find(" sets "));
+        } else if (!whereset(line).empty()) {
+            const std::string where = whereset(line);
             if (where.find(" edge of the page") != std::string::npos) said.insert(Fault::page);
             if (where.find(" onto panel") != std::string::npos ||
                 where.find(" of panel ") != std::string::npos)
                 said.insert(Fault::panel);
-        } else {
+        } else if (!line.starts_with("*** WARNING: The frame ") ||
+                   line.find(" keeps ") == std::string::npos) {
             others += line + "\n";
         }
     }
@@ -413,12 +508,20 @@ TEST_F(Figures, LayoutsThatFailedBefore) {
                 break;
             }
             case Check::twonumbers: {
-                std::vector<std::string> numbers;  // the frame's texts but its axis text
-                for (const auto& t : inktexts(path(name + ".ps")))
-                    if (t.frame == c.frame && t.text.find_first_of("-0123456789") == 0)
-                        numbers.push_back(t.text);
-                EXPECT_GE(numbers.size(), 2u)
-                    << c.what << ": " << ::testing::PrintToString(numbers);
+                const auto shown = numbersshown(ps);
+                ASSERT_GE(shown.size(), static_cast<std::size_t>(c.frame)) << c.what;
+                EXPECT_GE(shown[static_cast<std::size_t>(c.frame - 1)].x, 2) << c.what;
+                EXPECT_EQ(faults, "") << c.what;
+                break;
+            }
+            case Check::keptone: {
+                const std::set<char> kept = axeskept(c.warning);
+                ASSERT_FALSE(kept.empty()) << c.what;
+                const auto shown = numbersshown(ps);
+                ASSERT_GE(shown.size(), static_cast<std::size_t>(c.frame)) << c.what;
+                const Shown& numbers = shown[static_cast<std::size_t>(c.frame - 1)];
+                EXPECT_EQ(numbers.x == 1, kept.contains('x')) << c.what << ": " << numbers.x;
+                EXPECT_EQ(numbers.y == 1, kept.contains('y')) << c.what << ": " << numbers.y;
                 EXPECT_EQ(faults, "") << c.what;
                 break;
             }
@@ -529,38 +632,74 @@ std::vector<std::string> randompage(std::mt19937& rng) {
 // layout. Every frame keeps its texts clear of the other panels (a quarter of the text size from
 // their texts, off their frame lines and out of them), of the page's edge and of its own texts
 // and lines, or names the fault in a warning; and every warning is true in ink: the ink check of
-// the file finds the fault of each kind that the frame names, and none that it does not.
+// the file finds the fault of each kind that the frame names, and none that it does not. An axis
+// that shows fewer than two numbers where the same frame drawn alone on its page shows two or
+// more is named by the frame's warning, and no other axis is said to keep one number.
 TEST_F(Figures, RandomLayoutsKeepTheirTextsApartOrSaySo) {
     constexpr int files = 30, pages = 10;  // 300 layouts
     std::mt19937 rng(53);
-    int frames = 0, warnedframes = 0, faultyframes = 0;
+    int frames = 0, warnedframes = 0, faultyframes = 0, shortaxes = 0;
     for (int file = 1; file <= files; ++file) {
-        const std::string name = path("random" + std::to_string(file) + ".ps");
-        plot("ps " + name);
+        const std::string name = "random" + std::to_string(file) + ".ps";
+        plot("ps " + path(name));
         std::string plotfile;  // what the file draws, to show with a failure
+        std::vector<std::vector<std::string>> alonefile;  // each frame drawn alone on its page
         std::map<int, std::set<Fault>> said;
         std::map<int, std::string> warnings;
         std::string unexpected;
         int frame = 0;
         for (int page = 1; page <= pages; ++page) {
             if (page > 1) plot("newpage reset"), plotfile += "newpage reset\n";
-            for (const std::string& line : randompage(rng)) {
-                plot(line);
-                plotfile += line + "\n";
+            const std::vector<std::string> lines = randompage(rng);
+            const auto firstframe = std::find_if(
+                lines.begin(), lines.end(), [](auto& line) { return line.starts_with("X0="); });
+            for (auto line = lines.begin(); line != lines.end(); ++line) {
+                plot(*line);
+                plotfile += *line + "\n";
                 const std::string messages = this->messages();
-                if (!line.starts_with("frame ")) {
+                if (!line->starts_with("frame ")) {
                     unexpected += messages;
                     continue;
                 }
                 ++frame;
                 said[frame] = faultssaid(messages, unexpected);
                 warnings[frame] = messages;
+                alonefile.emplace_back(lines.begin(), firstframe);  // the layout and its sizes
+                alonefile.back().insert(alonefile.back().end(), line - 1, line + 1);
             }
         }
         plot("close");
+        const std::string alonename = "alone" + std::to_string(file) + ".ps";
+        plot("ps " + path(alonename));
+        for (std::size_t f = 0; f < alonefile.size(); ++f) {
+            if (f > 0) plot("newpage reset");
+            for (const std::string& line : alonefile[f]) plot(line);
+        }
+        plot("close");
+        messages();  // the warnings of the frames drawn alone
+        const std::vector<Shown> onpage = numbersshown(filetext(name));
+        const std::vector<Shown> alone = numbersshown(filetext(alonename));
+        std::filesystem::remove(path(alonename));
+        ASSERT_EQ(onpage.size(), static_cast<std::size_t>(frame)) << plotfile;
+        ASSERT_EQ(alone.size(), static_cast<std::size_t>(frame)) << plotfile;
+        for (int f = 1; f <= frame; ++f) {
+            const Shown& p = onpage[static_cast<std::size_t>(f - 1)];
+            const Shown& a = alone[static_cast<std::size_t>(f - 1)];
+            const std::set<char> kept = axeskept(warnings[f]);
+            for (char axis : {'x', 'y'}) {
+                const int shown = axis == 'x' ? p.x : p.y, shownalone = axis == 'x' ? a.x : a.y;
+                const bool fewer = shown < 2 && shownalone >= 2;
+                shortaxes += fewer;
+                EXPECT_EQ(kept.contains(axis), fewer)
+                    << "frame " << f << " of " << name << " shows " << shown << " " << axis
+                    << " numbers, " << shownalone << " alone, and says\n"
+                    << warnings[f] << "in\n"
+                    << plotfile;
+            }
+        }
         frames += frame;
         std::string others;
-        const std::string report = inkcheck(name, true);
+        const std::string report = inkcheck(path(name), true);
         const FrameFaults found = faultsbyframe(report, others);
         EXPECT_EQ(unexpected, "") << plotfile;
         EXPECT_EQ(others, "") << plotfile;
@@ -580,11 +719,12 @@ TEST_F(Figures, RandomLayoutsKeepTheirTextsApartOrSaySo) {
                           << faults << "in\n"
                           << plotfile;
         }
-        std::filesystem::remove(name);  // checked here, with the faults that its frames warn of
+        std::filesystem::remove(path(name));  // checked here, with the faults its frames warn of
     }
-    // The corpus holds frames of both kinds.
+    // The corpus holds frames of both kinds, and axes that other panels leave short.
     EXPECT_GT(warnedframes, frames / 10);
     EXPECT_LT(faultyframes, frames);
+    EXPECT_GT(shortaxes, 0);
 }
 
 }  // namespace
