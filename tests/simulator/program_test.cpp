@@ -326,6 +326,7 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         std::string path{};   // PATH, a directory of the run's directory; blank: the stand-ins
         bool alone = false;   // vapron runs from a directory of its own, no plotix beside it
         double needs = 0;     // bytes of memory the run needs; the message ends with a limit
+        bool waits = false;   // the run could wait for ever: timeout ends it, failing the test
     };
     const std::string stage2 = "STAGE = 'b'\nDURATION = 5e-10\n";
     std::string manystages = keeprun;
@@ -335,6 +336,9 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     const std::string longname = std::string(197, 'n') + ".grf";
     const std::string other = keeprun + "SEED = 4\n";  // a run that would go through
     const std::string notps = "PostScript file q.ps exists and is not a PostScript file.";
+    const std::string once =
+        "Input file q.par cannot be read twice, to check the run and then to run it: give a file, "
+        "not a pipe.";
     const std::string changed =
         "Quantities reported must not be changed after the first stage that runs a step.";
     const std::string fourteen =
@@ -383,11 +387,15 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {replaced(keeprun, "DTAVE = 0", "DTAVE = -1"), "",
          "Error in line \"DT = 1e-10, DTPRINT = 1e-9, DTAVE = -1\": Averaging time DTAVE must be "
          "0 or more."},
-        // A parameter file that a pipe brings: it would be read again for the run.
+        // A parameter file that a pipe brings: it would be read again for the run. A FIFO that
+        // no program writes is refused at once too, not waited on. (The writer is bounded: the
+        // run need not open the FIFO that it refuses.)
         {.par = other,
-         .message = "Input file q.par cannot be read twice, to check the run and then to run it: "
-                    "give a file, not a pipe.",
-         .setup = "mv q.par r.par && mkfifo q.par && { cat r.par > q.par 2>/dev/null & }"},
+         .message = once,
+         .setup = "mv q.par r.par && mkfifo q.par && "
+                  "{ timeout 20 sh -c 'cat r.par > q.par' >/dev/null 2>&1 & }",
+         .waits = true},
+        {.par = other, .message = once, .setup = "mv q.par r.par && mkfifo q.par", .waits = true},
         // The end commands: not there, or facing files that they could not write.
         {.par = other,
          .message = "Cannot find plotix in a directory of PATH or beside vapron.",
@@ -455,7 +463,12 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
             held.fd = ::open((dir.path / c.held).c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_EQ(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
         }
-        auto run = runvapron(dir.path, "q.par" + c.args, setup);
+        std::string args = "q.par" + c.args;
+        if (c.waits) {
+            args = "10 '" + std::string(TEST_BIN_DIR) + "/vapron' " + args;
+            setup.program = "timeout";
+        }
+        auto run = runvapron(dir.path, args, setup);
         EXPECT_EQ(run.status, 1) << c.message;
         // The memory the run can have, read by the run itself, ends its message.
         if (c.needs > 0) {
@@ -629,6 +642,24 @@ TEST(Program, ByteOrderMarkIsNoPartOfTheFirstLine) {
         EXPECT_EQ(marked.out, plain.out);
         EXPECT_EQ(replaced(readfile(dir.path / "marked.grf"), "marked.par", "plain.par"),
                   readfile(dir.path / "plain.grf"));
+    }
+}
+
+// A parameter file that the shell gives by a redirection is a file: named as the standard input
+// or another descriptor, it is read twice like any other, and the run is the run of the file by
+// its own name, the name in the listing of the plot aside.
+TEST(Program, ParameterFilesGivenByRedirectionRun) {
+    ScratchDir dir;
+    writefile(dir.path / "q.par", keeprun);
+    auto named = runvapron(dir.path, "q.par q.grf");
+    ASSERT_EQ(named.status, 0) << named.out;
+    const std::string plot = readfile(dir.path / "q.grf");
+    for (const std::string name : {"/dev/stdin", "/dev/fd/3", "/proc/self/fd/0"}) {
+        std::filesystem::remove(dir.path / "q.grf");
+        auto run = runvapron(dir.path, name + " q.grf < q.par 3< q.par");
+        EXPECT_EQ(run.status, 0) << name << "\n" << run.out;
+        EXPECT_EQ(run.out, named.out) << name;
+        EXPECT_EQ(replaced(readfile(dir.path / "q.grf"), name, "q.par"), plot) << name;
     }
 }
 
