@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "simulator/format.h"
 
@@ -15,36 +16,122 @@ namespace sim {
 
 namespace {
 
-// The number a file of the control group holds ("max" or none: no limit).
+constexpr double nolimit = std::numeric_limits<double>::infinity();
+
+// The number a file of a control group holds ("max" or none: no limit).
 double cgroupnumber(const std::string& file) {
     std::ifstream in(file);
     std::string text;
-    double value = std::numeric_limits<double>::infinity();
-    if (!(in >> text)) return value;
+    if (!(in >> text)) return nolimit;
     unsigned long long n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec == std::errc() && end == text.data() + text.size()) value = static_cast<double>(n);
-    return value;
+    if (ec == std::errc() && end == text.data() + text.size()) return static_cast<double>(n);
+    return nolimit;
 }
 
-// The memory limit of the control group of this process, of the unified hierarchy or of the
-// memory controller of the older one; infinity when there is none.
-double cgrouplimit() {
-    std::ifstream in("/proc/self/cgroup");
-    double limit = std::numeric_limits<double>::infinity();
+// True when the comma-separated list holds the item.
+bool listholds(std::string_view list, std::string_view item) {
+    for (std::size_t start = 0; start <= list.size();) {
+        auto end = std::min(list.find(',', start), list.size());
+        if (list.substr(start, end - start) == item) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A hierarchy of control groups that can limit memory, where it is mounted: the group that the
+// mount point shows (the hierarchy's root, or in a container the container's own group) and the
+// directory. The unified hierarchy limits by memory.max, the older one by the
+// memory.limit_in_bytes of its memory controller.
+struct GroupMount {
+    bool unified = false;
+    std::string root, dir;
+};
+
+// A path of mountinfo as it is: the kernel writes a blank, tab, line end or backslash in it as
+// "\" and three octal digits.
+std::string mountpath(std::string_view field) {
+    std::string path;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const bool octal = field[i] == '\\' && field.size() - i > 3 &&
+                           std::all_of(field.begin() + i + 1, field.begin() + i + 4,
+                                       [](char c) { return c >= '0' && c <= '7'; });
+        if (!octal) {
+            path += field[i];
+            continue;
+        }
+        path += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                  (field[i + 3] - '0'));
+        i += 3;
+    }
+    return path;
+}
+
+// The mounts of the hierarchies that can limit memory, by the mountinfo of procselfdir. A line
+// is "ID parent major:minor root mountpoint options [optional fields] - type source
+// superoptions"; the memory controller of the older hierarchy is among the superoptions.
+std::vector<GroupMount> memorymounts() {
+    std::ifstream in(procselfdir + "/mountinfo");
+    std::vector<GroupMount> mounts;
+    std::vector<std::string_view> fields;
     for (std::string line; std::getline(in, line);) {
-        // id:controllers:path
+        fields.clear();
+        for (std::size_t start = 0; start <= line.size();) {
+            auto end = std::min(line.find(' ', start), line.size());
+            fields.emplace_back(line.data() + start, end - start);
+            start = end + 1;
+        }
+        if (fields.size() < 6) continue;
+        auto dash = std::find(fields.begin() + 6, fields.end(), "-");
+        if (fields.end() - dash < 4) continue;
+        const bool unified = dash[1] == "cgroup2";
+        if (unified || (dash[1] == "cgroup" && listholds(dash[3], "memory")))
+            mounts.push_back({unified, mountpath(fields[3]), mountpath(fields[4])});
+    }
+    return mounts;
+}
+
+// The path without the "/" it may end with: "/" itself is "".
+std::string_view grouppath(std::string_view path) {
+    return path.ends_with('/') ? path.substr(0, path.size() - 1) : path;
+}
+
+// The least memory limit of the group at path in a hierarchy and of every group that encloses
+// it, as far up as a mount of the hierarchy shows them; infinity when there is none.
+double enclosedlimit(const std::vector<GroupMount>& mounts, bool unified, std::string_view path) {
+    const char* file = unified ? "/memory.max" : "/memory.limit_in_bytes";
+    path = grouppath(path);
+    for (const auto& mount : mounts) {
+        const std::string_view root = grouppath(mount.root);
+        if (mount.unified != unified || !path.starts_with(root) ||
+            (path.size() > root.size() && path[root.size()] != '/'))
+            continue;
+        double limit = nolimit;
+        for (auto group = path.substr(root.size());; group = group.substr(0, group.rfind('/'))) {
+            limit = std::min(limit, cgroupnumber(mount.dir + std::string(group) + file));
+            if (group.empty()) return limit;
+        }
+    }
+    return nolimit;
+}
+
+// The memory limit of the control groups of this process: the least of the limits of its group
+// and of the groups that enclose it, in the unified hierarchy and in the memory controller's
+// hierarchy of the older one; infinity when there is none.
+double cgrouplimit() {
+    std::ifstream in(procselfdir + "/cgroup");
+    const std::vector<GroupMount> mounts = memorymounts();
+    double limit = nolimit;
+    for (std::string line; std::getline(in, line);) {
+        // hierarchy-ID:controllers:path, "0::path" for the unified hierarchy
         auto first = line.find(':');
         auto second = first == std::string::npos ? first : line.find(':', first + 1);
         if (second == std::string::npos) continue;
         std::string_view controllers(line.data() + first + 1, second - first - 1);
-        std::string path = line.substr(second + 1);
-        if (path == "/") path.clear();
-        if (line.starts_with("0::"))
-            limit = std::min(limit, cgroupnumber("/sys/fs/cgroup" + path + "/memory.max"));
-        else if (controllers == "memory")
-            limit = std::min(
-                limit, cgroupnumber("/sys/fs/cgroup/memory" + path + "/memory.limit_in_bytes"));
+        std::string_view path(line.data() + second + 1, line.size() - second - 1);
+        const bool unified = line.starts_with("0::");
+        if (unified || listholds(controllers, "memory"))
+            limit = std::min(limit, enclosedlimit(mounts, unified, path));
     }
     return limit;
 }
@@ -67,7 +154,7 @@ double availablememory() {
     if (available < 0) available = free;
     if (available >= 0) return available + swap;
     struct sysinfo machine {};
-    if (::sysinfo(&machine) != 0) return std::numeric_limits<double>::infinity();
+    if (::sysinfo(&machine) != 0) return nolimit;
     return (static_cast<double>(machine.freeram) + static_cast<double>(machine.freeswap)) *
            machine.mem_unit;
 }

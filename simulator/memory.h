@@ -12,6 +12,12 @@ namespace sim {
 // SwapFree lines give what a run can have now. Tests point it at a file of their own.
 inline std::string meminfofile = "/proc/meminfo";
 
+// Where this process's account of its control groups is read: the kernel's, whose cgroup file
+// names the process's group in each hierarchy and whose mountinfo file tells where the
+// hierarchies are mounted. Tests point it at a directory of their own, whose mountinfo mounts
+// hierarchies of their own.
+inline std::string procselfdir = "/proc/self";
+
 // The memory this run can have, read once: the first check of a run reads it, and every later
 // check of the run compares with the same figure.
 struct RunMemory {
@@ -21,8 +27,9 @@ struct RunMemory {
 inline RunMemory runmemory;
 
 // The bytes of memory this run can have: the least of its address-space and data limits, the
-// memory limit of its control group and the memory that the machine has available with its free
-// swap. Reads them at the first call after resetsimulator and keeps the figure in runmemory.
+// memory limits of its control group and of every group that encloses it, and the memory that
+// the machine has available with its free swap. Reads them at the first call after
+// resetsimulator and keeps the figure in runmemory.
 double memorylimit();
 
 // The bytes of the particle arrays (positions, velocities and masses) of n particles.

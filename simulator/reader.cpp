@@ -1,5 +1,8 @@
 #include "simulator/reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -467,6 +470,17 @@ std::streampos textstart(std::istream& in) {
     return start;
 }
 
+// False when the file opens but cannot tell a position to go back to (a pipe, a FIFO, a
+// terminal). It is opened without waiting: the open of a FIFO that no program writes would wait
+// for a writer. A file that does not open is left to the open that reads it, which says so.
+bool seekable(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool seeks = ::lseek(fd, 0, SEEK_CUR) >= 0;
+    ::close(fd);
+    return seeks;
+}
+
 // Opens the parameter file of the command line and keeps its first lines for the listing.
 void openinput() {
     auto& rd = readerstate;
@@ -474,13 +488,15 @@ void openinput() {
     INFILE = cmdargs[1];
     // Stored as the plot writer opens it, so that the check against INFILE sees that name.
     PLOTFILE = cmdargs.size() > 2 ? storedtext(cmdargs[2], false) : defaultplotfile(INFILE);
+    // The file is read to check the run before anything is written, and again for the run. It
+    // is looked at again once open, for a name that was given to a pipe in between.
+    const std::string once = "Input file " + INFILE +
+                             " cannot be read twice, to check the run and then to run it: give a "
+                             "file, not a pipe.";
+    if (!seekable(INFILE)) fatmsg(once);
     rd.in.open(INFILE);
     if (!rd.in.is_open()) fatmsg("Cannot open input file " + INFILE + ".");
-    // The file is read to check the run before anything is written, and again for the run.
-    if (rd.in.tellg() == std::streampos(-1))
-        fatmsg("Input file " + INFILE +
-               " cannot be read twice, to check the run and then to run it: give a file, not a "
-               "pipe.");
+    if (rd.in.tellg() == std::streampos(-1)) fatmsg(once);
     const std::streampos start = textstart(rd.in);
     FLINE.assign(maxflines, "-");
     // A line too long is refused when it is read for its values; here it is listed with its

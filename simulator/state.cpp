@@ -34,6 +34,7 @@ void resetsimulator() {
     simout = stdout;
     runmemory = RunMemory{};
     meminfofile = "/proc/meminfo";
+    procselfdir = "/proc/self";
 }
 
 }  // namespace sim

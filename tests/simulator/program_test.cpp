@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "simtest.h"
 #include "simulator/memory.h"
@@ -326,6 +327,7 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         std::string path{};   // PATH, a directory of the run's directory; blank: the stand-ins
         bool alone = false;   // vapron runs from a directory of its own, no plotix beside it
         double needs = 0;     // bytes of memory the run needs; the message ends with a limit
+        bool waits = false;   // the run could wait for ever: timeout ends it, failing the test
     };
     const std::string stage2 = "STAGE = 'b'\nDURATION = 5e-10\n";
     std::string manystages = keeprun;
@@ -335,6 +337,9 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     const std::string longname = std::string(197, 'n') + ".grf";
     const std::string other = keeprun + "SEED = 4\n";  // a run that would go through
     const std::string notps = "PostScript file q.ps exists and is not a PostScript file.";
+    const std::string once =
+        "Input file q.par cannot be read twice, to check the run and then to run it: give a file, "
+        "not a pipe.";
     const std::string changed =
         "Quantities reported must not be changed after the first stage that runs a step.";
     const std::string fourteen =
@@ -383,11 +388,15 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {replaced(keeprun, "DTAVE = 0", "DTAVE = -1"), "",
          "Error in line \"DT = 1e-10, DTPRINT = 1e-9, DTAVE = -1\": Averaging time DTAVE must be "
          "0 or more."},
-        // A parameter file that a pipe brings: it would be read again for the run.
+        // A parameter file that a pipe brings: it would be read again for the run. A FIFO that
+        // no program writes is refused at once too, not waited on. (The writer is bounded: the
+        // run need not open the FIFO that it refuses.)
         {.par = other,
-         .message = "Input file q.par cannot be read twice, to check the run and then to run it: "
-                    "give a file, not a pipe.",
-         .setup = "mv q.par r.par && mkfifo q.par && { cat r.par > q.par 2>/dev/null & }"},
+         .message = once,
+         .setup = "mv q.par r.par && mkfifo q.par && "
+                  "{ timeout 20 sh -c 'cat r.par > q.par' >/dev/null 2>&1 & }",
+         .waits = true},
+        {.par = other, .message = once, .setup = "mv q.par r.par && mkfifo q.par", .waits = true},
         // The end commands: not there, or facing files that they could not write.
         {.par = other,
          .message = "Cannot find plotix in a directory of PATH or beside vapron.",
@@ -455,7 +464,12 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
             held.fd = ::open((dir.path / c.held).c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_EQ(::flock(held.fd, LOCK_EX | LOCK_NB), 0);
         }
-        auto run = runvapron(dir.path, "q.par" + c.args, setup);
+        std::string args = "q.par" + c.args;
+        if (c.waits) {
+            args = "10 '" + std::string(TEST_BIN_DIR) + "/vapron' " + args;
+            setup.program = "timeout";
+        }
+        auto run = runvapron(dir.path, args, setup);
         EXPECT_EQ(run.status, 1) << c.message;
         // The memory the run can have, read by the run itself, ends its message.
         if (c.needs > 0) {
@@ -503,15 +517,35 @@ TEST(Program, RunsLargerThanTheirMemoryLimitEndFirst) {
 }
 #endif
 
+// A path as mountinfo writes it: a blank, tab, line end or backslash as "\" and three octal
+// digits.
+std::string mountinfopath(const std::string& path) {
+    std::string text;
+    for (char c : path) {
+        if (std::string_view(" \t\n\\").find(c) == std::string_view::npos) {
+            text += c;
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "\\%03o", static_cast<unsigned char>(c));
+        text += code;
+    }
+    return text;
+}
+
 // The memory check compares a run with what the machine has available now and its free swap, as
-// the machine's account gives them (here one of the test's own, of a machine of 100 GB): a run
-// that needs more ends with what it would need and what it can have, before it takes the memory
-// or writes anything. Without MemAvailable (an old kernel) the free memory counts.
+// the machine's account gives them (here one of the test's own, of a machine of 100 GB), and with
+// the memory limits of the run's control group and of every group that encloses it, as the
+// process's account of its groups gives them (the test's own too: the groups' files lie in its
+// directory, "@" in the mounts). A run that needs more ends with what it would need and what it
+// can have, before it takes the memory or writes anything. Without MemAvailable (an old kernel)
+// the free memory counts; "max", and the largest number of the older hierarchy, are no limit.
 TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
     const std::string machine = "MemTotal:       97656250 kB\nMemFree:         1000000 kB\n";
     const std::string available = "MemAvailable:    1953125 kB\n";  // 2 GB
     const std::string noswap = "SwapTotal:      48828125 kB\nSwapFree:              0 kB\n";
     const std::string swap = "SwapTotal:      48828125 kB\nSwapFree:         488281 kB\n";
+    const std::string twogb = machine + available + noswap;
     const std::string many = replaced(keeprun, "N = 20", "N = 100000000");
     const std::string particles =
         "Error in line \"N = 100000000, NTOTAL = 20\": 100000000 particles would need 5.6 GB of "
@@ -519,11 +553,29 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
     const std::string averages =
         "Stage 1 \"a\" would need 16 GB of memory for its particles and its averages over "
         "1000000000 steps; this run can have ";
+    // The older hierarchies, the memory controller's among them, beside the unified one, which
+    // has no memory controller then; the unified hierarchy alone; the memory controller mounted
+    // with another; the memory controller in a container, which shows the container's group.
+    const std::string older =
+        "32 31 0:29 / @/fs/cpu rw,relatime shared:8 - cgroup cgroup rw,cpu\n"
+        "35 31 0:32 / @/fs/memory rw,relatime shared:9 - cgroup cgroup rw,memory\n"
+        "40 31 0:37 / @/fs/systemd rw,relatime - cgroup cgroup rw,xattr,name=systemd\n"
+        "41 31 0:38 / @/fs/unified rw,relatime shared:10 - cgroup2 cgroup2 rw\n";
+    const std::string unified =
+        "30 24 0:26 / @/fs rw,nosuid,nodev shared:4 - cgroup2 cgroup2 rw,nsdelegate\n";
+    const std::string together =
+        "36 31 0:33 / @/fs/cpu,memory rw,relatime - cgroup cgroup rw,cpu,memory\n";
+    const std::string container =
+        "35 31 0:32 /docker/c1 @/fs/memory ro,nosuid - cgroup cgroup rw,memory\n";
+    const std::string unlimited = "9223372036854771712";  // the older hierarchy's "none"
     struct Case {
         std::string account, par, message;
+        std::string groups{};  // the run's group in each hierarchy, as the kernel lists them
+        std::string mounts{};  // the hierarchies' mounts, as mountinfo lists them
+        std::string limits{};  // a line for each file of the groups: its name, a blank, its number
     };
-    const Case cases[] = {
-        {machine + available + noswap, many, particles + "2 GB."},
+    std::vector<Case> cases = {
+        {twogb, many, particles + "2 GB."},
         {machine + available + swap, many, particles + "2.5 GB."},
         {"MemTotal:       97656250 kB\nMemFree:         1953125 kB\n" + noswap, many,
          particles + "2 GB."},
@@ -532,21 +584,75 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
                   "DURATION = 5e-10", "DT = 1e-9, DTAVE = 1, DURATION = 2"),
          averages + "2.5 GB."},
     };
+    // The machine has 2 GB for the run; its groups can have less.
+    struct GroupCase {
+        std::string can, groups, mounts, limits;
+    };
+    const GroupCase groupcases[] = {
+        // A run in a group of its own within a limited group, in either hierarchy.
+        {"0.3 GB.", "9:name=systemd:/job\n4:memory:/batch/job\n0::/job\n", older,
+         "fs/memory/memory.limit_in_bytes " + unlimited +
+             "\nfs/memory/batch/memory.limit_in_bytes 300000000\n"
+             "fs/memory/batch/job/memory.limit_in_bytes " +
+             unlimited},
+        {"0.3 GB.", "0::/batch/job\n", unified,
+         "fs/batch/memory.max 300000000\nfs/batch/job/memory.max max\n"},
+        // The limit on the run's own group.
+        {"1 GB.", "0::/batch/job\n", unified,
+         "fs/batch/memory.max max\nfs/batch/job/memory.max 1000000000\n"},
+        {"1 GB.", "5:cpu,memory:/job\n0::/\n", together,
+         "fs/cpu,memory/job/memory.limit_in_bytes 1000000000\n"},
+        // The least limit of a deep path, in its middle.
+        {"0.3 GB.", "0::/a/b/c/d\n", unified,
+         "fs/a/memory.max 1500000000\nfs/a/b/memory.max 300000000\nfs/a/b/c/memory.max max\n"
+         "fs/a/b/c/d/memory.max 1000000000\n"},
+        // No limit anywhere.
+        {"2 GB.", "4:memory:/batch/job\n0::/batch/job\n", older,
+         "fs/memory/memory.limit_in_bytes " + unlimited +
+             "\nfs/memory/batch/memory.limit_in_bytes " + unlimited +
+             "\nfs/memory/batch/job/memory.limit_in_bytes " + unlimited +
+             "\nfs/unified/batch/memory.max max\nfs/unified/batch/job/memory.max max\n"},
+        // The limit of a container's group, the top of what its mount shows.
+        {"0.3 GB.", "4:memory:/docker/c1\n0::/\n", container,
+         "fs/memory/memory.limit_in_bytes 300000000\n"},
+        // A hierarchy mounted at a name with a blank.
+        {"0.3 GB.", "4:memory:/job\n0::/\n",
+         replaced(older, "@/fs/memory", "@/fs/memory\\040groups"),
+         "fs/memory groups/job/memory.limit_in_bytes 300000000\n"},
+    };
+    for (const auto& g : groupcases)
+        cases.push_back({twogb, many, particles + g.can, g.groups, g.mounts, g.limits});
     for (const auto& c : cases) {
         ScratchDir dir;
         writefile(dir.path / "meminfo", c.account);
         writefile(dir.path / "q.par", c.par);
+        writefile(dir.path / "cgroup", c.groups);
+        const std::string here = mountinfopath(dir.path.string());
+        std::string mounts = c.mounts;
+        for (auto at = mounts.find('@'); at != std::string::npos;
+             at = mounts.find('@', at + here.size()))
+            mounts.replace(at, 1, here);
+        writefile(dir.path / "mountinfo", mounts);
+        std::istringstream limits(c.limits);
+        for (std::string line; std::getline(limits, line);) {
+            const auto blank = line.rfind(' ');
+            const auto file = dir.path / line.substr(0, blank);
+            std::filesystem::create_directories(file.parent_path());
+            writefile(file, line.substr(blank + 1) + "\n");
+        }
         const std::string par = (dir.path / "q.par").string(), grf = (dir.path / "q.grf").string();
         auto run = [&] {
             dup2(2, 1);
             resetsimulator();
             meminfofile = (dir.path / "meminfo").string();
+            procselfdir = dir.path.string();
             const char* argv[] = {"vapron", par.c_str(), grf.c_str()};
             sim::vapron(3, const_cast<char**>(argv));
         };
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
                     "^" + literalpattern("*** FATAL ERROR: " + c.message) + "\n$")
-            << c.message;
+            << c.message << "\n"
+            << c.groups;
         EXPECT_FALSE(std::filesystem::exists(dir.path / "q.grf"));
     }
 }
@@ -629,6 +735,24 @@ TEST(Program, ByteOrderMarkIsNoPartOfTheFirstLine) {
         EXPECT_EQ(marked.out, plain.out);
         EXPECT_EQ(replaced(readfile(dir.path / "marked.grf"), "marked.par", "plain.par"),
                   readfile(dir.path / "plain.grf"));
+    }
+}
+
+// A parameter file that the shell gives by a redirection is a file: named as the standard input
+// or another descriptor, it is read twice like any other, and the run is the run of the file by
+// its own name, the name in the listing of the plot aside.
+TEST(Program, ParameterFilesGivenByRedirectionRun) {
+    ScratchDir dir;
+    writefile(dir.path / "q.par", keeprun);
+    auto named = runvapron(dir.path, "q.par q.grf");
+    ASSERT_EQ(named.status, 0) << named.out;
+    const std::string plot = readfile(dir.path / "q.grf");
+    for (const std::string name : {"/dev/stdin", "/dev/fd/3", "/proc/self/fd/0"}) {
+        std::filesystem::remove(dir.path / "q.grf");
+        auto run = runvapron(dir.path, name + " q.grf < q.par 3< q.par");
+        EXPECT_EQ(run.status, 0) << name << "\n" << run.out;
+        EXPECT_EQ(run.out, named.out) << name;
+        EXPECT_EQ(replaced(readfile(dir.path / "q.grf"), name, "q.par"), plot) << name;
     }
 }
 
