@@ -581,12 +581,18 @@ void reporter(int stage, int step, std::string_view plotfile) {
         putline("");
         putline(rep.HEAD);
         putline(rep.HEADU);
-        if (stage == 1) plotheader(rep.HEAD, rep.HEADU);
+        // The plot's table begins with the first stage that runs a step, whichever its number:
+        // stages without steps before it have no row to give.
+        if (rep.tablestage == 0) {
+            rep.tablestage = stage;
+            plotheader(rep.HEAD, rep.HEADU);
+        }
         plotstageline(stage, TITLE);
     }
     putline(rep.LINE);
-    // Stage 1 keeps every printed row in the plot, later stages those of the interval.
-    if (stage == 1 || step % nprint == 0) plotline(rep.LINE);
+    // The first stage that runs a step keeps every printed row in the plot, so that a stage
+    // shorter than the interval still has rows there; later stages keep those of the interval.
+    if (stage == rep.tablestage || step % nprint == 0) plotline(rep.LINE);
     if (step == nsteps) {
         putline(trimright(rep.SUMLINE));
         rep.NSTAGE = std::max(rep.NSTAGE, stage);

@@ -66,6 +66,7 @@ struct ReportState {
     StageRec PREV;                                    // the stage before, for the change test
     std::array<double, maxstages + 1> TSTAGE{};       // TIME at the last step of each stage
     int NSTAGE = 0;                                   // highest stage that completed its last step
+    int tablestage = 0;                               // first stage that ran a step (plot table)
     std::array<double, nquant> Q{};                   // quantities of the current step
     std::array<double, nquant> QSUM{};                // their sums over the stage's steps
     MovingWindow window;                              // the steps of the moving averages

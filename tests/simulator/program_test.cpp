@@ -360,6 +360,10 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
          "Error in line \"N = 5\": Number of simulated particles must not be changed."},
         {manystages, "", "Error in line \"STAGE = 'S101'\": Too many stages (maximum 100)."},
         {keeprun + "DURATION = 0\n", "", "plotix not run: no stage ran a time step."},
+        // Nor any of several: no step (DT = 0), less than half a step.
+        {keeprun + "DURATION = 0\nSTAGE = 'b', DT = 0, DURATION = 5e-10\n"
+                   "STAGE = 'c', DT = 1e-10, DURATION = 4e-11\n",
+         "", "plotix not run: no stage ran a time step."},
         {keeprun, " results",
          "plotix not run: no \".\" after the last \"/\" of the plot file's name."},
         {"PLOTFILE = 'results'\n" + keeprun, "",

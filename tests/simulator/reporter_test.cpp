@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -296,13 +297,13 @@ struct StagePlan {
     int steps;
 };
 
-// Runs the stages through the report with DT = 1 and one time unit per step, and returns the
-// lines of the plot file that hold one of the marks.
-std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
-                                   const std::vector<std::string>& marks) {
+// Runs the stages through the report with DT = 1, one time unit per step and a report interval
+// of dtprint steps, and returns the lines of the plot file.
+std::vector<std::string> stageplot(const std::vector<StagePlan>& stages, double dtprint = 0) {
     fs::path dir = fs::temp_directory_path() / ("report_plot_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     setup("Time,Temperature");
+    runstate.DTPRINT = dtprint;
     std::string plotfile = (dir / "stages.plt").string();
     ConsoleCapture capture;
     reporter(0, 0, plotfile);
@@ -320,14 +321,22 @@ std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
     reporter(-1, runstate.NSTEPS + 1, plotfile);
     std::ifstream in(dir / "stages.plt");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    in.close();
+    fs::remove_all(dir);
+    return lines;
+}
+
+// The lines of the plot file of the stages that hold one of the marks.
+std::vector<std::string> plotlines(const std::vector<StagePlan>& stages,
+                                   const std::vector<std::string>& marks) {
+    std::vector<std::string> lines;
+    for (const auto& line : stageplot(stages))
         for (const auto& mark : marks)
             if (line.find(mark) != std::string::npos) {
                 lines.push_back(line);
                 break;
             }
-    in.close();
-    fs::remove_all(dir);
     return lines;
 }
 
@@ -343,6 +352,48 @@ TEST(Report, StageWithoutStepsKeepsItsPlaceInThePlot) {
         "text   3.5000E+00 ploty1+0.05*(ploty1-ploty0)*1/2 \"S3\"",
     };
     EXPECT_EQ(lines, want);
+}
+
+// The table of the plot file: its header once, before the stage line of the first stage that
+// runs a step, whose every printed row it holds (the first, those of the interval and the last);
+// of the later stages the rows of the interval. A stage without steps before it changes none of
+// that. Data rows are given by their time.
+TEST(Report, PlotTableBeginsWithTheFirstStageThatRunsAStep) {
+    const std::string head = "#       Time Temperature", headu = "#      t [s]       T [K]";
+    struct Case {
+        const char* what;
+        std::vector<StagePlan> stages;
+        double dtprint;  // in steps
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"the first stage runs steps; none between and at the end",
+         {{"a", 4}, {"b", 0}, {"c", 5}, {"d", 0}},
+         2,
+         {"", head, headu, "# Stage 1: a", "1", "2", "4", "# Stage 3: c", "6", "8"}},
+        {"a stage without steps first",
+         {{"a", 0}, {"b", 3}},
+         2,
+         {"", head, headu, "# Stage 2: b", "1", "2", "3"}},
+        {"several first, then fewer steps than the interval",
+         {{"a", 0}, {"b", 0}, {"c", 3}},
+         5,
+         {"", head, headu, "# Stage 3: c", "1", "3"}},
+        {"without steps first, between and at the end",
+         {{"a", 0}, {"b", 3}, {"c", 0}, {"d", 4}, {"e", 0}},
+         2,
+         {"", head, headu, "# Stage 2: b", "1", "2", "3", "# Stage 4: d", "5", "7"}},
+    };
+    for (const auto& c : cases) {
+        auto lines = stageplot(c.stages, c.dtprint);
+        ASSERT_GT(lines.size(), 2u) << c.what;
+        // The lines after the file's two header lines up to the closing commands.
+        auto end = std::find(lines.begin(), lines.end(), " ");
+        std::vector<std::string> table;
+        for (auto line = lines.begin() + 2; line < end; ++line)
+            table.push_back(line->starts_with("#") || line->empty() ? *line : words(*line).at(0));
+        EXPECT_EQ(table, c.want) << c.what;
+    }
 }
 
 TEST(Report, StageTitlesSplitAtTheMarkOrWithinTheirShare) {

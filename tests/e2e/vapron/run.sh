@@ -347,6 +347,17 @@ grep -q "rows=14 " "$dir/tall.grf" && grep -q "rows=12 " "$dir/rows12.grf" &&
     grep -q "rows=13 " "$dir/rows13.grf" && grep -q "rows=18 " "$dir/rows18.grf" ||
     fail "tall pages: not 14, 12, 13 and 18 rows"
 
+# A first stage that runs no step leaves the plot file the rows that the stage that runs the first
+# step writes as the first stage (its first, its last and those of the interval), and plotix
+# draws them.
+dir="$work/emptyfirst"
+mkdir -p "$dir" && cp "$here/emptyfirst.par" "$dir"/
+(cd "$dir" && PATH="$work/real-plotix" "$bin/vapron" emptyfirst.par > out.txt 2>&1; echo $? > status)
+[ "$(cat "$dir/status")" = 0 ] ||
+    fail "emptyfirst: exit status $(cat "$dir/status"): $(tail -n 2 "$dir/out.txt")"
+same "$here/emptyfirst.grf.expected" "$dir/emptyfirst.grf" "emptyfirst: plot file"
+inkcheck "$dir/emptyfirst.ps" || fail "emptyfirst: ink check of emptyfirst.ps"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1
