@@ -25,16 +25,17 @@
 # planted nothing fails.
 #
 # --without plants or --without records leaves out every plant or every record, as a table
-# emptied or read wrong would, and the check must fail (the ctest cases records.noplants and
-# records.norecords). --plant FAULT puts a fault into the copy of the tree the check reads, with a
+# emptied or read wrong would, and --without list has cmake/records.awk print nothing, as a list
+# read wrong would; the check must fail (the ctest cases records.noplants, records.norecords and
+# records.nolist). --plant FAULT puts a fault into the copy of the tree the check reads, with a
 # write through it that compiles, and the check must catch it (records.writableview,
 # records.mutable, records.externonly): writableview makes the view msgstate writable and writes
 # it from language/; mutable makes a member of its record mutable and writes that; externonly has
 # records.awk read only extern declarations and writes the loop table from programs/.
 #
-#     checkrecords.sh [--without plants|records] [--plant FAULT] compiler library.a...
+#     checkrecords.sh [--without plants|records|list] [--plant FAULT] compiler library.a...
 set -u
-usage="usage: checkrecords.sh [--without plants|records] [--plant FAULT] compiler library.a..."
+usage="usage: checkrecords.sh [--without plants|records|list] [--plant FAULT] compiler library.a..."
 without=
 fault=
 while [ $# -gt 0 ]; do
@@ -112,6 +113,7 @@ case $fault in
         exit 2
         ;;
 esac
+[ "$without" = list ] && : >cmake/records.awk
 if [ -n "$fault" ] && ! "$cxx" "${flags[@]}" -I"$work/include" "$faultfile"; then
     echo "cannot plant $fault: $faultfile does not compile"
     exit 2
@@ -373,7 +375,7 @@ unit() {
 # record; held against the objects nm lists in the libraries. What does not hold is a fault of
 # the list.
 listfaults=
-declare -A recordheader classheader viewsof recordof known symbol defined
+declare -A recordheader classheader viewsof recordof symbol defined known=()
 records=()
 while read -r name owner header kind type; do
     known[$name]=$kind
@@ -387,6 +389,10 @@ while read -r name owner header kind type; do
             ;;
     esac
 done < <(bash cmake/records.sh .)
+if [ ${#known[@]} -eq 0 ]; then
+    echo "nothing to check: cmake/records.sh lists no record, view or constant of the libraries' headers"
+    exit 1
+fi
 [ "$without" = records ] && records=()
 while read -r name header; do classheader[$name]=$header; done < <(classes)
 while read -r record view constness; do
