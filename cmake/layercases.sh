@@ -52,6 +52,10 @@ a pragma that switches off -Wold-style-cast~language~warnings~#pragma GCC diagno
 __builtin_expect~language~reserved~[[maybe_unused]] int sign(int n) { return __builtin_expect(n > 0, 1) ? 1 : -1; }
 __attribute__~language~reserved~__attribute__((always_inline)) inline int thrice(int n) { return 3 * n; }
 std::destroy~language~construct~#include <memory>%N%#include <vector>%N%[[maybe_unused]] void ended(std::vector<int>& v) { std::destroy(v.begin(), v.end()); }
+an enumerator destroy, named Step::destroy~language~-~enum class Step { build, destroy };%N%[[maybe_unused]] bool ending(Step step) { return step == Step::destroy; }
+a local lambda destroy, called~language~-~#include <vector>%N%[[maybe_unused]] void emptied(std::vector<int>& items) {%N%    auto destroy = [&items] { items.clear(); };%N%    destroy();%N%}
+std::bit_cast<std::uintptr_t> of an address~language~-~#include <bit>%N%#include <cstdint>%N%[[maybe_unused]] std::uintptr_t address(const int* p) { return std::bit_cast<std::uintptr_t>(p); }
+r::destroy (r = std::ranges) beside an enumerator destroy~language~construct~#include <memory>%N%#include <vector>%N%enum class Step { build, destroy };%N%namespace r = std::ranges;%N%[[maybe_unused]] void ended(std::vector<int>& v) { r::destroy(v); }
 a folder link out of the library folders~language~links~#include \"foundation/messages.h\"%N%#include \"language/ext/w.h\"%N%[[maybe_unused]] void quiet() { ZZQUIET(); }%L:language/ext -> ../extras%%F:extras/w.h%#define ZZQUIET() (const_cast<MsgState&>(msgstate).screenlevel = 0)
 a file link out of the library folders~language~links~#include \"language/twice.h\"%N%[[maybe_unused]] int four() { return ZZTWICE(2); }%L:language/twice.h -> ../extras/twice.h%%F:extras/twice.h%#define ZZTWICE(n) (2 * (n))
 an allocator's construct~language~construct~#include <memory_resource>%N%[[maybe_unused]] void made(int& x) {%N%    std::pmr::polymorphic_allocator<int> a;%N%    a.construct(&x, 1);%N%}
