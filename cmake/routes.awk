@@ -234,11 +234,11 @@ END {
     rule("typealias", "pointer and reference types to what is not const, named by an alias (using, typedef) or a decltype that a parenthesis follows: a functional cast T(x) to one takes the const of a view away or makes a pointer of a number",
         "an alias to const (using Row = const double*;), or the type spelt out where it is used; static_cast to convert")
     rule("construct", "the standard library's construction and destruction in place (construct_at, destroy and its family, the uninitialized_ routines, allocator_traits, a construct or destroy the file does not declare), which write whatever the const",
-        "assign, or call the owner's routines; a construct or destroy the file or its header declares (a member function, a local, an enumerator) is taken")
+        "assign, or call the owner's routines; to make an object in a buffer of the file's own, placement new (::new (static_cast<void*>(buffer)) T{...}); a construct or destroy the file or its header declares (a member function, a local, an enumerator) is taken")
     rule("varargs", "variadic arguments read by va_arg, which hands a pointer to a const view back writable",
         "a parameter pack (template <class... Args>) or a std::span of the values")
     rule("reserved", "the compiler's internals (__builtin_*, _Pragma, __asm__, __attribute__), its own routes around const and names",
-        "the standard's forms: std::bit_cast to a number, [[likely]], [[gnu::...]] attributes; other reserved names (__cplusplus, _SC_PAGESIZE) are taken")
+        "the standard's forms: offsetof(T, member), std::bit_cast to a number, [[likely]], std::popcount and the rest of <bit>, [[gnu::...]] attributes; other reserved names (__cplusplus, _SC_PAGESIZE) are taken")
     rule("union", "unions, through which a pointer to a const view turns writable without a cast",
         "std::variant, or a struct with a member for each")
     rule("symbol", "a symbol named in a string or given another name (asm labels, extern \"C\", the attributes alias, weakref, weak, section, symver and ifunc, the pragmas redefine_extname, extern_prefix, weak and section), through which a record is named anew",
@@ -246,7 +246,7 @@ END {
     rule("warnings", "pragmas that switch off the warnings by which the build refuses a cast (-Wold-style-cast, -Wcast-qual, -Weverything) or make the file a system header, where no warning is given",
         "static_cast; switch off another warning by its name (#pragma GCC diagnostic ignored \"-Wunused-function\")")
     rule("extern", "variables declared (extern) other than at the start of a header's line, where cmake/records.sh reads them: a record or a view declared anew",
-        "include the header that declares it; declare a library's own variable at the start of a line of its header")
+        "include the header that declares it; declare a library's own variable at the start of a line of its header; a constant of one file alone is constexpr in its .cpp (constexpr int limit = 8;), not extern const")
     rule("mutable", "mutable members, which a const view lets be written",
         "keep the value in the record and change it through its owner's routines (a lambda's mutable is taken)")
     rule("paste", "pasted names (## or %:%:), which name a record in pieces",
