@@ -19,7 +19,8 @@
 # must pass cleanly there: a plant refused for another reason (a slip in the plant, a warning)
 # cannot count as refused. Prints the table of plants and records with what refused each, then
 # the table of the routes known to get through (planted and compiled the same way), which are
-# left to review; these are the routes planted here, not every route there is (README.md).
+# left to review; these are the routes planted here, not every route there is
+# (docs/developing.md).
 # Exits 1 when a plant gets through, a control fails, a record gets fewer plants than its parts
 # call for, or a way of refusing that the table stands for refuses none of them: a check that
 # planted nothing fails.
@@ -741,7 +742,8 @@ echo "eval (interp.eval outside the executor), alias (of interp); -: the record 
 echo "THROUGH: nothing refused it. Not planted, left to review as well: an owner's routine that hands"
 echo "out a writable reference or pointer, what a record's pointer points at, which its const view"
 echo "leaves writable, and the routes no text rule closes in C++, which a deliberate writer finds"
-echo "(the README names some): the tables hold the routes planted here, not every route there is."
+echo "(docs/developing.md names some): the tables hold the routes planted here, not every route"
+echo "there is."
 for write in "${through[@]}"; do echo "THROUGH: $write"; done
 
 # Counted against what is expected: every plant the parts of each record call for, and at
