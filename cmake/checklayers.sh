@@ -130,7 +130,8 @@ while read -r link; do
     elif [[ $(realpath -m -- "$link") != "$(realpath -m -- "$top")"/* ]]; then
         links+="$link: a link to $(readlink -- "$link"), outside $top/"$'\n'
     fi
-done < <(find foundation language plotting interpreter simulator programs -type l 2>/dev/null | sort)
+done < <(find foundation language plotting interpreter simulator programs -type l 2>/dev/null |
+    sort)
 if [ -n "$links" ]; then
     echo "links: links in the folders of library code to a folder, or to a file outside the folder they stand in, through which library code includes what the rules here read under another path or not at all"
     echo "  instead: the file itself in its library's folder, included by its path there; what two libraries share goes into the lower one"

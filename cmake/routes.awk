@@ -149,7 +149,8 @@ function wholefile(    p, rest, after, q, t, depth, i, c, attr, name, before, sc
                 fault("construct", lineof(q))
         } else if (before ~ /(\.|->|::)[ \t\n]*$/ && !own("routine", name)) {
             scope = ""
-            if (match(before, /[[:alpha:]_][[:alnum:]_]*[ \t\n]*::[ \t\n]*$/)) scope = substr(before, RSTART, RLENGTH)
+            if (match(before, /[[:alpha:]_][[:alnum:]_]*[ \t\n]*::[ \t\n]*$/))
+                scope = substr(before, RSTART, RLENGTH)
             sub(/[^[:alnum:]_].*$/, "", scope)
             if (!own("enumerator", scope "::" name)) fault("construct", lineof(q))
         }
@@ -179,7 +180,7 @@ function endfile() {
 
 # The file before, read whole in the first pass.
 FNR == 1 && names != "" {
-    declarations(namesof, names)
+    if (names ~ /construct|destroy/) declarations(namesof, names)
     names = ""
 }
 pass == 1 {
