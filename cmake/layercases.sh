@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs cmake/checklayers.sh over a copy of the tree with a file planted for each case of the table
-# below, and checks that each case gets the verdict it names: ordinary code that the rules let
-# through ("-"), or the rule that refuses it, where a rule draws its line. Each case is first
-# compiled as library code is (warnings as errors, the include path the libraries' folders), so
-# that a case passes the layer check as code that builds, not as a slip. Prints the table with
-# what the layer check said; exits 1 when a case gets another verdict, or a case does not
-# compile, or there is no case: a table emptied or read wrong fails (--without cases, the ctest
-# case layers.nocases).
+# below (and the links and files outside the libraries' folders a case needs), and checks that each
+# case gets the verdict it names: ordinary code that the rules let through ("-"), or the rule that
+# refuses it, where a rule draws its line. Each case is first compiled as library code is (warnings
+# as errors, the include path the libraries' folders), so that a case passes the layer check as code
+# that builds, not as a slip. Prints the table with what the layer check said; exits 1 when a case
+# gets another verdict, or a case does not compile, or there is no case: a table emptied or read
+# wrong fails (--without cases, the ctest case layers.nocases).
 #
 #     layercases.sh [--without cases] compiler
 set -u
