@@ -4,6 +4,7 @@
 # interpreter/ or plotting/, plotting/ nothing of interpreter/; the simulator's files include
 # nothing of the other four, and theirs nothing of simulator/. Then checks that no library but the
 # owner of a global record can name it or include the header that makes it writable (see below).
+# No link in the folders of library code leads to a folder, or to a file outside its folder.
 # Every rule reads a file's code as the compiler sees it (cmake/blank.awk). With --include, also
 # checks the include path the build gives library code (folders joined by ":"): each folder on it
 # holds the libraries' folders and nothing else, so that library code includes only what the
@@ -51,7 +52,7 @@ forbid() {
 # each area: its library, its tests and its benchmarks; of programs/, vapron's main is the
 # simulator's, the others belong with the four libraries.
 mapfile -t every < <(find foundation language plotting interpreter simulator programs tests bench \
-    \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+    \( -name '*.h' -o -name '*.cpp' \) -xtype f 2>/dev/null | sort)
 foundation=() language=() plotting=() others=() simulator=()
 production=() libheaders=() harness=()
 for file in "${every[@]}"; do
@@ -114,6 +115,28 @@ if [ -n "$includepath" ]; then
         status=1
     done
     nothing ${#dirs[@]} "no folder on the include path given"
+fi
+
+# The links in the folders of library code, which the rules read by the path library code
+# includes a file by. A link to a folder gives the files under it a second path, which the rules
+# that know a header by its path (a higher layer, a writable header) do not know, or leads to
+# files that no rule reads at all (language/ext -> ../extras); a link to a file outside the folder
+# it stands in makes what is kept, and changed, elsewhere a file of this folder's library.
+links=
+while read -r link; do
+    top=${link%%/*}
+    if [ -d "$link" ]; then
+        links+="$link: a link to the folder $(readlink -- "$link")"$'\n'
+    elif [[ $(realpath -m -- "$link") != "$(realpath -m -- "$top")"/* ]]; then
+        links+="$link: a link to $(readlink -- "$link"), outside $top/"$'\n'
+    fi
+done < <(find foundation language plotting interpreter simulator programs -type l 2>/dev/null |
+    sort)
+if [ -n "$links" ]; then
+    echo "links: links in the folders of library code to a folder, or to a file outside the folder they stand in, through which library code includes what the rules here read under another path or not at all"
+    echo "  instead: the file itself in its library's folder, included by its path there; what two libraries share goes into the lower one"
+    printf '%s' "$links"
+    status=1
 fi
 
 # The code of every file as the compiler reads it (cmake/blank.awk), under $blank: lines joined

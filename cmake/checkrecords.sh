@@ -19,22 +19,24 @@
 # must pass cleanly there: a plant refused for another reason (a slip in the plant, a warning)
 # cannot count as refused. Prints the table of plants and records with what refused each, then
 # the table of the routes known to get through (planted and compiled the same way), which are
-# left to review; these are the routes planted here, not every route there is (README.md).
+# left to review; these are the routes planted here, not every route there is
+# (docs/developing.md).
 # Exits 1 when a plant gets through, a control fails, a record gets fewer plants than its parts
 # call for, or a way of refusing that the table stands for refuses none of them: a check that
 # planted nothing fails.
 #
 # --without plants or --without records leaves out every plant or every record, as a table
-# emptied or read wrong would, and the check must fail (the ctest cases records.noplants and
-# records.norecords). --plant FAULT puts a fault into the copy of the tree the check reads, with a
+# emptied or read wrong would, and --without list has cmake/records.awk print nothing, as a list
+# read wrong would; the check must fail (the ctest cases records.noplants, records.norecords and
+# records.nolist). --plant FAULT puts a fault into the copy of the tree the check reads, with a
 # write through it that compiles, and the check must catch it (records.writableview,
 # records.mutable, records.externonly): writableview makes the view msgstate writable and writes
 # it from language/; mutable makes a member of its record mutable and writes that; externonly has
 # records.awk read only extern declarations and writes the loop table from programs/.
 #
-#     checkrecords.sh [--without plants|records] [--plant FAULT] compiler library.a...
+#     checkrecords.sh [--without plants|records|list] [--plant FAULT] compiler library.a...
 set -u
-usage="usage: checkrecords.sh [--without plants|records] [--plant FAULT] compiler library.a..."
+usage="usage: checkrecords.sh [--without plants|records|list] [--plant FAULT] compiler library.a..."
 without=
 fault=
 while [ $# -gt 0 ]; do
@@ -112,6 +114,7 @@ case $fault in
         exit 2
         ;;
 esac
+[ "$without" = list ] && : >cmake/records.awk
 if [ -n "$fault" ] && ! "$cxx" "${flags[@]}" -I"$work/include" "$faultfile"; then
     echo "cannot plant $fault: $faultfile does not compile"
     exit 2
@@ -373,7 +376,7 @@ unit() {
 # record; held against the objects nm lists in the libraries. What does not hold is a fault of
 # the list.
 listfaults=
-declare -A recordheader classheader viewsof recordof known symbol defined
+declare -A recordheader classheader viewsof recordof symbol defined known=()
 records=()
 while read -r name owner header kind type; do
     known[$name]=$kind
@@ -387,6 +390,10 @@ while read -r name owner header kind type; do
             ;;
     esac
 done < <(bash cmake/records.sh .)
+if [ ${#known[@]} -eq 0 ]; then
+    echo "nothing to check: cmake/records.sh lists no record, view or constant of the libraries' headers"
+    exit 1
+fi
 [ "$without" = records ] && records=()
 while read -r name header; do classheader[$name]=$header; done < <(classes)
 while read -r record view constness; do
@@ -735,7 +742,8 @@ echo "eval (interp.eval outside the executor), alias (of interp); -: the record 
 echo "THROUGH: nothing refused it. Not planted, left to review as well: an owner's routine that hands"
 echo "out a writable reference or pointer, what a record's pointer points at, which its const view"
 echo "leaves writable, and the routes no text rule closes in C++, which a deliberate writer finds"
-echo "(the README names some): the tables hold the routes planted here, not every route there is."
+echo "(docs/developing.md names some): the tables hold the routes planted here, not every route"
+echo "there is."
 for write in "${through[@]}"; do echo "THROUGH: $write"; done
 
 # Counted against what is expected: every plant the parts of each record call for, and at

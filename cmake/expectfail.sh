@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a check given nothing to check and passes when it fails as it must: with exit status 1 and
-# a line that matches the pattern, the one that names what it lacked. Prints the check's output.
+# a line that matches the pattern, the one that names what it lacked, and no error of the shell
+# (a script that stops on one fails, but does not say why). Prints the check's output.
 #
 #     expectfail.sh pattern command [argument...]
 set -u
@@ -15,5 +16,9 @@ if [ $status -ne 1 ]; then
 fi
 if ! grep -qE -- "$pattern" <<<"$output"; then
     echo "expected a line matching: $pattern"
+    exit 1
+fi
+if grep -qE -- '\.sh: line [0-9]+: ' <<<"$output"; then
+    echo "expected no error of the shell in the output"
     exit 1
 fi

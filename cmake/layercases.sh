@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs cmake/checklayers.sh over a copy of the tree with a file planted for each case of the table
-# below, and checks that each case gets the verdict it names: ordinary code that the rules let
-# through ("-"), or the rule that refuses it, where a rule draws its line. Each case is first
-# compiled as library code is (warnings as errors, the include path the libraries' folders), so
-# that a case passes the layer check as code that builds, not as a slip. Prints the table with
-# what the layer check said; exits 1 when a case gets another verdict, or a case does not
-# compile, or there is no case: a table emptied or read wrong fails (--without cases, the ctest
-# case layers.nocases).
+# below (and the links and files outside the libraries' folders a case needs), and checks that each
+# case gets the verdict it names: ordinary code that the rules let through ("-"), or the rule that
+# refuses it, where a rule draws its line. Each case is first compiled as library code is (warnings
+# as errors, the include path the libraries' folders), so that a case passes the layer check as code
+# that builds, not as a slip. Prints the table with what the layer check said; exits 1 when a case
+# gets another verdict, or a case does not compile, or there is no case: a table emptied or read
+# wrong fails (--without cases, the ctest case layers.nocases).
 #
 #     layercases.sh [--without cases] compiler
 set -u
@@ -23,7 +23,9 @@ trap 'rm -rf "$work"' EXIT
 
 # The cases, one a line: a name, the folder of the planted file, the verdict ("-" for none, else
 # the rule) and the code, where %N% is a line break. Code before %H% goes into a header of the
-# same name as the file, which the file includes: the header of the file's own class.
+# same name as the file, which the file includes: the header of the file's own class. After the
+# code, %L:link -> target% plants a link and %F:path% starts the text of a file of its own, each
+# where the tree has it; the case's verdict counts what the layer check says of them too.
 cases="\
 alias to a const pointer~language~-~using Row = const double*;%N%[[maybe_unused]] double first(Row row) { return row[0]; }
 alias to a const reference~language~-~#include <string>%N%using Names = const std::string&;%N%[[maybe_unused]] bool blank(Names names) { return names.empty(); }
@@ -50,6 +52,12 @@ a pragma that switches off -Wold-style-cast~language~warnings~#pragma GCC diagno
 __builtin_expect~language~reserved~[[maybe_unused]] int sign(int n) { return __builtin_expect(n > 0, 1) ? 1 : -1; }
 __attribute__~language~reserved~__attribute__((always_inline)) inline int thrice(int n) { return 3 * n; }
 std::destroy~language~construct~#include <memory>%N%#include <vector>%N%[[maybe_unused]] void ended(std::vector<int>& v) { std::destroy(v.begin(), v.end()); }
+an enumerator destroy, named Step::destroy~language~-~enum class Step { build, destroy };%N%[[maybe_unused]] bool ending(Step step) { return step == Step::destroy; }
+a local lambda destroy, called~language~-~#include <vector>%N%[[maybe_unused]] void emptied(std::vector<int>& items) {%N%    auto destroy = [&items] { items.clear(); };%N%    destroy();%N%}
+std::bit_cast<std::uintptr_t> of an address~language~-~#include <bit>%N%#include <cstdint>%N%[[maybe_unused]] std::uintptr_t address(const int* p) { return std::bit_cast<std::uintptr_t>(p); }
+r::destroy (r = std::ranges) beside an enumerator destroy~language~construct~#include <memory>%N%#include <vector>%N%enum class Step { build, destroy };%N%namespace r = std::ranges;%N%[[maybe_unused]] void ended(std::vector<int>& v) { r::destroy(v); }
+a folder link out of the library folders~language~links~#include \"foundation/messages.h\"%N%#include \"language/ext/w.h\"%N%[[maybe_unused]] void quiet() { ZZQUIET(); }%L:language/ext -> ../extras%%F:extras/w.h%#define ZZQUIET() (const_cast<MsgState&>(msgstate).screenlevel = 0)
+a file link out of the library folders~language~links~#include \"language/twice.h\"%N%[[maybe_unused]] int four() { return ZZTWICE(2); }%L:language/twice.h -> ../extras/twice.h%%F:extras/twice.h%#define ZZTWICE(n) (2 * (n))
 an allocator's construct~language~construct~#include <memory_resource>%N%[[maybe_unused]] void made(int& x) {%N%    std::pmr::polymorphic_allocator<int> a;%N%    a.construct(&x, 1);%N%}
 an include by an absolute path~language~include~#include \"/usr/include/stdio.h\"
 "
@@ -64,21 +72,35 @@ cp -r "$root"/{foundation,language,plotting,interpreter,programs,cmake,tests,ben
 for library in foundation language plotting interpreter; do ln -s "$tree/$library" "$work/include/$library"; done
 cd "$tree" || exit 1
 
-# The planted files, one for each case (and its header), compiled two at a time.
+# The planted files, one for each case (and its header, links and files), compiled two at a time.
 names=()
 files=()
 verdicts=()
+declare -A caseof=()  # each planted path: the number of its case
 k=0
 while IFS='~' read -r name folder verdict code; do
     [ -n "$name" ] || continue
     k=$((k + 1))
     file=$folder/layercase$k.cpp
+    while [[ $code =~ ^(.*)%([FL]):([^%]*)%(.*)$ ]]; do
+        code=${BASH_REMATCH[1]}
+        piece=${BASH_REMATCH[3]} text=${BASH_REMATCH[4]}
+        mkdir -p "$(dirname "${piece% -> *}")"
+        if [ "${BASH_REMATCH[2]}" = L ]; then
+            ln -s "${piece#* -> }" "${piece% -> *}"
+        else
+            printf '%s\n' "${text//%N%/$'\n'}" >"$piece"
+        fi
+        caseof[${piece% -> *}]=$k
+    done
     code=${code//%N%/$'\n'}
     if [[ $code == *%H%* ]]; then
         printf '#pragma once\n%s' "${code%%%H%*}" >"${file%.cpp}.h"
         code="#include \"${file%.cpp}.h\""$'\n'"${code#*%H%}"
+        caseof[${file%.cpp}.h]=$k
     fi
     printf '%s\n' "$code" >"$file"
+    caseof[$file]=$k
     names+=("$name")
     files+=("$file")
     verdicts+=("$verdict")
@@ -88,23 +110,23 @@ while IFS='~' read -r name folder verdict code; do
 done <<<"$cases"
 wait
 
-# What the layer check says of each planted file: the rules that name one of its lines (or its
-# header's), "-" for none.
+# What the layer check says of each case: the rules that name one of its planted paths (a line
+# of its file or header, a link), "-" for none.
 bash cmake/checklayers.sh . >"$work/layers.log" 2>&1
 declare -A said=()
-while read -r file rule; do
-    file=${file%.h}
-    file=${file%.cpp}
-    [[ " ${said[$file]:-} " == *" $rule "* ]] || said[$file]+="${said[$file]:+ }$rule"
+while read -r path rule; do
+    k=${caseof[$path]:-}
+    [ -n "$k" ] || continue
+    [[ " ${said[$k]:-} " == *" $rule "* ]] || said[$k]+="${said[$k]:+ }$rule"
 done < <(awk '
     /^[a-z]+: / { rule = substr($1, 1, length($1) - 1); next }
-    /^[^ :]+\/layercase[0-9]+\.(cpp|h):[0-9]+:/ { split($0, a, ":"); print a[1], rule }' "$work/layers.log")
+    /^[^ :]+:/ { split($0, a, ":"); print a[1], rule }' "$work/layers.log")
 
 status=0
 printf '%-62s %-12s %-12s %s\n' case folder expected "layer check"
 for ((j = 0; j < ${#names[@]}; j++)); do
     file=${files[j]}
-    got=${said[${file%.cpp}]:--}
+    got=${said[$((j + 1))]:--}
     mark=
     if [ "$got" != "${verdicts[j]}" ]; then
         mark=WRONG

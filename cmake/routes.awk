@@ -57,24 +57,37 @@ function towritable(t,    n, parts, i) {
 }
 
 # Whether a construct or destroy in the file is one it declares itself, or the header of the same
-# name does: a member function of its own class, a routine of its own.
-function ownroutine(name,    header) {
+# name does, as kind: a routine (a member function of its own class, a routine of its own), a
+# local ("auto destroy = [...]"), or an enumerator, under its enumeration's name ("Step::destroy").
+function own(kind, name,    header) {
     header = file
     sub(/\.cpp$/, ".h", header)
-    return (file, name) in declared || (header, name) in declared
+    return (kind, file, name) in declared || (kind, header, name) in declared
 }
 
-# The first pass: the routines named construct or destroy that each file declares (a type, then
-# the name and a parenthesis).
-function declarations(line,    rest, w) {
-    rest = line
-    while (match(rest, /([[:alnum:]_]+|[>*&])[ \t]+(construct|destroy)[ \t]*\(/)) {
+# The first pass: the names construct and destroy that a file declares, as own() reads them: a
+# routine (a type, then the name and a parenthesis), a local (a type, then the name and = or a
+# brace), an enumerator (in the braces of an enum).
+function declarations(f, text,    rest, w, e, body) {
+    rest = text
+    while (match(rest, /([[:alnum:]_]+|[>*&])[ \t\n]+(construct|destroy)[ \t\n]*(\(|=[^=]|\{)/)) {
         w = substr(rest, RSTART, RLENGTH)
         rest = substr(rest, RSTART + RLENGTH)
-        if (w ~ /^(return|throw|else|case|do|new|delete|co_return|co_yield|co_await|sizeof)[ \t]/) continue
-        sub(/[ \t]*\($/, "", w)
-        sub(/^.*[ \t]/, "", w)
-        declared[FILENAME, w] = 1
+        if (w ~ /^(return|throw|else|case|do|new|delete|co_return|co_yield|co_await|sizeof)[ \t\n]/) continue
+        e = (w ~ /\($/) ? "routine" : "local"
+        sub(/[ \t\n]*(\(|=.|\{)$/, "", w)
+        sub(/^.*[ \t\n]/, "", w)
+        declared[e, f, w] = 1
+    }
+    rest = text
+    while (match(rest, /(^|[^[:alnum:]_])enum[ \t\n]+((class|struct)[ \t\n]+)?[[:alpha:]_][[:alnum:]_]*[^;{}]*\{[^}]*\}/)) {
+        e = substr(rest, RSTART, RLENGTH)
+        rest = substr(rest, RSTART + RLENGTH)
+        body = substr(e, index(e, "{"))
+        sub(/^[^[:alnum:]_]*enum[ \t\n]+((class|struct)[ \t\n]+)?/, "", e)
+        sub(/[^[:alnum:]_].*$/, "", e)
+        if (hasword(body, "construct")) declared["enumerator", f, e "::construct"] = 1
+        if (hasword(body, "destroy")) declared["enumerator", f, e "::destroy"] = 1
     }
 }
 
@@ -82,10 +95,12 @@ function declarations(line,    rest, w) {
 # alias (using, typedef) or a decltype that a parenthesis follows: a functional cast T(x) to such a
 # type takes the const of a view away or makes a pointer of a number, and no compiler refuses it
 # in every form. Attributes that rename, alias or place a symbol. construct and destroy of the
-# standard library (qualified by std or ranges) or not declared by the file. In the interpreter
+# standard library (qualified by std or ranges), or called, or named as a member, where the file
+# does not declare them: a routine of its own may be called or named as a member, a local of its
+# own called, an enumerator of its own named under its enumeration. In the interpreter
 # and the programs, eval reached as a member and interp used other than by a member, an
 # assignment or its declaration, which makes an alias that a later .eval would not show.
-function wholefile(    p, rest, after, q, t, depth, i, c, attr, name, before) {
+function wholefile(    p, rest, after, q, t, depth, i, c, attr, name, before, scope) {
     rest = text
     q = 0
     while (match(rest, /(^|[^[:alnum:]_])(using[ \t\n]+[[:alpha:]_][[:alnum:]_]*[ \t\n]*=|typedef[^[:alnum:]_])[^;]*;/)) {
@@ -128,9 +143,17 @@ function wholefile(    p, rest, after, q, t, depth, i, c, attr, name, before) {
         after = substr(rest, RSTART + RLENGTH - 1)
         q += RSTART + RLENGTH - 2
         rest = substr(rest, RSTART + RLENGTH - 1)
-        if (before ~ /(^|[^[:alnum:]_])(std|ranges)[ \t\n]*::[ \t\n]*$/ ||
-            (before ~ /(\.|->|::)[ \t\n]*$/ || after ~ /^[ \t\n]*[(<]/) && !ownroutine(name))
-            fault("construct", lineof(q))
+        if (before ~ /(^|[^[:alnum:]_])(std|ranges)[ \t\n]*::[ \t\n]*$/) fault("construct", lineof(q))
+        else if (after ~ /^[ \t\n]*[(<]/) {
+            if (!own("routine", name) && (before ~ /(\.|->|::)[ \t\n]*$/ || !own("local", name)))
+                fault("construct", lineof(q))
+        } else if (before ~ /(\.|->|::)[ \t\n]*$/ && !own("routine", name)) {
+            scope = ""
+            if (match(before, /[[:alpha:]_][[:alnum:]_]*[ \t\n]*::[ \t\n]*$/))
+                scope = substr(before, RSTART, RLENGTH)
+            sub(/[^[:alnum:]_].*$/, "", scope)
+            if (!own("enumerator", scope "::" name)) fault("construct", lineof(q))
+        }
     }
     if (file !~ /^(interpreter|programs)\// || file == "interpreter/executor.cpp" || file == "interpreter/state.h") return
     rest = text
@@ -155,8 +178,14 @@ function endfile() {
     text = ""
 }
 
+# The file before, read whole in the first pass.
+FNR == 1 && names != "" {
+    if (names ~ /construct|destroy/) declarations(namesof, names)
+    names = ""
+}
 pass == 1 {
-    if ($0 ~ /(construct|destroy)/) declarations($0)
+    names = (FNR == 1) ? $0 : names "\n" $0
+    namesof = FILENAME
     next
 }
 FNR == 1 {
@@ -196,7 +225,7 @@ FNR == 1 {
     # A bit_cast may make a number of a number; to anything else, a pointer named through an alias
     # as much as one spelt with a star, it is refused.
     casts = line
-    gsub(/bit_cast[ \t]*<[ \t]*(std::u?int(8|16|32|64)_t|((unsigned|signed|char|short|int|long|float|double|bool)[ \t]*)+)>/, "", casts)
+    gsub(/bit_cast[ \t]*<[ \t]*(std::(u?int(8|16|32|64|ptr|max)_t|size_t|ptrdiff_t)|((unsigned|signed|char|short|int|long|float|double|bool)[ \t]*)+)[ \t]*>/, "", casts)
     if (hasword(casts, "const_cast|reinterpret_cast|bit_cast")) fault("cast", FNR)
 }
 END {
@@ -206,11 +235,11 @@ END {
     rule("typealias", "pointer and reference types to what is not const, named by an alias (using, typedef) or a decltype that a parenthesis follows: a functional cast T(x) to one takes the const of a view away or makes a pointer of a number",
         "an alias to const (using Row = const double*;), or the type spelt out where it is used; static_cast to convert")
     rule("construct", "the standard library's construction and destruction in place (construct_at, destroy and its family, the uninitialized_ routines, allocator_traits, a construct or destroy the file does not declare), which write whatever the const",
-        "assign, or call the owner's routines; a construct or destroy of the file's own class (declared in the file or its header) is taken")
+        "assign, or call the owner's routines; to make an object in a buffer of the file's own, placement new (::new (static_cast<void*>(buffer)) T{...}); a construct or destroy the file or its header declares (a member function, a local, an enumerator) is taken")
     rule("varargs", "variadic arguments read by va_arg, which hands a pointer to a const view back writable",
         "a parameter pack (template <class... Args>) or a std::span of the values")
     rule("reserved", "the compiler's internals (__builtin_*, _Pragma, __asm__, __attribute__), its own routes around const and names",
-        "the standard's forms: std::bit_cast to a number, [[likely]], [[gnu::...]] attributes; other reserved names (__cplusplus, _SC_PAGESIZE) are taken")
+        "the standard's forms: offsetof(T, member), std::bit_cast to a number, [[likely]], std::popcount and the rest of <bit>, [[gnu::...]] attributes; other reserved names (__cplusplus, _SC_PAGESIZE) are taken")
     rule("union", "unions, through which a pointer to a const view turns writable without a cast",
         "std::variant, or a struct with a member for each")
     rule("symbol", "a symbol named in a string or given another name (asm labels, extern \"C\", the attributes alias, weakref, weak, section, symver and ifunc, the pragmas redefine_extname, extern_prefix, weak and section), through which a record is named anew",
@@ -218,7 +247,7 @@ END {
     rule("warnings", "pragmas that switch off the warnings by which the build refuses a cast (-Wold-style-cast, -Wcast-qual, -Weverything) or make the file a system header, where no warning is given",
         "static_cast; switch off another warning by its name (#pragma GCC diagnostic ignored \"-Wunused-function\")")
     rule("extern", "variables declared (extern) other than at the start of a header's line, where cmake/records.sh reads them: a record or a view declared anew",
-        "include the header that declares it; declare a library's own variable at the start of a line of its header")
+        "include the header that declares it; declare a library's own variable at the start of a line of its header; a constant of one file alone is constexpr in its .cpp (constexpr int limit = 8;), not extern const")
     rule("mutable", "mutable members, which a const view lets be written",
         "keep the value in the record and change it through its owner's routines (a lambda's mutable is taken)")
     rule("paste", "pasted names (## or %:%:), which name a record in pieces",
