@@ -278,10 +278,11 @@ constexpr int holdflags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 // Takes the lock of the file open on held for the hold of a file of the figure, when it is a
 // regular file that the run does not hold already. Returns false when another run holds it; a
 // file that this run made is then that run's, and stays.
-static bool takehold(FileHold& hold, FileHold held) {
+static bool takehold(FileHold& hold, FileHold held, const std::string& name) {
     struct stat st {};
     if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || !S_ISREG(st.st_mode) || heldalready(st))
         return true;
+    if (beforelock) beforelock(name);
     if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         held.made.clear();
         return false;
@@ -304,7 +305,7 @@ static void holdfile(FigureFile which, const std::string& name, std::string_view
     if (create) held = FileHold(::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666), name);
     if (held.fd < 0)
         held = FileHold(::open(name.c_str(), holdflags | (create ? O_CREAT : 0), 0666), {});
-    if (!takehold(hold, std::move(held)))
+    if (!takehold(hold, std::move(held), name))
         fatmsg(std::string(kind) + " " + name + " is being written by another run.");
 }
 
@@ -328,7 +329,7 @@ static std::string claimname(std::string_view plotfile) {
         const int fd = ::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666);
         // A name that cannot be made for another reason is left to the checks that say why.
         if (fd < 0 && errno != EEXIST) return name;
-        if (fd >= 0 && takehold(plotwriter.holds[plotfigure], FileHold(fd, name))) return name;
+        if (fd >= 0 && takehold(plotwriter.holds[plotfigure], FileHold(fd, name), name)) return name;
     }
 }
 
