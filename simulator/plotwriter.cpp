@@ -334,7 +334,9 @@ static void holdfile(FigureFile which, const std::string& name, std::string_view
         if (taken == Taken::held) return;
         if (taken == Taken::refused) break;
     }
-    fatmsg(std::string(kind) + " " + name + " is being written by another run.");
+    fatmsg(std::string(kind) + " " + name +
+           " is being written by another run. Start each run from its own directory, or give "
+           "each run its own plot file name (a name with a \"*\", for instance).");
 }
 
 // Holds the files of the figure of the plot file: the plot file, the PostScript file and the

@@ -309,7 +309,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         {"q.grf made anew",
          {"q.grf"},
          {{"q.grf", Act::replace}},
-         "Plot file q.grf is being written by another run."},
+         writtenbyanother("Plot file q.grf")},
         {"q.ps let go", {"q.ps"}, {{"q.ps", Act::letgo}}},
         {"q.ps made by another run after the first look, then let go",
          {},
@@ -317,7 +317,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         {"q.pdf made by another run after the first look, then made anew",
          {},
          {{"q.grf", Act::make, "q.pdf"}, {"q.pdf", Act::replace}},
-         "PDF file q.pdf is being written by another run."},
+         writtenbyanother("PDF file q.pdf")},
         {.what = "r1.grf, claimed, made anew",
          .window = {{"r1.grf", Act::replace}},
          .plotfile = "r*.grf",
@@ -328,7 +328,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
          .link = "t.grf"},
         {.what = "q.grf removed at every open",
          .window = {{"q.grf", Act::remove}},
-         .message = "Plot file q.grf is being written by another run."},
+         .message = writtenbyanother("Plot file q.grf")},
     };
     for (const auto& c : cases) {
         ScratchDir dir;

@@ -128,6 +128,14 @@ inline std::string literalpattern(std::string_view text) {
     return pattern;
 }
 
+// The message that refuses a file of the figure that another run is writing, the file given by
+// its kind and name ("PDF file q.pdf"), with what to do.
+inline std::string writtenbyanother(std::string_view file) {
+    return std::string(file) +
+           " is being written by another run. Start each run from its own directory, or give "
+           "each run its own plot file name (a name with a \"*\", for instance).";
+}
+
 // The last line of a program's output.
 inline std::string lastline(const std::string& out) {
     auto end = out.find_last_not_of('\n');
