@@ -180,16 +180,6 @@ TEST(PlotCommands, QuotedTextsReadBackAsTheyAre) {
     EXPECT_EQ(plotquote("a\"b\\c"), "\"a\\\"b\\\\c\"");
 }
 
-// Works in the directory while it lives, so that the PDF file of a plot file, which the plot
-// writer holds in the working directory, is the test's own and no other test's run beside it.
-struct WorkingDir {
-    fs::path before = fs::current_path();
-    explicit WorkingDir(const fs::path& dir) { fs::current_path(dir); }
-    ~WorkingDir() { fs::current_path(before); }
-    WorkingDir(const WorkingDir&) = delete;
-    WorkingDir& operator=(const WorkingDir&) = delete;
-};
-
 TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     fs::path dir = fs::temp_directory_path() / ("plotwriter_" + std::to_string(::getpid()));
     fs::create_directories(dir);
