@@ -275,37 +275,68 @@ static bool heldalready(const struct stat& file) {
 
 constexpr int holdflags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// Takes the lock of the file open on held for the hold of a file of the figure, when it is a
-// regular file that the run does not hold already. Returns false when another run holds it; a
-// file that this run made is then that run's, and stays.
-static bool takehold(FileHold& hold, FileHold held) {
+// What came of taking the hold of a file of the figure opened by its name.
+enum class Taken {
+    held,     // the run holds the file, or needs no hold on it
+    refused,  // another run holds it
+    moved,    // the name no longer leads to the file: it was removed or replaced after the open
+};
+
+// True when the name leads to the file open on fd, through its symbolic links as the open went.
+static bool undername(const std::string& name, int fd) {
+    struct stat there {};
+    struct stat opened {};
+    return ::stat(name.c_str(), &there) == 0 && ::fstat(fd, &opened) == 0 &&
+           there.st_dev == opened.st_dev && there.st_ino == opened.st_ino;
+}
+
+// Takes the lock of the file open on held, opened by the name, for the hold of a file of the
+// figure, when it is a regular file that the run does not hold already. A run lets a file go by
+// removing it (when it made it and left it empty) before it gives up the lock, so a lock taken in
+// between is on a file that no name leads to: the name is looked at again once the lock is taken,
+// and a file no longer under it is let go, as one that another run holds is. A file that this run
+// made is then not its own to remove.
+static Taken takehold(FileHold& hold, FileHold held, const std::string& name) {
     struct stat st {};
     if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || !S_ISREG(st.st_mode) || heldalready(st))
-        return true;
-    if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return Taken::held;
+    if (beforelock) beforelock(name);
+    const bool taken = ::flock(held.fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (!taken || !undername(name, held.fd)) {
         held.made.clear();
-        return false;
+        return taken ? Taken::moved : Taken::refused;
     }
     hold = std::move(held);
-    return true;
+    return Taken::held;
 }
+
+constexpr int holdtries = 10;  // opens of a name whose file is taken away each time before its lock
 
 // Holds a file of the figure under the name, when it is a regular file, by an advisory lock that
 // the run keeps from before it cuts or replaces any file of the figure until ps2pdf has returned;
 // a file that another run holds ends this run before it writes anything, with the kind of file
 // in the message. An existing file is opened as it is (a FIFO not waited for); with create a
-// missing one is made, empty. A device is not held, so that runs may share one; a file that
-// cannot be opened is left to the check or the open that writes it, which says why.
+// missing one is made, empty. A file removed or replaced under the name before its lock is taken
+// is opened again by the name (a file removed is then missing), and a name whose file is taken
+// away at every open ends the run as one that another run holds. A device is not held, so that
+// runs may share one; a file that cannot be opened is left to the check or the open that writes
+// it, which says why.
 static void holdfile(FigureFile which, const std::string& name, std::string_view kind,
                      bool create) {
     auto& hold = plotwriter.holds[which];
     if (hold.fd >= 0 || name.empty()) return;
-    FileHold held;
-    if (create) held = FileHold(::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666), name);
-    if (held.fd < 0)
-        held = FileHold(::open(name.c_str(), holdflags | (create ? O_CREAT : 0), 0666), {});
-    if (!takehold(hold, std::move(held)))
-        fatmsg(std::string(kind) + " " + name + " is being written by another run.");
+    for (int tries = 0; tries < holdtries; ++tries) {
+        FileHold held;
+        if (create) held = FileHold(::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666), name);
+        if (held.fd < 0)
+            held = FileHold(::open(name.c_str(), holdflags | (create ? O_CREAT : 0), 0666), {});
+        const Taken taken = takehold(hold, std::move(held), name);
+        if (taken == Taken::held) return;
+        if (taken == Taken::refused) break;
+    }
+    fatmsg(std::string(kind) + " " + name +
+           " is being written by another run. Start each run from its own directory, or give "
+           "each run its own plot file name (a name with a \"*\", for instance).");
 }
 
 // Holds the files of the figure of the plot file: the plot file, the PostScript file and the
@@ -319,7 +350,8 @@ static void holdfigure(const std::string& file, bool create) {
 
 // The plot file's name: plotfile, or for a "*" in it the smallest number that names no file,
 // which is claimed by making the file and holding it, so that a run that chooses at the same
-// time takes another number.
+// time takes another number. A number whose file another run holds, or that was taken away
+// from under the name before its lock, is left for the next.
 static std::string claimname(std::string_view plotfile) {
     auto star = plotfile.find('*');
     if (star == std::string_view::npos) return std::string(plotfile);
@@ -328,7 +360,9 @@ static std::string claimname(std::string_view plotfile) {
         const int fd = ::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666);
         // A name that cannot be made for another reason is left to the checks that say why.
         if (fd < 0 && errno != EEXIST) return name;
-        if (fd >= 0 && takehold(plotwriter.holds[plotfigure], FileHold(fd, name))) return name;
+        if (fd >= 0 &&
+            takehold(plotwriter.holds[plotfigure], FileHold(fd, name), name) == Taken::held)
+            return name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ struct PlotWriter {
     std::array<FileHold, figurefiles> holds;
 };
 inline PlotWriter plotwriter;
+
+// Runs between the open of a file of the figure and the taking of its lock, with the name the file
+// was opened by; empty in a run. Tests point it at a routine of their own that does in that moment
+// what another run may do then: let go of a file it made, and so remove it, or make one anew.
+inline std::function<void(const std::string&)> beforelock;
 
 // A stage as the time panels mark it.
 struct PlotStage {

@@ -31,6 +31,7 @@ void resetsimulator() {
     boxerstate = BoxerState{};
     report = ReportState{};
     plotwriter = PlotWriter{};
+    beforelock = nullptr;
     simout = stdout;
     runmemory = RunMemory{};
     meminfofile = "/proc/meminfo";

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include "simtest.h"
 #include "simulator/state.h"
 
 using namespace sim;
@@ -173,16 +180,6 @@ TEST(PlotCommands, QuotedTextsReadBackAsTheyAre) {
     EXPECT_EQ(plotquote("a\"b\\c"), "\"a\\\"b\\\\c\"");
 }
 
-// Works in the directory while it lives, so that the PDF file of a plot file, which the plot
-// writer holds in the working directory, is the test's own and no other test's run beside it.
-struct WorkingDir {
-    fs::path before = fs::current_path();
-    explicit WorkingDir(const fs::path& dir) { fs::current_path(dir); }
-    ~WorkingDir() { fs::current_path(before); }
-    WorkingDir(const WorkingDir&) = delete;
-    WorkingDir& operator=(const WorkingDir&) = delete;
-};
-
 TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     fs::path dir = fs::temp_directory_path() / ("plotwriter_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -218,6 +215,156 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     std::getline(old, content);
     EXPECT_EQ(content, "x");
     fs::remove_all(dir);
+}
+
+// What others than the run do to a file of its figure in the moment between the run's open of a
+// file and its lock.
+enum class Act {
+    make,     // another run makes the file, empty, and holds it
+    letgo,    // the run that made it lets it go, and so removes it, as it is still empty
+    replace,  // the file is removed, and another run makes it anew, holds it and writes into it
+    remove,   // the file is removed, at every open of it
+};
+
+struct WindowStep {
+    std::string at;  // the file whose open the step follows
+    Act act;
+    std::string file{};  // the file it acts on; blank: the same
+};
+
+// What another run writes first into a file of its figure that it makes: what the run would take
+// for its own.
+std::string othertext(const std::string& file) {
+    if (file.ends_with(".ps")) return "%!PS of another run\n";
+    if (file.ends_with(".pdf")) return "%PDF-1.4 of another run\n";
+    return "# Plot file for ideal gas simulation\n# Another run\n";
+}
+
+// The other runs of a case: the files they hold, and the steps they take in the run's windows,
+// each once but a removal, in their order.
+struct OtherRuns {
+    std::map<std::string, FileHold> holds;
+    std::deque<WindowStep> steps;
+
+    void make(const std::string& file) {
+        FileHold hold(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666), file);
+        ASSERT_GE(hold.fd, 0) << file;
+        ASSERT_EQ(::flock(hold.fd, LOCK_EX | LOCK_NB), 0) << file;
+        holds[file] = std::move(hold);
+    }
+    void step(const std::string& name) {
+        if (steps.empty() || steps.front().at != name) return;
+        const WindowStep s = steps.front();
+        const std::string file = s.file.empty() ? s.at : s.file;
+        if (s.act != Act::remove) steps.pop_front();
+        if (s.act == Act::make) make(file);
+        if (s.act == Act::letgo) holds.erase(file);
+        if (s.act == Act::replace || s.act == Act::remove) {
+            holds.erase(file);
+            ::unlink(file.c_str());
+        }
+        if (s.act == Act::replace) {
+            make(file);
+            const std::string text = othertext(file);
+            ASSERT_EQ(::write(holds[file].fd, text.data(), text.size()), std::ssize(text));
+        }
+    }
+};
+
+// True when a run holds the file at the name: it is there, and its lock cannot be taken.
+bool heldbyarun(const std::string& name) {
+    FileHold probe(::open(name.c_str(), O_RDONLY | O_CLOEXEC), {});
+    return probe.fd >= 0 && ::flock(probe.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// A hold is on the file that its name leads to when the lock is taken: a file that another run
+// lets go (and so removes) or that is made anew under its name between the run's open and its
+// lock, whether the run opened it as it was, made it or claimed it for a "*", is taken again by
+// its name. The run then holds the file under the name and writes into that one, or is refused
+// when another run holds the new file; a "*" name moves on to the next number. A linked plot
+// file is held through the file it leads to. A name taken away at every open is given up
+// after a few tries.
+TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> others{};  // files that other runs made and hold before the run
+        std::vector<WindowStep> window{};
+        std::string message{};  // of the refusal; blank: the run goes through
+        std::string plotfile = "q.grf";
+        std::vector<std::string> held = {"q.grf", "q.ps", "q.pdf"};  // by the run, plot file first
+        std::string link{};  // q.grf is a symbolic link to this file
+    };
+    const Case cases[] = {
+        {"q.grf let go", {"q.grf"}, {{"q.grf", Act::letgo}}},
+        {"q.grf made anew",
+         {"q.grf"},
+         {{"q.grf", Act::replace}},
+         writtenbyanother("Plot file q.grf")},
+        {"q.ps let go", {"q.ps"}, {{"q.ps", Act::letgo}}},
+        {"q.ps made by another run after the first look, then let go",
+         {},
+         {{"q.grf", Act::make, "q.ps"}, {"q.ps", Act::letgo}}},
+        {"q.pdf made by another run after the first look, then made anew",
+         {},
+         {{"q.grf", Act::make, "q.pdf"}, {"q.pdf", Act::replace}},
+         writtenbyanother("PDF file q.pdf")},
+        {.what = "r1.grf, claimed, made anew",
+         .window = {{"r1.grf", Act::replace}},
+         .plotfile = "r*.grf",
+         .held = {"r2.grf", "r2.ps", "r2.pdf"}},
+        {.what = "t.grf, the file of the linked q.grf, let go",
+         .others = {"t.grf"},
+         .window = {{"q.grf", Act::letgo, "t.grf"}},
+         .link = "t.grf"},
+        {.what = "q.grf removed at every open",
+         .window = {{"q.grf", Act::remove}},
+         .message = writtenbyanother("Plot file q.grf")},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        WorkingDir working(dir.path);
+        auto run = [&](OtherRuns& others) {
+            resetsimulator();
+            if (!c.link.empty()) fs::create_symlink(c.link, "q.grf");
+            for (const auto& file : c.others) others.make(file);
+            others.steps.assign(c.window.begin(), c.window.end());
+            beforelock = [&](const std::string& name) { others.step(name); };
+            plotopen(c.plotfile, "in.par", "Run");
+        };
+        if (!c.message.empty()) {
+            EXPECT_EXIT(
+                {
+                    dup2(2, 1);
+                    OtherRuns others;
+                    run(others);
+                },
+                ::testing::ExitedWithCode(1),
+                "^" + literalpattern("*** FATAL ERROR: " + c.message) + "\n$")
+                << c.what;
+            // The file made anew stays the other run's; the run leaves nothing of its own.
+            for (const std::string file : {"q.grf", "q.ps", "q.pdf"}) {
+                const bool anew = std::ranges::any_of(
+                    c.window, [&](const auto& s) { return s.act == Act::replace && s.at == file; });
+                if (anew) {
+                    EXPECT_EQ(readfile(file), othertext(file)) << c.what;
+                } else {
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << c.what << ": " << file;
+                }
+            }
+            continue;
+        }
+        OtherRuns others;
+        run(others);
+        EXPECT_EQ(plotwriter.FILE, c.held[0]) << c.what;
+        EXPECT_TRUE(others.steps.empty()) << c.what;
+        for (const auto& file : c.held) EXPECT_TRUE(heldbyarun(file)) << c.what << ": " << file;
+        EXPECT_EQ(readfile(c.held[0]), "# Plot file for ideal gas simulation\n# Run\n") << c.what;
+        for (const auto& s : c.window)
+            if (s.act == Act::replace) {
+                EXPECT_EQ(readfile(s.at), othertext(s.at)) << c.what;
+            }
+        resetsimulator();
+    }
 }
 
 // The plot commands that plotfinish writes for a run of a panel for each unit after the first

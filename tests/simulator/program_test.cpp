@@ -373,13 +373,12 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {other, " -" + std::string(194, 'n') + ".grf",
          "plotix not run: the plot file's name with the \"./\" put before its leading \"-\" is "
          "longer than 200 characters."},
-        {other, "", "Plot file q.grf is being written by another run.", "q.grf"},
-        {other, " ./q.grf", "Plot file ./q.grf is being written by another run.", "q.grf"},
+        {other, "", writtenbyanother("Plot file q.grf"), "q.grf"},
+        {other, " ./q.grf", writtenbyanother("Plot file ./q.grf"), "q.grf"},
         // Another plot file of the same PostScript file, or of the same PDF file, which ps2pdf
         // writes into the working directory.
-        {other, " q.dat", "PostScript file q.ps is being written by another run.", "q.ps"},
-        {other, " sub/q.grf", "PDF file q.pdf is being written by another run.", "q.pdf",
-         "mkdir sub"},
+        {other, " q.dat", writtenbyanother("PostScript file q.ps"), "q.ps"},
+        {other, " sub/q.grf", writtenbyanother("PDF file q.pdf"), "q.pdf", "mkdir sub"},
         // Values out of their ranges, before the first stage or in a stage.
         {replaced(keeprun, "TEMPINIT = 300", "TEMPINIT = -1"), "",
          "Error in line \"TEMPINIT = -1, SEED = 3\": Initial temperature TEMPINIT must be 0 or "
@@ -682,9 +681,9 @@ TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
         "while [ -e /proc/$p ] && ! grep -q '^State:.*Z' /proc/$p/status; do :; done; }\n";
     const std::string seen = "cat q.grf > seen.grf\n";
     const std::string figure = "echo '%PDF-1.4 the figure of the first run' > q.pdf\n";
-    const std::string plotheld = "Plot file q.grf is being written by another run.";
-    const std::string psheld = "PostScript file q.ps is being written by another run.";
-    const std::string pdfheld = "PDF file q.pdf is being written by another run.";
+    const std::string plotheld = writtenbyanother("Plot file q.grf");
+    const std::string psheld = writtenbyanother("PostScript file q.ps");
+    const std::string pdfheld = writtenbyanother("PDF file q.pdf");
     const std::string figurebefore = "%PDF-1.4 the figure before\n";
     const std::string figurefirst = "%PDF-1.4 the figure of the first run\n";
     struct Case {

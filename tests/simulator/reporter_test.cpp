@@ -53,6 +53,7 @@ std::string runstage(double dtprint, double dtave, int n, const fs::path& dir) {
     r.DTPRINT = dtprint;
     r.DTAVE = dtave;
     std::string plotfile = (dir / "report.plt").string();  // no ".grf": no command runs
+    WorkingDir working(dir);
     ConsoleCapture console;
     reporter(0, 0, plotfile);
     reporter(1, 0, plotfile);
@@ -128,6 +129,7 @@ TEST(Report, HeaderCellsAndSumRow) {
     V = {{100, 0, 0}};
     BOX = {1, 1, 1};
     std::string plotfile = (dir / "head.plt").string();
+    WorkingDir working(dir);
     ConsoleCapture capture;
     reporter(0, 0, plotfile);
     reporter(1, 0, plotfile);
@@ -178,6 +180,7 @@ TEST(Report, LongStagesWidenTheStepCells) {
     };
     fs::path dir = fs::temp_directory_path() / ("report_steps_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    WorkingDir working(dir);
     for (const auto& c : cases) {
         setup("Time,Step,Temperature");
         runstate.DURATION = c.nsteps;
@@ -275,6 +278,7 @@ TEST(Report, ParameterLinesOfChangedValues) {
     };
     fs::path dir = fs::temp_directory_path() / ("report_params_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    WorkingDir working(dir);
     std::string plotfile = (dir / "params.plt").string();
     for (const auto& c : cases) {
         setup("Time");
@@ -305,6 +309,7 @@ std::vector<std::string> stageplot(const std::vector<StagePlan>& stages, double 
     setup("Time,Temperature");
     runstate.DTPRINT = dtprint;
     std::string plotfile = (dir / "stages.plt").string();
+    WorkingDir working(dir);
     ConsoleCapture capture;
     reporter(0, 0, plotfile);
     int stage = 0;

@@ -50,6 +50,16 @@ struct ScratchDir {
     ScratchDir& operator=(const ScratchDir&) = delete;
 };
 
+// Works in the directory while it lives, so that the PDF file of a plot file, which the plot
+// writer holds in the working directory, is the test's own and no other test's run beside it.
+struct WorkingDir {
+    std::filesystem::path before = std::filesystem::current_path();
+    explicit WorkingDir(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
+    ~WorkingDir() { std::filesystem::current_path(before); }
+    WorkingDir(const WorkingDir&) = delete;
+    WorkingDir& operator=(const WorkingDir&) = delete;
+};
+
 inline std::filesystem::path fixture(const std::string& name) {
     return std::filesystem::path(TEST_SOURCE_DIR) / "simulator" / "data" / name;
 }
@@ -126,6 +136,14 @@ inline std::string literalpattern(std::string_view text) {
         pattern += c;
     }
     return pattern;
+}
+
+// The message that refuses a file of the figure that another run is writing, the file given by
+// its kind and name ("PDF file q.pdf"), with what to do.
+inline std::string writtenbyanother(std::string_view file) {
+    return std::string(file) +
+           " is being written by another run. Start each run from its own directory, or give "
+           "each run its own plot file name (a name with a \"*\", for instance).";
 }
 
 // The last line of a program's output.

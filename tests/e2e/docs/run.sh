@@ -123,12 +123,13 @@ for page in "$root"/docs/*.md; do
                 ;;
         esac
     done
-    for ps in "$run"/*.ps "$run"/*.eps; do
-        [ -f "$ps" ] || continue
-        gscheck "$ps" || fail "$pagename.md: Ghostscript check of $(basename "$ps")"
-        case " $warned " in *" $(basename "$ps") "*) continue ;; esac
-        inkcheck "$ps" || fail "$pagename.md: ink check of $(basename "$ps")"
-    done
+    # The figures in the page's directory and in the directories that its examples made.
+    while IFS= read -r ps <&3; do
+        gscheck "$run/$ps" || fail "$pagename.md: Ghostscript check of $ps"
+        case " $warned " in *" $ps "*) continue ;; esac
+        inkcheck "$run/$ps" || fail "$pagename.md: ink check of $ps"
+    done 3< <(cd "$run" && find . -type f \( -name '*.ps' -o -name '*.eps' \) | sed 's|^\./||' |
+        sort)
 done
 [ $examples -gt 0 ] || fail "no example found in docs/"
 
