@@ -393,11 +393,12 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
          "0 or more."},
         // A parameter file that a pipe brings: it would be read again for the run. A FIFO that
         // no program writes is refused at once too, not waited on. (The writer is bounded: the
-        // run need not open the FIFO that it refuses.)
+        // run need not open the FIFO that it refuses. It makes no file: started late, after the
+        // test has removed the FIFO, it would make q.par while the directory is removed.)
         {.par = other,
          .message = once,
-         .setup = "mv q.par r.par && mkfifo q.par && "
-                  "{ timeout 20 sh -c 'cat r.par > q.par' >/dev/null 2>&1 & }",
+         .setup = "mv q.par r.par && mkfifo q.par && { timeout 20 dd if=r.par of=q.par "
+                  "conv=nocreat,notrunc >/dev/null 2>&1 & }",
          .waits = true},
         {.par = other, .message = once, .setup = "mv q.par r.par && mkfifo q.par", .waits = true},
         // The end commands: not there, or facing files that they could not write.
