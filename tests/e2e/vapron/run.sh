@@ -286,6 +286,17 @@ done
 # bold and a superscript), the first line of a stage title at the left edge and a stage title
 # without a blank, with bytes outside ASCII, at the right edge.
 . "$here/../inkcheck.sh"
+
+# Runs vapron with the real plotix on NAME.par in DIR, its console into NAME.txt there, and checks
+# that it ends with status 0 and that its PostScript file passes the ink check.
+realrun() {
+    local dir=$1 name=$2 status
+    (cd "$dir" && PATH="$work/real-plotix" "$bin/vapron" "$name.par" > "$name.txt" 2>&1)
+    status=$?
+    [ "$status" = 0 ] || fail "$name: exit status $status: $(tail -n 2 "$dir/$name.txt")"
+    inkcheck "$dir/$name.ps" || fail "$name: ink check of $name.ps"
+}
+
 dir="$work/titles"
 mkdir -p "$dir"
 words="Compression of argon by a very heavy piston under a slowly rising external pressure"
@@ -294,11 +305,9 @@ sed -e "s/^TITLE = .*/TITLE = '$words, @bthe heat bath on@N, run number 7 of the
     -e "s/^STAGE = 'Compression.*/STAGE = 'Verdichtung_durch_einen_schweren_Kolben_unter_steigendem_äußerem_Druck_bis_über_den_Rand_hinaus'/" \
     "$here/piston.par" > "$dir/long.par"
 : > "$CALLS"
-(cd "$dir" && PATH="$work/real-plotix" "$bin/vapron" long.par > out.txt 2>&1; echo $? > status)
-[ "$(cat "$dir/status")" = 0 ] || fail "titles: exit status $(cat "$dir/status"): $(tail -n 2 "$dir/out.txt")"
+realrun "$dir" long
 [ "$(grep -cE '^text( +[^ ]+ ploty1| 0 0 ).*\.\.\."$' "$dir/long.grf")" = 4 ] ||
     fail "titles: not four title lines cut"
-inkcheck "$dir/long.ps" || fail "titles: ink check of long.ps"
 
 # Tall pages: every text of the PostScript of the real plotix clear of the others, of the frame
 # lines and of the page's edge, and no warning of plotix. All nineteen quantities (tall.par) give
@@ -338,10 +347,8 @@ DURATION = 2e-6
 end
 END
 for name in tall rows12 rows13 rows18 left; do
-    (cd "$dir" && PATH="$work/real-plotix" "$bin/vapron" $name.par > $name.txt 2>&1; echo $? > status)
-    [ "$(cat "$dir/status")" = 0 ] || fail "$name: exit status $(cat "$dir/status")"
+    realrun "$dir" $name
     grep -q -e '\*\*\* WARNING' -e '\*\*\* ERROR' "$dir/$name.txt" && fail "$name: $(grep '\*\*\*' "$dir/$name.txt")"
-    inkcheck "$dir/$name.ps" || fail "$name: ink check of $name.ps"
 done
 grep -q "rows=14 " "$dir/tall.grf" && grep -q "rows=12 " "$dir/rows12.grf" &&
     grep -q "rows=13 " "$dir/rows13.grf" && grep -q "rows=18 " "$dir/rows18.grf" ||
@@ -352,11 +359,8 @@ grep -q "rows=14 " "$dir/tall.grf" && grep -q "rows=12 " "$dir/rows12.grf" &&
 # draws them.
 dir="$work/emptyfirst"
 mkdir -p "$dir" && cp "$here/emptyfirst.par" "$dir"/
-(cd "$dir" && PATH="$work/real-plotix" "$bin/vapron" emptyfirst.par > out.txt 2>&1; echo $? > status)
-[ "$(cat "$dir/status")" = 0 ] ||
-    fail "emptyfirst: exit status $(cat "$dir/status"): $(tail -n 2 "$dir/out.txt")"
+realrun "$dir" emptyfirst
 same "$here/emptyfirst.grf.expected" "$dir/emptyfirst.grf" "emptyfirst: plot file"
-inkcheck "$dir/emptyfirst.ps" || fail "emptyfirst: ink check of emptyfirst.ps"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
