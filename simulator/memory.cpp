@@ -29,14 +29,21 @@ double cgroupnumber(const std::string& file) {
     return nolimit;
 }
 
-// True when the comma-separated list holds the item.
-bool listholds(std::string_view list, std::string_view item) {
-    for (std::size_t start = 0; start <= list.size();) {
-        auto end = std::min(list.find(',', start), list.size());
-        if (list.substr(start, end - start) == item) return true;
+// The parts of the text between the separators, empty ones kept.
+std::vector<std::string_view> splitat(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0; start <= text.size();) {
+        auto end = std::min(text.find(separator, start), text.size());
+        parts.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return false;
+    return parts;
+}
+
+// True when the comma-separated list holds the item.
+bool listholds(std::string_view list, std::string_view item) {
+    const auto items = splitat(list, ',');
+    return std::ranges::find(items, item) != items.end();
 }
 
 // A hierarchy of control groups that can limit memory, where it is mounted: the group that the
@@ -73,14 +80,8 @@ std::string mountpath(std::string_view field) {
 std::vector<GroupMount> memorymounts() {
     std::ifstream in(procselfdir + "/mountinfo");
     std::vector<GroupMount> mounts;
-    std::vector<std::string_view> fields;
     for (std::string line; std::getline(in, line);) {
-        fields.clear();
-        for (std::size_t start = 0; start <= line.size();) {
-            auto end = std::min(line.find(' ', start), line.size());
-            fields.emplace_back(line.data() + start, end - start);
-            start = end + 1;
-        }
+        const auto fields = splitat(line, ' ');
         if (fields.size() < 6) continue;
         auto dash = std::find(fields.begin() + 6, fields.end(), "-");
         if (fields.end() - dash < 4) continue;
