@@ -61,6 +61,7 @@ std::size_t checkparameters() {
     // A run without a step has no rows, which plotix would only refuse to plot.
     if (!anystep) fatmsg("plotix not run: no stage ran a time step.");
     checkprograms();
+    if (afterchecking) afterchecking();
     const RunMemory memory = runmemory;
     resetsimulator();
     cmdargs = args;

@@ -1,7 +1,15 @@
 // The main routine of vapron and the steps of its stage loop.
 #pragma once
 
+#include <functional>
+
 namespace sim {
+
+// Runs once the run has been checked, between the check's reading of the parameter file and the
+// run's; empty in a run. Tests point it at a routine of their own that does in that moment what
+// a user may do while a run goes on: put another file in the parameter file's place, or write
+// into it.
+inline std::function<void()> afterchecking;
 
 // Runs the program on its command line: reads and checks the whole parameter file, then reads
 // it again stage by stage as the run goes, sets up the particles, runs every stage and at the

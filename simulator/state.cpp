@@ -7,6 +7,7 @@
 #include "simulator/randoms.h"
 #include "simulator/reader.h"
 #include "simulator/reporter.h"
+#include "simulator/simmain.h"
 
 namespace sim {
 
@@ -32,6 +33,7 @@ void resetsimulator() {
     report = ReportState{};
     plotwriter = PlotWriter{};
     beforelock = nullptr;
+    afterchecking = nullptr;
     simout = stdout;
     runmemory = RunMemory{};
     meminfofile = "/proc/meminfo";
