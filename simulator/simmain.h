@@ -11,13 +11,14 @@ namespace sim {
 // into it.
 inline std::function<void()> afterchecking;
 
-// Runs the program on its command line: reads and checks the whole parameter file, then reads
-// it again stage by stage as the run goes, sets up the particles, runs every stage and at the
-// end the commands that convert the plot file. Returns the exit status (0); failures end the
-// program through fatmsg: those of the parameter file, a run that would make no figure (no
-// stage runs a step, or plotix cannot take the plot file's name), a run too large for the
-// memory it can have and end commands that cannot be found, before anything is written; a
-// failed write of the console or the plot file and a failed end command among the others.
+// Runs the program on its command line: reads the parameter file once, whole, checks the run it
+// describes, then runs that text (whatever becomes of the file meanwhile): sets up the
+// particles, runs every stage and at the end the commands that convert the plot file. Returns the
+// exit status (0); failures end the program through fatmsg: those of the parameter file, a run
+// that would make no figure (no stage runs a step, or plotix cannot take the plot file's name), a
+// run too large for the memory it can have and end commands that cannot be found, before
+// anything is written; a failed write of the console or the plot file and a failed end command
+// among the others.
 int vapron(int argc, char** argv);
 
 // Gives particles 1..N positions drawn uniformly in the box (x, y, z of each particle in turn)

@@ -26,6 +26,7 @@ void resetsimulator() {
     FLINE.assign(maxflines, "-");
     speedchanges = 0;
     readerstate = ReaderState{};
+    inputtext.reset();
     cmdargs.clear();
     ran1state = Ran1State{};
     gasdevstate = GasdevState{};
