@@ -1,10 +1,12 @@
 #include "simulator/reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <span>
@@ -408,125 +410,126 @@ void notesetters(const std::vector<Assignment>& as, std::string_view line) {
     for (const auto& a : as) setby[a.key] = trim(line);
 }
 
-// Characters of a line that the reading passes over at the most, its first textlen included: a
-// file without line ends (a device) cannot hold the reading up.
+// Characters a line may hold at the most, its first textlen and the blanks after them included: a
+// line longer than that is too long, whatever it holds.
 constexpr std::size_t longestline = 1'000'000;
 
 // How the reading of a line ended.
 enum class LineRead {
-    none,   // at the end of the input: there was no line left
-    whole,  // at the line's end or the end of the input
-    cut,    // within a line too long; the rest of it is left unread
+    none,   // at the end of the text: there was no line left
+    whole,  // at the line's end or the end of the text
+    cut,    // a line too long, which the reading takes no further
 };
 
-// Reads the next line of in, without its line end, into line: at most textlen characters of it;
-// the rest of a longer line is passed over unstored, so that no line takes more memory than
-// that. toolong tells whether more than blanks was passed over. The reading of a line too long
-// stops there, or with whole at its end; and in any case after longestline characters, which
-// makes the line too long.
-LineRead readparline(std::istream& in, std::string& line, bool& toolong, bool whole) {
-    using traits = std::istream::traits_type;
+// Reads the line of text that begins at `at`, without its line end, into line: at most textlen
+// characters of it, so that no line takes more memory than that; at moves to the next line.
+// toolong tells whether more than blanks follows those characters; such a line is cut there,
+// unless whole asks for it to its end. A line of more than longestline characters is too long
+// and cut.
+LineRead readparline(std::string_view text, std::size_t& at, std::string& line, bool& toolong,
+                     bool whole) {
     line.clear();
     toolong = false;
-    const std::istream::sentry ready(in, true);
-    if (!ready) return LineRead::none;
-    std::streambuf& buf = *in.rdbuf();
-    std::size_t passed = 0;  // characters after the first textlen
-    bool any = false;
-    try {
-        for (;; any = true) {
-            const auto c = buf.sbumpc();
-            if (traits::eq_int_type(c, traits::eof())) break;
-            const char ch = traits::to_char_type(c);
-            if (ch == '\n') return LineRead::whole;
-            if (line.size() < static_cast<std::size_t>(textlen)) {
-                line += ch;
-                continue;
-            }
-            toolong = toolong || !isblankchar(ch);
-            if ((toolong && !whole) || ++passed > longestline - textlen) {
-                toolong = true;
-                return LineRead::cut;
-            }
-        }
-    } catch (const std::ios_base::failure&) {  // the file could not be read (a directory)
-        in.setstate(std::ios::badbit);
-        return LineRead::none;
-    }
-    in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-    return any ? LineRead::whole : LineRead::none;
+    if (at >= text.size()) return LineRead::none;
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view all = text.substr(at, end - at);
+    at = std::min(end + 1, text.size());
+    line = all.substr(0, textlen);
+    const std::string_view rest = all.substr(line.size());
+    const bool overlong = rest.size() > longestline - textlen;
+    toolong = overlong || rest.find_first_not_of(linespace) != std::string_view::npos;
+    return overlong || (toolong && !whole) ? LineRead::cut : LineRead::whole;
 }
 
 constexpr std::string_view bytemark = "\xEF\xBB\xBF";  // the UTF-8 byte-order mark
 
-// Where the text of the file just opened begins: after a UTF-8 byte-order mark, which some
-// editors put before it and which is no part of its first line; the file is left there.
-std::streampos textstart(std::istream& in) {
-    std::string head(bytemark.size(), '\0');
-    const bool marked = in.read(head.data(), std::ssize(head)) && head == bytemark;
-    in.clear();
-    const std::streampos start(marked ? std::ssize(bytemark) : 0);
-    if (!in.seekg(start)) fatmsg("Error reading input file.");
-    return start;
+[[noreturn]] void cannotopen(const std::string& name) {
+    fatmsg("Cannot open input file " + name + ".");
 }
 
-// False when the file opens but cannot tell a position to go back to (a pipe, a FIFO, a
-// terminal). It is opened without waiting: the open of a FIFO that no program writes would wait
-// for a writer. A file that does not open is left to the open that reads it, which says so.
-bool seekable(const std::string& name) {
+// Refuses a parameter file of more than inputlimit bytes.
+void needinputsize(std::uintmax_t size, const std::string& name) {
+    if (size > inputlimit)
+        fatmsg("Input file " + name + " is larger than " + plain(inputlimit >> 20) + " MiB (" +
+               plain(inputlimit) + " bytes), the most a parameter file may hold.");
+}
+
+// Refuses a parameter file that is not a regular file, and one too large. A FIFO, a pipe, a
+// terminal or a device holds no text to be read whole; a directory no text at all.
+void needregularfile(const struct stat& st, const std::string& name) {
+    if (S_ISDIR(st.st_mode)) fatmsg("Error reading input file.");
+    if (!S_ISREG(st.st_mode))
+        fatmsg("Input file " + name + " is not a regular file: give a file, not a pipe.");
+    needinputsize(static_cast<std::uintmax_t>(st.st_size), name);
+}
+
+// The whole parameter file, read through one descriptor of its name. Only a regular file is
+// taken, and the name is looked at before it is opened: the open of a FIFO would wait for a
+// writer, or let one go that waits. The file opened is looked at again, since another may have
+// taken the name in between (the open does not wait, should that be a FIFO); its size is bounded
+// as it is read too, since it may grow.
+std::string readinputfile(const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) cannotopen(name);
+    needregularfile(st, name);
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return true;
-    const bool seeks = ::lseek(fd, 0, SEEK_CUR) >= 0;
-    ::close(fd);
-    return seeks;
+    if (fd < 0) cannotopen(name);
+    if (::fstat(fd, &st) != 0) fatmsg("Error reading input file.");
+    needregularfile(st, name);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fatmsg("Error reading input file.");
+        text.append(buf, static_cast<std::size_t>(got));
+        needinputsize(text.size(), name);
+    }
+    if (::close(fd) != 0) fatmsg("Error reading input file.");
+    return text;
 }
 
-// Opens the parameter file of the command line and keeps its first lines for the listing.
+// Takes up the parameter file of the command line, read now unless it was read before, and
+// keeps its first lines for the listing.
 void openinput() {
     auto& rd = readerstate;
     if (cmdargs.size() < 2) fatmsg("Usage: vapron <parameterfile> [<plotfile>]");
     INFILE = cmdargs[1];
     // Stored as the plot writer opens it, so that the check against INFILE sees that name.
     PLOTFILE = cmdargs.size() > 2 ? storedtext(cmdargs[2], false) : defaultplotfile(INFILE);
-    // The file is read to check the run before anything is written, and again for the run. It
-    // is looked at again once open, for a name that was given to a pipe in between.
-    const std::string once = "Input file " + INFILE +
-                             " cannot be read twice, to check the run and then to run it: give a "
-                             "file, not a pipe.";
-    if (!seekable(INFILE)) fatmsg(once);
-    rd.in.open(INFILE);
-    if (!rd.in.is_open()) fatmsg("Cannot open input file " + INFILE + ".");
-    if (rd.in.tellg() == std::streampos(-1)) fatmsg(once);
-    const std::streampos start = textstart(rd.in);
+    if (!inputtext) inputtext = readinputfile(INFILE);
+    const std::string_view text = *inputtext;
+    // A byte-order mark, which some editors write, is no part of the first line.
+    rd.next = text.starts_with(bytemark) ? bytemark.size() : 0;
+    rd.open = true;
     FLINE.assign(maxflines, "-");
     // A line too long is refused when it is read for its values; here it is listed with its
     // first textlen characters, the last listed when it is too long to be read to its end.
+    std::size_t at = rd.next;
     bool toolong = false;
     for (auto& fl : FLINE) {
-        const LineRead read = readparline(rd.in, rd.LINE, toolong, true);
+        const LineRead read = readparline(text, at, rd.LINE, toolong, true);
         if (read == LineRead::none) break;
-        std::string_view text = rd.LINE;
-        if (text.ends_with('\r')) text.remove_suffix(1);  // a line of a file with CRLF line ends
-        fl = text;
+        std::string_view shown = rd.LINE;
+        if (shown.ends_with('\r')) shown.remove_suffix(1);  // a line of a file with CRLF line ends
+        fl = shown;
         if (read == LineRead::cut) break;
     }
-    if (rd.in.bad()) fatmsg("Error reading input file.");
-    rd.in.clear();
-    if (!rd.in.seekg(start)) fatmsg("Error reading input file.");
     MASS.assign(1, 0.0);
 }
 
 // Reads the next line that is not blank after its comment is removed. Returns false at the end
-// of the file or at the line "end"; the file is then closed. A line longer than textlen
+// of the file or at the line "end", after which no line is read. A line longer than textlen
 // characters (blanks after them aside, as far as longestline characters) ends the program with a
 // message that gives its number.
 bool nextline(std::string_view& line) {
     auto& rd = readerstate;
     for (;;) {
         bool toolong = false;
-        if (readparline(rd.in, rd.LINE, toolong, false) == LineRead::none) {
-            if (rd.in.bad()) fatmsg("Error reading input file.");
-            rd.in.close();
+        if (readparline(*inputtext, rd.next, rd.LINE, toolong, false) == LineRead::none) {
+            rd.open = false;
             return false;
         }
         ++rd.lineno;
@@ -536,7 +539,7 @@ bool nextline(std::string_view& line) {
         line = stripcomment(rd.LINE);
         if (trim(line).empty()) continue;
         if (trim(line) == "end") {
-            rd.in.close();
+            rd.open = false;
             return false;
         }
         return true;
@@ -552,7 +555,7 @@ void readlines(int& stage) {
     int n = 0;
     std::vector<Assignment> as;
     for (;;) {
-        auto pos = rd.in.tellg();
+        const std::size_t pos = rd.next;
         int lineno = rd.lineno;
         std::string_view line;
         if (!nextline(line)) return;
@@ -562,7 +565,7 @@ void readlines(int& stage) {
         if (!parseline(line, as)) linefailure(line);
         bool opens = opensstage(as);
         if (opens && (n > 1 || !rd.firstdone)) {
-            if (!rd.in.seekg(pos)) fatmsg("Error reading input file.");
+            rd.next = pos;
             rd.lineno = lineno;
             return;
         }
@@ -586,7 +589,7 @@ void readlines(int& stage) {
 void endfirstreading() {
     auto& rs = runstate;
     if (rs.N < 1) fatmsg("Number of simulated particles must be at least 1.");
-    if (!readerstate.in.is_open()) fatmsg("No STAGE item in input file " + INFILE + ".");
+    if (!readerstate.open) fatmsg("No STAGE item in input file " + INFILE + ".");
     X.assign(static_cast<std::size_t>(rs.N), Vec3{});
     V.assign(static_cast<std::size_t>(rs.N), Vec3{});
     readerstate.firstdone = true;
@@ -616,7 +619,7 @@ std::string defaultplotfile(std::string_view infile) {
 void reader(int& stage) {
     auto& rd = readerstate;
     auto& rs = runstate;
-    if (!rd.in.is_open()) {
+    if (!rd.open) {
         if (stage > 0) {
             stage = -1;
             return;

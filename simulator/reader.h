@@ -1,7 +1,8 @@
 // The command line and the parameter file of vapron.
 #pragma once
 
-#include <fstream>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,8 @@ namespace sim {
 
 // The reading of the parameter file, which goes on from call to call.
 struct ReaderState {
-    std::ifstream in;        // the parameter file while lines of it remain to be read
+    bool open = false;       // lines of the parameter file remain to be read
+    std::size_t next = 0;    // where the next line begins in inputtext
     std::string LINE;        // the current line, at most textlen characters
     int lineno = 0;          // lines of the parameter file read so far, the current one included
     std::string stagetext;   // the value of a STAGE item; "@*&@" before each line is applied
@@ -22,10 +24,20 @@ inline ReaderState readerstate;
 
 inline std::vector<std::string> cmdargs;  // the command line, program name first
 
+// The parameter file as the first reading of the process read it, whole and once: the check, the
+// run and the listing of the plot all take its lines from here, so that the run is of the file
+// that was checked, whatever becomes of the file meanwhile. None before that reading.
+inline std::optional<std::string> inputtext;
+
+// Bytes of the largest parameter file that is read. Parameter files hold some lines per stage;
+// the bound only keeps a wrong file (a disk image, a log) from being taken into memory whole.
+constexpr std::size_t inputlimit = std::size_t{64} << 20;
+
 // Reads the parameters of the run (first call, stage 0) or of the next stage. On return stage
 // is unchanged (the lines of the run), one higher (a stage began) or -1 (no stage is left).
 // Sets the parameters of runstate, INFILE, PLOTFILE, TITLE, REPORT, FLINE, BOX and MASS, creates
-// X and V at the end of the first reading and sets SCALE. Every failure is a fatal message.
+// X and V at the end of the first reading and sets SCALE; the first call reads the parameter
+// file into inputtext, unless that holds it already. Every failure is a fatal message.
 void reader(int& stage);
 
 // The line of the parameter file that last set the key (upper case), without its comment and

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "simulator/console.h"
 #include "simulator/memory.h"
@@ -41,8 +44,8 @@ void runstages() {
 // or simulated, with the message the run would end with: the files of the run before stay as
 // they were. So do a run too large for the memory it can have, and one whose end commands
 // cannot be found. Then puts every record back to its start for the run itself, but for the
-// memory the run can have, which is read once. Returns the values of the largest moving window
-// of the run.
+// text of the parameter file and the memory the run can have, which are read once. Returns the
+// values of the largest moving window of the run.
 std::size_t checkparameters() {
     const auto args = cmdargs;
     std::FILE* const console = simout;
@@ -61,11 +64,14 @@ std::size_t checkparameters() {
     // A run without a step has no rows, which plotix would only refuse to plot.
     if (!anystep) fatmsg("plotix not run: no stage ran a time step.");
     checkprograms();
+    if (afterchecking) afterchecking();
     const RunMemory memory = runmemory;
+    std::optional<std::string> text = std::move(inputtext);
     resetsimulator();
     cmdargs = args;
     simout = console;
     runmemory = memory;
+    inputtext = std::move(text);
     return window;
 }
 

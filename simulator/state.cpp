@@ -7,6 +7,7 @@
 #include "simulator/randoms.h"
 #include "simulator/reader.h"
 #include "simulator/reporter.h"
+#include "simulator/simmain.h"
 
 namespace sim {
 
@@ -25,6 +26,7 @@ void resetsimulator() {
     FLINE.assign(maxflines, "-");
     speedchanges = 0;
     readerstate = ReaderState{};
+    inputtext.reset();
     cmdargs.clear();
     ran1state = Ran1State{};
     gasdevstate = GasdevState{};
@@ -32,6 +34,7 @@ void resetsimulator() {
     report = ReportState{};
     plotwriter = PlotWriter{};
     beforelock = nullptr;
+    afterchecking = nullptr;
     simout = stdout;
     runmemory = RunMemory{};
     meminfofile = "/proc/meminfo";

@@ -2,15 +2,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -280,6 +285,11 @@ TEST(Program, RerunReplacesItsOwnFiles) {
     }
 }
 
+// The message that refuses a parameter file that is not a regular file (a FIFO, a pipe).
+std::string notregular(const std::string& name) {
+    return "Input file " + name + " is not a regular file: give a file, not a pipe.";
+}
+
 // A run of 20 particles, 5 steps, whose plot file has 53 lines.
 const std::string keeprun =
     "N = 20, NTOTAL = 20\nMASS = 6.6e-26\nBOX = 3*1e-6\nTEMPINIT = 300, SEED = 3\n"
@@ -310,12 +320,12 @@ std::string onlystandin(const std::string& name) {
 
 // A run that ends on its parameter file (on any line, in any stage, on a value out of its range,
 // on REPORT, on a stage of more steps than a stage counts, on a run larger than its memory, on a
-// file that cannot be read twice), on a plot-file name that plotix would not take, on a file of
-// its figure that another run holds (the plot file, or the PostScript or PDF file of another plot
-// file), on an end command that is not there or on a PostScript or PDF file that the end
-// commands could not write ends before it writes anything or simulates a step: its fatal message
-// is all it prints, and the files of the run before, q.grf, q.ps and q.pdf, stay as they were.
-// (The runs that would go through are another run than the one before, so that a plot file
+// parameter file that is not a regular file), on a plot-file name that plotix would not take, on a
+// file of its figure that another run holds (the plot file, or the PostScript or PDF file of
+// another plot file), on an end command that is not there or on a PostScript or PDF file that the
+// end commands could not write ends before it writes anything or simulates a step: its fatal
+// message is all it prints, and the files of the run before, q.grf, q.ps and q.pdf, stay as they
+// were. (The runs that would go through are another run than the one before, so that a plot file
 // written anew would differ.) A row whose run the machine could hold in its memory is left out.
 TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     struct Case {
@@ -337,9 +347,6 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
     const std::string longname = std::string(197, 'n') + ".grf";
     const std::string other = keeprun + "SEED = 4\n";  // a run that would go through
     const std::string notps = "PostScript file q.ps exists and is not a PostScript file.";
-    const std::string once =
-        "Input file q.par cannot be read twice, to check the run and then to run it: give a file, "
-        "not a pipe.";
     const std::string changed =
         "Quantities reported must not be changed after the first stage that runs a step.";
     const std::string fourteen =
@@ -391,16 +398,19 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {replaced(keeprun, "DTAVE = 0", "DTAVE = -1"), "",
          "Error in line \"DT = 1e-10, DTPRINT = 1e-9, DTAVE = -1\": Averaging time DTAVE must be "
          "0 or more."},
-        // A parameter file that a pipe brings: it would be read again for the run. A FIFO that
-        // no program writes is refused at once too, not waited on. (The writer is bounded: the
-        // run need not open the FIFO that it refuses. It makes no file: started late, after the
-        // test has removed the FIFO, it would make q.par while the directory is removed.)
+        // A FIFO in the parameter file's place, whether a program writes it or not, is refused
+        // at once, not waited on. (The writer is bounded: the run does not open the FIFO that
+        // it refuses. It makes no file: started late, after the test has removed the FIFO, it
+        // would make q.par while the directory is removed.)
         {.par = other,
-         .message = once,
+         .message = notregular("q.par"),
          .setup = "mv q.par r.par && mkfifo q.par && { timeout 20 dd if=r.par of=q.par "
                   "conv=nocreat,notrunc >/dev/null 2>&1 & }",
          .waits = true},
-        {.par = other, .message = once, .setup = "mv q.par r.par && mkfifo q.par", .waits = true},
+        {.par = other,
+         .message = notregular("q.par"),
+         .setup = "mv q.par r.par && mkfifo q.par",
+         .waits = true},
         // The end commands: not there, or facing files that they could not write.
         {.par = other,
          .message = "Cannot find plotix in a directory of PATH or beside vapron.",
@@ -743,7 +753,7 @@ TEST(Program, ByteOrderMarkIsNoPartOfTheFirstLine) {
 }
 
 // A parameter file that the shell gives by a redirection is a file: named as the standard input
-// or another descriptor, it is read twice like any other, and the run is the run of the file by
+// or another descriptor, it is read like any other, and the run is the run of the file by
 // its own name, the name in the listing of the plot aside.
 TEST(Program, ParameterFilesGivenByRedirectionRun) {
     ScratchDir dir;
@@ -757,6 +767,61 @@ TEST(Program, ParameterFilesGivenByRedirectionRun) {
         EXPECT_EQ(run.status, 0) << name << "\n" << run.out;
         EXPECT_EQ(run.out, named.out) << name;
         EXPECT_EQ(replaced(readfile(dir.path / "q.grf"), name, "q.par"), plot) << name;
+    }
+}
+
+// The run is of the parameter file as it was read for the check: put a FIFO or a file with a
+// faulty stage in its place, write a fault or another run into the file itself, or remove it,
+// between the check and the run, and the run goes on as checked. It ends 0 with the console and
+// the plot file, its listing of the parameter file too, of the file that was checked.
+TEST(ProgramDeathTest, TheRunIsOfTheFileItChecked) {
+    namespace fs = std::filesystem;
+    const std::string faulty = keeprun + "STAGE = 'b'\nDURATION = -1\n";
+    const std::string other = replaced(keeprun, "SEED = 3", "SEED = 4");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;  // of the run's directory
+        std::string after;                            // what q.par is after the run
+    };
+    const Case cases[] = {
+        {"a FIFO in its place",
+         [](const fs::path& dir) {
+             fs::remove(dir / "q.par");
+             ::mkfifo((dir / "q.par").c_str(), 0600);
+         },
+         "<fifo>"},
+        {"a file with a faulty stage moved into its place",
+         [&](const fs::path& dir) {
+             writefile(dir / "b.par", faulty);
+             fs::rename(dir / "b.par", dir / "q.par");
+         },
+         faulty},
+        {"rewritten in place with a faulty stage",
+         [&](const fs::path& dir) { writefile(dir / "q.par", faulty); }, faulty},
+        {"rewritten in place as another run",
+         [&](const fs::path& dir) { writefile(dir / "q.par", other); }, other},
+        {"removed", [](const fs::path& dir) { fs::remove(dir / "q.par"); }, "<none>"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        writefile(dir.path / "q.par", keeprun);
+        const auto checked = runvapron(dir.path, "q.par");
+        ASSERT_EQ(checked.status, 0) << checked.out;
+        const std::string plot = readfile(dir.path / "q.grf");
+        auto run = [&] {
+            if (::chdir(dir.path.c_str()) != 0) std::exit(3);
+            ::setenv("PATH", (dir.path / "stubbin").c_str(), 1);  // runvapron's stand-ins
+            resetsimulator();
+            simout = std::fopen("console", "w");
+            afterchecking = [&] { c.change(dir.path); };
+            const char* argv[] = {"vapron", "q.par"};
+            std::exit(sim::vapron(2, const_cast<char**>(argv)));
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "") << c.what;
+        EXPECT_EQ(readfile(dir.path / "console"), checked.out) << c.what;
+        EXPECT_EQ(readfile(dir.path / "q.grf"), plot) << c.what;
+        auto files = dircontents(dir.path);
+        EXPECT_EQ(files.contains("q.par") ? files["q.par"] : "<none>", c.after) << c.what;
     }
 }
 
@@ -837,20 +902,107 @@ TEST(Program, FilesThatCannotBeReadOrWrittenEndTheRunFirst) {
     }
 }
 
-// A parameter file without line ends, a device that gives nothing but NUL characters, ends the
-// run at once with the message of a line too long. A run that reads on is stopped by timeout,
-// whose status 124 fails the test; the bound lies far above the start of a run on a loaded
-// machine, so that the test does not time the machine.
-TEST(Program, InputWithoutLineEndsEndsAtOnce) {
-    ScratchDir dir;
-    RunSetup setup;
-    setup.program = "timeout";
-    auto run =
-        runvapron(dir.path, "5 '" + std::string(TEST_BIN_DIR) + "/vapron' /dev/zero z.grf", setup);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out,
-              "*** FATAL ERROR: Line 1 of input file /dev/zero is longer than 500 characters.\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "z.grf"));
+// Starts a program that waits to write text into the FIFO, as one does that feeds it, and returns
+// its process id once it waits in its open: only the open of a reader lets it go on. It ends 0
+// when all of text went into the FIFO.
+pid_t waitingwriter(const std::filesystem::path& fifo, const std::string& text) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        _exit(fd >= 0 && ::write(fd, text.data(), text.size()) == std::ssize(text) ? 0 : 2);
+    }
+    // Its state turns to sleeping in the open, the one thing the child does that waits (or to a
+    // zombie, should the open fail).
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    for (;;) {
+        const std::string s = readfile(stat);
+        const auto paren = s.rfind(')');
+        if (paren == std::string::npos || s.substr(paren + 2, 1) == "S" ||
+            s.substr(paren + 2, 1) == "Z")
+            return pid;
+        sched_yield();
+    }
+}
+
+// What the FIFO brings to a reader that opens it now, up to the end of its writer's text; a
+// reader that finds no writer within 20 seconds gives what it has (the bound only ends a failed
+// test).
+std::string readfifo(const std::filesystem::path& fifo) {
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string text;
+    for (pollfd p{fd, POLLIN, 0}; fd >= 0 && poll(&p, 1, 20000) > 0;) {
+        char buf[4096];
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got == 0 || (got < 0 && errno != EAGAIN)) break;
+        if (got > 0) text.append(buf, static_cast<std::size_t>(got));
+    }
+    if (fd >= 0) ::close(fd);
+    return text;
+}
+
+// A parameter file that is not a regular file (a FIFO, whether a program waits to write it or
+// not, a pipe, a device) or one larger than 64 MiB is refused at once, before anything is read
+// or written. A FIFO is not even opened, so that a writer waiting on it is not let go (to die of
+// SIGPIPE when the run does not read): the writer still waits after the run and gives its whole
+// text to the next reader. A file of the bound itself is read (here its first line, of NUL
+// characters, is too long). A run that waits is stopped by timeout, whose status 124 fails the
+// test; the bound lies far above the start of a run on a loaded machine, so that the test does not
+// time the machine.
+TEST(Program, ParameterFilesNotRegularOrTooLargeAreRefusedAtOnce) {
+    struct Case {
+        std::string name;  // of the parameter file, in the run's directory or a device
+        std::string message;
+        std::string setup{};  // shell commands run in the directory before the run
+        std::string into{};   // shell commands that pipe into the run
+        bool writer = false;  // a program waits to write the FIFO f.par
+    };
+    const std::string bound = std::to_string(64 << 20), beyond = std::to_string((64 << 20) + 1);
+    const Case cases[] = {
+        {"f.par", notregular("f.par"), "mkfifo f.par"},
+        {.name = "f.par", .message = notregular("f.par"), .setup = "mkfifo f.par", .writer = true},
+        {.name = "/dev/stdin", .message = notregular("/dev/stdin"), .into = "cat q.par | "},
+        {"/dev/zero", notregular("/dev/zero")},
+        {"big.par",
+         "Input file big.par is larger than 64 MiB (" + bound +
+             " bytes), the most a parameter file may hold.",
+         "truncate -s " + beyond + " big.par"},
+        {"big.par", "Line 1 of input file big.par is longer than 500 characters.",
+         "truncate -s " + bound + " big.par"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        writefile(dir.path / "q.par", keeprun);
+        if (!c.setup.empty()) {
+            ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && " + c.setup).c_str()), 0);
+        }
+        const auto fifo = dir.path / "f.par";
+        const int opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(opens, 0);
+        const bool isfifo = std::filesystem::is_fifo(fifo);
+        if (isfifo) {
+            ASSERT_GE(inotify_add_watch(opens, fifo.c_str(), IN_OPEN), 0);
+        }
+        const pid_t writer = c.writer ? waitingwriter(fifo, keeprun) : 0;
+        RunSetup setup;
+        setup.before = c.into;
+        setup.program = "timeout";
+        auto run = runvapron(
+            dir.path, "10 '" + std::string(TEST_BIN_DIR) + "/vapron' " + c.name + " z.grf", setup);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.out, "*** FATAL ERROR: " + c.message + "\n") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "z.grf")) << c.name;
+        if (isfifo) {
+            char event[4096];
+            EXPECT_LT(::read(opens, event, sizeof event), 0) << "the run opened the FIFO";
+        }
+        ::close(opens);
+        if (writer > 0) {
+            EXPECT_EQ(readfifo(fifo), keeprun);
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+    }
 }
 
 // A fault of the parameter file names the line that holds it, also when only a later line
