@@ -318,9 +318,9 @@ constexpr int holdtries = 10;  // opens of a name whose file is taken away each 
 // in the message. An existing file is opened as it is (a FIFO not waited for); with create a
 // missing one is made, empty. A file removed or replaced under the name before its lock is taken
 // is opened again by the name (a file removed is then missing), and a name whose file is taken
-// away at every open ends the run as one that another run holds. A device is not held, so that
-// runs may share one; a file that cannot be opened is left to the check or the open that writes
-// it, which says why.
+// away at every open ends the run as one that another run holds; the message says what keeps
+// runs apart on that file. A device is not held, so that runs may share one; a file that cannot be
+// opened is left to the check or the open that writes it, which says why.
 static void holdfile(FigureFile which, const std::string& name, std::string_view kind,
                      bool create) {
     auto& hold = plotwriter.holds[which];
@@ -334,9 +334,13 @@ static void holdfile(FigureFile which, const std::string& name, std::string_view
         if (taken == Taken::held) return;
         if (taken == Taken::refused) break;
     }
-    fatmsg(std::string(kind) + " " + name +
-           " is being written by another run. Start each run from its own directory, or give "
-           "each run its own plot file name (a name with a \"*\", for instance).");
+    // ps2pdf writes the PDF file into the working directory; the plot file and the PostScript
+    // file lie beside the plot file wherever a run starts.
+    const std::string_view advice =
+        which == pdffigure ? "Start each run from its own directory, or give" : "Give";
+    fatmsg(std::string(kind) + " " + name + " is being written by another run. " +
+           std::string(advice) +
+           " each run its own plot file name (a name with a \"*\", for instance).");
 }
 
 // Holds the files of the figure of the plot file: the plot file, the PostScript file and the

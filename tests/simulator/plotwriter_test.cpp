@@ -299,7 +299,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         {"q.grf made anew",
          {"q.grf"},
          {{"q.grf", Act::replace}},
-         writtenbyanother("Plot file q.grf")},
+         writtenbyanother("Plot file q.grf", ownname)},
         {"q.ps let go", {"q.ps"}, {{"q.ps", Act::letgo}}},
         {"q.ps made by another run after the first look, then let go",
          {},
@@ -307,7 +307,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         {"q.pdf made by another run after the first look, then made anew",
          {},
          {{"q.grf", Act::make, "q.pdf"}, {"q.pdf", Act::replace}},
-         writtenbyanother("PDF file q.pdf")},
+         writtenbyanother("PDF file q.pdf", owndirectory)},
         {.what = "r1.grf, claimed, made anew",
          .window = {{"r1.grf", Act::replace}},
          .plotfile = "r*.grf",
@@ -318,7 +318,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
          .link = "t.grf"},
         {.what = "q.grf removed at every open",
          .window = {{"q.grf", Act::remove}},
-         .message = writtenbyanother("Plot file q.grf")},
+         .message = writtenbyanother("Plot file q.grf", ownname)},
     };
     for (const auto& c : cases) {
         ScratchDir dir;

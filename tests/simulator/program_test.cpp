@@ -373,12 +373,13 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {other, " -" + std::string(194, 'n') + ".grf",
          "plotix not run: the plot file's name with the \"./\" put before its leading \"-\" is "
          "longer than 200 characters."},
-        {other, "", writtenbyanother("Plot file q.grf"), "q.grf"},
-        {other, " ./q.grf", writtenbyanother("Plot file ./q.grf"), "q.grf"},
+        {other, "", writtenbyanother("Plot file q.grf", ownname), "q.grf"},
+        {other, " ./q.grf", writtenbyanother("Plot file ./q.grf", ownname), "q.grf"},
         // Another plot file of the same PostScript file, or of the same PDF file, which ps2pdf
         // writes into the working directory.
-        {other, " q.dat", writtenbyanother("PostScript file q.ps"), "q.ps"},
-        {other, " sub/q.grf", writtenbyanother("PDF file q.pdf"), "q.pdf", "mkdir sub"},
+        {other, " q.dat", writtenbyanother("PostScript file q.ps", ownname), "q.ps"},
+        {other, " sub/q.grf", writtenbyanother("PDF file q.pdf", owndirectory), "q.pdf",
+         "mkdir sub"},
         // Values out of their ranges, before the first stage or in a stage.
         {replaced(keeprun, "TEMPINIT = 300", "TEMPINIT = -1"), "",
          "Error in line \"TEMPINIT = -1, SEED = 3\": Initial temperature TEMPINIT must be 0 or "
@@ -664,15 +665,17 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
 // A run holds the files of its figure until its end commands have run: a second run that would
 // write one of them, started then by the stand-in plotix of the first or by its stand-in ps2pdf,
 // which wait for it, is refused before it writes anything, whether it has the same plot file or
-// another one of the same PostScript file or PDF file. The first run's plot file is the one it
-// wrote, as plotix reads it; the figure of the first run stays the one its ps2pdf made. The end
-// commands keep the hold when the first run is killed under them: the stand-in kills it before
-// it starts the second run, and its ps2pdf writes the figure after that.
+// another one of the same PostScript file or PDF file, and is told what would keep it apart: a
+// run started from a directory of its own is not told to start from one. The first run's plot file
+// is the one it wrote, as plotix reads it; the figure of the first run stays the one its ps2pdf
+// made. The end commands keep the hold when the first run is killed under them: the stand-in kills
+// it before it starts the second run, and its ps2pdf writes the figure after that.
 TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
-    // The second run, once: its own stand-ins, should it get that far, start none.
-    const auto second = [](const std::string& args) {
-        return "[ -e second.out ] || { '" + std::string(TEST_BIN_DIR) + "/vapron' " + args +
-               " > second.out 2>&1; echo $? >> second.out; }\n";
+    // The second run, once, started from the directory given: its own stand-ins, should it get
+    // that far, start none.
+    const auto second = [](const std::string& args, const std::string& from = ".") {
+        return "[ -e second.out ] || { (cd " + from + " && '" + std::string(TEST_BIN_DIR) +
+               "/vapron' " + args + ") > second.out 2>&1; echo $? >> second.out; }\n";
     };
     // Kills the first run (the vapron that the stand-in's shell descends from) and waits until
     // it is gone, by a signal it cannot catch.
@@ -682,9 +685,9 @@ TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
         "while [ -e /proc/$p ] && ! grep -q '^State:.*Z' /proc/$p/status; do :; done; }\n";
     const std::string seen = "cat q.grf > seen.grf\n";
     const std::string figure = "echo '%PDF-1.4 the figure of the first run' > q.pdf\n";
-    const std::string plotheld = writtenbyanother("Plot file q.grf");
-    const std::string psheld = writtenbyanother("PostScript file q.ps");
-    const std::string pdfheld = writtenbyanother("PDF file q.pdf");
+    const std::string plotheld = writtenbyanother("Plot file q.grf", ownname);
+    const std::string psheld = writtenbyanother("PostScript file q.ps", ownname);
+    const std::string pdfheld = writtenbyanother("PDF file q.pdf", owndirectory);
     const std::string figurebefore = "%PDF-1.4 the figure before\n";
     const std::string figurefirst = "%PDF-1.4 the figure of the first run\n";
     struct Case {
@@ -698,6 +701,9 @@ TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
         {seen, second("b.par q.grf") + figure, plotheld, false, figurefirst},
         {seen + second("b.par q.dat"), figure, psheld, false, figurefirst},
         {seen, second("b.par sub/q.grf") + figure, pdfheld, false, figurefirst},
+        // Started from a directory of its own: the plot file is still the first run's.
+        {seen + second("../b.par ../q.grf", "sub"), figure,
+         writtenbyanother("Plot file ../q.grf", ownname), false, figurefirst},
         {seen + killfirst + second("b.par q.grf"), figure, plotheld, true, figurebefore},
         {seen + killfirst + second("b.par q.dat"), figure, psheld, true, figurebefore},
         {seen, killfirst + second("b.par sub/q.grf") + figure, pdfheld, true, figurefirst},
