@@ -81,13 +81,13 @@ TEST(Program, FatalMessages) {
          "Parameter file in.pdf would be overwritten by in.pdf."},
         {"tiny.par", "in.pdf", "in.pdf /tmp/in.grf",
          "Parameter file in.pdf would be overwritten by in.pdf."},
-        // The guard sees the name a "*" gives, from the command line or the parameter file.
-        {"tiny.par", "1.ps", "1.ps '*.grf'", "Parameter file 1.ps would be overwritten by 1.ps."},
-        {"tiny.par", "1.pdf", "1.pdf '*.grf'",
-         "Parameter file 1.pdf would be overwritten by 1.pdf."},
-        {"tiny.par", "run1.ps", "run1.ps 'run*.grf'",
-         "Parameter file run1.ps would be overwritten by run1.ps."},
-        {"starplot.par", "1.ps", "1.ps", "Parameter file 1.ps would be overwritten by 1.ps."},
+        // The guard sees the name a "*" gives, from the command line or the parameter file: a
+        // number whose PostScript file or PDF file is there (the parameter file) is passed over.
+        {"tiny.par", "1.ps", "1.ps '*.pdf'", "Plot file 2.pdf would be overwritten by 2.pdf."},
+        {"tiny.par", "1.pdf", "1.pdf '*.ps'", "Plot file 2.ps would be overwritten by 2.ps."},
+        {"tiny.par", "run1.ps", "run1.ps 'run*.pdf'",
+         "Plot file run2.pdf would be overwritten by run2.pdf."},
+        {"starplot.par", "1.ps", "1.ps", "Plot file 2.pdf would be overwritten by 2.pdf."},
         // The commands run at the end must not write over the plot file either.
         {"tiny.par", "in.par", "in.par out.ps", "Plot file out.ps would be overwritten by out.ps."},
         {"tiny.par", "in.par", "in.par out.pdf",
@@ -802,6 +802,65 @@ done
         }
     for (int k = 1; k <= together * rounds; ++k)
         EXPECT_TRUE(std::filesystem::exists(dir.path / ("r" + std::to_string(k) + ".grf"))) << k;
+}
+
+// Runs of one working directory whose plot files are named by a "*" in their own directories
+// (runs/a/run*.grf, runs/b/run*.grf, runs/c/run*.grf) each take a number of their own, whose PDF
+// file, which ps2pdf writes into the working directory, names no file yet: one after another and
+// each started while the runs before it hold their figures (by the stand-in ps2pdf of the run
+// before), all go through with a figure of their own, and no figure replaces another.
+TEST(Program, StarNamesOfOneDirectoryGiveEachRunAFigureOfItsOwn) {
+    const std::string vapron = "'" + std::string(TEST_BIN_DIR) + "/vapron'";
+    const std::string plotix = "echo \"%!PS of $1\" > \"${1%.*}.ps\"";
+    const std::string pdf = "f=${1##*/}; echo \"%PDF of $1\" > \"${f%.ps}.pdf\"";
+    struct Case {
+        const char* what;
+        std::string runs;    // started by the test, one after another
+        std::string ps2pdf;  // the stand-in
+    };
+    const Case cases[] = {
+        {"one after another", "sh one.sh a; sh one.sh b; sh one.sh c", pdf},
+        {"together", "sh one.sh a",
+         "case $1 in runs/a/*) sh one.sh b;; runs/b/*) sh one.sh c;; esac; " + pdf},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        for (const std::string d : {"a", "b", "c"}) {
+            std::filesystem::create_directories(dir.path / "runs" / d);
+            writefile(dir.path / "runs" / d / "run.par", keeprun);
+        }
+        writefile(dir.path / "one.sh", vapron +
+                                           " \"runs/$1/run.par\" \"runs/$1/run*.grf\" > $1.out "
+                                           "2>&1; echo \"status $?\" >> $1.out\n");
+        RunSetup setup;
+        setup.plotix = plotix;
+        setup.ps2pdf = c.ps2pdf;
+        setup.program = "/bin/sh";
+        auto run = runvapron(dir.path, "-c '" + c.runs + "'", setup);
+        ASSERT_EQ(run.status, 0) << c.what << "\n" << run.out;
+        std::map<std::string, std::string> figures;
+        for (auto [name, text] : dircontents(dir.path)) {
+            if (name.ends_with(".out")) {
+                EXPECT_TRUE(text.ends_with("\nstatus 0\n")) << c.what << ": " << text;
+            } else if (name.ends_with(".grf") || name.ends_with(".ps") || name.ends_with(".pdf")) {
+                figures[name] = text.starts_with("# Plot file for ideal gas simulation\n")
+                                    ? "<plot file>"
+                                    : text;
+            }
+        }
+        const std::map<std::string, std::string> want = {
+            {"runs/a/run1.grf", "<plot file>"},
+            {"runs/a/run1.ps", "%!PS of runs/a/run1.grf\n"},
+            {"run1.pdf", "%PDF of runs/a/run1.ps\n"},
+            {"runs/b/run2.grf", "<plot file>"},
+            {"runs/b/run2.ps", "%!PS of runs/b/run2.grf\n"},
+            {"run2.pdf", "%PDF of runs/b/run2.ps\n"},
+            {"runs/c/run3.grf", "<plot file>"},
+            {"runs/c/run3.ps", "%!PS of runs/c/run3.grf\n"},
+            {"run3.pdf", "%PDF of runs/c/run3.ps\n"},
+        };
+        EXPECT_EQ(figures, want) << c.what;
+    }
 }
 
 // A stage may give REPORT again with the columns of the first: spelt otherwise (blanks, empty
