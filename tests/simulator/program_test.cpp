@@ -886,6 +886,10 @@ TEST(Program, FilesThatCannotBeReadOrWrittenEndTheRunFirst) {
         {"chmod 444 q.ps", "PostScript file q.ps cannot be written."},
         {"chmod 444 q.pdf", "PDF file q.pdf cannot be written."},
         {"rm q.ps && chmod 555 .", "PostScript file q.ps cannot be written."},
+        // A "*" number whose PDF file cannot be made for another reason than being there is
+        // taken, and refused for it.
+        {"mkdir sub && sed -i \"1i PLOTFILE = 'sub/r*.grf'\" q.par && chmod 555 .",
+         "PDF file r1.pdf cannot be written."},
     };
     for (const auto& [setup, message] : cases) {
         ScratchDir dir;
