@@ -86,12 +86,37 @@ static std::string numbered(std::string_view plotfile, std::size_t star, long lo
            std::string(plotfile.substr(star + 1));
 }
 
-// The first free name for a "*" in the plot-file name.
+// The files of the figure of a plot file, by their place among the holds: the plot file, the
+// PostScript file and the PDF file of the end commands; the last two blank when plotix would read
+// another file under the plot file's name.
+using FigureNames = std::array<std::string, figurefiles>;
+
+static FigureNames figurenames(const std::string& file) {
+    auto ends = endfiles(file);
+    return {file, std::move(ends.psfile), std::move(ends.pdffile)};
+}
+
+// The files of the figure for the number k in place of the first "*" of plotfile that the number
+// names: blank for one whose name is the same for every number (the PDF file of a "*" before the
+// last "/", the PostScript and PDF files of a "*" after the last "."), which no number frees.
+static FigureNames numberedfigure(std::string_view plotfile, std::size_t star, long long k) {
+    auto names = figurenames(numbered(plotfile, star, k));
+    const auto other = figurenames(numbered(plotfile, star, 0));
+    for (int which = psfigure; which < figurefiles; ++which)
+        if (names[which] == other[which]) names[which].clear();
+    return names;
+}
+
+// The plot-file name for a "*" in plotfile: the smallest number whose files of the figure all
+// name no file yet.
 static std::string freename(std::string_view plotfile) {
     auto star = plotfile.find('*');
     if (star == std::string_view::npos) return std::string(plotfile);
-    for (long long k = 1;; ++k)
-        if (std::string name = numbered(plotfile, star, k); !named(name)) return name;
+    for (long long k = 1;; ++k) {
+        const auto names = numberedfigure(plotfile, star, k);
+        if (std::ranges::none_of(names, [](const auto& n) { return !n.empty() && named(n); }))
+            return names[plotfigure];
+    }
 }
 
 constexpr std::size_t plotlinelen = 1000;    // longest line the plot program reads whole
@@ -310,6 +335,9 @@ static Taken takehold(FileHold& hold, FileHold held, const std::string& name) {
     return Taken::held;
 }
 
+// The files of the figure as the messages name them.
+constexpr std::string_view figurekinds[figurefiles] = {"Plot file", "PostScript file", "PDF file"};
+
 constexpr int holdtries = 10;  // opens of a name whose file is taken away each time before its lock
 
 // Holds a file of the figure under the name, when it is a regular file, by an advisory lock that
@@ -318,11 +346,10 @@ constexpr int holdtries = 10;  // opens of a name whose file is taken away each 
 // in the message. An existing file is opened as it is (a FIFO not waited for); with create a
 // missing one is made, empty. A file removed or replaced under the name before its lock is taken
 // is opened again by the name (a file removed is then missing), and a name whose file is taken
-// away at every open ends the run as one that another run holds. A device is not held, so that
-// runs may share one; a file that cannot be opened is left to the check or the open that writes
-// it, which says why.
-static void holdfile(FigureFile which, const std::string& name, std::string_view kind,
-                     bool create) {
+// away at every open ends the run as one that another run holds; the message says what keeps
+// runs apart on that file. A device is not held, so that runs may share one; a file that cannot be
+// opened is left to the check or the open that writes it, which says why.
+static void holdfile(FigureFile which, const std::string& name, bool create) {
     auto& hold = plotwriter.holds[which];
     if (hold.fd >= 0 || name.empty()) return;
     for (int tries = 0; tries < holdtries; ++tries) {
@@ -334,36 +361,62 @@ static void holdfile(FigureFile which, const std::string& name, std::string_view
         if (taken == Taken::held) return;
         if (taken == Taken::refused) break;
     }
-    fatmsg(std::string(kind) + " " + name +
-           " is being written by another run. Start each run from its own directory, or give "
-           "each run its own plot file name (a name with a \"*\", for instance).");
+    // ps2pdf writes the PDF file into the working directory; the plot file and the PostScript
+    // file lie beside the plot file wherever a run starts.
+    const std::string_view advice =
+        which == pdffigure ? "Start each run from its own directory, or give" : "Give";
+    fatmsg(std::string(figurekinds[which]) + " " + name + " is being written by another run. " +
+           std::string(advice) +
+           " each run its own plot file name (a name with a \"*\", for instance).");
 }
 
 // Holds the files of the figure of the plot file: the plot file, the PostScript file and the
 // PDF file of the end commands; with create, those that are missing are made.
 static void holdfigure(const std::string& file, bool create) {
-    const auto ends = endfiles(file);
-    holdfile(plotfigure, file, "Plot file", create);
-    holdfile(psfigure, ends.psfile, "PostScript file", create);
-    holdfile(pdffigure, ends.pdffile, "PDF file", create);
+    const auto names = figurenames(file);
+    for (int which = plotfigure; which < figurefiles; ++which)
+        holdfile(static_cast<FigureFile>(which), names[which], create);
 }
 
-// The plot file's name: plotfile, or for a "*" in it the smallest number that names no file,
-// which is claimed by making the file and holding it, so that a run that chooses at the same
-// time takes another number. A number whose file another run holds, or that was taken away
-// from under the name before its lock, is left for the next.
+// True when the name leads to a file that the run holds already (the plot file of a "*.ps" is its
+// PostScript file too).
+static bool heldunder(const std::string& name) {
+    return std::ranges::any_of(plotwriter.holds, [&](const auto& hold) {
+        return hold.fd >= 0 && undername(name, hold.fd);
+    });
+}
+
+// Claims the files of the figure named (blank names aside) for a number of a "*": makes each
+// and holds it. Returns false, and lets go of what it claimed, which removes the files it made,
+// when one of them is there already, or another run holds it or takes it away from under its
+// name before its lock. A name that cannot be made for another reason ends the claim with the
+// files claimed so far: the number is taken, and the checks say what is wrong with it.
+static bool claimfigure(const FigureNames& names) {
+    auto& holds = plotwriter.holds;
+    for (int which = plotfigure; which < figurefiles; ++which) {
+        const std::string& name = names[which];
+        if (name.empty() || heldunder(name)) continue;
+        const int fd = ::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno != EEXIST) return true;
+        if (fd < 0 || takehold(holds[which], FileHold(fd, name), name) != Taken::held) {
+            holds = {};
+            return false;
+        }
+    }
+    return true;
+}
+
+// The plot file's name: plotfile, or for a "*" in it the smallest number whose plot file,
+// PostScript file and PDF file name no file yet, which are claimed by making them and holding
+// them, so that a run that chooses at the same time takes another number, also one of another
+// directory whose PDF file would be the same. A number one of whose files another run holds, or
+// takes away from under the name before its lock, is left for the next.
 static std::string claimname(std::string_view plotfile) {
     auto star = plotfile.find('*');
     if (star == std::string_view::npos) return std::string(plotfile);
-    for (long long k = 1;; ++k) {
-        std::string name = numbered(plotfile, star, k);
-        const int fd = ::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666);
-        // A name that cannot be made for another reason is left to the checks that say why.
-        if (fd < 0 && errno != EEXIST) return name;
-        if (fd >= 0 &&
-            takehold(plotwriter.holds[plotfigure], FileHold(fd, name), name) == Taken::held)
-            return name;
-    }
+    for (long long k = 1;; ++k)
+        if (const auto names = numberedfigure(plotfile, star, k); claimfigure(names))
+            return names[plotfigure];
 }
 
 void checkplotname(std::string_view plotfile, std::string_view infile) {

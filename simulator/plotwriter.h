@@ -68,27 +68,28 @@ struct PlotSummary {
     std::span<const std::string> totals;  // the totals of the run as the console shows them
 };
 
-// Names the plot file after plotfile, a "*" replaced by the smallest number that names no
-// existing file (claimed by making the file, so that runs that choose at once take numbers of
-// their own), holds the files of the figure and opens the plot file with its two header lines,
-// the second holding the run's title. Ends the program, before anything is written, when it or a
-// file the end commands write would be the parameter file infile, when those commands would
-// write over the plot file, when plotix would refuse its name or read another file under it (a
-// control character; no "." after the last "/", more than plotixnamelen characters), when
-// another run holds the plot file, the PostScript file or the PDF file, when a file of its name
-// is there that is not a plot file of vapron (its first line differs; a directory, a FIFO), when
-// the PostScript file is there and plotix would not replace it (does not begin with "%!"; a
-// directory, a FIFO), when the PDF file of the end commands is there and is no PDF file (does
-// not begin with "%PDF"; a directory, a FIFO), when one of these three files is there and cannot
-// be read, when the PostScript or the PDF file cannot be written, or when the plot file cannot
-// be opened. An empty file is taken as the run's own. A device is written to as it is, and not
-// held.
+// Names the plot file after plotfile, a "*" replaced by the smallest number for which the plot
+// file, its PostScript file and its PDF file name no existing file (claimed by making the files, so
+// that runs that choose at once, also runs of one working directory, take numbers and figures of
+// their own; a file whose name holds no number does not count), holds the files of the figure and
+// opens the plot file with its two header lines, the second holding the run's title. Ends the
+// program, before anything is written, when it or a file the end commands write would be the
+// parameter file infile, when those commands would write over the plot file, when plotix would
+// refuse its name or read another file under it (a control character; no "." after the last "/",
+// more than plotixnamelen characters), when another run holds the plot file, the PostScript file or
+// the PDF file, when a file of its name is there that is not a plot file of vapron (its first line
+// differs; a directory, a FIFO), when the PostScript file is there and plotix would not replace it
+// (does not begin with "%!"; a directory, a FIFO), when the PDF file of the end commands is there
+// and is no PDF file (does not begin with "%PDF"; a directory, a FIFO), when one of these three
+// files is there and cannot be read, when the PostScript or the PDF file cannot be written, or when
+// the plot file cannot be opened. An empty file is taken as the run's own. A device is written to
+// as it is, and not held.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
 
-// Checks the plot file's name before the run as plotopen will, with its messages: ends the
-// program when the name, a "*" replaced, would make the plot file or a file the end commands
-// write the parameter file infile, would let those commands write over the plot file, or is one
-// that plotix refuses or reads another file under.
+// Checks the plot file's name before the run as plotopen will, with its messages: ends the program
+// when the name, a "*" replaced as plotopen replaces it, would make the plot file or a file the end
+// commands write the parameter file infile, would let those commands write over the plot file, or
+// is one that plotix refuses or reads another file under.
 void checkplotname(std::string_view plotfile, std::string_view infile);
 
 // Writes one line into the plot file. A failed write ends the program.

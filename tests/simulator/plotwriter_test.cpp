@@ -180,13 +180,19 @@ TEST(PlotCommands, QuotedTextsReadBackAsTheyAre) {
     EXPECT_EQ(plotquote("a\"b\\c"), "\"a\\\"b\\\\c\"");
 }
 
+// A "*" takes the smallest number for which the plot file, its PostScript file (beside it) and
+// its PDF file (in the working directory) are all not there; a file whose name is the same for
+// every number does not count. The files made for a number passed over are removed again.
 TEST(PlotFile, StarTakesTheFirstFreeNumber) {
     fs::path dir = fs::temp_directory_path() / ("plotwriter_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    fs::create_directories(dir / "sub");
+    fs::create_directories(dir / "d1");
     WorkingDir working(dir);
-    std::ofstream(dir / "run1.grf") << "x";
-    std::ofstream(dir / "run2.grf") << "x";
-    std::ofstream(dir / "run4.grf") << "x";
+    // The files there, each with its content: a figure that the run may take for its own.
+    const std::map<std::string, std::string> there = {
+        {"run1.grf", "x"},    {"run2.grf", "x"}, {"run4.grf", "x"}, {"ps1.ps", "%!"},
+        {"pdf1.pdf", "%PDF"}, {"x.pdf", "%PDF"}, {"e.ps", "%!"},    {"e.pdf", "%PDF"}};
+    for (const auto& [file, text] : there) writefile(dir / file, text);
     struct Case {
         const char* pattern;
         const char* file;
@@ -196,6 +202,10 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
         {"new*.grf", "new1.grf"},
         {"a*b*.grf", "a1b*.grf"},  // only the first star is replaced
         {"plain.grf", "plain.grf"},
+        {"ps*.grf", "ps2.grf"},            // the PostScript file of 1 is there
+        {"sub/pdf*.grf", "sub/pdf2.grf"},  // the PDF file of 1 is there, in the working directory
+        {"d*/x.grf", "d1/x.grf"},          // x.pdf for every number
+        {"e.g*", "e.g1"},                  // e.ps and e.pdf for every number
     };
     for (const auto& c : cases) {
         resetsimulator();
@@ -210,10 +220,9 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
         EXPECT_EQ(l2, "# Title  with blanks");
         EXPECT_EQ(l3, "row");
     }
-    std::ifstream old(dir / "run1.grf");
-    std::string content;
-    std::getline(old, content);
-    EXPECT_EQ(content, "x");
+    for (const auto& [file, text] : there) EXPECT_EQ(readfile(dir / file), text) << file;
+    for (const auto* file : {"ps1.grf", "sub/pdf1.grf", "sub/pdf1.ps"})
+        EXPECT_FALSE(fs::exists(dir / file)) << file;
     fs::remove_all(dir);
 }
 
@@ -277,13 +286,14 @@ bool heldbyarun(const std::string& name) {
     return probe.fd >= 0 && ::flock(probe.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
-// A hold is on the file that its name leads to when the lock is taken: a file that another run
-// lets go (and so removes) or that is made anew under its name between the run's open and its
-// lock, whether the run opened it as it was, made it or claimed it for a "*", is taken again by
-// its name. The run then holds the file under the name and writes into that one, or is refused
-// when another run holds the new file; a "*" name moves on to the next number. A linked plot
-// file is held through the file it leads to. A name taken away at every open is given up
-// after a few tries.
+// A hold is on the file that its name leads to when the lock is taken: a file that another run lets
+// go (and so removes) or that is made anew under its name between the run's open and its lock,
+// whether the run opened it as it was, made it or claimed it for a "*", is taken again by its name.
+// The run then holds the file under the name and writes into that one, or is refused when another
+// run holds the new file; a "*" name moves on to the next number, as it does past a number whose
+// PDF file another run holds or makes, and leaves none of the files it made for the numbers it
+// passed over. A linked plot file is held through the file it leads to. A name taken away at every
+// open is given up after a few tries.
 TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
     struct Case {
         const char* what;
@@ -292,14 +302,15 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         std::string message{};  // of the refusal; blank: the run goes through
         std::string plotfile = "q.grf";
         std::vector<std::string> held = {"q.grf", "q.ps", "q.pdf"};  // by the run, plot file first
-        std::string link{};  // q.grf is a symbolic link to this file
+        std::string link{};               // q.grf is a symbolic link to this file
+        std::vector<std::string> gone{};  // files the run claimed for a "*" and let go
     };
     const Case cases[] = {
         {"q.grf let go", {"q.grf"}, {{"q.grf", Act::letgo}}},
         {"q.grf made anew",
          {"q.grf"},
          {{"q.grf", Act::replace}},
-         writtenbyanother("Plot file q.grf")},
+         writtenbyanother("Plot file q.grf", ownname)},
         {"q.ps let go", {"q.ps"}, {{"q.ps", Act::letgo}}},
         {"q.ps made by another run after the first look, then let go",
          {},
@@ -307,7 +318,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         {"q.pdf made by another run after the first look, then made anew",
          {},
          {{"q.grf", Act::make, "q.pdf"}, {"q.pdf", Act::replace}},
-         writtenbyanother("PDF file q.pdf")},
+         writtenbyanother("PDF file q.pdf", owndirectory)},
         {.what = "r1.grf, claimed, made anew",
          .window = {{"r1.grf", Act::replace}},
          .plotfile = "r*.grf",
@@ -316,9 +327,21 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
          .others = {"t.grf"},
          .window = {{"q.grf", Act::letgo, "t.grf"}},
          .link = "t.grf"},
+        // Runs of one working directory share the PDF file of a number: of three started
+        // together, the third finds run1.pdf held and, while it claims number 2, sees the
+        // second take run2.pdf.
+        {.what = "run1.pdf held, run2.pdf made while runs/c/run2.grf is claimed",
+         .others = {"run1.pdf"},
+         .window = {{"runs/c/run2.grf", Act::make, "run2.pdf"}},
+         .plotfile = "runs/c/run*.grf",
+         .held = {"runs/c/run3.grf", "runs/c/run3.ps", "run3.pdf"},
+         .gone = {"runs/c/run1.grf", "runs/c/run1.ps", "runs/c/run2.grf", "runs/c/run2.ps"}},
+        {.what = "a \"*\" name whose plot file is its PostScript file",
+         .message = "Plot file r1.ps would be overwritten by r1.ps.",
+         .plotfile = "r*.ps"},
         {.what = "q.grf removed at every open",
          .window = {{"q.grf", Act::remove}},
-         .message = writtenbyanother("Plot file q.grf")},
+         .message = writtenbyanother("Plot file q.grf", ownname)},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -326,6 +349,8 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         auto run = [&](OtherRuns& others) {
             resetsimulator();
             if (!c.link.empty()) fs::create_symlink(c.link, "q.grf");
+            if (const auto parent = fs::path(c.plotfile).parent_path(); !parent.empty())
+                fs::create_directories(parent);
             for (const auto& file : c.others) others.make(file);
             others.steps.assign(c.window.begin(), c.window.end());
             beforelock = [&](const std::string& name) { others.step(name); };
@@ -358,6 +383,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         EXPECT_EQ(plotwriter.FILE, c.held[0]) << c.what;
         EXPECT_TRUE(others.steps.empty()) << c.what;
         for (const auto& file : c.held) EXPECT_TRUE(heldbyarun(file)) << c.what << ": " << file;
+        for (const auto& file : c.gone) EXPECT_FALSE(fs::exists(file)) << c.what << ": " << file;
         EXPECT_EQ(readfile(c.held[0]), "# Plot file for ideal gas simulation\n# Run\n") << c.what;
         for (const auto& s : c.window)
             if (s.act == Act::replace) {

@@ -86,13 +86,13 @@ TEST(Program, FatalMessages) {
          "Parameter file in.pdf would be overwritten by in.pdf."},
         {"tiny.par", "in.pdf", "in.pdf /tmp/in.grf",
          "Parameter file in.pdf would be overwritten by in.pdf."},
-        // The guard sees the name a "*" gives, from the command line or the parameter file.
-        {"tiny.par", "1.ps", "1.ps '*.grf'", "Parameter file 1.ps would be overwritten by 1.ps."},
-        {"tiny.par", "1.pdf", "1.pdf '*.grf'",
-         "Parameter file 1.pdf would be overwritten by 1.pdf."},
-        {"tiny.par", "run1.ps", "run1.ps 'run*.grf'",
-         "Parameter file run1.ps would be overwritten by run1.ps."},
-        {"starplot.par", "1.ps", "1.ps", "Parameter file 1.ps would be overwritten by 1.ps."},
+        // The guard sees the name a "*" gives, from the command line or the parameter file: a
+        // number whose PostScript file or PDF file is there (the parameter file) is passed over.
+        {"tiny.par", "1.ps", "1.ps '*.pdf'", "Plot file 2.pdf would be overwritten by 2.pdf."},
+        {"tiny.par", "1.pdf", "1.pdf '*.ps'", "Plot file 2.ps would be overwritten by 2.ps."},
+        {"tiny.par", "run1.ps", "run1.ps 'run*.pdf'",
+         "Plot file run2.pdf would be overwritten by run2.pdf."},
+        {"starplot.par", "1.ps", "1.ps", "Plot file 2.pdf would be overwritten by 2.pdf."},
         // The commands run at the end must not write over the plot file either.
         {"tiny.par", "in.par", "in.par out.ps", "Plot file out.ps would be overwritten by out.ps."},
         {"tiny.par", "in.par", "in.par out.pdf",
@@ -380,12 +380,13 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {other, " -" + std::string(194, 'n') + ".grf",
          "plotix not run: the plot file's name with the \"./\" put before its leading \"-\" is "
          "longer than 200 characters."},
-        {other, "", writtenbyanother("Plot file q.grf"), "q.grf"},
-        {other, " ./q.grf", writtenbyanother("Plot file ./q.grf"), "q.grf"},
+        {other, "", writtenbyanother("Plot file q.grf", ownname), "q.grf"},
+        {other, " ./q.grf", writtenbyanother("Plot file ./q.grf", ownname), "q.grf"},
         // Another plot file of the same PostScript file, or of the same PDF file, which ps2pdf
         // writes into the working directory.
-        {other, " q.dat", writtenbyanother("PostScript file q.ps"), "q.ps"},
-        {other, " sub/q.grf", writtenbyanother("PDF file q.pdf"), "q.pdf", "mkdir sub"},
+        {other, " q.dat", writtenbyanother("PostScript file q.ps", ownname), "q.ps"},
+        {other, " sub/q.grf", writtenbyanother("PDF file q.pdf", owndirectory), "q.pdf",
+         "mkdir sub"},
         // Values out of their ranges, before the first stage or in a stage.
         {replaced(keeprun, "TEMPINIT = 300", "TEMPINIT = -1"), "",
          "Error in line \"TEMPINIT = -1, SEED = 3\": Initial temperature TEMPINIT must be 0 or "
@@ -674,15 +675,17 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
 // A run holds the files of its figure until its end commands have run: a second run that would
 // write one of them, started then by the stand-in plotix of the first or by its stand-in ps2pdf,
 // which wait for it, is refused before it writes anything, whether it has the same plot file or
-// another one of the same PostScript file or PDF file. The first run's plot file is the one it
-// wrote, as plotix reads it; the figure of the first run stays the one its ps2pdf made. The end
-// commands keep the hold when the first run is killed under them: the stand-in kills it before
-// it starts the second run, and its ps2pdf writes the figure after that.
+// another one of the same PostScript file or PDF file, and is told what would keep it apart: a
+// run started from a directory of its own is not told to start from one. The first run's plot file
+// is the one it wrote, as plotix reads it; the figure of the first run stays the one its ps2pdf
+// made. The end commands keep the hold when the first run is killed under them: the stand-in kills
+// it before it starts the second run, and its ps2pdf writes the figure after that.
 TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
-    // The second run, once: its own stand-ins, should it get that far, start none.
-    const auto second = [](const std::string& args) {
-        return "[ -e second.out ] || { '" + std::string(TEST_BIN_DIR) + "/vapron' " + args +
-               " > second.out 2>&1; echo $? >> second.out; }\n";
+    // The second run, once, started from the directory given: its own stand-ins, should it get
+    // that far, start none.
+    const auto second = [](const std::string& args, const std::string& from = ".") {
+        return "[ -e second.out ] || { (cd " + from + " && '" + std::string(TEST_BIN_DIR) +
+               "/vapron' " + args + ") > second.out 2>&1; echo $? >> second.out; }\n";
     };
     // Kills the first run (the vapron that the stand-in's shell descends from) and waits until
     // it is gone, by a signal it cannot catch.
@@ -692,9 +695,9 @@ TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
         "while [ -e /proc/$p ] && ! grep -q '^State:.*Z' /proc/$p/status; do :; done; }\n";
     const std::string seen = "cat q.grf > seen.grf\n";
     const std::string figure = "echo '%PDF-1.4 the figure of the first run' > q.pdf\n";
-    const std::string plotheld = writtenbyanother("Plot file q.grf");
-    const std::string psheld = writtenbyanother("PostScript file q.ps");
-    const std::string pdfheld = writtenbyanother("PDF file q.pdf");
+    const std::string plotheld = writtenbyanother("Plot file q.grf", ownname);
+    const std::string psheld = writtenbyanother("PostScript file q.ps", ownname);
+    const std::string pdfheld = writtenbyanother("PDF file q.pdf", owndirectory);
     const std::string figurebefore = "%PDF-1.4 the figure before\n";
     const std::string figurefirst = "%PDF-1.4 the figure of the first run\n";
     struct Case {
@@ -708,6 +711,9 @@ TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
         {seen, second("b.par q.grf") + figure, plotheld, false, figurefirst},
         {seen + second("b.par q.dat"), figure, psheld, false, figurefirst},
         {seen, second("b.par sub/q.grf") + figure, pdfheld, false, figurefirst},
+        // Started from a directory of its own: the plot file is still the first run's.
+        {seen + second("../b.par ../q.grf", "sub"), figure,
+         writtenbyanother("Plot file ../q.grf", ownname), false, figurefirst},
         {seen + killfirst + second("b.par q.grf"), figure, plotheld, true, figurebefore},
         {seen + killfirst + second("b.par q.dat"), figure, psheld, true, figurebefore},
         {seen, killfirst + second("b.par sub/q.grf") + figure, pdfheld, true, figurefirst},
@@ -863,6 +869,65 @@ done
         EXPECT_TRUE(std::filesystem::exists(dir.path / ("r" + std::to_string(k) + ".grf"))) << k;
 }
 
+// Runs of one working directory whose plot files are named by a "*" in their own directories
+// (runs/a/run*.grf, runs/b/run*.grf, runs/c/run*.grf) each take a number of their own, whose PDF
+// file, which ps2pdf writes into the working directory, names no file yet: one after another and
+// each started while the runs before it hold their figures (by the stand-in ps2pdf of the run
+// before), all go through with a figure of their own, and no figure replaces another.
+TEST(Program, StarNamesOfOneDirectoryGiveEachRunAFigureOfItsOwn) {
+    const std::string vapron = "'" + std::string(TEST_BIN_DIR) + "/vapron'";
+    const std::string plotix = "echo \"%!PS of $1\" > \"${1%.*}.ps\"";
+    const std::string pdf = "f=${1##*/}; echo \"%PDF of $1\" > \"${f%.ps}.pdf\"";
+    struct Case {
+        const char* what;
+        std::string runs;    // started by the test, one after another
+        std::string ps2pdf;  // the stand-in
+    };
+    const Case cases[] = {
+        {"one after another", "sh one.sh a; sh one.sh b; sh one.sh c", pdf},
+        {"together", "sh one.sh a",
+         "case $1 in runs/a/*) sh one.sh b;; runs/b/*) sh one.sh c;; esac; " + pdf},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        for (const std::string d : {"a", "b", "c"}) {
+            std::filesystem::create_directories(dir.path / "runs" / d);
+            writefile(dir.path / "runs" / d / "run.par", keeprun);
+        }
+        writefile(dir.path / "one.sh", vapron +
+                                           " \"runs/$1/run.par\" \"runs/$1/run*.grf\" > $1.out "
+                                           "2>&1; echo \"status $?\" >> $1.out\n");
+        RunSetup setup;
+        setup.plotix = plotix;
+        setup.ps2pdf = c.ps2pdf;
+        setup.program = "/bin/sh";
+        auto run = runvapron(dir.path, "-c '" + c.runs + "'", setup);
+        ASSERT_EQ(run.status, 0) << c.what << "\n" << run.out;
+        std::map<std::string, std::string> figures;
+        for (auto [name, text] : dircontents(dir.path)) {
+            if (name.ends_with(".out")) {
+                EXPECT_TRUE(text.ends_with("\nstatus 0\n")) << c.what << ": " << text;
+            } else if (name.ends_with(".grf") || name.ends_with(".ps") || name.ends_with(".pdf")) {
+                figures[name] = text.starts_with("# Plot file for ideal gas simulation\n")
+                                    ? "<plot file>"
+                                    : text;
+            }
+        }
+        const std::map<std::string, std::string> want = {
+            {"runs/a/run1.grf", "<plot file>"},
+            {"runs/a/run1.ps", "%!PS of runs/a/run1.grf\n"},
+            {"run1.pdf", "%PDF of runs/a/run1.ps\n"},
+            {"runs/b/run2.grf", "<plot file>"},
+            {"runs/b/run2.ps", "%!PS of runs/b/run2.grf\n"},
+            {"run2.pdf", "%PDF of runs/b/run2.ps\n"},
+            {"runs/c/run3.grf", "<plot file>"},
+            {"runs/c/run3.ps", "%!PS of runs/c/run3.grf\n"},
+            {"run3.pdf", "%PDF of runs/c/run3.ps\n"},
+        };
+        EXPECT_EQ(figures, want) << c.what;
+    }
+}
+
 // A stage may give REPORT again with the columns of the first: spelt otherwise (blanks, empty
 // items) it makes the same table, and the run goes through.
 TEST(Program, ReportGivenAgainWithItsColumnsRunsThrough) {
@@ -886,6 +951,10 @@ TEST(Program, FilesThatCannotBeReadOrWrittenEndTheRunFirst) {
         {"chmod 444 q.ps", "PostScript file q.ps cannot be written."},
         {"chmod 444 q.pdf", "PDF file q.pdf cannot be written."},
         {"rm q.ps && chmod 555 .", "PostScript file q.ps cannot be written."},
+        // A "*" number whose PDF file cannot be made for another reason than being there is
+        // taken, and refused for it.
+        {"mkdir sub && sed -i \"1i PLOTFILE = 'sub/r*.grf'\" q.par && chmod 555 .",
+         "PDF file r1.pdf cannot be written."},
     };
     for (const auto& [setup, message] : cases) {
         ScratchDir dir;

@@ -138,12 +138,19 @@ inline std::string literalpattern(std::string_view text) {
     return pattern;
 }
 
+// What the refusal of a file of the figure that another run is writing tells to do: for the PDF
+// file, which lies in the working directory, and for the plot file and the PostScript file, which
+// lie beside the plot file wherever the run starts.
+constexpr std::string_view owndirectory =
+    "Start each run from its own directory, or give each run its own plot file name (a name with "
+    "a \"*\", for instance).";
+constexpr std::string_view ownname =
+    "Give each run its own plot file name (a name with a \"*\", for instance).";
+
 // The message that refuses a file of the figure that another run is writing, the file given by
-// its kind and name ("PDF file q.pdf"), with what to do.
-inline std::string writtenbyanother(std::string_view file) {
-    return std::string(file) +
-           " is being written by another run. Start each run from its own directory, or give "
-           "each run its own plot file name (a name with a \"*\", for instance).";
+// its kind and name ("PDF file q.pdf"), with the advice.
+inline std::string writtenbyanother(std::string_view file, std::string_view advice) {
+    return std::string(file) + " is being written by another run. " + std::string(advice);
 }
 
 // The last line of a program's output.
