@@ -166,8 +166,10 @@ forbid "another subsystem includes the simulator" "$apart" "simulator" "${others
 # one of its records: the layers above read the records through their const views (msgstate,
 # screenout, varstore, settings, partable, results, execstate, plotcoords, fitresult), where the
 # compiler refuses a write, or change them only through the owner's routines. A view is const
-# where it binds the view, and each name is declared by one header. cmake/routes.awk refuses in
-# every library the routes around a const view or a name that the compiler lets through and a
+# where it binds the view (a pointer, const T* const, as much as a reference), no member of the
+# classes the variables are made of reaches one of them through a pointer or reference that is
+# not const, and each name is declared by one header. cmake/routes.awk refuses in every library
+# the routes around a const view or a name that the compiler lets through and a
 # text rule catches: the casts that take const away (const_cast, a pointer made by
 # reinterpret_cast or bit_cast; the build refuses the old-style cast, and g++ a functional cast
 # that takes const away), a pointer or reference type to what is not const named by an alias or a
@@ -193,9 +195,28 @@ definer() {
 }
 
 
-# A view is a const reference; a name is declared by one header.
+# A reference or pointer through which a record is written, a variable or a member of a class
+# (Class::member), refused with the lines that declare it.
+writableview() {
+    local name=$1 header=$2
+    if [[ $name == *::* ]]; then
+        echo "writableview: $name in $header, a member that reaches a record's class through a pointer or reference that is not const, through which a const view or a constant of ${name%%::*} writes a record"
+        echo "  instead: a pointer or reference to const (const T*), and the record changed through its owner's routines"
+        awk -v class="${name%%::*}" -v member="${name##*::}" '
+            $0 ~ "^(struct|class) " class "([ {:]|$)" { inside = 1 }
+            inside && $0 ~ "(^|[^[:alnum:]_])" member "([^[:alnum:]_]|$)" { print FILENAME ":" FNR ": " $0 }
+            inside && /^}/ { inside = 0 }' "$header"
+        return
+    fi
+    echo "writableview: $name in $header, a view that is not const (a reference, or a pointer to what is not const), through which its record is written"
+    echo "  instead: extern const T& $name; in the header, const T& $name = record; where it is defined (a pointer: const T* const)"
+    grep -nwE "^(extern|inline).*$name" "$header" | sed "s|^|$header:|"
+}
+
+# A view is a const reference or a pointer to const; a name is declared by one header.
 declare -A writable=() names=() declared=()
 while read -r name owner header kind _; do
+    [ "$kind" != class ] || continue
     if [ -n "${declared[$name]:-}" ]; then
         echo "declared: $name is declared by two headers, ${declared[$name]} and $header"
         echo "  instead: declare each variable in one header, its owner's"
@@ -208,9 +229,7 @@ while read -r name owner header kind _; do
             names[$name]=$owner
             ;;
         writableview)
-            echo "writableview: $name in $header, a view that is not const, through which its record is written"
-            echo "  instead: extern const T& $name; in the header, const T& $name = record; where it is defined"
-            grep -nwE "^extern.*$name" "$header" | sed "s|^|$header:|"
+            writableview "$name" "$header"
             status=1
             ;;
     esac
@@ -295,7 +314,7 @@ if [ -n "$found" ]; then
     status=1
 fi
 found=$([ ${#production[@]} -eq 0 ] || cd "$blank" &&
-    awk -f "$here/routes.awk" pass=1 "${production[@]}" pass=2 "${production[@]}")
+    awk -f "$here/types.awk" -f "$here/routes.awk" pass=1 "${production[@]}" pass=2 "${production[@]}")
 if [ -n "$found" ]; then
     echo "$found"
     status=1

@@ -60,6 +60,10 @@ a folder link out of the library folders~language~links~#include \"foundation/me
 a file link out of the library folders~language~links~#include \"language/twice.h\"%N%[[maybe_unused]] int four() { return ZZTWICE(2); }%L:language/twice.h -> ../extras/twice.h%%F:extras/twice.h%#define ZZTWICE(n) (2 * (n))
 an allocator's construct~language~construct~#include <memory_resource>%N%[[maybe_unused]] void made(int& x) {%N%    std::pmr::polymorphic_allocator<int> a;%N%    a.construct(&x, 1);%N%}
 an include by an absolute path~language~include~#include \"/usr/include/stdio.h\"
+a const pointer to a record's class, to const~language~-~#include \"language/specialvars.h\"%N%extern const Settings* const settingsview;%N%%H%[[maybe_unused]] int digitsnow() { return settingsview->digits; }
+a pointer to a record's class, itself not const~language~writableview~#include \"language/specialvars.h\"%N%extern Settings* settingsnow;%N%%H%[[maybe_unused]] void threedigits() { settingsnow->digits = 3; }
+a pointer to a record's class, a member of a constant's class~language~writableview~#include \"language/specialvars.h\"%N%struct SettingsLink {%N%    Settings* settings;%N%};%N%extern const SettingsLink settingslink;%N%%H%[[maybe_unused]] void threedigits() { settingslink.settings->digits = 3; }
+a const pointer to a record's class behind an alias~language~writableview typealias~#include \"language/specialvars.h\"%N%using SettingsPtr = Settings*;%N%extern const SettingsPtr settingsptr;%N%%H%[[maybe_unused]] void threedigits() { settingsptr->digits = 3; }
 "
 [ "$without" = cases ] && cases=
 
@@ -123,7 +127,7 @@ done < <(awk '
     /^[^ :]+:/ { split($0, a, ":"); print a[1], rule }' "$work/layers.log")
 
 status=0
-printf '%-62s %-12s %-12s %s\n' case folder expected "layer check"
+printf '%-62s %-12s %-22s %s\n' case folder expected "layer check"
 for ((j = 0; j < ${#names[@]}; j++)); do
     file=${files[j]}
     got=${said[$((j + 1))]:--}
@@ -136,7 +140,7 @@ for ((j = 0; j < ${#names[@]}; j++)); do
         mark="$mark does not compile"
         status=1
     fi
-    printf '%-62s %-12s %-12s %-12s %s\n' "${names[j]}" "${file%%/*}/" "${verdicts[j]}" "$got" "$mark"
+    printf '%-62s %-12s %-22s %-22s %s\n' "${names[j]}" "${file%%/*}/" "${verdicts[j]}" "$got" "$mark"
     [[ $mark == *compile* ]] && sed 's/^/    /' "$work/compile$((j + 1)).log"
 done
 if [ ${#names[@]} -eq 0 ]; then

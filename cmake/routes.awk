@@ -10,16 +10,12 @@
 # pass=1 and pass=2, since a rule of the second pass reads what the first found in every file.
 # Each rule prints a heading that begins with its name, a line "  instead: ..." with the ordinary
 # form to write, and its lines as "file:line: code"; prints nothing when no line breaks a rule.
-# Used by checklayers.sh.
+# Used by checklayers.sh, loaded after cmake/types.awk.
 #
-#     awk -f routes.awk pass=1 file... pass=2 file...
+#     awk -f types.awk -f routes.awk pass=1 file... pass=2 file...
 
 function fault(rule, n) {
     found[rule] = found[rule] file ":" n ": " lines[n] "\n"
-}
-
-function hasword(s, w) {
-    return s ~ ("(^|[^[:alnum:]_])(" w ")([^[:alnum:]_]|$)")
 }
 
 # The line of a place in the file's text, its lines joined by newlines.
@@ -35,25 +31,6 @@ function interpat(s, from,    rest, p) {
     p = RSTART
     if (substr(rest, p, 6) != "interp") p++
     return from + p - 1
-}
-
-# A type without its template arguments and the parts in parentheses (the parameters and the
-# declarator of a pointer to a function).
-function bare(t) {
-    while (t ~ /<[^<>]*>/) gsub(/<[^<>]*>/, "", t)
-    while (t ~ /\([^()]*\)/) gsub(/\([^()]*\)/, "", t)
-    return t
-}
-
-# Whether a type names a pointer or reference through which something not const is reached: a
-# level of it ("*" or "&") whose part before it holds no const.
-function towritable(t,    n, parts, i) {
-    t = bare(t)
-    gsub(/&&/, "\\&", t)
-    n = split(t, parts, /[*&]/)
-    for (i = 1; i < n; i++)
-        if (!hasword(parts[i], "const")) return 1
-    return 0
 }
 
 # Whether a construct or destroy in the file is one it declares itself, or the header of the same
