@@ -176,12 +176,15 @@ forbid "another subsystem includes the simulator" "$apart" "simulator" "${others
 # decltype (for a functional cast), the standard library's construction in place, va_arg, the
 # compiler's internals, a union, a symbol named in a string or given another name, a pragma that
 # switches off the warnings that refuse a cast, a variable declared other than at the start of a
-# header's line, a mutable member, a pasted name, an include the rules here cannot read; and, in
+# header's line, a mutable member of a class the variables are made of, a pasted name, an include
+# the rules here cannot read; and, in
 # the interpreter and the programs, the evaluation context of the statements reached as a member
 # outside the executor, which hands it down the statement road as a parameter, or an alias of
 # interp through which it would be reached. Ordinary code that comes near these stays taken: an
-# alias to const, a local named eval, [[gnu::always_inline]], #pragma GCC diagnostic, __cplusplus,
-# a construct or destroy of the file's own class (cmake/layercases.sh holds the line each rule
+# alias to const, an alias in a class to what no variable is made of (iterator traits), a local
+# named eval, [[gnu::always_inline]], #pragma GCC diagnostic, __cplusplus, a construct or destroy
+# of the file's own class or a data member of that name, a mutable cache in a class no variable is
+# made of, a bit_cast to uint64_t unqualified (cmake/layercases.sh holds the line each rule
 # draws). The tests and benchmarks may include the writable headers, to set up a case, but put a
 # record back to its start only through the owner's reset routine.
 
@@ -213,10 +216,15 @@ writableview() {
     grep -nwE "^(extern|inline).*$name" "$header" | sed "s|^|$header:|"
 }
 
-# A view is a const reference or a pointer to const; a name is declared by one header.
+# A view is a const reference or a pointer to const; a name is declared by one header. The
+# classes the variables are made of go to cmake/routes.awk.
 declare -A writable=() names=() declared=()
+classes=
 while read -r name owner header kind _; do
-    [ "$kind" != class ] || continue
+    if [ "$kind" = class ]; then
+        classes+=" $name"
+        continue
+    fi
     if [ -n "${declared[$name]:-}" ]; then
         echo "declared: $name is declared by two headers, ${declared[$name]} and $header"
         echo "  instead: declare each variable in one header, its owner's"
@@ -314,7 +322,8 @@ if [ -n "$found" ]; then
     status=1
 fi
 found=$([ ${#production[@]} -eq 0 ] || cd "$blank" &&
-    awk -f "$here/types.awk" -f "$here/routes.awk" pass=1 "${production[@]}" pass=2 "${production[@]}")
+    awk -v classes="$classes" -f "$here/types.awk" -f "$here/routes.awk" \
+        pass=1 "${production[@]}" pass=2 "${production[@]}")
 if [ -n "$found" ]; then
     echo "$found"
     status=1
