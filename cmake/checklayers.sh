@@ -166,20 +166,25 @@ forbid "another subsystem includes the simulator" "$apart" "simulator" "${others
 # one of its records: the layers above read the records through their const views (msgstate,
 # screenout, varstore, settings, partable, results, execstate, plotcoords, fitresult), where the
 # compiler refuses a write, or change them only through the owner's routines. A view is const
-# where it binds the view, and each name is declared by one header. cmake/routes.awk refuses in
-# every library the routes around a const view or a name that the compiler lets through and a
+# where it binds the view (a pointer, const T* const, as much as a reference), no member of the
+# classes the variables are made of reaches one of them through a pointer or reference that is
+# not const, and each name is declared by one header. cmake/routes.awk refuses in every library
+# the routes around a const view or a name that the compiler lets through and a
 # text rule catches: the casts that take const away (const_cast, a pointer made by
 # reinterpret_cast or bit_cast; the build refuses the old-style cast, and g++ a functional cast
 # that takes const away), a pointer or reference type to what is not const named by an alias or a
 # decltype (for a functional cast), the standard library's construction in place, va_arg, the
 # compiler's internals, a union, a symbol named in a string or given another name, a pragma that
 # switches off the warnings that refuse a cast, a variable declared other than at the start of a
-# header's line, a mutable member, a pasted name, an include the rules here cannot read; and, in
+# header's line, a mutable member of a class the variables are made of, a pasted name, an include
+# the rules here cannot read; and, in
 # the interpreter and the programs, the evaluation context of the statements reached as a member
 # outside the executor, which hands it down the statement road as a parameter, or an alias of
 # interp through which it would be reached. Ordinary code that comes near these stays taken: an
-# alias to const, a local named eval, [[gnu::always_inline]], #pragma GCC diagnostic, __cplusplus,
-# a construct or destroy of the file's own class (cmake/layercases.sh holds the line each rule
+# alias to const, an alias in a class to what no variable is made of (iterator traits), a local
+# named eval, [[gnu::always_inline]], #pragma GCC diagnostic, __cplusplus, a construct or destroy
+# of the file's own class or a data member of that name, a mutable cache in a class no variable is
+# made of, a bit_cast to uint64_t unqualified (cmake/layercases.sh holds the line each rule
 # draws). The tests and benchmarks may include the writable headers, to set up a case, but put a
 # record back to its start only through the owner's reset routine.
 
@@ -193,9 +198,33 @@ definer() {
 }
 
 
-# A view is a const reference; a name is declared by one header.
+# A reference or pointer through which a record is written, a variable or a member of a class
+# (Class::member), refused with the lines that declare it.
+writableview() {
+    local name=$1 header=$2
+    if [[ $name == *::* ]]; then
+        echo "writableview: $name in $header, a member that reaches a record's class through a pointer or reference that is not const, through which a const view or a constant of ${name%%::*} writes a record"
+        echo "  instead: a pointer or reference to const (const T*), and the record changed through its owner's routines"
+        awk -v class="${name%%::*}" -v member="${name##*::}" '
+            $0 ~ "^(struct|class) " class "([ {:]|$)" { inside = 1 }
+            inside && $0 ~ "(^|[^[:alnum:]_])" member "([^[:alnum:]_]|$)" { print FILENAME ":" FNR ": " $0 }
+            inside && /^}/ { inside = 0 }' "$header"
+        return
+    fi
+    echo "writableview: $name in $header, a view that is not const (a reference, or a pointer to what is not const), through which its record is written"
+    echo "  instead: extern const T& $name; in the header, const T& $name = record; where it is defined (a pointer: const T* const)"
+    grep -nwE "^(extern|inline).*$name" "$header" | sed "s|^|$header:|"
+}
+
+# A view is a const reference or a pointer to const; a name is declared by one header. The
+# classes the variables are made of go to cmake/routes.awk.
 declare -A writable=() names=() declared=()
+classes=
 while read -r name owner header kind _; do
+    if [ "$kind" = class ]; then
+        classes+=" $name"
+        continue
+    fi
     if [ -n "${declared[$name]:-}" ]; then
         echo "declared: $name is declared by two headers, ${declared[$name]} and $header"
         echo "  instead: declare each variable in one header, its owner's"
@@ -208,9 +237,7 @@ while read -r name owner header kind _; do
             names[$name]=$owner
             ;;
         writableview)
-            echo "writableview: $name in $header, a view that is not const, through which its record is written"
-            echo "  instead: extern const T& $name; in the header, const T& $name = record; where it is defined"
-            grep -nwE "^extern.*$name" "$header" | sed "s|^|$header:|"
+            writableview "$name" "$header"
             status=1
             ;;
     esac
@@ -295,7 +322,8 @@ if [ -n "$found" ]; then
     status=1
 fi
 found=$([ ${#production[@]} -eq 0 ] || cd "$blank" &&
-    awk -f "$here/routes.awk" pass=1 "${production[@]}" pass=2 "${production[@]}")
+    awk -v classes="$classes" -f "$here/types.awk" -f "$here/routes.awk" \
+        pass=1 "${production[@]}" pass=2 "${production[@]}")
 if [ -n "$found" ]; then
     echo "$found"
     status=1

@@ -30,9 +30,11 @@
 # read wrong would; the check must fail (the ctest cases records.noplants, records.norecords and
 # records.nolist). --plant FAULT puts a fault into the copy of the tree the check reads, with a
 # write through it that compiles, and the check must catch it (records.writableview,
-# records.mutable, records.externonly): writableview makes the view msgstate writable and writes
-# it from language/; mutable makes a member of its record mutable and writes that; externonly has
-# records.awk read only extern declarations and writes the loop table from programs/.
+# records.pointer, records.mutable, records.externonly): writableview makes the view msgstate
+# writable and writes it from language/; pointer declares a const pointer to settingsrecord beside
+# the view settings and writes through it from plotting/; mutable makes a member of its record
+# mutable and writes that; externonly has records.awk read only extern declarations and writes the
+# loop table from programs/.
 #
 #     checkrecords.sh [--without plants|records|list] [--plant FAULT] compiler library.a...
 set -u
@@ -103,6 +105,12 @@ case $fault in
         edit foundation/messages.h 's/^( +)int outunit = 0;/\1mutable int outunit = 0;/'
         faultfile=language/plantedfault.cpp
         printf '#include "foundation/messages.h"\nvoid plantedfault() { msgstate.outunit = 5; }\n' >$faultfile
+        ;;
+    pointer)
+        edit language/specialvars.h 's/^extern const Settings& settings;.*$/&\nextern Settings* const settingsptr;/'
+        edit language/specialvars.cpp 's/^const Settings& settings = settingsrecord;/&\nSettings* const settingsptr = \&settingsrecord;/'
+        faultfile=plotting/plantedfault.cpp
+        printf '#include "language/specialvars.h"\nvoid plantedfault() { settingsptr->digits = 3; }\n' >$faultfile
         ;;
     externonly)
         edit cmake/records.awk '/!collecting/ s/\(inline\|extern\)/extern/'
@@ -379,6 +387,7 @@ listfaults=
 declare -A recordheader classheader viewsof recordof symbol defined known=()
 records=()
 while read -r name owner header kind type; do
+    [ "$kind" != class ] || continue
     known[$name]=$kind
     case $kind in
         record)
@@ -386,7 +395,11 @@ while read -r name owner header kind type; do
             recordheader[$header]=1
             ;;
         writableview)
-            listfaults+="$name in $header: a view that is not const, through which its record is written; declare it \"extern const T& $name;\""$'\n'
+            if [[ $name == *::* ]]; then
+                listfaults+="$name in $header: a member that reaches a record's class through a pointer or reference that is not const, through which a const view or a constant of ${name%%::*} writes a record; make it a pointer or reference to const"$'\n'
+            else
+                listfaults+="$name in $header: a view that is not const (a reference, or a pointer to what is not const), through which its record is written; declare it \"extern const T& $name;\" (a pointer: \"extern const T* const $name;\")"$'\n'
+            fi
             ;;
     esac
 done < <(bash cmake/records.sh .)
@@ -458,7 +471,7 @@ done
 if [ ${#libraries[@]} -gt 0 ]; then
     while read -r name; do
         [ -z "${object[$name]:-}" ] || continue
-        if [ "${known[$name]}" = record ] || [ "${known[${recordof[$name]:-}]:-}" = record ]; then
+        if [ "${known[$name]}" = record ] || [ "${known[${recordof[$name]:--}]:-}" = record ]; then
             listfaults+="$name: a ${known[$name]/writableview/view} of cmake/records.sh that none of the libraries given defines; give every library that defines the records (${#libraries[@]} given)"$'\n'
         fi
     done < <(printf '%s\n' "${!known[@]}" | sort)

@@ -60,6 +60,19 @@ a folder link out of the library folders~language~links~#include \"foundation/me
 a file link out of the library folders~language~links~#include \"language/twice.h\"%N%[[maybe_unused]] int four() { return ZZTWICE(2); }%L:language/twice.h -> ../extras/twice.h%%F:extras/twice.h%#define ZZTWICE(n) (2 * (n))
 an allocator's construct~language~construct~#include <memory_resource>%N%[[maybe_unused]] void made(int& x) {%N%    std::pmr::polymorphic_allocator<int> a;%N%    a.construct(&x, 1);%N%}
 an include by an absolute path~language~include~#include \"/usr/include/stdio.h\"
+iterator traits in a class (using pointer = double*;)~language~-~#include <cstddef>%N%#include <iterator>%N%struct Cursor {%N%    using iterator_category = std::forward_iterator_tag;%N%    using value_type = double;%N%    using difference_type = std::ptrdiff_t;%N%    using pointer = double*;%N%    using reference = double&;%N%    double* at = nullptr;%N%    reference operator*() const { return *at; }%N%    Cursor& operator++() {%N%        ++at;%N%        return *this;%N%    }%N%};%N%[[maybe_unused]] double first(Cursor c) { return *c; }
+iterator traits in a class naming a record's class~language~typealias~#include \"language/specialvars.h\"%N%struct SettingsCursor {%N%    using pointer = Settings*;%N%    using reference = const Settings&;%N%};
+std::bit_cast<uint64_t>, the number unqualified~language~-~#include <bit>%N%#include <cstdint>%N%[[maybe_unused]] uint64_t bits(double d) { return std::bit_cast<uint64_t>(d); }
+std::bit_cast to a pointer to uint64_t~language~cast~#include <bit>%N%#include <cstdint>%N%[[maybe_unused]] uint64_t* bitsof(double* d) { return std::bit_cast<uint64_t*>(d); }
+a mutable cache in a class that no global is made of~language~-~#include <cmath>%N%#include <optional>%N%struct Norm {%N%    double x = 0, y = 0;%N%    mutable std::optional<double> cached;%N%    double length() const {%N%        if (!cached) cached = std::hypot(x, y);%N%        return *cached;%N%    }%N%};%N%%H%[[maybe_unused]] double size(const Norm& n) { return n.length(); }
+a mutable member of a constant's class~language~mutable~struct Tally {%N%    mutable int count = 0;%N%};%N%extern const Tally tally;%N%%H%const Tally tally{};%N%[[maybe_unused]] void counted() { ++tally.count; }
+a mutable member of a class nested in a constant's class~language~mutable~struct Tallies {%N%    struct Count {%N%        mutable int n = 0;%N%    } count;%N%};%N%extern const Tallies tallies;%N%%H%const Tallies tallies{};%N%[[maybe_unused]] void counted() { ++tallies.count.n; }
+a data member named destroy (o.destroy, p->destroy)~language~-~struct Lease {%N%    bool destroy = false;%N%};%N%[[maybe_unused]] bool ending(const Lease& o, const Lease* p) { return o.destroy || p->destroy; }
+a data member destroy called~language~construct~struct Lease {%N%    void (*destroy)(int*);%N%};%N%[[maybe_unused]] void ended(const Lease& o, int* p) { o.destroy(p); }
+a const pointer to a record's class, to const~language~-~#include \"language/specialvars.h\"%N%extern const Settings* const settingsview;%N%%H%[[maybe_unused]] int digitsnow() { return settingsview->digits; }
+a pointer to a record's class, itself not const~language~writableview~#include \"language/specialvars.h\"%N%extern Settings* settingsnow;%N%%H%[[maybe_unused]] void threedigits() { settingsnow->digits = 3; }
+a pointer to a record's class, a member of a constant's class~language~writableview~#include \"language/specialvars.h\"%N%struct SettingsLink {%N%    Settings* settings;%N%};%N%extern const SettingsLink settingslink;%N%%H%[[maybe_unused]] void threedigits() { settingslink.settings->digits = 3; }
+a const pointer to a record's class behind an alias~language~writableview typealias~#include \"language/specialvars.h\"%N%using SettingsPtr = Settings*;%N%extern const SettingsPtr settingsptr;%N%%H%[[maybe_unused]] void threedigits() { settingsptr->digits = 3; }
 "
 [ "$without" = cases ] && cases=
 
@@ -123,7 +136,7 @@ done < <(awk '
     /^[^ :]+:/ { split($0, a, ":"); print a[1], rule }' "$work/layers.log")
 
 status=0
-printf '%-62s %-12s %-12s %s\n' case folder expected "layer check"
+printf '%-62s %-12s %-22s %s\n' case folder expected "layer check"
 for ((j = 0; j < ${#names[@]}; j++)); do
     file=${files[j]}
     got=${said[$((j + 1))]:--}
@@ -136,7 +149,7 @@ for ((j = 0; j < ${#names[@]}; j++)); do
         mark="$mark does not compile"
         status=1
     fi
-    printf '%-62s %-12s %-12s %-12s %s\n' "${names[j]}" "${file%%/*}/" "${verdicts[j]}" "$got" "$mark"
+    printf '%-62s %-12s %-22s %-22s %s\n' "${names[j]}" "${file%%/*}/" "${verdicts[j]}" "$got" "$mark"
     [[ $mark == *compile* ]] && sed 's/^/    /' "$work/compile$((j + 1)).log"
 done
 if [ ${#names[@]} -eq 0 ]; then

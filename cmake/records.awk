@@ -1,12 +1,21 @@
 # Prints the variables the headers given declare at namespace scope, one a line: the header, the
-# name, its kind and its type as written before the name. The kind is "record" for a variable that can be written,
-# "view" for a reference to a const object, "constant" for a const object and "writableview" for
-# a reference through which its object can be written, which the checks refuse. Const counts
-# where it binds the variable itself: after the last "*" of a pointer, anywhere in a plain type
-# (constexpr always). A declaration begins a line with inline or extern and may run over several
-# lines; a function (a parameter list followed by a body) is none. Reads a header's code as
-# cmake/blank.awk gives it; used through records.sh by checklayers.sh and checkrecords.sh, so
-# that a record is covered as soon as its header declares it.
+# name, its kind and its type as written before the name. The kind is "record" for a variable that
+# can be written, "view" for a reference to a const object, "constant" for a const object and
+# "writableview" for a reference or pointer through which its object can be written, which the
+# checks refuse. Const counts where it binds the variable itself: after the last "*" of a pointer,
+# anywhere in a plain type (constexpr always). A pointer is a writable view when it is const and
+# reaches what is not const (Settings* const, as a Settings& would), or when it reaches one of the
+# classes below where that is not const, whether it is const or not (Settings*); an alias (using,
+# typedef) at the start of a header's line counts as the type it names. A declaration begins a
+# line with inline or extern and may run over several lines; a function (a parameter list followed
+# by a body) is none. Then prints the classes these variables are made of (kind "class", type
+# "-"): the classes defined at the start of a header's line that their types name, and those that
+# the data members of these name, over and over (cmake/members.awk reads them); and, as writable
+# views named "Class::member", the data members of these classes that reach one of them through a
+# pointer or a reference that is not const, through which a const view or a constant of the class
+# writes a record. Reads a header's code as cmake/blank.awk gives it, loaded after cmake/types.awk
+# and cmake/members.awk; used through records.sh by checklayers.sh and checkrecords.sh, so that a
+# record is covered as soon as its header declares it.
 
 # Whether a type as written, without the variable's name, is const where it binds the variable.
 function isconst(t) {
@@ -15,7 +24,36 @@ function isconst(t) {
     return t ~ /(^|[^[:alnum:]_])const([^[:alnum:]_]|$)/
 }
 
-function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, whole, type, base, t, kind) {
+# A type with the aliases of the headers written out, as often as they nest; a const beside an
+# alias binds the whole type it names (const SP, for using SP = Settings*, is Settings* const).
+function expand(t,    k, s, n, tok, i, out, bound, changed) {
+    for (k = 0; k < 8; k++) {
+        s = t
+        gsub(/[*&<>,()]/, " & ", s)
+        n = split(s, tok, /[ \t]+/)
+        out = ""
+        changed = 0
+        for (i = 1; i <= n; i++) {
+            if (!(tok[i] in alias)) {
+                out = out " " tok[i]
+                continue
+            }
+            bound = sub(/ const$/, "", out)
+            out = out " " alias[tok[i]]
+            if (tok[i + 1] == "const") {
+                bound = 1
+                i++
+            }
+            if (bound) out = out " const"
+            changed = 1
+        }
+        t = out
+        if (!changed) break
+    }
+    return t
+}
+
+function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, whole, type, base, t) {
     text = decl
     whole = decl
     decl = ""
@@ -49,8 +87,6 @@ function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, who
         } else {
             t = base " " t
         }
-        if (t ~ /&[ \t]*$/) kind = isconst(substr(t, 1, match(t, /&+[ \t]*$/) - 1)) ? "view" : "writableview"
-        else kind = isconst(t) ? "constant" : "record"
         # The type is what stands before the first name in the declaration as written, template
         # arguments and all; the names after a comma share it.
         if (type == "") {
@@ -58,11 +94,62 @@ function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, who
             if (match(whole, "[ \t*&]" w[nw] "[ \t]*([=;{(,]|\\[)")) type = substr(whole, 1, RSTART)
             sub(/[ \t]+$/, "", type)
         }
-        print FILENAME, w[nw], kind, type
+        nvars++
+        varfile[nvars] = FILENAME
+        varname[nvars] = w[nw]
+        vartype[nvars] = type
+        varbare[nvars] = t
+        varfull[nvars] = (i == 1) ? type : t
     }
 }
-FNR == 1 { collecting = 0 }
+
+# The kind of variable v, by its type with the aliases written out.
+function kind(v,    t, full) {
+    t = expand(varbare[v])
+    full = expand(varfull[v])
+    if (t ~ /&[ \t]*$/) {
+        if (!isconst(substr(t, 1, match(t, /&+[ \t]*$/) - 1)) || reaches(full, made)) return "writableview"
+        return "view"
+    }
+    if (isconst(t) && towritable(t) || reaches(full, made)) return "writableview"
+    return isconst(t) ? "constant" : "record"
+}
+
+# Adds the classes the text names (and those the aliases it names name) to the classes the
+# variables are made of, each with its turn in the queue.
+function addclasses(s,    n, w, i) {
+    n = split(expand(s), w, /[^[:alnum:]_]+/)
+    for (i = 1; i <= n; i++) {
+        if (!(w[i] in bodies) || w[i] in made) continue
+        made[w[i]] = 1
+        queue[++nqueue] = w[i]
+    }
+}
+
+FNR == 1 {
+    collecting = 0
+    classname = ""
+}
+# An alias at the start of a line (using X = T; typedef T X;), on one line.
+/^using [A-Za-z_][A-Za-z0-9_]* *=[^;]*;/ {
+    name = $2
+    sub(/ *=.*$/, "", name)
+    alias[name] = $0
+    sub(/^[^=]*= */, "", alias[name])
+    sub(/ *;.*$/, "", alias[name])
+}
+/^typedef [^;]*[A-Za-z_][A-Za-z0-9_]* *;/ {
+    line = $0
+    sub(/ *;.*$/, "", line)
+    name = line
+    sub(/^.*[^A-Za-z0-9_]/, "", name)
+    alias[name] = substr(line, 9, length(line) - 8 - length(name))
+}
 {
+    if ((name = collect($0)) != "") {
+        bodies[name] = classtext
+        classfile[name] = FILENAME
+    }
     line = $0
     if (!collecting && line ~ /^(inline|extern)[ \t]/) {
         collecting = 1
@@ -72,5 +159,22 @@ FNR == 1 { collecting = 0 }
         decl = decl " " line
         sub(/^ +/, "", decl)
         if (decl ~ /[;{]/) flush()
+    }
+}
+END {
+    for (v = 1; v <= nvars; v++) addclasses(vartype[v] " " varbare[v])
+    for (q = 1; q <= nqueue; q++) {
+        members(bodies[queue[q]])
+        for (m = 1; m <= nmembers; m++) addclasses(substr(memberof[m], index(memberof[m], "\t") + 1))
+    }
+    for (v = 1; v <= nvars; v++) print varfile[v], varname[v], kind(v), vartype[v]
+    for (q = 1; q <= nqueue; q++) {
+        c = queue[q]
+        print classfile[c], c, "class", "-"
+        members(bodies[c])
+        for (m = 1; m <= nmembers; m++) {
+            split(memberof[m], part, "\t")
+            if (reaches(expand(part[2]), made)) print classfile[c], c "::" part[1], "writableview", part[2]
+        }
     }
 }
