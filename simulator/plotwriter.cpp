@@ -381,9 +381,8 @@ static void holdfigure(const std::string& file, bool create) {
 // True when the name leads to a file that the run holds already (the plot file of a "*.ps" is its
 // PostScript file too).
 static bool heldunder(const std::string& name) {
-    return std::ranges::any_of(plotwriter.holds, [&](const auto& hold) {
-        return hold.fd >= 0 && undername(name, hold.fd);
-    });
+    struct stat there {};
+    return ::stat(name.c_str(), &there) == 0 && heldalready(there);
 }
 
 // Claims the files of the figure named (blank names aside) for a number of a "*": makes each
