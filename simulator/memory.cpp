@@ -177,4 +177,10 @@ double memorylimit() {
 
 std::string memorytext(double bytes) { return num(bytes / 1e9) + " GB"; }
 
+std::string besidetext(double rest, double textbytes, double limit) {
+    constexpr double showntext = 1e6;
+    if (textbytes < showntext && rest > limit) return {};
+    return " beside the " + memorytext(textbytes) + " that the parameter file's text takes";
+}
+
 }  // namespace sim

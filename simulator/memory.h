@@ -38,4 +38,10 @@ inline double particlebytes(double n) { return n * (2 * sizeof(Vec3) + sizeof(do
 // The text of a number of bytes in GB, as "112 GB" or "0.5 GB".
 std::string memorytext(double bytes);
 
+// Where a check of the memory a run needs names textbytes, the memory that the parameter file's
+// text takes beside the rest it counts, of rest bytes: " beside the 0.06 GB that the parameter
+// file's text takes" when the text is 1 MB or more or the rest alone fits in limit (the text is
+// what the run lacks room for), blank otherwise.
+std::string besidetext(double rest, double textbytes, double limit);
+
 }  // namespace sim

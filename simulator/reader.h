@@ -29,6 +29,10 @@ inline std::vector<std::string> cmdargs;  // the command line, program name firs
 // that was checked, whatever becomes of the file meanwhile. None before that reading.
 inline std::optional<std::string> inputtext;
 
+// The bytes of memory that the parameter file's text takes, which the run keeps to its end: a
+// part of every check of the memory the run needs. 0 before the first reading.
+double inputbytes();
+
 // Bytes of the largest parameter file that is read. Parameter files hold some lines per stage;
 // the bound only keeps a wrong file (a disk image, a log) from being taken into memory whole.
 constexpr std::size_t inputlimit = std::size_t{64} << 20;

@@ -538,10 +538,12 @@ void checkstage(int stage) {
     if (stage > 0 && runstate.NSTEPS > 0) {
         const double need =
             particlebytes(runstate.N) + static_cast<double>(windowvalues()) * sizeof(double);
-        if (const double limit = memorylimit(); need > limit)
+        const double text = inputbytes();
+        if (const double limit = memorylimit(); need + text > limit)
             fatmsg(stagename(stage) + " would need " + memorytext(need) +
                    " of memory for its particles and its averages over " + plain(windowlength()) +
-                   " steps; this run can have " + memorytext(limit) + ".");
+                   " steps" + besidetext(need, text, limit) + "; this run can have " +
+                   memorytext(limit) + ".");
     }
 }
 

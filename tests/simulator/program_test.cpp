@@ -645,6 +645,23 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
         const std::string here = mountinfopath(dir.path.string());
         std::string mounts = c.mounts;
         for (auto at = mounts.find('@'); at != std::string::npos;
+    // The parameter file's text, which the run keeps, counts with the particles: 1.5 MB of it
+    // (comment lines after "end") beside 20000 particles of 1.12 MB on a machine that has 2 MB
+    // available; and a file larger than the memory the run can have is not read.
+    std::string longfile = replaced(keeprun, "N = 20", "N = 20000") + "end\n";
+    constexpr std::size_t longsize = 1500000;
+    while (longfile.size() + 100 <= longsize) longfile += "#" + std::string(98, '-') + "\n";
+    longfile += std::string(longsize - longfile.size() - 1, '#') + "\n";
+    const std::string small = "MemAvailable:       2000 kB\n";
+    cases.push_back({machine + small + noswap, longfile,
+                     "Error in line \"N = 20000, NTOTAL = 20\": 20000 particles would need " +
+                         memorytext(1.12e6) + " of memory beside the " + memorytext(1.5e6) +
+                         " that the parameter file's text takes; this run can have " +
+                         memorytext(2048000) + "."});
+    const std::string tiny = "MemAvailable:       1000 kB\n";
+    cases.push_back({machine + tiny + noswap, longfile,
+                     "Input file @/q.par would need " + memorytext(1.5e6) +
+                         " of memory; this run can have " + memorytext(1024000) + "."});
              at = mounts.find('@', at + here.size()))
             mounts.replace(at, 1, here);
         writefile(dir.path / "mountinfo", mounts);
@@ -665,13 +682,16 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
             sim::vapron(3, const_cast<char**>(argv));
         };
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
-                    "^" + literalpattern("*** FATAL ERROR: " + c.message) + "\n$")
-            << c.message << "\n"
+                    "^" + literalpattern("*** FATAL ERROR: " + message) + "\n$")
+            << message << "\n"
             << c.groups;
         EXPECT_FALSE(std::filesystem::exists(dir.path / "q.grf"));
     }
 }
 
+        std::string message = c.message;  // "@" stands for the run's directory
+        if (const auto at = message.find('@'); at != std::string::npos)
+            message.replace(at, 1, dir.path.string());
 // A run holds the files of its figure until its end commands have run: a second run that would
 // write one of them, started then by the stand-in plotix of the first or by its stand-in ps2pdf,
 // which wait for it, is refused before it writes anything, whether it has the same plot file or
