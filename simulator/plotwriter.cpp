@@ -189,19 +189,31 @@ enum class Owner { ours, others, unreadable };
 // written to, not replaced), when it is empty (a run stopped before its first line; there is
 // nothing to lose) or when it is a regular file that begins with head; unreadable when a regular
 // file cannot be read. Anything else is someone else's: another file, a directory, a FIFO (whose
-// reader would be waited for).
+// reader would be waited for). Only a regular file is opened, and without waiting: the file
+// opened is looked at again, since another (a FIFO) may have taken the name in between.
 static Owner owner(const std::string& name, std::string_view head) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto st = fs::status(name, ec);
-    if (!fs::exists(st) || fs::is_character_file(st)) return Owner::ours;
-    if (!fs::is_regular_file(st)) return Owner::others;
-    if (fs::file_size(name, ec) == 0 && !ec) return Owner::ours;
-    std::ifstream in(name, std::ios::binary);
+    struct stat st {};
+    // A name that leads to no file is the run's to make; the checks of the writes say why one
+    // cannot be made.
+    if (::stat(name.c_str(), &st) != 0) return Owner::ours;
+    if (S_ISCHR(st.st_mode)) return Owner::ours;
+    if (!S_ISREG(st.st_mode)) return Owner::others;
+    if (beforeopen) beforeopen(name);
+    const FileHold file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), {});
+    if (file.fd < 0) return errno == ENOENT ? Owner::ours : Owner::unreadable;
+    if (::fstat(file.fd, &st) != 0) return Owner::unreadable;
+    if (!S_ISREG(st.st_mode)) return Owner::others;
+    if (st.st_size == 0) return Owner::ours;
     std::string start(head.size(), '\0');
-    if (!in.is_open() || (!in.read(start.data(), std::ssize(start)) && in.bad()))
-        return Owner::unreadable;
-    return in.gcount() == std::ssize(start) && start == head ? Owner::ours : Owner::others;
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const ssize_t n = ::read(file.fd, start.data() + got, start.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Owner::unreadable;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got == start.size() && start == head ? Owner::ours : Owner::others;
 }
 
 // Ends the program when the file at the name, the file of the kind named, is not the run's own.
@@ -340,16 +352,57 @@ constexpr std::string_view figurekinds[figurefiles] = {"Plot file", "PostScript 
 
 constexpr int holdtries = 10;  // opens of a name whose file is taken away each time before its lock
 
+// What keeps runs apart on a file of the figure that another run is writing, for a run of the plot
+// file named plotfile as given ("*" and all) that took the name file. Each file's name comes from
+// a part of the plot file's name: the plot file from all of it, the PostScript file from the name
+// without its extension, the PDF file (written into the working directory) from the name without
+// its directory and extension. The advice gives a name that differs there, a "*" put into that
+// part, after this run's directory and with any "*" out of its last part: a "*" elsewhere (in the
+// directory, in the extension) numbers another part, which the message says.
+static std::string clashadvice(FigureFile which, std::string_view plotfile,
+                               const std::string& file) {
+    const auto slash = file.rfind('/') + 1;  // 0 without one
+    std::string last(plotfile.substr(plotfile.rfind('/') + 1));
+    std::erase(last, '*');
+    last.insert(std::min(last.rfind('.'), last.size()), "*");
+    const std::string example = file.substr(0, slash) + last;
+    const auto star = plotfile.find('*');
+    const bool misplaced =
+        star != std::string_view::npos && numberedfigure(plotfile, star, 1)[which].empty();
+    constexpr std::string_view part[figurefiles] = {
+        "", "Its name comes from the plot file's name without its extension",
+        "Its name comes from the plot file's name without its directory and extension"};
+    std::string advice(part[which]);
+    if (which == plotfigure)
+        advice = "Give each run its own plot file name (" + example +
+                 ", for instance, whose \"*\" takes a free number)";
+    else if (misplaced)
+        advice += ", where " + std::string(plotfile) + " has no \"*\": put the \"*\" there (" +
+                  example + ", for instance)";
+    else
+        advice += ": give each run a plot file name that differs there (" + example +
+                  ", for instance, whose \"*\" takes a free number)";
+    if (which == pdffigure) advice += ", or start each run from its own directory";
+    return advice + ".";
+}
+
+// The plot file of a run: its name as given ("*" and all) and the name it took.
+struct PlotNames {
+    std::string_view given;
+    const std::string& file;
+};
+
 // Holds a file of the figure under the name, when it is a regular file, by an advisory lock that
 // the run keeps from before it cuts or replaces any file of the figure until ps2pdf has returned;
 // a file that another run holds ends this run before it writes anything, with the kind of file
-// in the message. An existing file is opened as it is (a FIFO not waited for); with create a
-// missing one is made, empty. A file removed or replaced under the name before its lock is taken
-// is opened again by the name (a file removed is then missing), and a name whose file is taken
-// away at every open ends the run as one that another run holds; the message says what keeps
-// runs apart on that file. A device is not held, so that runs may share one; a file that cannot be
-// opened is left to the check or the open that writes it, which says why.
-static void holdfile(FigureFile which, const std::string& name, bool create) {
+// in the message and what keeps runs apart on it. An existing file is opened as it is (a FIFO not
+// waited for); with create a missing one is made, empty. A file removed or replaced under the name
+// before its lock is taken is opened again by the name (a file removed is then missing), and a
+// name whose file is taken away at every open ends the run as one that another run holds. A device
+// is not held, so that runs may share one; a file that cannot be opened is left to the check or
+// the open that writes it, which says why.
+static void holdfile(FigureFile which, const std::string& name, const PlotNames& plot,
+                     bool create) {
     auto& hold = plotwriter.holds[which];
     if (hold.fd >= 0 || name.empty()) return;
     for (int tries = 0; tries < holdtries; ++tries) {
@@ -361,21 +414,16 @@ static void holdfile(FigureFile which, const std::string& name, bool create) {
         if (taken == Taken::held) return;
         if (taken == Taken::refused) break;
     }
-    // ps2pdf writes the PDF file into the working directory; the plot file and the PostScript
-    // file lie beside the plot file wherever a run starts.
-    const std::string_view advice =
-        which == pdffigure ? "Start each run from its own directory, or give" : "Give";
     fatmsg(std::string(figurekinds[which]) + " " + name + " is being written by another run. " +
-           std::string(advice) +
-           " each run its own plot file name (a name with a \"*\", for instance).");
+           clashadvice(which, plot.given, plot.file));
 }
 
 // Holds the files of the figure of the plot file: the plot file, the PostScript file and the
 // PDF file of the end commands; with create, those that are missing are made.
-static void holdfigure(const std::string& file, bool create) {
-    const auto names = figurenames(file);
+static void holdfigure(const PlotNames& plot, bool create) {
+    const auto names = figurenames(plot.file);
     for (int which = plotfigure; which < figurefiles; ++which)
-        holdfile(static_cast<FigureFile>(which), names[which], create);
+        holdfile(static_cast<FigureFile>(which), names[which], plot, create);
 }
 
 // True when the name leads to a file that the run holds already (the plot file of a "*.ps" is its
@@ -386,17 +434,24 @@ static bool heldunder(const std::string& name) {
 }
 
 // Claims the files of the figure named (blank names aside) for a number of a "*": makes each
-// and holds it. Returns false, and lets go of what it claimed, which removes the files it made,
-// when one of them is there already, or another run holds it or takes it away from under its
-// name before its lock. A name that cannot be made for another reason ends the claim with the
-// files claimed so far: the number is taken, and the checks say what is wrong with it.
+// and holds it. Returns false, before it makes any, when one of them is there already, and, once
+// it has let go of what it claimed (which removes the files it made), when one is made meanwhile,
+// or another run holds it or takes it away from under its name before its lock. A plot file that
+// cannot be made for another reason (its directory missing or not to be written) ends the program
+// with that, before any other file of the number is judged; a PostScript or PDF file that cannot
+// ends the claim with the files claimed so far: the number is taken, and the checks say why.
 static bool claimfigure(const FigureNames& names) {
     auto& holds = plotwriter.holds;
+    if (std::ranges::any_of(names, [](const auto& n) { return !n.empty() && named(n); }))
+        return false;
     for (int which = plotfigure; which < figurefiles; ++which) {
         const std::string& name = names[which];
         if (name.empty() || heldunder(name)) continue;
         const int fd = ::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST) return true;
+        if (fd < 0 && errno != EEXIST) {
+            if (which == plotfigure) fatmsg("Cannot open plotfile \"" + name + "\".");
+            return true;
+        }
         if (fd < 0 || takehold(holds[which], FileHold(fd, name), name) != Taken::held) {
             holds = {};
             return false;
@@ -418,6 +473,39 @@ static std::string claimname(std::string_view plotfile) {
             return names[plotfigure];
 }
 
+// The stream of the plot file, cut to nothing, when the name still leads to the file that the
+// checks judged: through the descriptor that holds it, for a regular file, never opened by the
+// name again; a device (which is not held) opened by its name without waiting. Ends the program
+// before anything is cut when another file has taken the name (a FIFO, whose open would wait).
+static PlotStream cutplotfile(const std::string& name) {
+    const FileHold& hold = plotwriter.holds[plotfigure];
+    if (beforeopen) beforeopen(name);
+    int fd = -1;
+    if (hold.fd >= 0) {
+        if (!undername(name, hold.fd))
+            fatmsg("Plot file " + name + " was replaced while this run checked it.");
+        fd = ::fcntl(hold.fd, F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    } else {
+        fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) ||
+                        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    std::FILE* const file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (!file) {
+        if (fd >= 0) ::close(fd);
+        fatmsg("Cannot open plotfile \"" + name + "\".");
+    }
+    return PlotStream(file);
+}
+
 void checkplotname(std::string_view plotfile, std::string_view infile) {
     const std::string file = freename(trimright(plotfile));
     guardfiles(file, infile);
@@ -430,22 +518,23 @@ void plotopen(std::string_view plotfile, std::string_view infile, std::string_vi
     guardfiles(pw.FILE, infile);
     guardname(pw.FILE);
     // An existing file is held before its start is judged: a run that has just cut it holds it.
-    holdfigure(pw.FILE, false);
+    const PlotNames names{trimright(plotfile), pw.FILE};
+    holdfigure(names, false);
     guardowners(pw.FILE);
     guardendfiles(pw.FILE);
-    holdfigure(pw.FILE, true);
-    pw.out.open(pw.FILE, std::ios::out | std::ios::trunc);
-    if (!pw.out) fatmsg("Cannot open plotfile \"" + pw.FILE + "\".");
+    holdfigure(names, true);
+    pw.out = cutplotfile(pw.FILE);
     plotline(plothead);
     plotline("# " + std::string(trimright(title)));
     // A run stopped early leaves a plot file that the next run knows as its own.
-    if (!pw.out.flush()) writefailure();
+    if (std::fflush(pw.out.get()) != 0) writefailure();
 }
 
 void plotline(std::string_view line) {
-    auto& out = plotwriter.out;
-    out << line << '\n';
-    if (!out) writefailure();
+    std::FILE* const out = plotwriter.out.get();
+    if (!out || std::fwrite(line.data(), 1, line.size(), out) != line.size() ||
+        std::fputc('\n', out) == EOF)
+        writefailure();
 }
 
 // A header row of the table as a comment: its first character gives way to "#".
@@ -888,8 +977,7 @@ void plotfinish(const PlotSummary& summary) {
     timepanels(summary);
     listingpage(summary);
     statediagrams(summary);
-    plotwriter.out.close();
-    if (!plotwriter.out) writefailure();
+    if (std::fclose(plotwriter.out.release()) != 0) writefailure();
 }
 
 // True when the file is a regular file that this user may run.
@@ -998,18 +1086,57 @@ static void passholds() {
         if (hold.fd >= 0) ::fcntl(hold.fd, F_SETFD, 0);
 }
 
+// The PostScript file as ps2pdf is given it: by its absolute name. Ghostscript looks a relative
+// name up (with "./" before it too) in its own library directories before the working directory,
+// and would take a file of its own of the same name (lines.ps, align.ps, ...) for the figure.
+static std::string ps2pdfinput(std::string_view psfile) {
+    while (psfile.starts_with("./")) psfile.remove_prefix(2);
+    std::error_code ec;
+    const auto name = std::filesystem::absolute(std::filesystem::path(psfile), ec);
+    if (ec) fatmsg("ps2pdf not run: the working directory cannot be told.");
+    return name.string();
+}
+
+// The PDF file as ps2pdf is given it: in the working directory, "./" before it, so that Ghostscript
+// takes it for no device (as "%pipe%..."), and each "%" doubled, which Ghostscript would take for
+// the start of a page number's form ("%d": a file for each page).
+static std::string ps2pdfoutput(std::string_view pdffile) {
+    std::string name = "./";
+    for (char c : pdffile) {
+        if (c == '%') name += '%';
+        name += c;
+    }
+    return name;
+}
+
+// Ends the program before the command named runs when a file of the figure that the run holds is
+// no longer under its name: another file (a FIFO, whose open would wait) has taken its place
+// during the run, and the command would read or write that one.
+static void needfigureunder(std::string_view command) {
+    const auto names = figurenames(plotwriter.FILE);
+    for (int which = plotfigure; which < figurefiles; ++which) {
+        const int fd = plotwriter.holds[which].fd;
+        if (fd >= 0 && !undername(names[which], fd))
+            fatmsg(std::string(figurekinds[which]) + " " + names[which] +
+                   " was replaced during the run: " + std::string(command) + " not run.");
+    }
+}
+
 void plotcommands() {
     auto files = endfiles(plotwriter.FILE);
     needplotixname(files);
     const auto programs = endprograms();
+    const std::string plotix = programs.plotix + " " + shellquote(files.plotarg);
+    const std::string ps2pdf = programs.ps2pdf + " " + shellquote(ps2pdfinput(files.psfile)) + " " +
+                               shellquote(ps2pdfoutput(files.pdffile));
     passholds();
-    std::string plotix = programs.plotix + " " + shellquote(files.plotarg);
+    needfigureunder("plotix");
     if (auto failure = runcommand(plotix); !failure.empty())
         fatmsg("Command " + plotix + " " + failure + ".");
+    needfigureunder("ps2pdf");
     // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was. The
     // figure's files stay held until then, so that no other run writes the same figure meanwhile.
     auto before = filemark(files.pdffile);
-    std::string ps2pdf = programs.ps2pdf + " " + shellquote(files.psfile);
     auto failure = runcommand(ps2pdf);
     if (failure.empty()) {
         plotwriter.holds = {};

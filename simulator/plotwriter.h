@@ -2,9 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ struct FileHold {
 // The files of a run's figure, by their place among the holds.
 enum FigureFile : int { plotfigure, psfigure, pdffigure, figurefiles };
 
+// Closes the plot file's stream when nothing else has: a run that ends on a fatal message.
+struct PlotClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using PlotStream = std::unique_ptr<std::FILE, PlotClose>;
+
 // The plot file being written; it stays open from the first report to the end of the run. The
 // files of the figure (the plot file, the PostScript file and the PDF file of the end commands),
 // where they are regular files, stay held (locked) from before the run cuts or replaces any of
@@ -38,7 +45,7 @@ enum FigureFile : int { plotfigure, psfigure, pdffigure, figurefiles };
 // stays held while a program of the run may still write it.
 struct PlotWriter {
     std::string FILE;  // actual name of the plot file ("*" replaced)
-    std::ofstream out;
+    PlotStream out;    // written through a descriptor of the held file, never opened by name again
     std::array<FileHold, figurefiles> holds;
 };
 inline PlotWriter plotwriter;
@@ -47,6 +54,11 @@ inline PlotWriter plotwriter;
 // was opened by; empty in a run. Tests point it at a routine of their own that does in that moment
 // what another run may do then: let go of a file it made, and so remove it, or make one anew.
 inline std::function<void(const std::string&)> beforelock;
+
+// Runs between the check of a file of the figure by its name and the open that follows it: the
+// read of an existing file's first lines, and the cut of the plot file; with the name. Empty in a
+// run. Tests point it at a routine that puts another file (a FIFO) in the name's place then.
+inline std::function<void(const std::string&)> beforeopen;
 
 // A stage as the time panels mark it.
 struct PlotStage {
@@ -77,13 +89,16 @@ struct PlotSummary {
 // parameter file infile, when those commands would write over the plot file, when plotix would
 // refuse its name or read another file under it (a control character; no "." after the last "/",
 // more than plotixnamelen characters), when another run holds the plot file, the PostScript file or
-// the PDF file, when a file of its name is there that is not a plot file of vapron (its first line
+// the PDF file (the message says which part of the plot file's name to make the run's own), when a
+// file of its name is there that is not a plot file of vapron (its first line
 // differs; a directory, a FIFO), when the PostScript file is there and plotix would not replace it
 // (does not begin with "%!"; a directory, a FIFO), when the PDF file of the end commands is there
 // and is no PDF file (does not begin with "%PDF"; a directory, a FIFO), when one of these three
 // files is there and cannot be read, when the PostScript or the PDF file cannot be written, or when
-// the plot file cannot be opened. An empty file is taken as the run's own. A device is written to
-// as it is, and not held.
+// the plot file cannot be opened (for a "*", at the first number whose files are all free) or has
+// been replaced since it was judged. No open of a file of the figure waits: a file's first lines
+// are read, and the plot file is cut, through descriptors opened without waiting. An empty file
+// is taken as the run's own. A device is written to as it is, and not held.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
 
 // Checks the plot file's name before the run as plotopen will, with its messages: ends the program
@@ -137,12 +152,16 @@ std::string ps2pdfprogram(std::string_view path);
 void checkprograms();
 
 // Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
-// through the shell and waited for, both by their full names; they inherit the holds of the
+// through the shell and waited for, both by their full names; ps2pdf is given the PostScript file
+// by its absolute name and the PDF file by its name in the working directory, as Ghostscript takes
+// it (a "%" doubled), so that it converts no file of its own library. They inherit the holds of the
 // figure's files, which this run lets go once ps2pdf has returned. When plotix cannot take the plot
-// file's name, nothing runs and a fatal message says why: the run made no figure. A command that
-// fails ends the program with a fatal message that names it and its exit status: ps2pdf does not
-// run after a failed plotix, and a PDF file that a failed ps2pdf created or changed is removed. The
-// plot file stays as it is.
+// file's name, nothing runs and a fatal message says why: the run made no figure. Neither command
+// runs when a file of the figure that the run holds is no longer under its name (another, such as
+// a FIFO that would make it wait, has taken its place): a fatal message names the file. A command
+// that fails ends the program with a fatal message that names it and its exit status: ps2pdf does
+// not run after a failed plotix, and a PDF file that a failed ps2pdf created or changed is
+// removed. The plot file stays as it is.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.

@@ -34,6 +34,7 @@ void resetsimulator() {
     report = ReportState{};
     plotwriter = PlotWriter{};
     beforelock = nullptr;
+    beforeopen = nullptr;
     afterchecking = nullptr;
     simout = stdout;
     runmemory = RunMemory{};

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "simtest.h"
@@ -211,7 +212,7 @@ TEST(PlotFile, StarTakesTheFirstFreeNumber) {
         resetsimulator();
         plotopen((dir / c.pattern).string(), "in.par", "Title  with blanks   ");
         plotline("row");
-        plotwriter.out.close();
+        plotwriter.out.reset();
         EXPECT_EQ(plotwriter.FILE, (dir / c.file).string());
         std::ifstream in(dir / c.file);
         std::string l1, l2, l3;
@@ -304,13 +305,11 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         std::vector<std::string> held = {"q.grf", "q.ps", "q.pdf"};  // by the run, plot file first
         std::string link{};               // q.grf is a symbolic link to this file
         std::vector<std::string> gone{};  // files the run claimed for a "*" and let go
+        std::vector<std::string> dirs{};  // directories there before the run
     };
     const Case cases[] = {
         {"q.grf let go", {"q.grf"}, {{"q.grf", Act::letgo}}},
-        {"q.grf made anew",
-         {"q.grf"},
-         {{"q.grf", Act::replace}},
-         writtenbyanother("Plot file q.grf", ownname)},
+        {"q.grf made anew", {"q.grf"}, {{"q.grf", Act::replace}}, plotheldby("q.grf", "q*.grf")},
         {"q.ps let go", {"q.ps"}, {{"q.ps", Act::letgo}}},
         {"q.ps made by another run after the first look, then let go",
          {},
@@ -318,7 +317,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         {"q.pdf made by another run after the first look, then made anew",
          {},
          {{"q.grf", Act::make, "q.pdf"}, {"q.pdf", Act::replace}},
-         writtenbyanother("PDF file q.pdf", owndirectory)},
+         pdfheldby("q.pdf", "q*.grf")},
         {.what = "r1.grf, claimed, made anew",
          .window = {{"r1.grf", Act::replace}},
          .plotfile = "r*.grf",
@@ -335,13 +334,51 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
          .window = {{"runs/c/run2.grf", Act::make, "run2.pdf"}},
          .plotfile = "runs/c/run*.grf",
          .held = {"runs/c/run3.grf", "runs/c/run3.ps", "run3.pdf"},
-         .gone = {"runs/c/run1.grf", "runs/c/run1.ps", "runs/c/run2.grf", "runs/c/run2.ps"}},
+         .gone = {"runs/c/run1.grf", "runs/c/run1.ps", "runs/c/run2.grf", "runs/c/run2.ps"},
+         .dirs = {"runs/c"}},
         {.what = "a \"*\" name whose plot file is its PostScript file",
          .message = "Plot file r1.ps would be overwritten by r1.ps.",
          .plotfile = "r*.ps"},
         {.what = "q.grf removed at every open",
          .window = {{"q.grf", Act::remove}},
-         .message = writtenbyanother("Plot file q.grf", ownname)},
+         .message = plotheldby("q.grf", "q*.grf")},
+        // The advice names the part of the plot file's name that the file held takes its name
+        // from, and where a "*" numbers another part, says where it must go.
+        {.what = "run.pdf held, the plot file in another directory",
+         .others = {"run.pdf"},
+         .message = pdfheldby("run.pdf", "runs/b/run*.grf"),
+         .plotfile = "runs/b/run.grf",
+         .dirs = {"runs/b"}},
+        {.what = "run.pdf held, a \"*\" in the directory",
+         .others = {"run.pdf"},
+         .message = "PDF file run.pdf is being written by another run. Its name comes from the "
+                    "plot file's name without its directory and extension, where run*/run.grf "
+                    "has no \"*\": put the \"*\" there (run1/run*.grf, for instance), or start "
+                    "each run from its own directory.",
+         .plotfile = "run*/run.grf",
+         .gone = {"run1/run.grf", "run1/run.ps"},
+         .dirs = {"run1"}},
+        {.what = "x.ps held, a \"*\" in the extension",
+         .others = {"x.ps"},
+         .message = "PostScript file x.ps is being written by another run. Its name comes from "
+                    "the plot file's name without its extension, where x.g* has no \"*\": put "
+                    "the \"*\" there (x*.g, for instance).",
+         .plotfile = "x.g*",
+         .gone = {"x.g1"}},
+        {.what = "x.pdf held, a \"*\" in the extension",
+         .others = {"x.pdf"},
+         .message = "PDF file x.pdf is being written by another run. Its name comes from the "
+                    "plot file's name without its directory and extension, where x.g* has no "
+                    "\"*\": put the \"*\" there (x*.g, for instance), or start each run from "
+                    "its own directory.",
+         .plotfile = "x.g*",
+         .gone = {"x.g1"}},
+        // A "*" name whose plot file cannot be made says so at the first number whose files are
+        // all free, before it judges another file of that number.
+        {.what = "nodir/r*.grf, r1.pdf held",
+         .others = {"r1.pdf"},
+         .message = "Cannot open plotfile \"nodir/r2.grf\".",
+         .plotfile = "nodir/r*.grf"},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -349,8 +386,7 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
         auto run = [&](OtherRuns& others) {
             resetsimulator();
             if (!c.link.empty()) fs::create_symlink(c.link, "q.grf");
-            if (const auto parent = fs::path(c.plotfile).parent_path(); !parent.empty())
-                fs::create_directories(parent);
+            for (const auto& d : c.dirs) fs::create_directories(d);
             for (const auto& file : c.others) others.make(file);
             others.steps.assign(c.window.begin(), c.window.end());
             beforelock = [&](const std::string& name) { others.step(name); };
@@ -376,6 +412,8 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
                     EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << c.what << ": " << file;
                 }
             }
+            for (const auto& file : c.gone)
+                EXPECT_FALSE(fs::exists(file)) << c.what << ": " << file;
             continue;
         }
         OtherRuns others;
@@ -390,6 +428,78 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
                 EXPECT_EQ(readfile(s.at), othertext(s.at)) << c.what;
             }
         resetsimulator();
+    }
+}
+
+// Puts a FIFO in the place of the file at the name.
+void putfifo(const std::string& name) {
+    if (::mkfifo("fifo", 0600) != 0 || ::rename("fifo", name.c_str()) != 0) std::exit(3);
+}
+
+// No open of a file of the figure waits. Another file put in a name's place between the check of
+// the file and its open (here a FIFO, whose open for reading or writing would wait for the other
+// end) is refused, whether it comes before the read of an existing file's first line or before
+// the cut of the plot file, and nothing is cut: the files of the run before stay as they were.
+// Nor do the end commands open one: a FIFO put in the place of a file of the figure during the run,
+// or by plotix, ends the run before the command that would open it. Each row runs under an alarm,
+// which kills a run that waits.
+TEST(PlotFileDeathTest, AFifoPutInAFileOfTheFiguresPlaceIsNotWaitedFor) {
+    struct Case {
+        std::string name;  // in whose place the FIFO comes
+        int open;          // before which open of the name by the run, from 1; 0: during the run
+        std::string message;
+        std::string plotix{};  // the stand-in plotix; blank: the FIFO comes before it
+    };
+    const Case cases[] = {
+        {"q.grf", 1, "Plot file q.grf exists and is not a plot file of vapron."},
+        {"q.ps", 1, "PostScript file q.ps exists and is not a PostScript file."},
+        {"q.pdf", 1, "PDF file q.pdf exists and is not a PDF file."},
+        {"q.grf", 2, "Plot file q.grf was replaced while this run checked it."},
+        {"q.grf", 0, "Plot file q.grf was replaced during the run: plotix not run."},
+        {"q.ps", 0, "PostScript file q.ps was replaced during the run: plotix not run."},
+        {"q.pdf", 0, "PDF file q.pdf was replaced during the run: plotix not run."},
+        {"q.pdf", 0, "PDF file q.pdf was replaced during the run: ps2pdf not run.",
+         "mkfifo fifo && mv fifo q.pdf"},
+    };
+    const std::map<std::string, std::string> before = {
+        {"q.grf", "# Plot file for ideal gas simulation\n# The run before\n"},
+        {"q.ps", "%!PS of the run before\n"},
+        {"q.pdf", "%PDF-1.4 of the run before\n"}};
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        WorkingDir working(dir.path);
+        for (const auto& [file, text] : before) writefile(file, text);
+        fs::create_directory("bin");
+        writefile("bin/plotix", "#!/bin/sh\ntouch plotix.ran\n" + c.plotix + "\n");
+        writefile("bin/ps2pdf", "#!/bin/sh\ntouch ps2pdf.ran\n");
+        for (const char* program : {"bin/plotix", "bin/ps2pdf"})
+            fs::permissions(program, fs::perms::owner_all);
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                ::alarm(10);
+                ::setenv("PATH", (dir.path.string() + "/bin:/usr/bin:/bin").c_str(), 1);
+                resetsimulator();
+                int opens = 0;
+                beforeopen = [&](const std::string& name) {
+                    if (name == c.name && ++opens == c.open) putfifo(name);
+                };
+                plotopen("q.grf", "in.par", "Run");
+                plotwriter.out.reset();
+                if (c.open == 0 && c.plotix.empty()) putfifo(c.name);
+                plotcommands();
+            },
+            ::testing::ExitedWithCode(1),
+            "^" + literalpattern("*** FATAL ERROR: " + c.message) + "\n$")
+            << c.message;
+        EXPECT_TRUE(fs::is_fifo(c.name)) << c.message;
+        for (const auto& [file, text] : before) {
+            if (c.open > 0 && file != c.name) {
+                EXPECT_EQ(readfile(file), text) << c.message << ": " << file;
+            }
+        }
+        EXPECT_EQ(fs::exists("plotix.ran"), !c.plotix.empty()) << c.message;
+        EXPECT_FALSE(fs::exists("ps2pdf.ran")) << c.message;
     }
 }
 

@@ -380,13 +380,12 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {other, " -" + std::string(194, 'n') + ".grf",
          "plotix not run: the plot file's name with the \"./\" put before its leading \"-\" is "
          "longer than 200 characters."},
-        {other, "", writtenbyanother("Plot file q.grf", ownname), "q.grf"},
-        {other, " ./q.grf", writtenbyanother("Plot file ./q.grf", ownname), "q.grf"},
+        {other, "", plotheldby("q.grf", "q*.grf"), "q.grf"},
+        {other, " ./q.grf", plotheldby("./q.grf", "./q*.grf"), "q.grf"},
         // Another plot file of the same PostScript file, or of the same PDF file, which ps2pdf
         // writes into the working directory.
-        {other, " q.dat", writtenbyanother("PostScript file q.ps", ownname), "q.ps"},
-        {other, " sub/q.grf", writtenbyanother("PDF file q.pdf", owndirectory), "q.pdf",
-         "mkdir sub"},
+        {other, " q.dat", psheldby("q.ps", "q*.dat"), "q.ps"},
+        {other, " sub/q.grf", pdfheldby("q.pdf", "sub/q*.grf"), "q.pdf", "mkdir sub"},
         // Values out of their ranges, before the first stage or in a stage.
         {replaced(keeprun, "TEMPINIT = 300", "TEMPINIT = -1"), "",
          "Error in line \"TEMPINIT = -1, SEED = 3\": Initial temperature TEMPINIT must be 0 or "
@@ -431,6 +430,15 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {.par = other,
          .message = "PDF file q.pdf cannot be written.",
          .setup = "rm q.pdf && ln -s nodir/q.pdf q.pdf"},
+        // A "*" name whose plot file cannot be made is refused for that, at the first number
+        // whose files are all free: another's file of a number is passed over, not judged.
+        {.par = other,
+         .args = " 'nodir/r*.grf'",
+         .message = "Cannot open plotfile \"nodir/r1.grf\"."},
+        {.par = other,
+         .args = " 'nodir/r*.grf'",
+         .message = "Cannot open plotfile \"nodir/r2.grf\".",
+         .setup = "echo thesis > r1.pdf"},
         // The plot file holds one table.
         {keeprun + "STAGE = 'Two'\nREPORT = 'Time,Temperature,Pressure'\n", "",
          "Error in line \"REPORT = 'Time,Temperature,Pressure'\": " + changed},
@@ -637,14 +645,6 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
     };
     for (const auto& g : groupcases)
         cases.push_back({twogb, many, particles + g.can, g.groups, g.mounts, g.limits});
-    for (const auto& c : cases) {
-        ScratchDir dir;
-        writefile(dir.path / "meminfo", c.account);
-        writefile(dir.path / "q.par", c.par);
-        writefile(dir.path / "cgroup", c.groups);
-        const std::string here = mountinfopath(dir.path.string());
-        std::string mounts = c.mounts;
-        for (auto at = mounts.find('@'); at != std::string::npos;
     // The parameter file's text, which the run keeps, counts with the particles: 1.5 MB of it
     // (comment lines after "end") beside 20000 particles of 1.12 MB on a machine that has 2 MB
     // available; and a file larger than the memory the run can have is not read.
@@ -662,6 +662,14 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
     cases.push_back({machine + tiny + noswap, longfile,
                      "Input file @/q.par would need " + memorytext(1.5e6) +
                          " of memory; this run can have " + memorytext(1024000) + "."});
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        writefile(dir.path / "meminfo", c.account);
+        writefile(dir.path / "q.par", c.par);
+        writefile(dir.path / "cgroup", c.groups);
+        const std::string here = mountinfopath(dir.path.string());
+        std::string mounts = c.mounts;
+        for (auto at = mounts.find('@'); at != std::string::npos;
              at = mounts.find('@', at + here.size()))
             mounts.replace(at, 1, here);
         writefile(dir.path / "mountinfo", mounts);
@@ -681,6 +689,9 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
             const char* argv[] = {"vapron", par.c_str(), grf.c_str()};
             sim::vapron(3, const_cast<char**>(argv));
         };
+        std::string message = c.message;  // "@" stands for the run's directory
+        if (const auto at = message.find('@'); at != std::string::npos)
+            message.replace(at, 1, dir.path.string());
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
                     "^" + literalpattern("*** FATAL ERROR: " + message) + "\n$")
             << message << "\n"
@@ -689,9 +700,6 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
     }
 }
 
-        std::string message = c.message;  // "@" stands for the run's directory
-        if (const auto at = message.find('@'); at != std::string::npos)
-            message.replace(at, 1, dir.path.string());
 // A run holds the files of its figure until its end commands have run: a second run that would
 // write one of them, started then by the stand-in plotix of the first or by its stand-in ps2pdf,
 // which wait for it, is refused before it writes anything, whether it has the same plot file or
@@ -715,9 +723,9 @@ TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
         "while [ -e /proc/$p ] && ! grep -q '^State:.*Z' /proc/$p/status; do :; done; }\n";
     const std::string seen = "cat q.grf > seen.grf\n";
     const std::string figure = "echo '%PDF-1.4 the figure of the first run' > q.pdf\n";
-    const std::string plotheld = writtenbyanother("Plot file q.grf", ownname);
-    const std::string psheld = writtenbyanother("PostScript file q.ps", ownname);
-    const std::string pdfheld = writtenbyanother("PDF file q.pdf", owndirectory);
+    const std::string plotheld = plotheldby("q.grf", "q*.grf");
+    const std::string psheld = psheldby("q.ps", "q*.dat");
+    const std::string pdfheld = pdfheldby("q.pdf", "sub/q*.grf");
     const std::string figurebefore = "%PDF-1.4 the figure before\n";
     const std::string figurefirst = "%PDF-1.4 the figure of the first run\n";
     struct Case {
@@ -732,8 +740,8 @@ TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
         {seen + second("b.par q.dat"), figure, psheld, false, figurefirst},
         {seen, second("b.par sub/q.grf") + figure, pdfheld, false, figurefirst},
         // Started from a directory of its own: the plot file is still the first run's.
-        {seen + second("../b.par ../q.grf", "sub"), figure,
-         writtenbyanother("Plot file ../q.grf", ownname), false, figurefirst},
+        {seen + second("../b.par ../q.grf", "sub"), figure, plotheldby("../q.grf", "../q*.grf"),
+         false, figurefirst},
         {seen + killfirst + second("b.par q.grf"), figure, plotheld, true, figurebefore},
         {seen + killfirst + second("b.par q.dat"), figure, psheld, true, figurebefore},
         {seen, killfirst + second("b.par sub/q.grf") + figure, pdfheld, true, figurefirst},
@@ -758,6 +766,66 @@ TEST(Program, PlotFileIsHeldUntilTheEndCommandsHaveRun) {
         EXPECT_FALSE(std::filesystem::exists(dir.path / "q.dat"));
         EXPECT_FALSE(std::filesystem::exists(dir.path / "sub" / "q.grf"));
         EXPECT_EQ(readfile(dir.path / "q.pdf"), c.pdf) << c.plotix << c.ps2pdf;
+    }
+}
+
+// The advice of each refusal of a file that another run is writing, followed as written, lets both
+// runs go through together: a second run started by the stand-in ps2pdf of the first, while that
+// holds its figure, is refused with the advice, and started so again with the name the advice
+// gives, ends 0 beside the first. The rows: plot files of one stem in two directories (their PDF
+// files are one), a "*" in the directory (which does not number the PDF file), plot files of one
+// stem beside each other (their PostScript files are one), a "*" in the extension (which numbers
+// neither), and one plot file.
+TEST(Program, AdviceOfARefusalLetsBothRunsGoThrough) {
+    const auto second = [](const std::string& args) {
+        return "[ -e second.out ] || { '" + std::string(TEST_BIN_DIR) + "/vapron' " + args +
+               " > second.out 2>&1; echo \"status $?\" >> second.out; }\n";
+    };
+    struct Case {
+        std::string first, second;  // the arguments of the two runs
+        std::string message;        // of the second
+        std::string advised;        // the second's arguments as the advice gives them
+    };
+    const Case cases[] = {
+        {"runs/a/q.par runs/a/run.grf", "runs/b/q.par runs/b/run.grf",
+         pdfheldby("run.pdf", "runs/b/run*.grf"), "runs/b/q.par 'runs/b/run*.grf'"},
+        {"q.par 'run*/run.grf'", "q.par 'run*/run.grf'",
+         "PDF file run.pdf is being written by another run. Its name comes from the plot file's "
+         "name without its directory and extension, where run*/run.grf has no \"*\": put the "
+         "\"*\" there (run2/run*.grf, for instance), or start each run from its own directory.",
+         "q.par 'run2/run*.grf'"},
+        {"q.par q.grf", "q.par q.dat", psheldby("q.ps", "q*.dat"), "q.par 'q*.dat'"},
+        {"q.par 'x.g*'", "q.par 'x.g*'",
+         "PostScript file x.ps is being written by another run. Its name comes from the plot "
+         "file's name without its extension, where x.g* has no \"*\": put the \"*\" there (x*.g, "
+         "for instance).",
+         "q.par 'x*.g'"},
+        {"q.par q.grf", "q.par q.grf", plotheldby("q.grf", "q*.grf"), "q.par 'q*.grf'"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        writefile(dir.path / "q.par", keeprun);
+        for (const char* sub : {"runs/a", "runs/b", "run1", "run2"}) {
+            std::filesystem::create_directories(dir.path / sub);
+            writefile(dir.path / sub / "q.par", keeprun);
+        }
+        for (const auto& [args, out] :
+             {std::pair{c.second, "*** FATAL ERROR: " + c.message + "\nstatus 1\n"},
+              std::pair{c.advised, std::string()}}) {
+            std::filesystem::remove(dir.path / "second.out");
+            RunSetup setup;
+            setup.ps2pdf = second(args);
+            auto run = runvapron(dir.path, c.first, setup);
+            EXPECT_EQ(run.status, 0) << c.first << "\n" << run.out;
+            const std::string got = readfile(dir.path / "second.out");
+            if (out.empty()) {
+                EXPECT_TRUE(got.ends_with("\nstatus 0\n") && got.find("FATAL") == std::string::npos)
+                    << args << "\n"
+                    << got;
+            } else {
+                EXPECT_EQ(got, out) << args;
+            }
+        }
     }
 }
 
@@ -897,7 +965,9 @@ done
 TEST(Program, StarNamesOfOneDirectoryGiveEachRunAFigureOfItsOwn) {
     const std::string vapron = "'" + std::string(TEST_BIN_DIR) + "/vapron'";
     const std::string plotix = "echo \"%!PS of $1\" > \"${1%.*}.ps\"";
-    const std::string pdf = "f=${1##*/}; echo \"%PDF of $1\" > \"${f%.ps}.pdf\"";
+    // ps2pdf is given the PostScript file by its absolute name and the PDF file by its name in
+    // the working directory.
+    const std::string pdf = "echo \"%PDF of ${1#\"$(pwd -P)/\"}\" > \"$2\"";
     struct Case {
         const char* what;
         std::string runs;    // started by the test, one after another
@@ -906,7 +976,7 @@ TEST(Program, StarNamesOfOneDirectoryGiveEachRunAFigureOfItsOwn) {
     const Case cases[] = {
         {"one after another", "sh one.sh a; sh one.sh b; sh one.sh c", pdf},
         {"together", "sh one.sh a",
-         "case $1 in runs/a/*) sh one.sh b;; runs/b/*) sh one.sh c;; esac; " + pdf},
+         "case $1 in */runs/a/*) sh one.sh b;; */runs/b/*) sh one.sh c;; esac; " + pdf},
     };
     for (const auto& c : cases) {
         ScratchDir dir;

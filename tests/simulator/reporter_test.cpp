@@ -140,7 +140,7 @@ TEST(Report, HeaderCellsAndSumRow) {
         reporter(1, s, plotfile);
     }
     std::string console = capture.text();
-    plotwriter.out.close();
+    plotwriter.out.reset();
     // The Step cell is 8 wide; the cells of vwall are 13, so that a blank parts its unit text,
     // 12 characters long, from the cell before it, and its values stay under it.
     EXPECT_NE(console.find("\n        Time    Step        vwall       dHeat\n"), std::string::npos);
@@ -290,7 +290,7 @@ TEST(Report, ParameterLinesOfChangedValues) {
         c.change();
         reporter(1, 0, plotfile);
         std::string console = capture.text();
-        plotwriter.out.close();
+        plotwriter.out.reset();
         EXPECT_EQ(stageonelines(console), c.want) << c.what;
     }
     fs::remove_all(dir);

@@ -138,19 +138,28 @@ inline std::string literalpattern(std::string_view text) {
     return pattern;
 }
 
-// What the refusal of a file of the figure that another run is writing tells to do: for the PDF
-// file, which lies in the working directory, and for the plot file and the PostScript file, which
-// lie beside the plot file wherever the run starts.
-constexpr std::string_view owndirectory =
-    "Start each run from its own directory, or give each run its own plot file name (a name with "
-    "a \"*\", for instance).";
-constexpr std::string_view ownname =
-    "Give each run its own plot file name (a name with a \"*\", for instance).";
-
-// The message that refuses a file of the figure that another run is writing, the file given by
-// its kind and name ("PDF file q.pdf"), with the advice.
-inline std::string writtenbyanother(std::string_view file, std::string_view advice) {
-    return std::string(file) + " is being written by another run. " + std::string(advice);
+// The refusal of a file of the figure that another run is writing, with its advice: for the plot
+// file, a name of its own; for the PostScript file, a name of its own before the extension; for the
+// PDF file, which lies in the working directory, one of its own between the directory and the
+// extension, or a directory of its own to start from. example is the name it gives.
+inline std::string plotheldby(std::string_view file, std::string_view example) {
+    return "Plot file " + std::string(file) +
+           " is being written by another run. Give each run its own plot file name (" +
+           std::string(example) + ", for instance, whose \"*\" takes a free number).";
+}
+inline std::string psheldby(std::string_view file, std::string_view example) {
+    return "PostScript file " + std::string(file) +
+           " is being written by another run. Its name comes from the plot file's name without "
+           "its extension: give each run a plot file name that differs there (" +
+           std::string(example) + ", for instance, whose \"*\" takes a free number).";
+}
+inline std::string pdfheldby(std::string_view file, std::string_view example) {
+    return "PDF file " + std::string(file) +
+           " is being written by another run. Its name comes from the plot file's name without "
+           "its directory and extension: give each run a plot file name that differs there (" +
+           std::string(example) +
+           ", for instance, whose \"*\" takes a free number), or start each run from its own "
+           "directory.";
 }
 
 // The last line of a program's output.

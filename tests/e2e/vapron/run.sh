@@ -6,7 +6,7 @@
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
-work=$(mktemp -d)
+work=$(cd "$(mktemp -d)" && pwd -P)  # as the programs see it: no link in it
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/stubs" "$work/gen"
@@ -20,6 +20,7 @@ echo "$cmd stand-in ran"
 EOF
     chmod +x "$work/stubs/$cmd"
 done
+realps2pdf=$(command -v ps2pdf)  # Ghostscript's, for the runs that make real PDF files
 export PATH="$work/stubs:$PATH"
 export CALLS="$work/calls.log"
 
@@ -48,26 +49,30 @@ run piston piston.par
 [ "$(cat "$work/piston/status")" = 0 ] || fail "piston: exit status $(cat "$work/piston/status")"
 same "$here/piston.out.expected" "$work/piston/out.txt" "piston: console report"
 same "$here/piston.grf.expected" "$work/piston/piston.grf" "piston: plot file"
-printf '%s\n' "plotix [piston.grf]" "ps2pdf [piston.ps]" > "$work/want"
+printf '%s\n' "plotix [piston.grf]" "ps2pdf [$work/piston/piston.ps] [./piston.pdf]" > "$work/want"
 same "$work/want" "$CALLS" "piston: commands"
 
 mkdir -p "$work/bare" && touch "$work/bare/out1.grf"
 run bare bare.par 'out*.grf'
 same "$here/bare.out.expected" "$work/bare/out.txt" "bare: console report"
 same "$here/bare.grf.expected" "$work/bare/out2.grf" "bare: plot file (first free number for *)"
-printf '%s\n' "plotix [out2.grf]" "ps2pdf [out2.ps]" > "$work/want"
+printf '%s\n' "plotix [out2.grf]" "ps2pdf [$work/bare/out2.ps] [./out2.pdf]" > "$work/want"
 same "$work/want" "$CALLS" "bare: commands"
 
 # Plot-file names and the command lines built from them: quoted for the shell, plotix given the
-# file written whatever its extension and ps2pdf the PostScript file plotix names after it.
+# file written whatever its extension, and ps2pdf the PostScript file plotix names after it by its
+# absolute name (which Ghostscript looks up nowhere else) and the PDF file in the working
+# directory, "./" before it and a "%" doubled (Ghostscript's page number form).
+n="$work/names"
 names=(
-    "my run's.grf|plotix [my run's.grf]|ps2pdf [my run's.ps]"
-    "-lead.grf|plotix [./-lead.grf]|ps2pdf [./-lead.ps]"
-    'a $(touch pwned) `x`;b.grf|plotix [a $(touch pwned) `x`;b.grf]|ps2pdf [a $(touch pwned) `x`;b.ps]'
-    "two.grf.grf|plotix [two.grf.grf]|ps2pdf [two.grf.ps]"
-    "results.dat|plotix [results.dat]|ps2pdf [results.ps]"
-    "o.grf.txt|plotix [o.grf.txt]|ps2pdf [o.grf.ps]"
-    ".grf|plotix [.grf]|ps2pdf [.ps]"
+    "my run's.grf|plotix [my run's.grf]|ps2pdf [$n/my run's.ps] [./my run's.pdf]"
+    "-lead.grf|plotix [./-lead.grf]|ps2pdf [$n/-lead.ps] [./-lead.pdf]"
+    'a $(touch pwned) `x`;b.grf|plotix [a $(touch pwned) `x`;b.grf]|ps2pdf ['"$n"'/a $(touch pwned) `x`;b.ps] [./a $(touch pwned) `x`;b.pdf]'
+    "two.grf.grf|plotix [two.grf.grf]|ps2pdf [$n/two.grf.ps] [./two.grf.pdf]"
+    "results.dat|plotix [results.dat]|ps2pdf [$n/results.ps] [./results.pdf]"
+    "o.grf.txt|plotix [o.grf.txt]|ps2pdf [$n/o.grf.ps] [./o.grf.pdf]"
+    ".grf|plotix [.grf]|ps2pdf [$n/.ps] [./.pdf]"
+    "100%d.grf|plotix [100%d.grf]|ps2pdf [$n/100%d.ps] [./100%%d.pdf]"
 )
 for entry in "${names[@]}"; do
     IFS='|' read -r name want1 want2 <<< "$entry"
@@ -152,8 +157,8 @@ TITLE = 'Shorter than a step'
 STAGE = 'Too short'
 DT = 1e-10, DURATION = 1e-11
 END
-# The PDF of a ps2pdf stand-in, named as ps2pdf names it; PATH may hold no basename.
-pdfout='f=${1##*/}; echo "%PDF" > "${f%.ps}.pdf"'
+# The PDF of a ps2pdf stand-in, the file it is given; PATH may hold no basename.
+pdfout='echo "%PDF" > "$2"'
 standin "$work/only-ps2pdf" ps2pdf "$pdfout"
 mkdir -p "$work/alone" && cp "$bin/vapron" "$work/alone/vapron"
 endrun noplotix "$work/only-ps2pdf" "$work/alone/vapron" bare.par
@@ -173,6 +178,28 @@ ended refused 1 "*** FATAL ERROR: PostScript file old.ps exists and is not a Pos
     "bare.par old.pdf old.ps short.par " ""
 [ "$(cat "$work/end-refused/old.ps")" = notes ] || fail "refused: old.ps changed"
 
+# With the real ps2pdf each PDF file is of the run's own figure, named as vapron names it: also
+# under the name of one of Ghostscript's own files (lines.ps and align.ps of its library, which
+# Ghostscript finds before the working directory's under a relative name), and with a "%" in it
+# (Ghostscript's form of a page number), which gives no file for each page.
+dir="$work/ghostnames"
+mkdir -p "$dir" && cp "$here/bare.par" "$dir"/
+rm "$work/real-plotix/ps2pdf"
+ln -s "${realps2pdf:?no ps2pdf on PATH}" "$work/real-plotix/ps2pdf"
+for name in lines align 'p%d'; do
+    (cd "$dir" && PATH="$work/real-plotix:$PATH" "$bin/vapron" bare.par "$name.grf" > "$name.out" 2>&1)
+    status=$?
+    [ "$status" = 0 ] || fail "[$name] real ps2pdf: exit status $status: $(tail -n 2 "$dir/$name.out")"
+    pages=$(pdfinfo "$dir/$name.pdf" 2> /dev/null | awk '/^Pages:/ { print $2 }')
+    want=$(awk '/^%%Pages: [0-9]/ { print $2 }' "$dir/$name.ps")
+    [ -n "$want" ] && [ "$pages" = "$want" ] || fail "[$name]: $pages pages in the PDF, $want in the PostScript"
+    pdftotext "$dir/$name.pdf" - 2> /dev/null | tr -d '\f' | grep -qx 'Bare run' || fail "[$name]: the run's title is not in the PDF"
+done
+[ "$(cd "$dir" && ls -- *.pdf | tr '\n' ' ')" = "align.pdf lines.pdf p%d.pdf " ] ||
+    fail "PDF files of the real ps2pdf: $(cd "$dir" && ls -- *.pdf | tr '\n' ' ')"
+rm "$work/real-plotix/ps2pdf"
+standin "$work/real-plotix" ps2pdf ""
+
 # A run in which no stage runs a step has no row to plot: it says so before it writes anything,
 # and nothing runs.
 endrun nostep "$work/real-plotix" "$bin/vapron" short.par old.grf
@@ -182,22 +209,22 @@ ended nostep 1 "*** FATAL ERROR: plotix not run: no stage ran a time step." \
 standin "$work/ps2pdf-cuts" plotix ""
 standin "$work/ps2pdf-cuts" ps2pdf "$pdfout; exit 1"
 endrun cut "$work/ps2pdf-cuts" "$bin/vapron" bare.par
-ended cut 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' 'bare.ps' failed with exit status 1; the unfinished bare.pdf was removed." \
+ended cut 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' '$work/end-cut/bare.ps' './bare.pdf' failed with exit status 1; the unfinished bare.pdf was removed." \
     "bare.grf bare.par old.pdf short.par " "$work/ps2pdf-cuts/plotix [bare.grf]
-$work/ps2pdf-cuts/ps2pdf [bare.ps]
+$work/ps2pdf-cuts/ps2pdf [$work/end-cut/bare.ps] [./bare.pdf]
 "
 endrun cutold "$work/ps2pdf-cuts" "$bin/vapron" bare.par old.grf
-ended cutold 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' 'old.ps' failed with exit status 1; the unfinished old.pdf was removed." \
+ended cutold 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' '$work/end-cutold/old.ps' './old.pdf' failed with exit status 1; the unfinished old.pdf was removed." \
     "bare.par old.grf short.par " "$work/ps2pdf-cuts/plotix [old.grf]
-$work/ps2pdf-cuts/ps2pdf [old.ps]
+$work/ps2pdf-cuts/ps2pdf [$work/end-cutold/old.ps] [./old.pdf]
 "
 
 standin "$work/ps2pdf-refuses" plotix ""
 standin "$work/ps2pdf-refuses" ps2pdf "exit 2"
 endrun untouched "$work/ps2pdf-refuses" "$bin/vapron" bare.par old.grf
-ended untouched 1 "*** FATAL ERROR: Command '$work/ps2pdf-refuses/ps2pdf' 'old.ps' failed with exit status 2." \
+ended untouched 1 "*** FATAL ERROR: Command '$work/ps2pdf-refuses/ps2pdf' '$work/end-untouched/old.ps' './old.pdf' failed with exit status 2." \
     "bare.par old.grf old.pdf short.par " "$work/ps2pdf-refuses/plotix [old.grf]
-$work/ps2pdf-refuses/ps2pdf [old.ps]
+$work/ps2pdf-refuses/ps2pdf [$work/end-untouched/old.ps] [./old.pdf]
 "
 
 # Without a plotix on PATH the one beside the program runs, whatever the name of its directory
@@ -207,7 +234,7 @@ mkdir -p "$odd" && cp "$bin/vapron" "$odd/vapron"
 standin "$odd" plotix ""
 endrun beside "$work/only-ps2pdf" "$odd/vapron" bare.par
 ended beside 0 "" "bare.grf bare.par bare.pdf old.pdf short.par " "$odd/plotix [bare.grf]
-$work/only-ps2pdf/ps2pdf [bare.ps]
+$work/only-ps2pdf/ps2pdf [$work/end-beside/bare.ps] [./bare.pdf]
 "
 endrun onpath "$work/ps2pdf-refuses" "$odd/vapron" bare.par
 [ "$(head -n 1 "$CALLS")" = "$work/ps2pdf-refuses/plotix [bare.grf]" ] ||
