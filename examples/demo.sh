@@ -27,7 +27,8 @@ if [ -x "$bin/plotix" ]; then
     echo "demo: plotix oscillation.grf"
     "$bin/plotix" oscillation.grf || echo "demo: plotix ended with status $?"
     if [ -f oscillation.ps ] && command -v ps2pdf > /dev/null; then
-        ps2pdf oscillation.ps oscillation.pdf || echo "demo: ps2pdf failed on oscillation.ps"
+        # By its absolute name: Ghostscript looks a relative one up in its own library first.
+        ps2pdf "$PWD/oscillation.ps" oscillation.pdf || echo "demo: ps2pdf failed on oscillation.ps"
     fi
 else
     echo "demo: plotix is not built yet; oscillation.grf is not plotted."
