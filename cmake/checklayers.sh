@@ -203,16 +203,16 @@ definer() {
 writableview() {
     local name=$1 header=$2
     if [[ $name == *::* ]]; then
-        echo "writableview: $name in $header, a member that reaches a record's class through a pointer or reference that is not const, through which a const view or a constant of ${name%%::*} writes a record"
-        echo "  instead: a pointer or reference to const (const T*), and the record changed through its owner's routines"
+        echo "writableview: $name in $header, a member that reaches a record's class through a pointer or reference that is not const (std::span<T>, std::reference_wrapper<T> and the smart pointers among them), through which a const view or a constant of ${name%%::*} writes a record"
+        echo "  instead: a pointer or reference to const (const T*, std::span<const T>), and the record changed through its owner's routines"
         awk -v class="${name%%::*}" -v member="${name##*::}" '
             $0 ~ "^(struct|class) " class "([ {:]|$)" { inside = 1 }
             inside && $0 ~ "(^|[^[:alnum:]_])" member "([^[:alnum:]_]|$)" { print FILENAME ":" FNR ": " $0 }
             inside && /^}/ { inside = 0 }' "$header"
         return
     fi
-    echo "writableview: $name in $header, a view that is not const (a reference, or a pointer to what is not const), through which its record is written"
-    echo "  instead: extern const T& $name; in the header, const T& $name = record; where it is defined (a pointer: const T* const)"
+    echo "writableview: $name in $header, a view that is not const (a reference, or a pointer to what is not const, std::span<T>, std::reference_wrapper<T> and the smart pointers among them), through which its record is written"
+    echo "  instead: extern const T& $name; in the header, const T& $name = record; where it is defined (a pointer: const T* const; a span: const std::span<const T>)"
     grep -nwE "^(extern|inline).*$name" "$header" | sed "s|^|$header:|"
 }
 

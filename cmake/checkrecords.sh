@@ -30,11 +30,12 @@
 # read wrong would; the check must fail (the ctest cases records.noplants, records.norecords and
 # records.nolist). --plant FAULT puts a fault into the copy of the tree the check reads, with a
 # write through it that compiles, and the check must catch it (records.writableview,
-# records.pointer, records.mutable, records.externonly): writableview makes the view msgstate
-# writable and writes it from language/; pointer declares a const pointer to settingsrecord beside
-# the view settings and writes through it from plotting/; mutable makes a member of its record
-# mutable and writes that; externonly has records.awk read only extern declarations and writes the
-# loop table from programs/.
+# records.pointer, records.span, records.mutable, records.externonly): writableview makes the view
+# msgstate writable and writes it from language/; pointer declares a const pointer to
+# settingsrecord beside the view settings and writes through it from plotting/; span does the same
+# with a const std::span of settingsrecord, whose const binds the span and not the record; mutable
+# makes a member of its record mutable and writes that; externonly has records.awk read only extern
+# declarations and writes the loop table from programs/.
 #
 #     checkrecords.sh [--without plants|records|list] [--plant FAULT] compiler library.a...
 set -u
@@ -111,6 +112,13 @@ case $fault in
         edit language/specialvars.cpp 's/^const Settings& settings = settingsrecord;/&\nSettings* const settingsptr = \&settingsrecord;/'
         faultfile=plotting/plantedfault.cpp
         printf '#include "language/specialvars.h"\nvoid plantedfault() { settingsptr->digits = 3; }\n' >$faultfile
+        ;;
+    span)
+        edit language/specialvars.h 's/^#include <string_view>$/&\n#include <span>/'
+        edit language/specialvars.h 's/^extern const Settings& settings;.*$/&\nextern const std::span<Settings, 1> settingsspan;/'
+        edit language/specialvars.cpp 's/^const Settings& settings = settingsrecord;/&\nconst std::span<Settings, 1> settingsspan{\&settingsrecord, 1};/'
+        faultfile=plotting/plantedfault.cpp
+        printf '#include "language/specialvars.h"\nvoid plantedfault() { settingsspan[0].digits = 3; }\n' >$faultfile
         ;;
     externonly)
         edit cmake/records.awk '/!collecting/ s/\(inline\|extern\)/extern/'
@@ -396,9 +404,9 @@ while read -r name owner header kind type; do
             ;;
         writableview)
             if [[ $name == *::* ]]; then
-                listfaults+="$name in $header: a member that reaches a record's class through a pointer or reference that is not const, through which a const view or a constant of ${name%%::*} writes a record; make it a pointer or reference to const"$'\n'
+                listfaults+="$name in $header: a member that reaches a record's class through a pointer or reference that is not const (std::span<T>, std::reference_wrapper<T> and the smart pointers among them), through which a const view or a constant of ${name%%::*} writes a record; make it a pointer or reference to const"$'\n'
             else
-                listfaults+="$name in $header: a view that is not const (a reference, or a pointer to what is not const), through which its record is written; declare it \"extern const T& $name;\" (a pointer: \"extern const T* const $name;\")"$'\n'
+                listfaults+="$name in $header: a view that is not const (a reference, or a pointer to what is not const, std::span<T>, std::reference_wrapper<T> and the smart pointers among them), through which its record is written; declare it \"extern const T& $name;\" (a pointer: \"extern const T* const $name;\", a span: \"extern const std::span<const T> $name;\")"$'\n'
             fi
             ;;
     esac

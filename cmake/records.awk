@@ -6,13 +6,14 @@
 # anywhere in a plain type (constexpr always). A pointer is a writable view when it is const and
 # reaches what is not const (Settings* const, as a Settings& would), or when it reaches one of the
 # classes below where that is not const, whether it is const or not (Settings*); an alias (using,
-# typedef) at the start of a header's line counts as the type it names. A declaration begins a
-# line with inline or extern and may run over several lines; a function (a parameter list followed
-# by a body) is none. Then prints the classes these variables are made of (kind "class", type
-# "-"): the classes defined at the start of a header's line that their types name, and those that
-# the data members of these name, over and over (cmake/members.awk reads them); and, as writable
-# views named "Class::member", the data members of these classes that reach one of them through a
-# pointer or a reference that is not const, through which a const view or a constant of the class
+# typedef) at the start of a header's line counts as the type it names, and a standard handle as the
+# pointer or reference it holds (const std::span<Settings> as Settings* const). A declaration begins
+# a line with inline or extern and may run over several lines; a function (a parameter list followed
+# by a body) is none. Then prints the classes these variables are made of (kind "class", type "-"):
+# the classes defined at the start of a header's line that their types name, and those that the data
+# members of these name, over and over (cmake/members.awk reads them); and, as writable views named
+# "Class::member", the data members of these classes that reach one of them through a pointer, a
+# reference or a handle that is not const, through which a const view or a constant of the class
 # writes a record. Reads a header's code as cmake/blank.awk gives it, loaded after cmake/types.awk
 # and cmake/members.awk; used through records.sh by checklayers.sh and checkrecords.sh, so that a
 # record is covered as soon as its header declares it.
@@ -24,10 +25,12 @@ function isconst(t) {
     return t ~ /(^|[^[:alnum:]_])const([^[:alnum:]_]|$)/
 }
 
-# A type with the aliases of the headers written out, as often as they nest; a const beside an
-# alias binds the whole type it names (const SP, for using SP = Settings*, is Settings* const).
+# A type with the aliases of the headers and the standard handles (handles()) written out, as
+# often as they nest; a const beside an alias binds the whole type it names (const SP, for using
+# SP = Settings*, is Settings* const).
 function expand(t,    k, s, n, tok, i, out, bound, changed) {
     for (k = 0; k < 8; k++) {
+        t = handles(t)
         s = t
         gsub(/[*&<>,()]/, " & ", s)
         n = split(s, tok, /[ \t]+/)
@@ -51,6 +54,62 @@ function expand(t,    k, s, n, tok, i, out, bound, changed) {
         if (!changed) break
     }
     return t
+}
+
+# A type with the standard handles whose const binds the handle and not what it refers to written
+# as the pointer or reference each one is, to its first template argument: std::span (any
+# extent), std::reference_wrapper and the smart pointers as a pointer (const std::span<Settings>
+# is Settings* const), std::add_pointer_t and std::add_pointer<T>::type as the pointer they name,
+# std::add_lvalue_reference_t and std::add_lvalue_reference<T>::type as the reference (a const
+# beside a reference binds nothing). std:: may be left out, as after a using-declaration.
+function handles(t,    out, m, pre, name, rest, i, c, depth, arg, done, bound) {
+    out = ""
+    while (match(t, /(^|[^[:alnum:]_:])((::)?std[ \t]*::[ \t]*)?(span|reference_wrapper|unique_ptr|shared_ptr|weak_ptr|add_pointer_t|add_lvalue_reference_t|add_pointer|add_lvalue_reference)[ \t]*</)) {
+        m = substr(t, RSTART, RLENGTH)
+        pre = substr(t, 1, RSTART - 1)
+        if (m !~ /^[[:alnum:]_:]/) {
+            pre = pre substr(m, 1, 1)
+            m = substr(m, 2)
+        }
+        t = substr(t, length(pre) + length(m) + 1)
+        name = m
+        sub(/[ \t]*<$/, "", name)
+        sub(/^.*[^[:alnum:]_]/, "", name)
+        depth = 1
+        arg = ""
+        done = 0
+        for (i = 1; i <= length(t); i++) {
+            c = substr(t, i, 1)
+            if (c == "<") depth++
+            else if (c == ">" && --depth == 0) break
+            else if (c == "," && depth == 1) done = 1
+            if (!done) arg = arg c
+        }
+        rest = substr(t, i + 1)
+        # The trait itself (std::add_pointer<T>) is no handle; its member type is.
+        if (name !~ /_t$/ && name ~ /^add_/) {
+            if (!match(rest, /^[ \t]*::[ \t]*type/) || substr(rest, RLENGTH + 1, 1) ~ /[[:alnum:]_]/) {
+                out = out pre m
+                continue
+            }
+            rest = substr(rest, RLENGTH + 1)
+        }
+        pre = dropword(pre, "typename")
+        bound = dropword(pre, "const") != pre
+        pre = dropword(pre, "const")
+        if (name ~ /lvalue_reference/) out = out pre " " handles(arg) " &"
+        else out = out pre " " handles(arg) " *" (bound ? " const" : "")
+        t = rest
+    }
+    return out t
+}
+
+# The text without the word it ends with, when that is the word given.
+function dropword(s, w) {
+    if (match(s, /[[:alnum:]_]+[ \t]*$/) && substr(s, RSTART, length(w)) == w &&
+        substr(s, RSTART + length(w)) ~ /^[ \t]*$/)
+        return substr(s, 1, RSTART - 1)
+    return s
 }
 
 function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, whole, type, base, t) {
@@ -103,7 +162,7 @@ function flush(    text, n, head, rest, i, c, depth, after, parts, k, w, nw, who
     }
 }
 
-# The kind of variable v, by its type with the aliases written out.
+# The kind of variable v, by its type with the aliases and the handles written out.
 function kind(v,    t, full) {
     t = expand(varbare[v])
     full = expand(varfull[v])
@@ -111,7 +170,7 @@ function kind(v,    t, full) {
         if (!isconst(substr(t, 1, match(t, /&+[ \t]*$/) - 1)) || reaches(full, made)) return "writableview"
         return "view"
     }
-    if (isconst(t) && towritable(t) || reaches(full, made)) return "writableview"
+    if (isconst(t) && towritable(full) || reaches(full, made)) return "writableview"
     return isconst(t) ? "constant" : "record"
 }
 
