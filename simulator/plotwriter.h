@@ -45,7 +45,7 @@ using PlotStream = std::unique_ptr<std::FILE, PlotClose>;
 // stays held while a program of the run may still write it.
 struct PlotWriter {
     std::string FILE;  // actual name of the plot file ("*" replaced)
-    PlotStream out;    // written through a descriptor of the held file, never opened by name again
+    PlotStream out;    // through the plot file's hold (a device: opened by name)
     std::array<FileHold, figurefiles> holds;
 };
 inline PlotWriter plotwriter;
