@@ -1045,6 +1045,11 @@ TEST(Program, FilesThatCannotBeReadOrWrittenEndTheRunFirst) {
         // taken, and refused for it.
         {"mkdir sub && sed -i \"1i PLOTFILE = 'sub/r*.grf'\" q.par && chmod 555 .",
          "PDF file r1.pdf cannot be written."},
+        // A "*" name whose plot file's directory may not be written is refused for that, at the
+        // first number whose files are all free.
+        {"mkdir ro && chmod 555 ro && echo thesis > r1.pdf && "
+         "sed -i \"1i PLOTFILE = 'ro/r*.grf'\" q.par",
+         "Cannot open plotfile \"ro/r2.grf\"."},
     };
     for (const auto& [setup, message] : cases) {
         ScratchDir dir;
