@@ -107,16 +107,19 @@ static FigureNames numberedfigure(std::string_view plotfile, std::size_t star, l
     return names;
 }
 
+// True when one of the files of the figure named (blank names aside) is there.
+static bool anynamed(const FigureNames& names) {
+    return std::ranges::any_of(names, [](const auto& n) { return !n.empty() && named(n); });
+}
+
 // The plot-file name for a "*" in plotfile: the smallest number whose files of the figure all
 // name no file yet.
 static std::string freename(std::string_view plotfile) {
     auto star = plotfile.find('*');
     if (star == std::string_view::npos) return std::string(plotfile);
-    for (long long k = 1;; ++k) {
-        const auto names = numberedfigure(plotfile, star, k);
-        if (std::ranges::none_of(names, [](const auto& n) { return !n.empty() && named(n); }))
+    for (long long k = 1;; ++k)
+        if (const auto names = numberedfigure(plotfile, star, k); !anynamed(names))
             return names[plotfigure];
-    }
 }
 
 constexpr std::size_t plotlinelen = 1000;    // longest line the plot program reads whole
@@ -442,8 +445,7 @@ static bool heldunder(const std::string& name) {
 // ends the claim with the files claimed so far: the number is taken, and the checks say why.
 static bool claimfigure(const FigureNames& names) {
     auto& holds = plotwriter.holds;
-    if (std::ranges::any_of(names, [](const auto& n) { return !n.empty() && named(n); }))
-        return false;
+    if (anynamed(names)) return false;
     for (int which = plotfigure; which < figurefiles; ++which) {
         const std::string& name = names[which];
         if (name.empty() || heldunder(name)) continue;
@@ -1112,8 +1114,7 @@ static std::string ps2pdfoutput(std::string_view pdffile) {
 // Ends the program before the command named runs when a file of the figure that the run holds is
 // no longer under its name: another file (a FIFO, whose open would wait) has taken its place
 // during the run, and the command would read or write that one.
-static void needfigureunder(std::string_view command) {
-    const auto names = figurenames(plotwriter.FILE);
+static void needfigureunder(const FigureNames& names, std::string_view command) {
     for (int which = plotfigure; which < figurefiles; ++which) {
         const int fd = plotwriter.holds[which].fd;
         if (fd >= 0 && !undername(names[which], fd))
@@ -1129,11 +1130,12 @@ void plotcommands() {
     const std::string plotix = programs.plotix + " " + shellquote(files.plotarg);
     const std::string ps2pdf = programs.ps2pdf + " " + shellquote(ps2pdfinput(files.psfile)) + " " +
                                shellquote(ps2pdfoutput(files.pdffile));
+    const FigureNames names = figurenames(plotwriter.FILE);
     passholds();
-    needfigureunder("plotix");
+    needfigureunder(names, "plotix");
     if (auto failure = runcommand(plotix); !failure.empty())
         fatmsg("Command " + plotix + " " + failure + ".");
-    needfigureunder("ps2pdf");
+    needfigureunder(names, "ps2pdf");
     // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was. The
     // figure's files stay held until then, so that no other run writes the same figure meanwhile.
     auto before = filemark(files.pdffile);

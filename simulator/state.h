@@ -113,10 +113,10 @@ inline int stagesteps() {
 
 // Puts every record of the simulator back to its start: the run state and the particles, the
 // records of the reader and the text it read, the random generators, the walls, the report, the
-// plot writer and what it runs before a lock, what the main routine runs after the check, the
-// console and the memory the run can have, read again where the machine's account is. Tests and
-// benchmarks reset through this alone, and so does the program after it has checked the
-// parameter file.
+// plot writer and what it runs before a lock and before an open, what the main routine runs after
+// the check, the console and the memory the run can have, read again where the machine's account
+// is. Tests and benchmarks reset through this alone, and so does the program after it has checked
+// the parameter file.
 void resetsimulator();
 
 }  // namespace sim
