@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <optional>
+#include <utility>
 
 #include "simulator/console.h"
 #include "simulator/format.h"
@@ -147,7 +147,8 @@ static bool wouldbesame(std::string_view a, std::string_view b) {
 }
 
 // Refuses a plot file that would replace the parameter file, directly or through the files that
-// the commands run at the end write, and one that those commands would write over.
+// the commands run at the end write, one that those commands would write over, and a PostScript
+// file that ps2pdf would write over as it reads it.
 static void guardfiles(const std::string& file, std::string_view infile) {
     auto overwritten = [&](const std::string& written) {
         fatmsg("Parameter file " + std::string(infile) + " would be overwritten by " + written +
@@ -161,6 +162,8 @@ static void guardfiles(const std::string& file, std::string_view infile) {
         if (wouldbesame(written, file))
             fatmsg("Plot file " + file + " would be overwritten by " + written + ".");
     }
+    if (!ends.pdffile.empty() && wouldbesame(ends.pdffile, ends.psfile))
+        fatmsg("PostScript file " + ends.psfile + " would be overwritten by " + ends.pdffile + ".");
 }
 
 // Ends the program when plotix would read another file under the plot file's name: the run
@@ -182,35 +185,45 @@ static void guardname(const std::string& file) {
     fatmsg("plotix not run: the plot file's name holds the control character " + code + ".");
 }
 
-constexpr std::string_view plothead = "# Plot file for ideal gas simulation";  // its first line
+// The files of the figure as the messages name them, how a file of each kind begins when it is the
+// run's own (the plot file vapron writes, PostScript that plotix replaces, a PDF file) and what one
+// that does not is said not to be.
+struct FigureKind {
+    std::string_view name, head, notown;
+};
+constexpr std::string_view plotheadline = "# Plot file for ideal gas simulation\n";
+constexpr std::string_view plothead = plotheadline.substr(0, plotheadline.size() - 1);
 constexpr std::string_view pdfhead = "%PDF";  // how every PDF file begins
+constexpr FigureKind figurekinds[figurefiles] = {
+    {"Plot file", plotheadline, "a plot file of vapron"},
+    {"PostScript file", "%!", "a PostScript file"},
+    {"PDF file", pdfhead, "a PDF file"},
+};
 
-// Whose an existing file is, as its start shows it.
-enum class Owner { ours, others, unreadable };
+// Whose a file at a name of the figure is, as its kind and its start show it.
+enum class Owner { ours, others, unreadable, device };
 
-// Whose the file at the name is: the run's own when none is there, when it is a device (which is
-// written to, not replaced), when it is empty (a run stopped before its first line; there is
-// nothing to lose) or when it is a regular file that begins with head; unreadable when a regular
-// file cannot be read. Anything else is someone else's: another file, a directory, a FIFO (whose
-// reader would be waited for). Only a regular file is opened, and without waiting: the file
-// opened is looked at again, since another (a FIFO) may have taken the name in between.
-static Owner owner(const std::string& name, std::string_view head) {
+// Whose a file of the status is by its kind alone: a regular file may be the run's own, a device
+// and anything else (a directory, a FIFO, whose reader would be waited for) are not.
+static Owner filekind(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return Owner::ours;
+    return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? Owner::device : Owner::others;
+}
+
+// Whose the file open on fd is, of the kind that begins with head: the run's own when it is a
+// regular file that is empty (a run stopped before its first line; there is nothing to lose) or
+// begins with head, unreadable when it cannot be read. The first bytes are read where they lie,
+// the descriptor's offset left as it was.
+static Owner judgeopen(int fd, std::string_view head) {
     struct stat st {};
-    // A name that leads to no file is the run's to make; the checks of the writes say why one
-    // cannot be made.
-    if (::stat(name.c_str(), &st) != 0) return Owner::ours;
-    if (S_ISCHR(st.st_mode)) return Owner::ours;
-    if (!S_ISREG(st.st_mode)) return Owner::others;
-    if (beforeopen) beforeopen(name);
-    const FileHold file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), {});
-    if (file.fd < 0) return errno == ENOENT ? Owner::ours : Owner::unreadable;
-    if (::fstat(file.fd, &st) != 0) return Owner::unreadable;
-    if (!S_ISREG(st.st_mode)) return Owner::others;
+    if (::fstat(fd, &st) != 0) return Owner::unreadable;
+    if (filekind(st) != Owner::ours) return filekind(st);
     if (st.st_size == 0) return Owner::ours;
     std::string start(head.size(), '\0');
     std::size_t got = 0;
     while (got < start.size()) {
-        const ssize_t n = ::read(file.fd, start.data() + got, start.size() - got);
+        const ssize_t n =
+            ::pread(fd, start.data() + got, start.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Owner::unreadable;
         if (n == 0) break;
@@ -219,61 +232,117 @@ static Owner owner(const std::string& name, std::string_view head) {
     return got == start.size() && start == head ? Owner::ours : Owner::others;
 }
 
-// Ends the program when the file at the name, the file of the kind named, is not the run's own.
-static void needowner(const std::string& name, std::string_view head, std::string_view kind,
-                      std::string_view notown) {
-    const Owner who = owner(name, head);
-    if (who == Owner::unreadable)
-        fatmsg(std::string(kind) + " " + name + " exists and cannot be read.");
-    if (who == Owner::others)
-        fatmsg(std::string(kind) + " " + name + " exists and is not " + std::string(notown) + ".");
+// Whose the file at the name is, by its status alone when it is no regular file, which is never
+// opened: the run's own when none is there (the checks of the writes say why one cannot be made);
+// a device; someone else's (a directory, a FIFO, whose reader would be waited for). A regular
+// file is opened without waiting and judged by judgeopen: the file opened is looked at again,
+// since another (a FIFO) may have taken the name in between.
+static Owner owner(const std::string& name, std::string_view head) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return Owner::ours;
+    if (filekind(st) != Owner::ours) return filekind(st);
+    if (beforeopen) beforeopen(name);
+    const FileHold file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), {});
+    if (file.fd < 0) return errno == ENOENT ? Owner::ours : Owner::unreadable;
+    return judgeopen(file.fd, head);
+}
+
+// Ends the program when who, what was found at the name of the file of the figure which, is not
+// the run's own: the file is not the run's to replace.
+static void needours(FigureFile which, const std::string& name, Owner who) {
+    const FigureKind& kind = figurekinds[which];
+    const std::string file = std::string(kind.name) + " " + name;
+    if (who == Owner::unreadable) fatmsg(file + " exists and cannot be read.");
+    if (who == Owner::device) fatmsg(file + " is a device, not a regular file.");
+    if (who == Owner::others) fatmsg(file + " exists and is not " + std::string(kind.notown) + ".");
+}
+
+// True when the run holds the file already, under another of its names (a link).
+static bool heldalready(const struct stat& file) {
+    for (const auto& hold : plotwriter.holds) {
+        struct stat held {};
+        if (hold.fd >= 0 && ::fstat(hold.fd, &held) == 0 && held.st_dev == file.st_dev &&
+            held.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// True when the name leads to a file that the run holds already: the hold judged it.
+static bool heldunder(const std::string& name) {
+    struct stat there {};
+    return ::stat(name.c_str(), &there) == 0 && heldalready(there);
+}
+
+// Ends the program when the file at the name, the file of the figure which, is not the run's own,
+// unless the run holds it (and so has judged it).
+static void needowner(FigureFile which, const std::string& name) {
+    if (!heldunder(name)) needours(which, name, owner(name, figurekinds[which].head));
 }
 
 // Refuses, before the run, an existing plot file that vapron did not write (its first line is
-// not vapron's) and an existing PDF file of the end commands that is no PDF file: the run
-// replaces only its own files.
+// not vapron's) and an existing PDF file of the end commands that is no PDF file, a device as
+// either: the run replaces only its own files, and only regular files.
 static void guardowners(const std::string& file) {
-    needowner(file, std::string(plothead) + '\n', "Plot file", "a plot file of vapron");
+    needowner(plotfigure, file);
     auto pdf = endfiles(file).pdffile;
-    if (!pdf.empty()) needowner(pdf, pdfhead, "PDF file", "a PDF file");
+    if (!pdf.empty()) needowner(pdffigure, pdf);
 }
 
-// True when a file can be written under the name: an existing one that opens for writing, or a
-// new one whose directory (where a symbolic link of the name points) lets it be made.
+// Where the name leads through the symbolic links it is: the name of the file that a write under
+// it makes. Blank when the links cannot be followed (one cannot be read, or they go round).
+static std::string linktarget(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = name;
+    for (int links = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++links) {
+        fs::path to = fs::read_symlink(target, ec);
+        if (ec || links == 40) return {};
+        target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    return target.string();
+}
+
+// True when a file can be written under the name: one that the run holds, an existing one that
+// opens for writing, or a new one whose directory (where a symbolic link of the name points) lets
+// it be made.
 static bool writable(const std::string& name) {
     namespace fs = std::filesystem;
+    if (heldunder(name)) return true;
+    if (beforeopen) beforeopen(name);
     const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return true;
     }
     if (errno != ENOENT) return false;
-    std::error_code ec;
-    fs::path target = name;
-    for (int links = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++links) {
-        fs::path to = fs::read_symlink(target, ec);
-        if (ec || links == 40) return false;
-        target = to.is_absolute() ? to : target.parent_path() / to;
-    }
-    fs::path dir = target.parent_path();
+    const std::string target = linktarget(name);
+    if (target.empty()) return false;
+    fs::path dir = fs::path(target).parent_path();
     if (dir.empty()) dir = ".";
+    std::error_code ec;
     return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-constexpr std::string_view pshead = "%!";  // how a file that plotix replaces begins
+// Ends the program: the file of the figure which cannot be written (made or opened for writing)
+// under the name.
+[[noreturn]] static void cannotwrite(FigureFile which, const std::string& name) {
+    if (which == plotfigure) fatmsg("Cannot open plotfile \"" + name + "\".");
+    fatmsg(std::string(figurekinds[which].name) + " " + name + " cannot be written.");
+}
 
 // Refuses, before the run, a plot file that cannot be opened for writing, a PostScript file
 // that plotix would not write (one there that it does not take for PostScript: not beginning
-// with "%!", not readable; a directory, a FIFO it would wait on) and a PostScript or PDF file
-// that cannot be written: the end commands would fail on them after the run had replaced the
+// with "%!", not readable; a directory, a FIFO it would wait on, a device) and a PostScript or PDF
+// file that cannot be written: the end commands would fail on them after the run had replaced the
 // plot file.
 static void guardendfiles(const std::string& file) {
-    if (!writable(file)) fatmsg("Cannot open plotfile \"" + file + "\".");
+    if (!writable(file)) cannotwrite(plotfigure, file);
     const auto ends = endfiles(file);
     if (ends.plotarg.empty()) return;
-    needowner(ends.psfile, pshead, "PostScript file", "a PostScript file");
-    if (!writable(ends.psfile)) fatmsg("PostScript file " + ends.psfile + " cannot be written.");
-    if (!writable(ends.pdffile)) fatmsg("PDF file " + ends.pdffile + " cannot be written.");
+    needowner(psfigure, ends.psfile);
+    if (!writable(ends.psfile)) cannotwrite(psfigure, ends.psfile);
+    if (!writable(ends.pdffile)) cannotwrite(pdffigure, ends.pdffile);
 }
 
 // Lets the hold go: removes the file the run made to hold it when it is still empty and still
@@ -302,24 +371,17 @@ FileHold& FileHold::operator=(FileHold&& other) noexcept {
 
 FileHold::~FileHold() { letgo(*this); }
 
-// True when the run holds the file already, under another of its names (a link).
-static bool heldalready(const struct stat& file) {
-    for (const auto& hold : plotwriter.holds) {
-        struct stat held {};
-        if (hold.fd >= 0 && ::fstat(hold.fd, &held) == 0 && held.st_dev == file.st_dev &&
-            held.st_ino == file.st_ino)
-            return true;
-    }
-    return false;
-}
+// A hold opens its file for reading too: the run reads the first bytes of a file it did not make
+// through the hold, and ps2pdf reads the PostScript file through it. Opened so, a FIFO does not
+// wait for its other end either.
+constexpr int holdflags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-constexpr int holdflags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-// What came of taking the hold of a file of the figure opened by its name.
+// What came of taking the hold of a regular file of the figure opened by its name.
 enum class Taken {
-    held,     // the run holds the file, or needs no hold on it
+    held,     // the run holds the file
     refused,  // another run holds it
     moved,    // the name no longer leads to the file: it was removed or replaced after the open
+    twice,    // the run holds the file already, under another name of the figure
 };
 
 // True when the name leads to the file open on fd, through its symbolic links as the open went.
@@ -330,16 +392,17 @@ static bool undername(const std::string& name, int fd) {
            there.st_dev == opened.st_dev && there.st_ino == opened.st_ino;
 }
 
-// Takes the lock of the file open on held, opened by the name, for the hold of a file of the
-// figure, when it is a regular file that the run does not hold already. A run lets a file go by
-// removing it (when it made it and left it empty) before it gives up the lock, so a lock taken in
-// between is on a file that no name leads to: the name is looked at again once the lock is taken,
-// and a file no longer under it is let go, as one that another run holds is. A file that this run
-// made is then not its own to remove.
+// Takes the lock of the regular file open on held, opened by the name, for the hold of a file of
+// the figure. A run lets a file go by removing it (when it made it and left it empty) before it
+// gives up the lock, so a lock taken in between is on a file that no name leads to: the name is
+// looked at again once the lock is taken, and a file no longer under it is let go, as one that
+// another run holds is. A file that this run made is then not its own to remove.
 static Taken takehold(FileHold& hold, FileHold held, const std::string& name) {
     struct stat st {};
-    if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || !S_ISREG(st.st_mode) || heldalready(st))
-        return Taken::held;
+    if (::fstat(held.fd, &st) == 0 && heldalready(st)) {
+        held.made.clear();
+        return Taken::twice;
+    }
     if (beforelock) beforelock(name);
     const bool taken = ::flock(held.fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
     if (!taken || !undername(name, held.fd)) {
@@ -349,9 +412,6 @@ static Taken takehold(FileHold& hold, FileHold held, const std::string& name) {
     hold = std::move(held);
     return Taken::held;
 }
-
-// The files of the figure as the messages name them.
-constexpr std::string_view figurekinds[figurefiles] = {"Plot file", "PostScript file", "PDF file"};
 
 constexpr int holdtries = 10;  // opens of a name whose file is taken away each time before its lock
 
@@ -395,30 +455,68 @@ struct PlotNames {
     const std::string& file;
 };
 
-// Holds a file of the figure under the name, when it is a regular file, by an advisory lock that
-// the run keeps from before it cuts or replaces any file of the figure until ps2pdf has returned;
-// a file that another run holds ends this run before it writes anything, with the kind of file
-// in the message and what keeps runs apart on it. An existing file is opened as it is (a FIFO not
-// waited for); with create a missing one is made, empty. A file removed or replaced under the name
-// before its lock is taken is opened again by the name (a file removed is then missing), and a
-// name whose file is taken away at every open ends the run as one that another run holds. A device
-// is not held, so that runs may share one; a file that cannot be opened is left to the check or
-// the open that writes it, which says why.
+// True when a file is at the name, the file of the figure which. Ends the program when it is no
+// regular file (a device, a directory, a FIFO), which is not opened.
+static bool regularthere(FigureFile which, const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return errno != ENOENT;
+    needours(which, name, filekind(st));
+    return true;
+}
+
+// Holds a file of the figure under the name by an advisory lock that the run keeps from before it
+// cuts or replaces any file of the figure until ps2pdf has returned; a file that another run holds
+// ends this run before it writes anything, with the kind of file in the message and what keeps
+// runs apart on it. With create a missing file is made, empty: the one file the run may remove. A
+// file there (also one that another has put at the name after the checks, which the making finds)
+// is opened as it is, without waiting, and held only when it is a regular file that is the run's
+// own by its first bytes: anything else ends the program, as the checks would have. A file removed
+// or replaced under the name before its lock is taken is opened again by the name (a file removed
+// is then missing), and a name whose file is taken away at every open ends the run as one that
+// another run holds. Without create, a file that is missing or cannot be opened is left to the
+// checks, which say why; with create, every name ends up held or the run ends.
 static void holdfile(FigureFile which, const std::string& name, const PlotNames& plot,
                      bool create) {
     auto& hold = plotwriter.holds[which];
     if (hold.fd >= 0 || name.empty()) return;
     for (int tries = 0; tries < holdtries; ++tries) {
         FileHold held;
-        if (create) held = FileHold(::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666), name);
-        if (held.fd < 0)
-            held = FileHold(::open(name.c_str(), holdflags | (create ? O_CREAT : 0), 0666), {});
+        if (create) {
+            // Made where a symbolic link of the name leads, which the making does not follow.
+            const std::string target = linktarget(name);
+            if (target.empty()) cannotwrite(which, name);
+            if (beforeopen) beforeopen(name);
+            held = FileHold(::open(target.c_str(), holdflags | O_CREAT | O_EXCL, 0666), target);
+            if (held.fd < 0 && errno != EEXIST) cannotwrite(which, name);
+        }
+        if (held.fd < 0) {
+            if (!regularthere(which, name)) {
+                if (create) continue;
+                return;
+            }
+            if (beforeopen) beforeopen(name);
+            held = FileHold(::open(name.c_str(), holdflags), {});
+            if (held.fd < 0 && errno == ENOENT && create) continue;
+            if (held.fd < 0 && errno == EISDIR) needours(which, name, Owner::others);
+            if (held.fd < 0 && !create) return;
+            if (held.fd < 0) cannotwrite(which, name);
+            // Judged before the lock by its kind alone: a FIFO or a device is no file to lock.
+            struct stat st {};
+            if (::fstat(held.fd, &st) == 0) needours(which, name, filekind(st));
+        }
+        const bool made = !held.made.empty();
         const Taken taken = takehold(hold, std::move(held), name);
-        if (taken == Taken::held) return;
+        if (taken == Taken::twice)
+            fatmsg(std::string(figurekinds[which].name) + " " + name +
+                   " was replaced while this run checked it.");
+        if (taken == Taken::held) {
+            if (!made) needours(which, name, judgeopen(hold.fd, figurekinds[which].head));
+            return;
+        }
         if (taken == Taken::refused) break;
     }
-    fatmsg(std::string(figurekinds[which]) + " " + name + " is being written by another run. " +
-           clashadvice(which, plot.given, plot.file));
+    fatmsg(std::string(figurekinds[which].name) + " " + name +
+           " is being written by another run. " + clashadvice(which, plot.given, plot.file));
 }
 
 // Holds the files of the figure of the plot file: the plot file, the PostScript file and the
@@ -427,13 +525,6 @@ static void holdfigure(const PlotNames& plot, bool create) {
     const auto names = figurenames(plot.file);
     for (int which = plotfigure; which < figurefiles; ++which)
         holdfile(static_cast<FigureFile>(which), names[which], plot, create);
-}
-
-// True when the name leads to a file that the run holds already (the plot file of a "*.ps" is its
-// PostScript file too).
-static bool heldunder(const std::string& name) {
-    struct stat there {};
-    return ::stat(name.c_str(), &there) == 0 && heldalready(there);
 }
 
 // Claims the files of the figure named (blank names aside) for a number of a "*": makes each
@@ -449,9 +540,10 @@ static bool claimfigure(const FigureNames& names) {
     for (int which = plotfigure; which < figurefiles; ++which) {
         const std::string& name = names[which];
         if (name.empty() || heldunder(name)) continue;
+        if (beforeopen) beforeopen(name);
         const int fd = ::open(name.c_str(), holdflags | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno != EEXIST) {
-            if (which == plotfigure) fatmsg("Cannot open plotfile \"" + name + "\".");
+            if (which == plotfigure) cannotwrite(plotfigure, name);
             return true;
         }
         if (fd < 0 || takehold(holds[which], FileHold(fd, name), name) != Taken::held) {
@@ -475,35 +567,28 @@ static std::string claimname(std::string_view plotfile) {
             return names[plotfigure];
 }
 
-// The stream of the plot file, cut to nothing, when the name still leads to the file that the
-// checks judged: through the descriptor that holds it, for a regular file, never opened by the
-// name again; a device (which is not held) opened by its name without waiting. Ends the program
-// before anything is cut when another file has taken the name (a FIFO, whose open would wait).
-static PlotStream cutplotfile(const std::string& name) {
-    const FileHold& hold = plotwriter.holds[plotfigure];
-    if (beforeopen) beforeopen(name);
-    int fd = -1;
-    if (hold.fd >= 0) {
-        if (!undername(name, hold.fd))
-            fatmsg("Plot file " + name + " was replaced while this run checked it.");
-        fd = ::fcntl(hold.fd, F_DUPFD_CLOEXEC, 0);
-        if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    } else {
-        fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) ||
-                        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
-            ::close(fd);
-            fd = -1;
-        }
+// The stream of the plot file, cut to nothing through the descriptor that holds it, never opened
+// by the name again, when each name of the figure still leads to the file that the run holds and
+// judged under it. Ends the program before anything is cut when another file has taken one of the
+// names (a FIFO, whose open would wait; a file of someone else's): the files of the run before
+// stay as they were.
+static PlotStream cutplotfile(const FigureNames& names) {
+    if (beforeopen) beforeopen(names[plotfigure]);
+    for (int which = plotfigure; which < figurefiles; ++which) {
+        const int held = plotwriter.holds[which].fd;
+        if (held < 0 || !undername(names[which], held))
+            fatmsg(std::string(figurekinds[which].name) + " " + names[which] +
+                   " was replaced while this run checked it.");
+    }
+    int fd = ::fcntl(plotwriter.holds[plotfigure].fd, F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        fd = -1;
     }
     std::FILE* const file = fd < 0 ? nullptr : ::fdopen(fd, "w");
     if (!file) {
         if (fd >= 0) ::close(fd);
-        fatmsg("Cannot open plotfile \"" + name + "\".");
+        cannotwrite(plotfigure, names[plotfigure]);
     }
     return PlotStream(file);
 }
@@ -525,7 +610,7 @@ void plotopen(std::string_view plotfile, std::string_view infile, std::string_vi
     guardowners(pw.FILE);
     guardendfiles(pw.FILE);
     holdfigure(names, true);
-    pw.out = cutplotfile(pw.FILE);
+    pw.out = cutplotfile(figurenames(pw.FILE));
     plotline(plothead);
     plotline("# " + std::string(trimright(title)));
     // A run stopped early leaves a plot file that the next run knows as its own.
@@ -1065,20 +1150,25 @@ static std::string runcommand(const std::string& command) {
     return {};
 }
 
-// What tells whether a file changed: its size and time of change; none when it does not exist.
-struct FileMark {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
-    bool operator==(const FileMark&) const = default;
-};
-
-static std::optional<FileMark> filemark(const std::string& name) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(name, ec);
-    if (ec) return std::nullopt;
-    auto time = std::filesystem::last_write_time(name, ec);
-    if (ec) return std::nullopt;
-    return FileMark{size, time};
+// Runs one command line through the shell as runcommand does, with the descriptors in and out as
+// its standard input and output; this program's own are put back after it. The two are moved
+// there through copies above the standard three, so that neither takes the place of the other.
+static std::string runcommandon(const std::string& command, int in, int out) {
+    if (std::fflush(stdout) != 0) fatmsg("Cannot write standard output.");
+    const int savedin = ::fcntl(0, F_DUPFD_CLOEXEC, 3), savedout = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
+    const int inpart = ::fcntl(in, F_DUPFD_CLOEXEC, 3), outpart = ::fcntl(out, F_DUPFD_CLOEXEC, 3);
+    const bool wired =
+        inpart >= 0 && outpart >= 0 && ::dup2(inpart, 0) == 0 && ::dup2(outpart, 1) == 1;
+    const std::string failure = wired ? runcommand(command) : "could not be given its files";
+    for (const auto& [saved, fd] : {std::pair{savedin, 0}, std::pair{savedout, 1}}) {
+        if (saved >= 0)
+            ::dup2(saved, fd);
+        else
+            ::close(fd);
+    }
+    for (int copy : {savedin, savedout, inpart, outpart})
+        if (copy >= 0) ::close(copy);
+    return failure;
 }
 
 // Lets the end commands inherit the descriptors that hold the figure's files: the files stay
@@ -1088,39 +1178,38 @@ static void passholds() {
         if (hold.fd >= 0) ::fcntl(hold.fd, F_SETFD, 0);
 }
 
-// The PostScript file as ps2pdf is given it: by its absolute name. Ghostscript looks a relative
-// name up (with "./" before it too) in its own library directories before the working directory,
-// and would take a file of its own of the same name (lines.ps, align.ps, ...) for the figure.
-static std::string ps2pdfinput(std::string_view psfile) {
-    while (psfile.starts_with("./")) psfile.remove_prefix(2);
-    std::error_code ec;
-    const auto name = std::filesystem::absolute(std::filesystem::path(psfile), ec);
-    if (ec) fatmsg("ps2pdf not run: the working directory cannot be told.");
-    return name.string();
-}
-
-// The PDF file as ps2pdf is given it: in the working directory, "./" before it, so that Ghostscript
-// takes it for no device (as "%pipe%..."), and each "%" doubled, which Ghostscript would take for
-// the start of a page number's form ("%d": a file for each page).
-static std::string ps2pdfoutput(std::string_view pdffile) {
-    std::string name = "./";
-    for (char c : pdffile) {
-        if (c == '%') name += '%';
-        name += c;
-    }
-    return name;
-}
-
-// Ends the program before the command named runs when a file of the figure that the run holds is
-// no longer under its name: another file (a FIFO, whose open would wait) has taken its place
-// during the run, and the command would read or write that one.
-static void needfigureunder(const FigureNames& names, std::string_view command) {
+// Ends the program when a file of the figure that the run holds is no longer under its name:
+// another file has taken its place (a FIFO, whose open would wait; a file of someone else's),
+// when, as what says, the command that reads or writes it would run, or has run.
+static void needfigureunder(const FigureNames& names, std::string_view when) {
     for (int which = plotfigure; which < figurefiles; ++which) {
         const int fd = plotwriter.holds[which].fd;
-        if (fd >= 0 && !undername(names[which], fd))
-            fatmsg(std::string(figurekinds[which]) + " " + names[which] +
-                   " was replaced during the run: " + std::string(command) + " not run.");
+        if (fd < 0 || !undername(names[which], fd))
+            fatmsg(std::string(figurekinds[which].name) + " " + names[which] + " was replaced " +
+                   std::string(when) + ".");
     }
+}
+
+// The PDF file of the run made empty for ps2pdf, which writes the figure into it from its start.
+static void emptypdf(const std::string& pdffile) {
+    const int fd = plotwriter.holds[pdffigure].fd;
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) cannotwrite(pdffigure, pdffile);
+}
+
+// Removes what a ps2pdf that made no figure left in the PDF file: the file the run holds, only
+// while its name still leads to it. Returns what became of it, for the message.
+static std::string removepdf(const std::string& pdffile) {
+    if (!undername(pdffile, plotwriter.holds[pdffigure].fd))
+        return "; PDF file " + pdffile + " was replaced while it ran";
+    if (::unlink(pdffile.c_str()) != 0)
+        return "; the unfinished " + pdffile + " could not be removed";
+    return "; the unfinished " + pdffile + " was removed";
+}
+
+// True when the file open on fd is a PDF file: not empty, and it begins as one does.
+static bool pdfwritten(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_size > 0 && judgeopen(fd, pdfhead) == Owner::ours;
 }
 
 void plotcommands() {
@@ -1128,30 +1217,32 @@ void plotcommands() {
     needplotixname(files);
     const auto programs = endprograms();
     const std::string plotix = programs.plotix + " " + shellquote(files.plotarg);
-    const std::string ps2pdf = programs.ps2pdf + " " + shellquote(ps2pdfinput(files.psfile)) + " " +
-                               shellquote(ps2pdfoutput(files.pdffile));
+    // ps2pdf is given no name: it reads the PostScript file and writes the PDF file that the run
+    // holds, as its standard input and output, so that Ghostscript opens no file of the figure by
+    // a name, which it would look up in its own library or take for a device or a page's form.
+    // The messages show the command with the names it stands for.
+    const std::string ps2pdf = programs.ps2pdf + " - -";
+    const std::string ps2pdfshown =
+        programs.ps2pdf + " - - < " + shellquote(files.psfile) + " > " + shellquote(files.pdffile);
     const FigureNames names = figurenames(plotwriter.FILE);
     passholds();
-    needfigureunder(names, "plotix");
+    needfigureunder(names, "during the run: plotix not run");
     if (auto failure = runcommand(plotix); !failure.empty())
         fatmsg("Command " + plotix + " " + failure + ".");
-    needfigureunder(names, "ps2pdf");
-    // A PDF that a failed ps2pdf leaves is no figure; one it did not touch stays as it was. The
-    // figure's files stay held until then, so that no other run writes the same figure meanwhile.
-    auto before = filemark(files.pdffile);
-    auto failure = runcommand(ps2pdf);
-    if (failure.empty()) {
-        plotwriter.holds = {};
-        return;
-    }
-    if (auto after = filemark(files.pdffile); after && after != before) {
-        std::error_code ec;
-        if (std::filesystem::remove(files.pdffile, ec))
-            failure += "; the unfinished " + files.pdffile + " was removed";
-        else
-            failure += "; the unfinished " + files.pdffile + " could not be removed";
-    }
-    fatmsg("Command " + ps2pdf + " " + failure + ".");
+    needfigureunder(names, "during the run: ps2pdf not run");
+    // The figure's files stay held until ps2pdf has returned, so that no other run writes the
+    // same figure meanwhile.
+    emptypdf(files.pdffile);
+    if (::lseek(plotwriter.holds[psfigure].fd, 0, SEEK_SET) != 0)
+        fatmsg("PostScript file " + files.psfile + " cannot be read.");
+    auto failure =
+        runcommandon(ps2pdf, plotwriter.holds[psfigure].fd, plotwriter.holds[pdffigure].fd);
+    if (!failure.empty())
+        fatmsg("Command " + ps2pdfshown + " " + failure + removepdf(files.pdffile) + ".");
+    needfigureunder(names, "while ps2pdf ran: the figure is not under its name");
+    if (!pdfwritten(plotwriter.holds[pdffigure].fd))
+        fatmsg("Command " + ps2pdfshown + " wrote no PDF file" + removepdf(files.pdffile) + ".");
+    plotwriter.holds = {};
 }
 
 }  // namespace sim

@@ -40,12 +40,12 @@ using PlotStream = std::unique_ptr<std::FILE, PlotClose>;
 
 // The plot file being written; it stays open from the first report to the end of the run. The
 // files of the figure (the plot file, the PostScript file and the PDF file of the end commands),
-// where they are regular files, stay held (locked) from before the run cuts or replaces any of
-// them until ps2pdf has made the figure; the end commands inherit the holds, so that a figure
-// stays held while a program of the run may still write it.
+// regular files all, stay held (locked) from before the run cuts or replaces any of them until
+// ps2pdf has made the figure; the end commands inherit the holds, so that a figure stays held
+// while a program of the run may still write it, and ps2pdf reads and writes through them.
 struct PlotWriter {
     std::string FILE;  // actual name of the plot file ("*" replaced)
-    PlotStream out;    // through the plot file's hold (a device: opened by name)
+    PlotStream out;    // through the plot file's hold
     std::array<FileHold, figurefiles> holds;
 };
 inline PlotWriter plotwriter;
@@ -55,9 +55,11 @@ inline PlotWriter plotwriter;
 // what another run may do then: let go of a file it made, and so remove it, or make one anew.
 inline std::function<void(const std::string&)> beforelock;
 
-// Runs between the check of a file of the figure by its name and the open that follows it: the
-// read of an existing file's first lines, and the cut of the plot file; with the name. Empty in a
-// run. Tests point it at a routine that puts another file (a FIFO) in the name's place then.
+// Runs before each open of a file of the figure by its name (the read of an existing file's first
+// bytes, the look whether it can be written, the open or making of its hold) and before the cut of
+// the plot file, with the name: between the check of the name and what follows it. Empty in a run.
+// Tests point it at a routine that puts another file (a FIFO, a file of someone else's) in a
+// name's place then.
 inline std::function<void(const std::string&)> beforeopen;
 
 // A stage as the time panels mark it.
@@ -86,19 +88,20 @@ struct PlotSummary {
 // their own; a file whose name holds no number does not count), holds the files of the figure and
 // opens the plot file with its two header lines, the second holding the run's title. Ends the
 // program, before anything is written, when it or a file the end commands write would be the
-// parameter file infile, when those commands would write over the plot file, when plotix would
-// refuse its name or read another file under it (a control character; no "." after the last "/",
-// more than plotixnamelen characters), when another run holds the plot file, the PostScript file or
-// the PDF file (the message says which part of the plot file's name to make the run's own), when a
-// file of its name is there that is not a plot file of vapron (its first line
-// differs; a directory, a FIFO), when the PostScript file is there and plotix would not replace it
-// (does not begin with "%!"; a directory, a FIFO), when the PDF file of the end commands is there
-// and is no PDF file (does not begin with "%PDF"; a directory, a FIFO), when one of these three
-// files is there and cannot be read, when the PostScript or the PDF file cannot be written, or when
-// the plot file cannot be opened (for a "*", at the first number whose files are all free) or has
-// been replaced since it was judged. No open of a file of the figure waits: a file's first lines
-// are read, and the plot file is cut, through descriptors opened without waiting. An empty file
-// is taken as the run's own. A device is written to as it is, and not held.
+// parameter file infile, when those commands would write over the plot file, or ps2pdf over the
+// PostScript file, when plotix would refuse its name or read another file under it (a control
+// character; no "." after the last "/", more than plotixnamelen characters), when another run
+// holds the plot file, the PostScript file or the PDF file (the message says which part of the
+// plot file's name to make the run's own), when one of these three files is there and is not a
+// regular file (a device, a directory, a FIFO) or not the run's own: a plot file whose first line
+// is not vapron's, a PostScript file that plotix would not replace (does not begin with "%!"), a
+// PDF file that does not begin with "%PDF", one that cannot be read; when the PostScript or the
+// PDF file cannot be written, when the plot file cannot be opened (for a "*", at the first number
+// whose files are all free), or when a file of the figure has been replaced since it was judged.
+// A file that another puts at a name after the checks is judged as one that was there, also when
+// the run would make the file and finds it: every file of the figure ends up held by the run, or
+// the run ends. No open of a file of the figure waits: a file's first bytes are read, and the plot
+// file is cut, through descriptors opened without waiting. An empty file is taken as the run's own.
 void plotopen(std::string_view plotfile, std::string_view infile, std::string_view title);
 
 // Checks the plot file's name before the run as plotopen will, with its messages: ends the program
@@ -151,17 +154,21 @@ std::string ps2pdfprogram(std::string_view path);
 // the system's standard directories of programs when PATH is unset.
 void checkprograms();
 
-// Runs plotix on the plot file and then ps2pdf on the PostScript file plotix writes, each
-// through the shell and waited for, both by their full names; ps2pdf is given the PostScript file
-// by its absolute name and the PDF file by its name in the working directory, as Ghostscript takes
-// it (a "%" doubled), so that it converts no file of its own library. They inherit the holds of the
-// figure's files, which this run lets go once ps2pdf has returned. When plotix cannot take the plot
-// file's name, nothing runs and a fatal message says why: the run made no figure. Neither command
-// runs when a file of the figure that the run holds is no longer under its name (another, such as
-// a FIFO that would make it wait, has taken its place): a fatal message names the file. A command
-// that fails ends the program with a fatal message that names it and its exit status: ps2pdf does
-// not run after a failed plotix, and a PDF file that a failed ps2pdf created or changed is
-// removed. The plot file stays as it is.
+// Runs plotix on the plot file and then ps2pdf, each through the shell and waited for, both by
+// their full names. ps2pdf is given no name ("ps2pdf - -"): it reads the PostScript file that
+// plotix wrote and writes the PDF file, both through the descriptors that hold them, as its
+// standard input and output, so that Ghostscript opens no file of the figure by a name (which it
+// would look up in its own library first, or take for a device, a pipe or a page's form). The end
+// commands inherit the holds of the figure's files, which this run lets go once ps2pdf has
+// returned. When plotix cannot take the plot file's name, nothing runs and a fatal message says
+// why: the run made no figure. Before each command, and after ps2pdf, each file of the figure must
+// still be the one the run holds under its name (another, such as a FIFO that would make a command
+// wait, may have taken its place): otherwise a fatal message names the file. A command that fails
+// ends the program with a fatal message that names it and its exit status: ps2pdf does not run
+// after a failed plotix. A ps2pdf that fails, or ends without a PDF file (one that begins with
+// "%PDF"), ends the program too, and what it left in the PDF file is removed while the name still
+// leads to the file the run holds; no other file is removed. The plot file stays as it is. The
+// program returns only when the figure is under its three names.
 void plotcommands();
 
 // Returns text between double quotes, each " and \ in it preceded by \.

@@ -431,35 +431,107 @@ TEST(PlotFileDeathTest, HoldIsOnTheFileUnderItsName) {
     }
 }
 
-// Puts a FIFO in the place of the file at the name.
-void putfifo(const std::string& name) {
-    if (::mkfifo("fifo", 0600) != 0 || ::rename("fifo", name.c_str()) != 0) std::exit(3);
+// What another puts in the place of a file of the figure: a FIFO, whose open for reading or
+// writing would wait for its other end, or a regular file of its own.
+enum class Put { fifo, foreign };
+
+constexpr std::string_view foreigntext = "notes of someone else\n";  // in a foreign file
+
+// Puts the thing in the place of the file at the name, as another does: by a rename.
+void putin(Put put, const std::string& name) {
+    const bool made = put == Put::fifo ? ::mkfifo("other", 0600) == 0
+                                       : (writefile("other", std::string(foreigntext)), true);
+    if (!made || ::rename("other", name.c_str()) != 0) std::exit(3);
 }
 
-// No open of a file of the figure waits. Another file put in a name's place between the check of
-// the file and its open (here a FIFO, whose open for reading or writing would wait for the other
-// end) is refused, whether it comes before the read of an existing file's first line or before
-// the cut of the plot file, and nothing is cut: the files of the run before stay as they were.
-// Nor do the end commands open one: a FIFO put in the place of a file of the figure during the run,
-// or by plotix, ends the run before the command that would open it. Each row runs under an alarm,
-// which kills a run that waits.
-TEST(PlotFileDeathTest, AFifoPutInAFileOfTheFiguresPlaceIsNotWaitedFor) {
+// The shell commands that put the thing in the place of q.pdf.
+std::string putinshell(Put put) {
+    return put == Put::fifo
+               ? "mkfifo other && mv other q.pdf\n"
+               : "echo '" + std::string(foreigntext.substr(0, foreigntext.size() - 1)) +
+                     "' > other && mv other q.pdf\n";
+}
+
+// A file put in a name of the figure by another is never taken, and no open of it waits. Put
+// between the check of the name and an open of it (the read of an existing file's first bytes,
+// the look whether it can be written, the making or opening of its hold), or in the place of any
+// of the three files before the cut of the plot file, it is refused, and nothing is cut: the files
+// of the run before stay as they were; a file that the making of the figure's file finds there is
+// judged as one that was there at the check. Nor do the end commands open one: put in the place of
+// a file of the figure during the run, or by plotix, it ends the run before the command that would
+// open it; put there while ps2pdf runs (which reads and writes through the run's own descriptors),
+// it ends the run, a failed ps2pdf's too, and is left as it is. The run ends 0 only with a PDF
+// file under the name, and removes what a ps2pdf that made no PDF left in the file it holds. Each
+// row runs under an alarm, which kills a run that waits.
+TEST(PlotFileDeathTest, AnotherFileInAFigureNameIsNeitherTakenNorWaitedFor) {
     struct Case {
-        std::string name;  // in whose place the FIFO comes
-        int open;          // before which open of the name by the run, from 1; 0: during the run
+        std::string at;  // the name whose open comes next
+        int open;        // before which open of at by the run, from 1; 0: during the run
         std::string message;
-        std::string plotix{};  // the stand-in plotix; blank: the FIFO comes before it
+        Put put = Put::fifo;
+        std::string file{};    // in whose place it comes; blank: at
+        bool before = true;    // the files of the run before are there
+        std::string plotix{};  // the stand-ins; blank plotix: the thing comes before it
+        std::string ps2pdf = "echo '%PDF-1.4 of the figure'";
+        bool gone = false;  // q.pdf is removed: what a failed ps2pdf left
     };
-    const Case cases[] = {
+    const auto ps2pdffailed = [](const fs::path& dir, std::string_view why) {
+        return "Command '" + (dir / "bin/ps2pdf").string() + "' - - < 'q.ps' > 'q.pdf' " +
+               std::string(why) + ".";
+    };
+    const std::string pdfreplaced =
+        "PDF file q.pdf was replaced while ps2pdf ran: the figure is not under its name.";
+    const std::vector<Case> cases = {
+        // Before the read of the first bytes of the run before's files, the hold's open.
         {"q.grf", 1, "Plot file q.grf exists and is not a plot file of vapron."},
         {"q.ps", 1, "PostScript file q.ps exists and is not a PostScript file."},
         {"q.pdf", 1, "PDF file q.pdf exists and is not a PDF file."},
+        {"q.grf", 1, "Plot file q.grf exists and is not a plot file of vapron.", Put::foreign},
+        {"q.pdf", 1, "PDF file q.pdf exists and is not a PDF file.", Put::foreign},
+        // Before the cut of the plot file, in the place of each file of the figure.
         {"q.grf", 2, "Plot file q.grf was replaced while this run checked it."},
+        {"q.grf", 2, "PostScript file q.ps was replaced while this run checked it.", Put::fifo,
+         "q.ps"},
+        {"q.grf", 2, "PDF file q.pdf was replaced while this run checked it.", Put::foreign,
+         "q.pdf"},
+        // No file there before: before the look whether one can be written, and before the
+        // making of the hold, which finds the file put there.
+        {"q.grf", 1, "Plot file q.grf exists and is not a plot file of vapron.", Put::foreign, "",
+         false},
+        {"q.grf", 2, "Plot file q.grf exists and is not a plot file of vapron.", Put::foreign, "",
+         false},
+        {"q.grf", 2, "Plot file q.grf exists and is not a plot file of vapron.", Put::fifo, "",
+         false},
+        {"q.ps", 2, "PostScript file q.ps exists and is not a PostScript file.", Put::foreign, "",
+         false},
+        {"q.ps", 2, "PostScript file q.ps exists and is not a PostScript file.", Put::fifo, "",
+         false},
+        {"q.pdf", 1, "PDF file q.pdf exists and is not a PDF file.", Put::foreign, "", false},
+        {"q.pdf", 2, "PDF file q.pdf exists and is not a PDF file.", Put::foreign, "", false},
+        {"q.pdf", 2, "PDF file q.pdf exists and is not a PDF file.", Put::fifo, "", false},
+        // During the run, and by plotix.
         {"q.grf", 0, "Plot file q.grf was replaced during the run: plotix not run."},
         {"q.ps", 0, "PostScript file q.ps was replaced during the run: plotix not run."},
         {"q.pdf", 0, "PDF file q.pdf was replaced during the run: plotix not run."},
-        {"q.pdf", 0, "PDF file q.pdf was replaced during the run: ps2pdf not run.",
-         "mkfifo fifo && mv fifo q.pdf"},
+        {"q.pdf", 0, "PDF file q.pdf was replaced during the run: ps2pdf not run.", Put::fifo, "",
+         true, putinshell(Put::fifo)},
+        {"q.pdf", 0, "PDF file q.pdf was replaced during the run: ps2pdf not run.", Put::foreign,
+         "", true, putinshell(Put::foreign)},
+        // By ps2pdf, which then ends well or fails; and a ps2pdf that writes no PDF.
+        {"q.pdf", 0, pdfreplaced, Put::fifo, "", true, "true",
+         putinshell(Put::fifo) + "echo '%PDF-1.4'"},
+        {"q.pdf", 0, pdfreplaced, Put::foreign, "", true, "true",
+         putinshell(Put::foreign) + "echo '%PDF-1.4'"},
+        {"q.pdf", 0, "<failed>exit status 1; PDF file q.pdf was replaced while it ran", Put::fifo,
+         "", true, "true", putinshell(Put::fifo) + "echo '%PDF-1.4'; exit 1"},
+        {"q.pdf", 0, "<failed>exit status 1; PDF file q.pdf was replaced while it ran",
+         Put::foreign, "", true, "true", putinshell(Put::foreign) + "exit 1"},
+        {.at = "q.pdf",
+         .open = 0,
+         .message = "<wrote>",
+         .plotix = "true",
+         .ps2pdf = "true",
+         .gone = true},
     };
     const std::map<std::string, std::string> before = {
         {"q.grf", "# Plot file for ideal gas simulation\n# The run before\n"},
@@ -468,12 +540,21 @@ TEST(PlotFileDeathTest, AFifoPutInAFileOfTheFiguresPlaceIsNotWaitedFor) {
     for (const auto& c : cases) {
         ScratchDir dir;
         WorkingDir working(dir.path);
-        for (const auto& [file, text] : before) writefile(file, text);
+        const std::string file = c.file.empty() ? c.at : c.file;
+        const std::string what = file + " " + (c.put == Put::fifo ? "FIFO" : "foreign file") +
+                                 " at " + c.at + " " + std::to_string(c.open) + ": " + c.message;
+        if (c.before)
+            for (const auto& [name, text] : before) writefile(name, text);
         fs::create_directory("bin");
         writefile("bin/plotix", "#!/bin/sh\ntouch plotix.ran\n" + c.plotix + "\n");
-        writefile("bin/ps2pdf", "#!/bin/sh\ntouch ps2pdf.ran\n");
+        writefile("bin/ps2pdf", "#!/bin/sh\ntouch ps2pdf.ran\n" + c.ps2pdf + "\n");
         for (const char* program : {"bin/plotix", "bin/ps2pdf"})
             fs::permissions(program, fs::perms::owner_all);
+        std::string message = c.message;
+        if (message == "<wrote>")
+            message = ps2pdffailed(dir.path, "wrote no PDF file; the unfinished q.pdf was removed");
+        if (message.starts_with("<failed>"))
+            message = ps2pdffailed(dir.path, "failed with " + message.substr(8));
         EXPECT_EXIT(
             {
                 dup2(2, 1);
@@ -482,25 +563,63 @@ TEST(PlotFileDeathTest, AFifoPutInAFileOfTheFiguresPlaceIsNotWaitedFor) {
                 resetsimulator();
                 int opens = 0;
                 beforeopen = [&](const std::string& name) {
-                    if (name == c.name && ++opens == c.open) putfifo(name);
+                    if (name == c.at && ++opens == c.open) putin(c.put, file);
                 };
                 plotopen("q.grf", "in.par", "Run");
                 plotwriter.out.reset();
-                if (c.open == 0 && c.plotix.empty()) putfifo(c.name);
+                if (c.open == 0 && c.plotix.empty()) putin(c.put, file);
                 plotcommands();
+                std::exit(0);
             },
             ::testing::ExitedWithCode(1),
-            "^" + literalpattern("*** FATAL ERROR: " + c.message) + "\n$")
-            << c.message;
-        EXPECT_TRUE(fs::is_fifo(c.name)) << c.message;
-        for (const auto& [file, text] : before) {
-            if (c.open > 0 && file != c.name) {
-                EXPECT_EQ(readfile(file), text) << c.message << ": " << file;
+            "^" + literalpattern("*** FATAL ERROR: " + message) + "\n$")
+            << what;
+        if (c.gone) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << what;
+        } else if (c.put == Put::fifo) {
+            EXPECT_TRUE(fs::is_fifo(file)) << what;
+        } else {
+            EXPECT_EQ(readfile(file), foreigntext) << what;
+        }
+        // Refused before the cut, the run leaves the files there as they were, and no file of
+        // its own.
+        for (const auto& name : {"q.grf", "q.ps", "q.pdf"}) {
+            if (c.open == 0 || name == file) continue;
+            if (c.before) {
+                EXPECT_EQ(readfile(name), before.at(name)) << what << ": " << name;
+            } else {
+                EXPECT_FALSE(fs::exists(name)) << what << ": " << name;
             }
         }
-        EXPECT_EQ(fs::exists("plotix.ran"), !c.plotix.empty()) << c.message;
-        EXPECT_FALSE(fs::exists("ps2pdf.ran")) << c.message;
+        EXPECT_EQ(fs::exists("plotix.ran"), !c.plotix.empty()) << what;
+        EXPECT_EQ(fs::exists("ps2pdf.ran"), c.plotix == "true") << what;
     }
+}
+
+// A run ends 0 only with its figure under its three names: the PDF file that ps2pdf wrote through
+// the descriptor that holds it, from the PostScript file that it read through its own, which is
+// the one plotix wrote under the name.
+TEST(PlotFileDeathTest, StatusZeroOnlyWithTheFigureUnderItsNames) {
+    ScratchDir dir;
+    WorkingDir working(dir.path);
+    fs::create_directory("bin");
+    writefile("bin/plotix", "#!/bin/sh\necho '%!PS of the figure' > q.ps\n");
+    writefile("bin/ps2pdf",
+              "#!/bin/sh\n[ \"$*\" = '- -' ] && read -r ps && echo \"%PDF from $ps\"\n");
+    for (const char* program : {"bin/plotix", "bin/ps2pdf"})
+        fs::permissions(program, fs::perms::owner_all);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            ::setenv("PATH", (dir.path.string() + "/bin:/usr/bin:/bin").c_str(), 1);
+            resetsimulator();
+            plotopen("q.grf", "in.par", "Run");
+            plotwriter.out.reset();
+            plotcommands();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readfile("q.pdf"), "%PDF from %!PS of the figure\n");
 }
 
 // The plot commands that plotfinish writes for a run of a panel for each unit after the first

@@ -121,9 +121,11 @@ std::map<std::string, std::string> dircontents(const std::filesystem::path& dir)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         auto name = std::filesystem::relative(entry.path(), dir).string();
         if (name.starts_with("stubbin")) continue;
-        files[name] = entry.is_directory() ? "<dir>"
-                      : entry.is_fifo()    ? "<fifo>"
-                                           : readfile(entry.path());
+        files[name] = entry.is_symlink()
+                          ? "<link to " + std::filesystem::read_symlink(entry.path()).string() + ">"
+                      : entry.is_directory() ? "<dir>"
+                      : entry.is_fifo()      ? "<fifo>"
+                                             : readfile(entry.path());
     }
     return files;
 }
@@ -430,6 +432,28 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {.par = other,
          .message = "PDF file q.pdf cannot be written.",
          .setup = "rm q.pdf && ln -s nodir/q.pdf q.pdf"},
+        // A device in the place of a file of the figure, also through a link, is no file to
+        // replace: plotix would read or write it for ever, or the figure would go nowhere.
+        {.par = other,
+         .message = "Plot file q.grf is a device, not a regular file.",
+         .setup = "rm q.grf && ln -s /dev/zero q.grf",
+         .waits = true},
+        {.par = other,
+         .message = "Plot file q.grf is a device, not a regular file.",
+         .setup = "rm q.grf && ln -s /dev/null q.grf",
+         .waits = true},
+        {.par = other,
+         .message = "PostScript file q.ps is a device, not a regular file.",
+         .setup = "rm q.ps && ln -s /dev/null q.ps",
+         .waits = true},
+        {.par = other,
+         .message = "PDF file q.pdf is a device, not a regular file.",
+         .setup = "rm q.pdf && ln -s /dev/null q.pdf",
+         .waits = true},
+        {.par = other,
+         .message = "PDF file q.pdf is a device, not a regular file.",
+         .setup = "rm q.pdf && ln -s /dev/zero q.pdf",
+         .waits = true},
         // A "*" name whose plot file cannot be made is refused for that, at the first number
         // whose files are all free: another's file of a number is passed over, not judged.
         {.par = other,
@@ -814,7 +838,7 @@ TEST(Program, AdviceOfARefusalLetsBothRunsGoThrough) {
               std::pair{c.advised, std::string()}}) {
             std::filesystem::remove(dir.path / "second.out");
             RunSetup setup;
-            setup.ps2pdf = second(args);
+            setup.ps2pdf = second(args) + standinpdf;
             auto run = runvapron(dir.path, c.first, setup);
             EXPECT_EQ(run.status, 0) << c.first << "\n" << run.out;
             const std::string got = readfile(dir.path / "second.out");
@@ -965,18 +989,17 @@ done
 TEST(Program, StarNamesOfOneDirectoryGiveEachRunAFigureOfItsOwn) {
     const std::string vapron = "'" + std::string(TEST_BIN_DIR) + "/vapron'";
     const std::string plotix = "echo \"%!PS of $1\" > \"${1%.*}.ps\"";
-    // ps2pdf is given the PostScript file by its absolute name and the PDF file by its name in
-    // the working directory.
-    const std::string pdf = "echo \"%PDF of ${1#\"$(pwd -P)/\"}\" > \"$2\"";
+    // ps2pdf reads the PostScript file and writes the PDF file as its standard input and output.
+    const std::string pdf = "echo \"%PDF from $ps\"";
     struct Case {
         const char* what;
         std::string runs;    // started by the test, one after another
         std::string ps2pdf;  // the stand-in
     };
     const Case cases[] = {
-        {"one after another", "sh one.sh a; sh one.sh b; sh one.sh c", pdf},
+        {"one after another", "sh one.sh a; sh one.sh b; sh one.sh c", "read -r ps; " + pdf},
         {"together", "sh one.sh a",
-         "case $1 in */runs/a/*) sh one.sh b;; */runs/b/*) sh one.sh c;; esac; " + pdf},
+         "read -r ps; case $ps in *runs/a/*) sh one.sh b;; *runs/b/*) sh one.sh c;; esac; " + pdf},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -1006,13 +1029,13 @@ TEST(Program, StarNamesOfOneDirectoryGiveEachRunAFigureOfItsOwn) {
         const std::map<std::string, std::string> want = {
             {"runs/a/run1.grf", "<plot file>"},
             {"runs/a/run1.ps", "%!PS of runs/a/run1.grf\n"},
-            {"run1.pdf", "%PDF of runs/a/run1.ps\n"},
+            {"run1.pdf", "%PDF from %!PS of runs/a/run1.grf\n"},
             {"runs/b/run2.grf", "<plot file>"},
             {"runs/b/run2.ps", "%!PS of runs/b/run2.grf\n"},
-            {"run2.pdf", "%PDF of runs/b/run2.ps\n"},
+            {"run2.pdf", "%PDF from %!PS of runs/b/run2.grf\n"},
             {"runs/c/run3.grf", "<plot file>"},
             {"runs/c/run3.ps", "%!PS of runs/c/run3.grf\n"},
-            {"run3.pdf", "%PDF of runs/c/run3.ps\n"},
+            {"run3.pdf", "%PDF from %!PS of runs/c/run3.grf\n"},
         };
         EXPECT_EQ(figures, want) << c.what;
     }
@@ -1257,25 +1280,29 @@ TEST(Program, RowsReachAPipeAsTheyAreWritten) {
     EXPECT_NE(out.find(firstrow), std::string::npos) << out;
 }
 
-// A plot file (a device that takes nothing, under a name plotix takes) or a console that cannot
-// be written ends the run with status 1 and a message; when the console itself fails, the
-// message goes to standard error.
+// A plot file that cannot be written whole (here beyond the size a file may have) or a console
+// that cannot be written ends the run with status 1 and a message; when the console itself
+// fails, the message goes to standard error.
 TEST(Program, FailedWritesEndTheRun) {
     struct Case {
         const char* args;
         const char* redirect;
         const char* message;
+        const char* before = "";  // shell commands run before the program
     };
     const Case cases[] = {
-        {"tiny.par full.grf", "2>&1", "Cannot write plotfile \"full.grf\"."},
+        {"tiny.par full.grf", "2>&1", "Cannot write plotfile \"full.grf\".",
+         "trap '' XFSZ && ulimit -f 1 && "},
         {"tiny.par", "2>&1 >/dev/full", "Cannot write standard output."},
         {"nothere.par", "2>&1 >/dev/full", "Cannot open input file nothere.par."},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
         std::filesystem::copy_file(fixture("tiny.par"), dir.path / "tiny.par");
-        std::filesystem::create_symlink("/dev/full", dir.path / "full.grf");
-        auto run = runvapron(dir.path, c.args, c.redirect);
+        RunSetup setup;
+        setup.redirect = c.redirect;
+        setup.before = c.before;
+        auto run = runvapron(dir.path, c.args, setup);
         EXPECT_EQ(run.status, 1) << c.args << " " << c.redirect;
         EXPECT_EQ(lastline(run.out), std::string("*** FATAL ERROR: ") + c.message) << run.out;
     }

@@ -78,13 +78,18 @@ struct ProgramRun {
     std::string out;  // standard output and standard error together, unless redirected
 };
 
+// What the stand-in ps2pdf writes by default: a PDF line.
+inline const std::string standinpdf = "echo '%PDF-1.4 of the stand-in'";
+
 // How runvapron runs the program: the shell commands of its stand-ins for plotix and ps2pdf,
-// the PATH it is given and the program itself.
+// the PATH it is given and the program itself. ps2pdf is given the PostScript file as its
+// standard input and the PDF file as its standard output; its stand-in writes a PDF line there
+// by default, since a run without a PDF file fails.
 struct RunSetup {
     std::string before;  // shell commands run before the program, each ending in "&& "
     std::string redirect = "2>&1";
     std::string plotix = "exit 0";
-    std::string ps2pdf = "exit 0";
+    std::string ps2pdf = standinpdf;
     std::string path;     // PATH; blank: the stand-ins first, then /usr/bin and /bin
     std::string program;  // blank: the vapron built beside the tests
 };
@@ -92,7 +97,7 @@ struct RunSetup {
 // Runs vapron with the arguments in dir, its standard output and error going where the
 // redirections send them (into the run's output by default). The commands run at the end find
 // stand-ins first on PATH (in dir/stubbin), so the run depends on no other program: ps2pdf and
-// plotix run the shell commands given (nothing by default).
+// plotix run the shell commands given (a PDF line and nothing by default).
 inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args,
                             const RunSetup& setup) {
     auto bin = dir / "stubbin";

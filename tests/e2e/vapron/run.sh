@@ -1,25 +1,36 @@
 #!/usr/bin/env bash
 # Whole runs of vapron: the console report and the plot file of two runs against the expected
 # files, the two commands run at the end (plotix and ps2pdf replaced by stand-ins first on PATH
-# that record their arguments), what a failing command leaves, the plotix beside the program,
-# and the fatal messages.
+# that record their arguments, and what ps2pdf reads), what a failing command leaves, the plotix
+# beside the program, the fatal messages, and runs with the real ps2pdf.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(pwd)
 work=$(cd "$(mktemp -d)" && pwd -P)  # as the programs see it: no link in it
 trap 'rm -rf "$work"' EXIT
 
+# The stand-ins: plotix writes a line of PostScript into the file it names after the plot file;
+# ps2pdf records the first line of its standard input, the PostScript file, and writes a line of
+# PDF on its standard output, the PDF file.
 mkdir "$work/stubs" "$work/gen"
-for cmd in plotix ps2pdf; do
-    cat > "$work/stubs/$cmd" <<EOF
+cat > "$work/stubs/plotix" <<'EOF'
 #!/bin/sh
-line="$cmd"
-for a in "\$@"; do line="\$line [\$a]"; done
-echo "\$line" >> "\$CALLS"
-echo "$cmd stand-in ran"
+line="plotix"
+for a in "$@"; do line="$line [$a]"; done
+echo "$line" >> "$CALLS"
+echo "%!PS of $1" > "${1%.*}.ps"
+echo "plotix stand-in ran"
 EOF
-    chmod +x "$work/stubs/$cmd"
-done
+cat > "$work/stubs/ps2pdf" <<'EOF'
+#!/bin/sh
+line="ps2pdf"
+for a in "$@"; do line="$line [$a]"; done
+read -r ps
+echo "$line <$ps>" >> "$CALLS"
+echo "ps2pdf stand-in ran" >&2
+echo "%PDF-1.4 of the stand-in"
+EOF
+chmod +x "$work/stubs/plotix" "$work/stubs/ps2pdf"
 realps2pdf=$(command -v ps2pdf)  # Ghostscript's, for the runs that make real PDF files
 export PATH="$work/stubs:$PATH"
 export CALLS="$work/calls.log"
@@ -49,37 +60,37 @@ run piston piston.par
 [ "$(cat "$work/piston/status")" = 0 ] || fail "piston: exit status $(cat "$work/piston/status")"
 same "$here/piston.out.expected" "$work/piston/out.txt" "piston: console report"
 same "$here/piston.grf.expected" "$work/piston/piston.grf" "piston: plot file"
-printf '%s\n' "plotix [piston.grf]" "ps2pdf [$work/piston/piston.ps] [./piston.pdf]" > "$work/want"
+printf '%s\n' "plotix [piston.grf]" "ps2pdf [-] [-] <%!PS of piston.grf>" > "$work/want"
 same "$work/want" "$CALLS" "piston: commands"
 
 mkdir -p "$work/bare" && touch "$work/bare/out1.grf"
 run bare bare.par 'out*.grf'
 same "$here/bare.out.expected" "$work/bare/out.txt" "bare: console report"
 same "$here/bare.grf.expected" "$work/bare/out2.grf" "bare: plot file (first free number for *)"
-printf '%s\n' "plotix [out2.grf]" "ps2pdf [$work/bare/out2.ps] [./out2.pdf]" > "$work/want"
+printf '%s\n' "plotix [out2.grf]" "ps2pdf [-] [-] <%!PS of out2.grf>" > "$work/want"
 same "$work/want" "$CALLS" "bare: commands"
 
 # Plot-file names and the command lines built from them: quoted for the shell, plotix given the
-# file written whatever its extension, and ps2pdf the PostScript file plotix names after it by its
-# absolute name (which Ghostscript looks up nowhere else) and the PDF file in the working
-# directory, "./" before it and a "%" doubled (Ghostscript's page number form).
-n="$work/names"
+# file written whatever its extension; ps2pdf is given no name, and reads the PostScript file that
+# plotix names after the plot file and writes the PDF file in the working directory.
 names=(
-    "my run's.grf|plotix [my run's.grf]|ps2pdf [$n/my run's.ps] [./my run's.pdf]"
-    "-lead.grf|plotix [./-lead.grf]|ps2pdf [$n/-lead.ps] [./-lead.pdf]"
-    'a $(touch pwned) `x`;b.grf|plotix [a $(touch pwned) `x`;b.grf]|ps2pdf ['"$n"'/a $(touch pwned) `x`;b.ps] [./a $(touch pwned) `x`;b.pdf]'
-    "two.grf.grf|plotix [two.grf.grf]|ps2pdf [$n/two.grf.ps] [./two.grf.pdf]"
-    "results.dat|plotix [results.dat]|ps2pdf [$n/results.ps] [./results.pdf]"
-    "o.grf.txt|plotix [o.grf.txt]|ps2pdf [$n/o.grf.ps] [./o.grf.pdf]"
-    ".grf|plotix [.grf]|ps2pdf [$n/.ps] [./.pdf]"
-    "100%d.grf|plotix [100%d.grf]|ps2pdf [$n/100%d.ps] [./100%%d.pdf]"
+    "my run's.grf|my run's.grf|my run's.pdf"
+    "-lead.grf|./-lead.grf|-lead.pdf"
+    'a $(touch pwned) `x`;b.grf|a $(touch pwned) `x`;b.grf|a $(touch pwned) `x`;b.pdf'
+    "two.grf.grf|two.grf.grf|two.grf.pdf"
+    "results.dat|results.dat|results.pdf"
+    "o.grf.txt|o.grf.txt|o.grf.pdf"
+    ".grf|.grf|.pdf"
+    "100%d.grf|100%d.grf|100%d.pdf"
 )
 for entry in "${names[@]}"; do
-    IFS='|' read -r name want1 want2 <<< "$entry"
+    IFS='|' read -r name arg pdf <<< "$entry"
     run names bare.par "$name"
-    printf '%s\n' "$want1" "$want2" > "$work/want"
+    printf '%s\n' "plotix [$arg]" "ps2pdf [-] [-] <%!PS of $arg>" > "$work/want"
     same "$work/want" "$CALLS" "commands for plot file [$name]"
     [ -f "$work/names/$name" ] || fail "plot file [$name] not written"
+    [ "$(cat "$work/names/$pdf" 2> /dev/null)" = "%PDF-1.4 of the stand-in" ] ||
+        fail "PDF file [$pdf] of plot file [$name] not written"
 done
 [ -e "$work/names/pwned" ] && fail "a plot-file name ran a shell command"
 # A run that would make no figure, since plotix would read another file under the plot file's
@@ -145,9 +156,9 @@ ended() {
 
 # A command that cannot be found, or a PostScript file that plotix would not replace, ends the
 # run before it writes anything: nothing runs. A command that fails ends the run with status 1
-# and a line that names it and its status. The plot file stays, ps2pdf does not run after a
-# failed plotix, and a PDF that a failed ps2pdf created or changed is removed; a figure that no
-# command touched stays as it was.
+# and a line that names it (ps2pdf with the files it reads and writes) and its status. The plot
+# file stays, ps2pdf does not run after a failed plotix, and the PDF file of a failed ps2pdf is
+# removed.
 cat > "$work/short.par" <<'END'
 # DT above DURATION: no step, so no row to plot
 N = 10
@@ -157,8 +168,8 @@ TITLE = 'Shorter than a step'
 STAGE = 'Too short'
 DT = 1e-10, DURATION = 1e-11
 END
-# The PDF of a ps2pdf stand-in, the file it is given; PATH may hold no basename.
-pdfout='echo "%PDF" > "$2"'
+# The PDF of a ps2pdf stand-in, on its standard output; PATH may hold no basename.
+pdfout='echo "%PDF"'
 standin "$work/only-ps2pdf" ps2pdf "$pdfout"
 mkdir -p "$work/alone" && cp "$bin/vapron" "$work/alone/vapron"
 endrun noplotix "$work/only-ps2pdf" "$work/alone/vapron" bare.par
@@ -170,7 +181,7 @@ endrun nops2pdf "$work/only-plotix" "$bin/vapron" bare.par
 ended nops2pdf 1 "*** FATAL ERROR: Cannot find ps2pdf in a directory of PATH." \
     "bare.par old.pdf short.par " ""
 
-standin "$work/real-plotix" ps2pdf ""
+standin "$work/real-plotix" ps2pdf "$pdfout"
 ln -s "$bin/plotix" "$work/real-plotix/plotix"
 mkdir -p "$work/end-refused" && echo "notes" > "$work/end-refused/old.ps"
 endrun refused "$work/real-plotix" "$bin/vapron" bare.par old.grf
@@ -178,27 +189,54 @@ ended refused 1 "*** FATAL ERROR: PostScript file old.ps exists and is not a Pos
     "bare.par old.pdf old.ps short.par " ""
 [ "$(cat "$work/end-refused/old.ps")" = notes ] || fail "refused: old.ps changed"
 
-# With the real ps2pdf each PDF file is of the run's own figure, named as vapron names it: also
-# under the name of one of Ghostscript's own files (lines.ps and align.ps of its library, which
-# Ghostscript finds before the working directory's under a relative name), and with a "%" in it
-# (Ghostscript's form of a page number), which gives no file for each page.
+# With the real ps2pdf each PDF file is of the run's own figure, named as vapron names it, whatever
+# the names: ps2pdf is given none, and reads the PostScript file and writes the PDF file as its
+# standard input and output. So under the name of one of Ghostscript's own files (lines.ps and
+# align.ps of its library, which Ghostscript finds before the working directory's under a relative
+# name), with a "%" in it (Ghostscript's form of a page number, which would give a file for each
+# page) or a leading "|" (its form of a pipe); a name that begins with ".//", also beside a decoy
+# PostScript file of the same path from the root; and in a working directory whose name is 2 200
+# characters long, is not UTF-8, or has a part that begins with "|" or "%pipe%".
+
+# realfigure <dir> <plot file> <PDF file> <case>: runs vapron with the real plotix and ps2pdf in
+# dir, and checks that it ends 0 with the PDF file of the run's figure: its title, and as many
+# pages as the PostScript file of the plot file.
+realfigure() {
+    local dir=$1 grf=$2 pdf=$3 what=$4 status pages want
+    (cd "$dir" && PATH="$work/real-plotix:$PATH" "$bin/vapron" bare.par "$grf" > real.out 2>&1)
+    status=$?
+    [ "$status" = 0 ] || fail "[$what] real ps2pdf: exit status $status: $(tail -n 2 "$dir/real.out")"
+    pages=$(cd "$dir" && pdfinfo -- "$pdf" 2> /dev/null | awk '/^Pages:/ { print $2 }')
+    want=$(cd "$dir" && awk '/^%%Pages: [0-9]/ { print $2 }' "${grf%.*}.ps")
+    [ -n "$want" ] && [ "$pages" = "$want" ] || fail "[$what]: $pages pages in the PDF, $want in the PostScript"
+    (cd "$dir" && pdftotext -- "$pdf" - 2> /dev/null) | tr -d '\f' | grep -qx 'Bare run' ||
+        fail "[$what]: the run's title is not in the PDF"
+}
 dir="$work/ghostnames"
 mkdir -p "$dir" && cp "$here/bare.par" "$dir"/
 rm "$work/real-plotix/ps2pdf"
 ln -s "${realps2pdf:?no ps2pdf on PATH}" "$work/real-plotix/ps2pdf"
-for name in lines align 'p%d'; do
-    (cd "$dir" && PATH="$work/real-plotix:$PATH" "$bin/vapron" bare.par "$name.grf" > "$name.out" 2>&1)
-    status=$?
-    [ "$status" = 0 ] || fail "[$name] real ps2pdf: exit status $status: $(tail -n 2 "$dir/$name.out")"
-    pages=$(pdfinfo "$dir/$name.pdf" 2> /dev/null | awk '/^Pages:/ { print $2 }')
-    want=$(awk '/^%%Pages: [0-9]/ { print $2 }' "$dir/$name.ps")
-    [ -n "$want" ] && [ "$pages" = "$want" ] || fail "[$name]: $pages pages in the PDF, $want in the PostScript"
-    pdftotext "$dir/$name.pdf" - 2> /dev/null | tr -d '\f' | grep -qx 'Bare run' || fail "[$name]: the run's title is not in the PDF"
+for name in lines align 'p%d' '|x' .//dots; do
+    realfigure "$dir" "$name.grf" "${name#.//}.pdf" "$name"
 done
-[ "$(cd "$dir" && ls -- *.pdf | tr '\n' ' ')" = "align.pdf lines.pdf p%d.pdf " ] ||
+[ "$(cd "$dir" && ls -- *.pdf | tr '\n' ' ')" = "align.pdf dots.pdf lines.pdf p%d.pdf |x.pdf " ] ||
     fail "PDF files of the real ps2pdf: $(cd "$dir" && ls -- *.pdf | tr '\n' ' ')"
+# ".//" and the path of the decoy from the root, work/decoy/fig/x.ps, below the working directory.
+dir="$work/decoyrun"
+mkdir -p "$dir/${work#/}/decoy/fig" "$work/decoy/fig" && cp "$here/bare.par" "$dir"/
+printf '%s\n' '%!PS-Adobe-3.0' '/Helvetica findfont 12 scalefont setfont' \
+    '72 72 moveto (Decoy) show showpage' > "$work/decoy/fig/x.ps"
+realfigure "$dir" ".//${work#/}/decoy/fig/x.grf" x.pdf "decoy"
+long="$work/long"
+for i in $(seq 1 10); do long="$long/$(printf 'd%.0s' $(seq 1 219))"; done
+for dir in "$long" "$work/caf$(printf '\351')" "$work/|pipe/run" "$work/%pipe%echo/run"; do
+    mkdir -p "$dir" && cp "$here/bare.par" "$dir"/
+    what=${dir#"$work/"}
+    [ "$dir" = "$long" ] && what="long/ of ${#dir} characters"
+    realfigure "$dir" x.grf x.pdf "working directory $what"
+done
 rm "$work/real-plotix/ps2pdf"
-standin "$work/real-plotix" ps2pdf ""
+standin "$work/real-plotix" ps2pdf "$pdfout"
 
 # A run in which no stage runs a step has no row to plot: it says so before it writes anything,
 # and nothing runs.
@@ -209,22 +247,24 @@ ended nostep 1 "*** FATAL ERROR: plotix not run: no stage ran a time step." \
 standin "$work/ps2pdf-cuts" plotix ""
 standin "$work/ps2pdf-cuts" ps2pdf "$pdfout; exit 1"
 endrun cut "$work/ps2pdf-cuts" "$bin/vapron" bare.par
-ended cut 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' '$work/end-cut/bare.ps' './bare.pdf' failed with exit status 1; the unfinished bare.pdf was removed." \
+ended cut 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' - - < 'bare.ps' > 'bare.pdf' failed with exit status 1; the unfinished bare.pdf was removed." \
     "bare.grf bare.par old.pdf short.par " "$work/ps2pdf-cuts/plotix [bare.grf]
-$work/ps2pdf-cuts/ps2pdf [$work/end-cut/bare.ps] [./bare.pdf]
+$work/ps2pdf-cuts/ps2pdf [-] [-]
 "
 endrun cutold "$work/ps2pdf-cuts" "$bin/vapron" bare.par old.grf
-ended cutold 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' '$work/end-cutold/old.ps' './old.pdf' failed with exit status 1; the unfinished old.pdf was removed." \
+ended cutold 1 "*** FATAL ERROR: Command '$work/ps2pdf-cuts/ps2pdf' - - < 'old.ps' > 'old.pdf' failed with exit status 1; the unfinished old.pdf was removed." \
     "bare.par old.grf short.par " "$work/ps2pdf-cuts/plotix [old.grf]
-$work/ps2pdf-cuts/ps2pdf [$work/end-cutold/old.ps] [./old.pdf]
+$work/ps2pdf-cuts/ps2pdf [-] [-]
 "
 
+# A ps2pdf that fails before it writes leaves no figure either: the PDF file, which the run gave it
+# to write from its start, is removed.
 standin "$work/ps2pdf-refuses" plotix ""
 standin "$work/ps2pdf-refuses" ps2pdf "exit 2"
-endrun untouched "$work/ps2pdf-refuses" "$bin/vapron" bare.par old.grf
-ended untouched 1 "*** FATAL ERROR: Command '$work/ps2pdf-refuses/ps2pdf' '$work/end-untouched/old.ps' './old.pdf' failed with exit status 2." \
-    "bare.par old.grf old.pdf short.par " "$work/ps2pdf-refuses/plotix [old.grf]
-$work/ps2pdf-refuses/ps2pdf [$work/end-untouched/old.ps] [./old.pdf]
+endrun refusing "$work/ps2pdf-refuses" "$bin/vapron" bare.par old.grf
+ended refusing 1 "*** FATAL ERROR: Command '$work/ps2pdf-refuses/ps2pdf' - - < 'old.ps' > 'old.pdf' failed with exit status 2; the unfinished old.pdf was removed." \
+    "bare.par old.grf short.par " "$work/ps2pdf-refuses/plotix [old.grf]
+$work/ps2pdf-refuses/ps2pdf [-] [-]
 "
 
 # Without a plotix on PATH the one beside the program runs, whatever the name of its directory
@@ -234,7 +274,7 @@ mkdir -p "$odd" && cp "$bin/vapron" "$odd/vapron"
 standin "$odd" plotix ""
 endrun beside "$work/only-ps2pdf" "$odd/vapron" bare.par
 ended beside 0 "" "bare.grf bare.par bare.pdf old.pdf short.par " "$odd/plotix [bare.grf]
-$work/only-ps2pdf/ps2pdf [$work/end-beside/bare.ps] [./bare.pdf]
+$work/only-ps2pdf/ps2pdf [-] [-]
 "
 endrun onpath "$work/ps2pdf-refuses" "$odd/vapron" bare.par
 [ "$(head -n 1 "$CALLS")" = "$work/ps2pdf-refuses/plotix [bare.grf]" ] ||
