@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Checks that every case <subsystem>.shuffled of a build tree has a timeout of its own (the test
 # property TIMEOUT) of at least 900 s. A shuffled case runs a whole test binary twice over, and
-# the sanitizer build's take minutes; on a loaded machine they outrun the preset's default of
+# the sanitizer build's take minutes; on a loaded machine they outrun the presets' default of
 # 300 s. Reads the cases as ctest lists them (--show-only=json-v1), through cmake's own JSON
 # reader. Prints each case with its timeout and every fault; exits 1 when there is one, or when
 # the tree has no shuffled case: a check given nothing to check fails.
 #
 # --plant FAULT puts a fault into the listing before it is read, and the check must catch it
 # (the ctest cases timeouts.untimed and timeouts.short): untimed takes the TIMEOUT of the first
-# shuffled case away, short sets it to 300 s, the preset's default.
+# shuffled case away, short sets it to 300 s, the presets' default.
 #
 #     checktimeouts.sh [--plant untimed|short] ctest build
 set -u
@@ -87,7 +87,7 @@ file(WRITE "${out}" "${lines}")
 EOF
 if ! "$cmake" -D listing="$work/listing.json" -D out="$work/cases" -D fault="$fault" \
     -P "$work/read.cmake" >"$work/read.log" 2>&1; then
-    echo "cannot read the listing of the cases of $build:"
+    echo "cannot read the listing of the cases of $build${fault:+, or plant $fault in it}:"
     sed 's/^/    /' "$work/read.log"
     [ -n "$fault" ] && exit 2
     exit 1
