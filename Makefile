@@ -38,12 +38,17 @@ build-clang:
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
 
-# Builds both presets and runs every test of both; ends with the test runner's summary.
+# Builds both presets and runs every test of both: the default preset's tests run also when the
+# sanitizer build's fail, and the end names the presets whose tests failed (status 1 then).
 test:
 	@bash cmake/setup.sh test
 	@$(MAKE) --no-print-directory build build-asan build-clang
-	ctest --preset asan -j $(JOBS)
-	ctest --preset default -j $(JOBS)
+	@failed=; \
+	for preset in asan default; do \
+	    echo "ctest --preset $$preset -j $(JOBS)"; \
+	    ctest --preset $$preset -j $(JOBS) || failed="$$failed $$preset"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make test: tests failed in the presets:$$failed"; exit 1; fi
 
 clean:
 	rm -rf build build-asan build-clang

@@ -168,25 +168,27 @@ forbid "another subsystem includes the simulator" "$apart" "simulator" "${others
 # compiler refuses a write, or change them only through the owner's routines. A view is const
 # where it binds the view (a pointer, const T* const, as much as a reference), no member of the
 # classes the variables are made of reaches one of them through a pointer or reference that is
-# not const, and each name is declared by one header. cmake/routes.awk refuses in every library
-# the routes around a const view or a name that the compiler lets through and a
-# text rule catches: the casts that take const away (const_cast, a pointer made by
+# not const, and each name is declared by one header. cmake/routes.awk refuses in the four
+# libraries and the programs but vapron's main (the simulator's code is held to the include graph
+# and the links alone) the routes around a const view or a name that the compiler lets through and
+# a text rule catches: the casts that take const away (const_cast, a pointer made by
 # reinterpret_cast or bit_cast; the build refuses the old-style cast, and g++ a functional cast
 # that takes const away), a pointer or reference type to what is not const named by an alias or a
 # decltype (for a functional cast), the standard library's construction in place, va_arg, the
 # compiler's internals, a union, a symbol named in a string or given another name, a pragma that
-# switches off the warnings that refuse a cast, a variable declared other than at the start of a
-# header's line, a mutable member of a class the variables are made of, a pasted name, an include
-# the rules here cannot read; and, in
-# the interpreter and the programs, the evaluation context of the statements reached as a member
-# outside the executor, which hands it down the statement road as a parameter, or an alias of
-# interp through which it would be reached. Ordinary code that comes near these stays taken: an
-# alias to const, an alias in a class to what no variable is made of (iterator traits), a local
-# named eval, [[gnu::always_inline]], #pragma GCC diagnostic, __cplusplus, a construct or destroy
-# of the file's own class or a data member of that name, a mutable cache in a class no variable is
-# made of, a bit_cast to uint64_t unqualified (cmake/layercases.sh holds the line each rule
-# draws). The tests and benchmarks may include the writable headers, to set up a case, but put a
-# record back to its start only through the owner's reset routine.
+# switches off the warnings that refuse a cast, an extern declaration other than at the start of a
+# header's line (any other variable that cmake/records.sh does not read, an indented inline one,
+# cmake/checkrecords.sh refuses as an object of the libraries that the list lacks), a mutable
+# member of a class the variables are made of, a pasted name, an include the rules here cannot
+# read; and, in the interpreter and the programs, the evaluation context of the statements reached
+# as a member outside the executor, which hands it down the statement road as a parameter, or an
+# alias of interp through which it would be reached. Ordinary code that comes near these stays
+# taken: an alias to const, an alias in a class to what no variable is made of (iterator traits), a
+# local named eval, [[gnu::always_inline]], #pragma GCC diagnostic, __cplusplus, a construct or
+# destroy of the file's own class or a data member of that name, a mutable cache in a class no
+# variable is made of, a bit_cast to uint64_t unqualified (cmake/layercases.sh holds the line each
+# rule draws). The tests and benchmarks may include the writable headers, to set up a case, but put
+# a record back to its start only through the owner's reset routine.
 
 # The files that define the lent records, each of its own one: the header it defines, in lent.
 definer() {

@@ -233,7 +233,7 @@ FNR == 1 {
     if (hasword(line, "union")) fault("union", FNR)
     # A record's symbol named in a string: an asm label, a C name.
     if (hasword(line, "asm|__asm|__asm__") || line ~ /(^|[^[:alnum:]_])extern[ \t]*"/) fault("symbol", FNR)
-    # A variable is declared at the start of a header's line, where cmake/records.sh reads it.
+    # An extern declaration stands at the start of a header's line, where cmake/records.sh reads it.
     if (hasword(line, "extern") && (file !~ /\.h$/ || line !~ /^extern[ \t]/)) fault("extern", FNR)
     # A mutable member is taken in a class that no global variable is made of (a cache).
     if (hasword(line, "mutable") && line !~ /\)[ \t]*mutable/ &&
