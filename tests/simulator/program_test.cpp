@@ -25,6 +25,8 @@
 #include "simtest.h"
 #include "simulator/memory.h"
 #include "simulator/plotwriter.h"
+#include "simulator/reader.h"
+#include "simulator/reporter.h"
 #include "simulator/simmain.h"
 #include "tests/sanitizer.h"
 
@@ -699,6 +701,64 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
         EXPECT_FALSE(std::filesystem::exists(dir.path / "q.grf"));
     }
 }
+
+// When the end commands start, the run holds no memory of its particles, of the moving window of
+// its averages (which keeps values here: DTAVE is shorter than the stage) or of the parameter
+// file's text: plotix and ps2pdf have the memory that the check counted for them.
+TEST(ProgramDeathTest, TheRunsArraysAreGivenBackBeforeTheEndCommands) {
+    ScratchDir dir;
+    writefile(dir.path / "q.par", replaced(keeprun, "DTAVE = 0", "DTAVE = 2e-10"));
+    const auto checked = runvapron(dir.path, "q.par");  // writes the stand-ins
+    ASSERT_EQ(checked.status, 0) << checked.out;
+    auto run = [&] {
+        if (::chdir(dir.path.c_str()) != 0) std::exit(3);
+        ::setenv("PATH", (dir.path / "stubbin").c_str(), 1);
+        resetsimulator();
+        simout = std::fopen("console", "w");
+        beforeendcommands = [] {
+            std::fprintf(stderr, "held: X %zu, V %zu, MASS %zu, window %zu, text %zu\n",
+                         X.capacity(), V.capacity(), MASS.capacity(), report.window.ring.capacity(),
+                         inputtext ? inputtext->capacity() : 0);
+        };
+        const char* argv[] = {"vapron", "q.par"};
+        std::exit(sim::vapron(2, const_cast<char**>(argv)));
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "^held: X 0, V 0, MASS 0, window 0, text 0\n$");
+    EXPECT_EQ(readfile(dir.path / "console"), checked.out);
+}
+
+#if !defined(ADDRESS_SANITIZER)
+// The memory of the particles goes back to the system, not only to the allocator, before the end
+// commands start: the stand-in plotix finds the run it was started by at less than a quarter of
+// its particles' memory, which the run had at its peak. The arrays lie in the heap here, which
+// keeps its free pages (as glibc does with arrays of the size of a mapping it has freed before,
+// when a block lies above them) unless the run gives them back. (The address sanitizer holds
+// freed memory back, so the test runs without it.)
+TEST(Program, TheParticlesMemoryGoesBackToTheSystemBeforeTheEndCommands) {
+    constexpr int n = 1000000;
+    ScratchDir dir;
+    writefile(dir.path / "q.par", replaced(keeprun, "N = 20", "N = " + std::to_string(n)));
+    RunSetup setup;
+    setup.before =
+        "export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4000000000:"
+        "glibc.malloc.trim_threshold=4000000000 && ";
+    // The run is the first ancestor of the stand-in named vapron: the shell of the command may
+    // lie between them.
+    setup.plotix =
+        "p=$PPID\n"
+        "while [ \"$p\" -gt 1 ] && [ \"$(cat /proc/$p/comm)\" != vapron ]; do\n"
+        "    p=$(awk '/^PPid:/ { print $2 }' /proc/$p/status)\n"
+        "done\n"
+        "awk '/^Vm(RSS|HWM):/ { print $2 * 1024 }' /proc/$p/status > memory";
+    auto run = runvapron(dir.path, "q.par", setup);
+    ASSERT_EQ(run.status, 0) << run.out;
+    double resident = 0, peak = 0;
+    std::istringstream(readfile(dir.path / "memory")) >> peak >> resident;
+    EXPECT_GE(peak, particlebytes(n));
+    EXPECT_LT(resident, particlebytes(n) / 4);
+}
+#endif
 
 // A run holds the files of its figure until its end commands have run: a second run that would
 // write one of them, started then by the stand-in plotix of the first or by its stand-in ps2pdf,
