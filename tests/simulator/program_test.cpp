@@ -598,6 +598,7 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
         std::string groups{};  // the run's group in each hierarchy, as the kernel lists them
         std::string mounts{};  // the hierarchies' mounts, as mountinfo lists them
         std::string limits{};  // a line for each file of the groups: its name, a blank, its number
+        std::string statm{};   // the process's account of its memory; blank: none
     };
     std::vector<Case> cases = {
         {twogb, many, particles + "2 GB."},
@@ -664,6 +665,48 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
     cases.push_back({machine + tiny + noswap, longfile,
                      "Input file @/q.par would need " + memorytext(1.5e6) +
                          " of memory; this run can have " + memorytext(1024000) + "."});
+    // The program's own memory, its resident pages (the second figure of statm), counts with
+    // the rest: it is named where the particles, the averages or the file alone would fit. A
+    // group's limit counts it, and the machine's available memory is what it has beside it.
+    const double page = static_cast<double>(::sysconf(_SC_PAGESIZE));
+    const std::string own = "5000 1000 900 300 0 400 0\n", ownsmall = "500 100 90 30 0 10 0\n";
+    const std::string vapron = " that vapron itself takes; this run can have ";
+    const std::string plenty = machine + "MemAvailable:   19531250 kB\n" + noswap;  // 20 GB
+    const std::string group = "0::/job\n";
+    const auto limited = [](const std::string& bytes) { return "fs/job/memory.max " + bytes; };
+    const std::vector<Case> owncases = {
+        {plenty, replaced(keeprun, "N = 20", "N = 500000"),
+         "Error in line \"N = 500000, NTOTAL = 20\": 500000 particles would need 0.028 GB of "
+         "memory beside the " +
+             memorytext(1000 * page) + vapron + "0.03 GB.",
+         group, unified, limited("30000000"), own},
+        {machine + small + noswap, replaced(keeprun, "N = 20", "N = 40000"),
+         "Error in line \"N = 40000, NTOTAL = 20\": 40000 particles would need " +
+             memorytext(2.24e6) + " of memory beside the " + memorytext(100 * page) + vapron +
+             memorytext(2048000 + 100 * page) + ".",
+         "", "", "", ownsmall},
+        {plenty,
+         replaced(replaced(keeprun, "'Time,Temperature'", "'Time,Temperature,Pressure'"),
+                  "DURATION = 5e-10", "DT = 1e-9, DTPRINT = 1e-3, DTAVE = 1e-3, DURATION = 2e-3"),
+         "Stage 1 \"a\" would need " + memorytext(16e6 + particlebytes(20)) +
+             " of memory for its particles and its averages over 1000000 steps beside the " +
+             memorytext(1000 * page) + vapron + "0.018 GB.",
+         group, unified, limited("18000000"), own},
+        {machine + small + noswap, longfile,
+         "Error in line \"N = 20000, NTOTAL = 20\": 20000 particles would need " +
+             memorytext(1.12e6) + " of memory beside the " + memorytext(1.5e6) +
+             " that the parameter file's text takes and the " + memorytext(100 * page) + vapron +
+             memorytext(2048000 + 100 * page) + ".",
+         "", "", "", ownsmall},
+        {plenty, longfile,
+         "Input file @/q.par would need " + memorytext(1.5e6) + " of memory beside the " +
+             memorytext(1000 * page) + vapron + memorytext(2e6) + ".",
+         group, unified, limited("2000000"), own},
+        // Not named where the particles alone do not fit; none without a figure to read.
+        {plenty, many, particles + "1 GB.", group, unified, limited("1000000000"), own},
+        {twogb, many, particles + "2 GB.", "", "", "", "no account\n"},
+    };
+    cases.insert(cases.end(), owncases.begin(), owncases.end());
     for (const auto& c : cases) {
         ScratchDir dir;
         writefile(dir.path / "meminfo", c.account);
@@ -675,6 +718,7 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
              at = mounts.find('@', at + here.size()))
             mounts.replace(at, 1, here);
         writefile(dir.path / "mountinfo", mounts);
+        if (!c.statm.empty()) writefile(dir.path / "statm", c.statm);
         std::istringstream limits(c.limits);
         for (std::string line; std::getline(limits, line);) {
             const auto blank = line.rfind(' ');
@@ -685,6 +729,7 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
         const std::string par = (dir.path / "q.par").string(), grf = (dir.path / "q.grf").string();
         auto run = [&] {
             dup2(2, 1);
+            if (::chdir(dir.path.c_str()) != 0) std::exit(3);  // for the PDF of a run let through
             resetsimulator();
             meminfofile = (dir.path / "meminfo").string();
             procselfdir = dir.path.string();
@@ -700,6 +745,61 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
             << c.groups;
         EXPECT_FALSE(std::filesystem::exists(dir.path / "q.grf"));
     }
+}
+
+// The largest run that the memory check admits, half a particle within its group's limit beside
+// the program's own memory and the parameter file's text (the averages keep no values: DTAVE is
+// as long as the stage), runs through to its figure; one particle more is refused, and the files
+// of the run before stay as they were.
+TEST(ProgramDeathTest, TheLargestRunTheMemoryAdmitsRunsThrough) {
+    namespace fs = std::filesystem;
+    constexpr int n = 100000;
+    const auto par = [](int particles) {
+        return replaced(replaced(keeprun, "N = 20", "N = " + std::to_string(particles)),
+                        "DTAVE = 0", "DTAVE = 1e-9");
+    };
+    const double own = 2500 * static_cast<double>(::sysconf(_SC_PAGESIZE));
+    const double text = static_cast<double>(par(n).size());
+    const double limit = particlebytes(n) + own + text + particlebytes(0.5);
+    ScratchDir dir;
+    writefile(dir.path / "meminfo", "MemAvailable:   19531250 kB\nSwapFree:              0 kB\n");
+    writefile(dir.path / "statm", "5000 2500 2000 300 0 400 0\n");
+    writefile(dir.path / "cgroup", "0::/job\n");
+    writefile(dir.path / "mountinfo", "30 24 0:26 / " + mountinfopath(dir.path.string()) +
+                                          "/fs rw,nosuid - cgroup2 cgroup2 rw\n");
+    fs::create_directories(dir.path / "fs" / "job");
+    writefile(dir.path / "fs" / "job" / "memory.max",
+              std::to_string(static_cast<long long>(limit)) + "\n");
+    fs::create_directory(dir.path / "bin");
+    writefile(dir.path / "bin" / "plotix",
+              "#!/bin/sh\nprintf '%%!PS-Adobe-3.0 EPSF-3.0\\n' > q.ps\n");
+    writefile(dir.path / "bin" / "ps2pdf", "#!/bin/sh\ntouch ps2pdf.ran\nprintf '%%PDF-1.4\\n'\n");
+    for (const char* program : {"plotix", "ps2pdf"})
+        fs::permissions(dir.path / "bin" / program, fs::perms::owner_all);
+    auto run = [&] {
+        dup2(2, 1);
+        if (::chdir(dir.path.c_str()) != 0) std::exit(3);
+        ::setenv("PATH", (dir.path.string() + "/bin:/usr/bin:/bin").c_str(), 1);
+        resetsimulator();
+        meminfofile = (dir.path / "meminfo").string();
+        procselfdir = dir.path.string();
+        const char* argv[] = {"vapron", "q.par"};
+        std::exit(sim::vapron(2, const_cast<char**>(argv)));
+    };
+    writefile(dir.path / "q.par", par(n));
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(readfile(dir.path / "q.grf").starts_with("# Plot file for ideal gas simulation"));
+    EXPECT_EQ(readfile(dir.path / "q.ps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
+    EXPECT_TRUE(fs::exists(dir.path / "ps2pdf.ran"));
+    writefile(dir.path / "q.par", par(n + 1));
+    const auto before = dircontents(dir.path);
+    const std::string message =
+        "*** FATAL ERROR: Error in line \"N = 100001, NTOTAL = 20\": 100001 particles would need " +
+        memorytext(particlebytes(n + 1)) + " of memory beside the " + memorytext(text) +
+        " that the parameter file's text takes and the " + memorytext(own) +
+        " that vapron itself takes; this run can have " + memorytext(limit) + ".";
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "^" + literalpattern(message) + "\n$");
+    EXPECT_EQ(dircontents(dir.path), before);
 }
 
 // When the end commands start, the run holds no memory of its particles, of the moving window of
