@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -160,27 +161,55 @@ double availablememory() {
            machine.mem_unit;
 }
 
+// The bytes of this process's resident memory by its account in procselfdir (statm, whose second
+// figure is the resident pages); 0 without the account.
+double residentmemory() {
+    std::ifstream in(procselfdir + "/statm");
+    double size = 0, resident = 0;
+    if (!(in >> size >> resident)) return 0;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
 
 double memorylimit() {
     auto& memory = runmemory;
     if (memory.read) return memory.bytes;
-    double limit = std::min(cgrouplimit(), availablememory());
+    // Every figure bounds the whole process: a check compares it with the program's own memory
+    // and the run's together. A control group's limit and the rlimits count what the process
+    // holds already; the memory that the machine has available is what it has beside that, so
+    // the program's own is added to it rather than counted twice. The resident memory is less
+    // than the address space that RLIMIT_AS counts: a run that such a limit holds to less fails
+    // to take its arrays, which it takes before it writes anything, and ends with a message; it
+    // is not killed, as it would be under a group's limit, where the figure is the one counted.
+    const double own = residentmemory();
+    double limit = std::min(cgrouplimit(), availablememory() + own);
     for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit rl{};
         if (::getrlimit(resource, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
             limit = std::min(limit, static_cast<double>(rl.rlim_cur));
     }
-    memory = {true, limit};
+    memory = {true, limit, own};
     return limit;
 }
 
 std::string memorytext(double bytes) { return num(bytes / 1e9) + " GB"; }
 
-std::string besidetext(double rest, double textbytes, double limit) {
+bool fitsmemory(double rest, double textbytes) {
+    const double limit = memorylimit();
+    return rest + textbytes + runmemory.own <= limit;
+}
+
+std::string memoryshortfall(double rest, double textbytes) {
     constexpr double showntext = 1e6;
-    if (textbytes < showntext && rest > limit) return {};
-    return " beside the " + memorytext(textbytes) + " that the parameter file's text takes";
+    const double limit = memorylimit(), own = runmemory.own;
+    std::string beside;
+    if (textbytes > 0 && (textbytes >= showntext || rest + own <= limit))
+        beside = " beside the " + memorytext(textbytes) + " that the parameter file's text takes";
+    if (own > 0 && rest <= limit)
+        beside += (beside.empty() ? " beside the " : " and the ") + memorytext(own) +
+                  " that vapron itself takes";
+    return beside + "; this run can have " + memorytext(limit) + ".";
 }
 
 }  // namespace sim

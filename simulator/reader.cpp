@@ -336,11 +336,10 @@ void assign(const Assignment& a) {
 // Refuses, in the line that sets N, a number of particles whose arrays this run cannot have,
 // before they are made.
 void needparticlememory(std::string_view line) {
-    const double need = particlebytes(runstate.N), text = inputbytes(), limit = memorylimit();
-    if (need + text > limit)
+    const double need = particlebytes(runstate.N), text = inputbytes();
+    if (!fitsmemory(need, text))
         linefault(line, plain(runstate.N) + " particles would need " + memorytext(need) +
-                            " of memory" + besidetext(need, text, limit) + "; this run can have " +
-                            memorytext(limit) + ".");
+                            " of memory" + memoryshortfall(need, text));
 }
 
 // The real keys that take no value below 0, and how a fault names them.
@@ -468,8 +467,8 @@ void needregularfile(const struct stat& st, const std::string& name) {
 // taken, and the name is looked at before it is opened: the open of a FIFO would wait for a
 // writer, or let one go that waits. The file opened is looked at again, since another may have
 // taken the name in between (the open does not wait, should that be a FIFO); its size is bounded
-// as it is read too, since it may grow. A file larger than the memory the run can have is refused
-// before it is read.
+// as it is read too, since it may grow. A file larger than the memory the run can have beside the
+// program's own is refused before it is read.
 std::string readinputfile(const std::string& name) {
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0) cannotopen(name);
@@ -478,10 +477,9 @@ std::string readinputfile(const std::string& name) {
     if (fd < 0) cannotopen(name);
     if (::fstat(fd, &st) != 0) fatmsg("Error reading input file.");
     needregularfile(st, name);
-    const double size = static_cast<double>(st.st_size), limit = memorylimit();
-    if (size > limit)
-        fatmsg("Input file " + name + " would need " + memorytext(size) +
-               " of memory; this run can have " + memorytext(limit) + ".");
+    if (const double size = static_cast<double>(st.st_size); !fitsmemory(size, 0))
+        fatmsg("Input file " + name + " would need " + memorytext(size) + " of memory" +
+               memoryshortfall(size, 0));
     std::string text;
     text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];

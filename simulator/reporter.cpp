@@ -538,12 +538,10 @@ void checkstage(int stage) {
     if (stage > 0 && runstate.NSTEPS > 0) {
         const double need =
             particlebytes(runstate.N) + static_cast<double>(windowvalues()) * sizeof(double);
-        const double text = inputbytes();
-        if (const double limit = memorylimit(); need + text > limit)
+        if (const double text = inputbytes(); !fitsmemory(need, text))
             fatmsg(stagename(stage) + " would need " + memorytext(need) +
                    " of memory for its particles and its averages over " + plain(windowlength()) +
-                   " steps" + besidetext(need, text, limit) + "; this run can have " +
-                   memorytext(limit) + ".");
+                   " steps" + memoryshortfall(need, text));
     }
 }
 

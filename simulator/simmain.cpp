@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -44,11 +45,13 @@ void runstages() {
 // or simulated, with the message the run would end with: the files of the run before stay as
 // they were. So do a run too large for the memory it can have, and one whose end commands
 // cannot be found. Then puts every record back to its start for the run itself, but for the
-// text of the parameter file and the memory the run can have, which are read once. Returns the
-// values of the largest moving window of the run.
+// text of the parameter file and the memory the run can have, which are read once, and for the
+// routine to run before the end commands. Returns the values of the largest moving window of the
+// run.
 std::size_t checkparameters() {
     const auto args = cmdargs;
     std::FILE* const console = simout;
+    std::function<void()> beforeend = std::move(beforeendcommands);
     bool anystep = false;
     std::size_t window = 0;
     reader(STAGE);
@@ -72,6 +75,7 @@ std::size_t checkparameters() {
     simout = console;
     runmemory = memory;
     inputtext = std::move(text);
+    beforeendcommands = std::move(beforeend);
     return window;
 }
 
@@ -88,6 +92,8 @@ int vapron(int argc, char** argv) {
         initparticles();
         runstate.TIME = 0;
         runstages();
+        releaserunmemory();  // plotix and Ghostscript run in the memory the particles had
+        if (beforeendcommands) beforeendcommands();
         plotcommands();
     } catch (const std::bad_alloc&) {
         fatmsg("Not enough memory for this run.");

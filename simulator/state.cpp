@@ -1,5 +1,7 @@
 #include "simulator/state.h"
 
+#include <malloc.h>
+
 #include "simulator/console.h"
 #include "simulator/memory.h"
 #include "simulator/motion.h"
@@ -10,6 +12,16 @@
 #include "simulator/simmain.h"
 
 namespace sim {
+
+namespace {
+
+// Empties the vector and frees its memory, which clear() would keep.
+template <class T>
+void release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
+}  // namespace
 
 void resetsimulator() {
     runstate = RunState{};
@@ -36,10 +48,23 @@ void resetsimulator() {
     beforelock = nullptr;
     beforeopen = nullptr;
     afterchecking = nullptr;
+    beforeendcommands = nullptr;
     simout = stdout;
     runmemory = RunMemory{};
     meminfofile = "/proc/meminfo";
     procselfdir = "/proc/self";
+}
+
+void releaserunmemory() {
+    release(X);
+    release(V);
+    release(MASS);
+    release(report.window.ring);
+    inputtext.reset();
+    // An array that glibc placed in the heap, not in a mapping of its own (it does so for the
+    // sizes of a mapping it has freed before), stays in the process when it is freed; the trim
+    // gives the heap's free pages back.
+    ::malloc_trim(0);
 }
 
 }  // namespace sim

@@ -114,9 +114,14 @@ inline int stagesteps() {
 // Puts every record of the simulator back to its start: the run state and the particles, the
 // records of the reader and the text it read, the random generators, the walls, the report, the
 // plot writer and what it runs before a lock and before an open, what the main routine runs after
-// the check, the console and the memory the run can have, read again where the machine's account
-// is. Tests and benchmarks reset through this alone, and so does the program after it has checked
-// the parameter file.
+// the check and before the end commands, the console and the memory the run can have, read again
+// where the machine's account is. Tests and benchmarks reset through this alone, and so does the
+// program after it has checked the parameter file.
 void resetsimulator();
+
+// Gives the memory of the run's large records back to the system once the report has closed the
+// plot file: the particles (X, V and MASS), the moving window of the report and the parameter
+// file's text lose their capacity with their values. The end commands need that memory then.
+void releaserunmemory();
 
 }  // namespace sim

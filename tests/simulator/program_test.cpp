@@ -25,6 +25,8 @@
 #include "simtest.h"
 #include "simulator/memory.h"
 #include "simulator/plotwriter.h"
+#include "simulator/reader.h"
+#include "simulator/reporter.h"
 #include "simulator/simmain.h"
 #include "tests/sanitizer.h"
 
@@ -620,6 +622,7 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
         std::string groups{};  // the run's group in each hierarchy, as the kernel lists them
         std::string mounts{};  // the hierarchies' mounts, as mountinfo lists them
         std::string limits{};  // a line for each file of the groups: its name, a blank, its number
+        std::string statm{};   // the process's account of its memory; blank: none
     };
     std::vector<Case> cases = {
         {twogb, many, particles + "2 GB."},
@@ -686,6 +689,48 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
     cases.push_back({machine + tiny + noswap, longfile,
                      "Input file @/q.par would need " + memorytext(1.5e6) +
                          " of memory; this run can have " + memorytext(1024000) + "."});
+    // The program's own memory, its resident pages (the second figure of statm), counts with
+    // the rest: it is named where the particles, the averages or the file alone would fit. A
+    // group's limit counts it, and the machine's available memory is what it has beside it.
+    const double page = static_cast<double>(::sysconf(_SC_PAGESIZE));
+    const std::string own = "5000 1000 900 300 0 400 0\n", ownsmall = "500 100 90 30 0 10 0\n";
+    const std::string vapron = " that vapron itself takes; this run can have ";
+    const std::string plenty = machine + "MemAvailable:   19531250 kB\n" + noswap;  // 20 GB
+    const std::string group = "0::/job\n";
+    const auto limited = [](const std::string& bytes) { return "fs/job/memory.max " + bytes; };
+    const std::vector<Case> owncases = {
+        {plenty, replaced(keeprun, "N = 20", "N = 500000"),
+         "Error in line \"N = 500000, NTOTAL = 20\": 500000 particles would need 0.028 GB of "
+         "memory beside the " +
+             memorytext(1000 * page) + vapron + "0.03 GB.",
+         group, unified, limited("30000000"), own},
+        {machine + small + noswap, replaced(keeprun, "N = 20", "N = 40000"),
+         "Error in line \"N = 40000, NTOTAL = 20\": 40000 particles would need " +
+             memorytext(2.24e6) + " of memory beside the " + memorytext(100 * page) + vapron +
+             memorytext(2048000 + 100 * page) + ".",
+         "", "", "", ownsmall},
+        {plenty,
+         replaced(replaced(keeprun, "'Time,Temperature'", "'Time,Temperature,Pressure'"),
+                  "DURATION = 5e-10", "DT = 1e-9, DTPRINT = 1e-3, DTAVE = 1e-3, DURATION = 2e-3"),
+         "Stage 1 \"a\" would need " + memorytext(16e6 + particlebytes(20)) +
+             " of memory for its particles and its averages over 1000000 steps beside the " +
+             memorytext(1000 * page) + vapron + "0.018 GB.",
+         group, unified, limited("18000000"), own},
+        {machine + small + noswap, longfile,
+         "Error in line \"N = 20000, NTOTAL = 20\": 20000 particles would need " +
+             memorytext(1.12e6) + " of memory beside the " + memorytext(1.5e6) +
+             " that the parameter file's text takes and the " + memorytext(100 * page) + vapron +
+             memorytext(2048000 + 100 * page) + ".",
+         "", "", "", ownsmall},
+        {plenty, longfile,
+         "Input file @/q.par would need " + memorytext(1.5e6) + " of memory beside the " +
+             memorytext(1000 * page) + vapron + memorytext(2e6) + ".",
+         group, unified, limited("2000000"), own},
+        // Not named where the particles alone do not fit; none without a figure to read.
+        {plenty, many, particles + "1 GB.", group, unified, limited("1000000000"), own},
+        {twogb, many, particles + "2 GB.", "", "", "", "no account\n"},
+    };
+    cases.insert(cases.end(), owncases.begin(), owncases.end());
     for (const auto& c : cases) {
         ScratchDir dir;
         writefile(dir.path / "meminfo", c.account);
@@ -697,6 +742,7 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
              at = mounts.find('@', at + here.size()))
             mounts.replace(at, 1, here);
         writefile(dir.path / "mountinfo", mounts);
+        if (!c.statm.empty()) writefile(dir.path / "statm", c.statm);
         std::istringstream limits(c.limits);
         for (std::string line; std::getline(limits, line);) {
             const auto blank = line.rfind(' ');
@@ -707,6 +753,7 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
         const std::string par = (dir.path / "q.par").string(), grf = (dir.path / "q.grf").string();
         auto run = [&] {
             dup2(2, 1);
+            if (::chdir(dir.path.c_str()) != 0) std::exit(3);  // for the PDF of a run let through
             resetsimulator();
             meminfofile = (dir.path / "meminfo").string();
             procselfdir = dir.path.string();
@@ -723,6 +770,119 @@ TEST(ProgramDeathTest, RunsLargerThanTheMemoryAvailableEndFirst) {
         EXPECT_FALSE(std::filesystem::exists(dir.path / "q.grf"));
     }
 }
+
+// The largest run that the memory check admits, half a particle within its group's limit beside
+// the program's own memory and the parameter file's text (the averages keep no values: DTAVE is
+// as long as the stage), runs through to its figure; one particle more is refused, and the files
+// of the run before stay as they were.
+TEST(ProgramDeathTest, TheLargestRunTheMemoryAdmitsRunsThrough) {
+    namespace fs = std::filesystem;
+    constexpr int n = 100000;
+    const auto par = [](int particles) {
+        return replaced(replaced(keeprun, "N = 20", "N = " + std::to_string(particles)),
+                        "DTAVE = 0", "DTAVE = 1e-9");
+    };
+    const double own = 2500 * static_cast<double>(::sysconf(_SC_PAGESIZE));
+    const double text = static_cast<double>(par(n).size());
+    const double limit = particlebytes(n) + own + text + particlebytes(0.5);
+    ScratchDir dir;
+    writefile(dir.path / "meminfo", "MemAvailable:   19531250 kB\nSwapFree:              0 kB\n");
+    writefile(dir.path / "statm", "5000 2500 2000 300 0 400 0\n");
+    writefile(dir.path / "cgroup", "0::/job\n");
+    writefile(dir.path / "mountinfo", "30 24 0:26 / " + mountinfopath(dir.path.string()) +
+                                          "/fs rw,nosuid - cgroup2 cgroup2 rw\n");
+    fs::create_directories(dir.path / "fs" / "job");
+    writefile(dir.path / "fs" / "job" / "memory.max",
+              std::to_string(static_cast<long long>(limit)) + "\n");
+    fs::create_directory(dir.path / "bin");
+    writefile(dir.path / "bin" / "plotix",
+              "#!/bin/sh\nprintf '%%!PS-Adobe-3.0 EPSF-3.0\\n' > q.ps\n");
+    writefile(dir.path / "bin" / "ps2pdf", "#!/bin/sh\ntouch ps2pdf.ran\nprintf '%%PDF-1.4\\n'\n");
+    for (const char* program : {"plotix", "ps2pdf"})
+        fs::permissions(dir.path / "bin" / program, fs::perms::owner_all);
+    auto run = [&] {
+        dup2(2, 1);
+        if (::chdir(dir.path.c_str()) != 0) std::exit(3);
+        ::setenv("PATH", (dir.path.string() + "/bin:/usr/bin:/bin").c_str(), 1);
+        resetsimulator();
+        meminfofile = (dir.path / "meminfo").string();
+        procselfdir = dir.path.string();
+        const char* argv[] = {"vapron", "q.par"};
+        std::exit(sim::vapron(2, const_cast<char**>(argv)));
+    };
+    writefile(dir.path / "q.par", par(n));
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(readfile(dir.path / "q.grf").starts_with("# Plot file for ideal gas simulation"));
+    EXPECT_EQ(readfile(dir.path / "q.ps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
+    EXPECT_TRUE(fs::exists(dir.path / "ps2pdf.ran"));
+    writefile(dir.path / "q.par", par(n + 1));
+    const auto before = dircontents(dir.path);
+    const std::string message =
+        "*** FATAL ERROR: Error in line \"N = 100001, NTOTAL = 20\": 100001 particles would need " +
+        memorytext(particlebytes(n + 1)) + " of memory beside the " + memorytext(text) +
+        " that the parameter file's text takes and the " + memorytext(own) +
+        " that vapron itself takes; this run can have " + memorytext(limit) + ".";
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "^" + literalpattern(message) + "\n$");
+    EXPECT_EQ(dircontents(dir.path), before);
+}
+
+// When the end commands start, the run holds no memory of its particles, of the moving window of
+// its averages (which keeps values here: DTAVE is shorter than the stage) or of the parameter
+// file's text: plotix and ps2pdf have the memory that the check counted for them.
+TEST(ProgramDeathTest, TheRunsArraysAreGivenBackBeforeTheEndCommands) {
+    ScratchDir dir;
+    writefile(dir.path / "q.par", replaced(keeprun, "DTAVE = 0", "DTAVE = 2e-10"));
+    const auto checked = runvapron(dir.path, "q.par");  // writes the stand-ins
+    ASSERT_EQ(checked.status, 0) << checked.out;
+    auto run = [&] {
+        if (::chdir(dir.path.c_str()) != 0) std::exit(3);
+        ::setenv("PATH", (dir.path / "stubbin").c_str(), 1);
+        resetsimulator();
+        simout = std::fopen("console", "w");
+        beforeendcommands = [] {
+            std::fprintf(stderr, "held: X %zu, V %zu, MASS %zu, window %zu, text %zu\n",
+                         X.capacity(), V.capacity(), MASS.capacity(), report.window.ring.capacity(),
+                         inputtext ? inputtext->capacity() : 0);
+        };
+        const char* argv[] = {"vapron", "q.par"};
+        std::exit(sim::vapron(2, const_cast<char**>(argv)));
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "^held: X 0, V 0, MASS 0, window 0, text 0\n$");
+    EXPECT_EQ(readfile(dir.path / "console"), checked.out);
+}
+
+#if !defined(ADDRESS_SANITIZER)
+// The memory of the particles goes back to the system, not only to the allocator, before the end
+// commands start: the stand-in plotix finds the run it was started by at less than a quarter of
+// its particles' memory, which the run had at its peak. The arrays lie in the heap here, which
+// keeps its free pages (as glibc does with arrays of the size of a mapping it has freed before,
+// when a block lies above them) unless the run gives them back. (The address sanitizer holds
+// freed memory back, so the test runs without it.)
+TEST(Program, TheParticlesMemoryGoesBackToTheSystemBeforeTheEndCommands) {
+    constexpr int n = 1000000;
+    ScratchDir dir;
+    writefile(dir.path / "q.par", replaced(keeprun, "N = 20", "N = " + std::to_string(n)));
+    RunSetup setup;
+    setup.before =
+        "export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4000000000:"
+        "glibc.malloc.trim_threshold=4000000000 && ";
+    // The run is the first ancestor of the stand-in named vapron: the shell of the command may
+    // lie between them.
+    setup.plotix =
+        "p=$PPID\n"
+        "while [ \"$p\" -gt 1 ] && [ \"$(cat /proc/$p/comm)\" != vapron ]; do\n"
+        "    p=$(awk '/^PPid:/ { print $2 }' /proc/$p/status)\n"
+        "done\n"
+        "awk '/^Vm(RSS|HWM):/ { print $2 * 1024 }' /proc/$p/status > memory";
+    auto run = runvapron(dir.path, "q.par", setup);
+    ASSERT_EQ(run.status, 0) << run.out;
+    double resident = 0, peak = 0;
+    std::istringstream(readfile(dir.path / "memory")) >> peak >> resident;
+    EXPECT_GE(peak, particlebytes(n));
+    EXPECT_LT(resident, particlebytes(n) / 4);
+}
+#endif
 
 // A run holds the files of its figure until its end commands have run: a second run that would
 // write one of them, started then by the stand-in plotix of the first or by its stand-in ps2pdf,
