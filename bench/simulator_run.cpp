@@ -24,6 +24,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -226,8 +227,11 @@ int main(int argc, char** argv) {
     char tmpl[] = "/tmp/vapronbenchXXXXXX";
     workdir = mkdtemp(tmpl);
     fs::create_directories(workdir / "stubs");
-    for (const char* name : {"plotix", "ps2pdf"}) {
-        std::ofstream(workdir / "stubs" / name) << "#!/bin/sh\nexit 0\n";
+    // The stand-in ps2pdf writes a line of PDF on its standard output, the PDF file: a run
+    // without one fails.
+    for (const auto& [name, body] :
+         {std::pair{"plotix", "exit 0"}, std::pair{"ps2pdf", "echo %PDF-1.4"}}) {
+        std::ofstream(workdir / "stubs" / name) << "#!/bin/sh\n" << body << "\n";
         fs::permissions(workdir / "stubs" / name, fs::perms::owner_all);
     }
     benchmark::Initialize(&argc, argv);

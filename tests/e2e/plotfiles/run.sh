@@ -126,7 +126,8 @@ done
 # with many rows of time panels, whose titles over the top panel stand on the page and apart.
 if [ -x "$bin/vapron" ]; then
     mkdir -p "$work/runs"
-    printf '#!/bin/sh\nexit 0\n' > "$work/runs/ps2pdf" && chmod +x "$work/runs/ps2pdf"
+    # A stand-in ps2pdf, whose standard output is the PDF file: a line of PDF is enough.
+    printf '#!/bin/sh\necho %%PDF-1.4\n' > "$work/runs/ps2pdf" && chmod +x "$work/runs/ps2pdf"
     cp "$here"/../../../examples/*.par "$work/runs/"
     for report in 'Time,Temperature' \
         'Time,Temperature,Pressure,Volume,vwall,dHeat,Heat,dWork,Work,Ideality,Energy'; do
