@@ -1,6 +1,7 @@
 #include "simulator/plotwriter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1139,13 +1140,24 @@ static EndPrograms endprograms() {
 
 void checkprograms() { endprograms(); }
 
+// What a command killed by signal 9 lacked, most likely: the system kills so a program whose
+// memory runs out (under the limit of a control group, for one).
+constexpr std::string_view killedformemory =
+    ", which the system sends to a program whose memory runs out";
+constexpr int killedstatus = 128 + SIGKILL;  // how a shell reports a program killed so
+
 // Runs one command line through the shell and waits for it. Returns what went wrong, blank when
 // the command ended with exit status 0.
 static std::string runcommand(const std::string& command) {
     int status = std::system(command.c_str());
     if (status == -1) return "could not be started";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return "was killed by signal 9" + std::string(killedformemory);
     if (WIFSIGNALED(status)) return "was ended by signal " + plain(WTERMSIG(status));
     if (!WIFEXITED(status)) return "ended abnormally";
+    if (WEXITSTATUS(status) == killedstatus)
+        return "failed with exit status 137, that of a program killed by signal 9" +
+               std::string(killedformemory);
     if (WEXITSTATUS(status) != 0) return "failed with exit status " + plain(WEXITSTATUS(status));
     return {};
 }

@@ -267,6 +267,15 @@ ended refusing 1 "*** FATAL ERROR: Command '$work/ps2pdf-refuses/ps2pdf' - - < '
 $work/ps2pdf-refuses/ps2pdf [-] [-]
 "
 
+# A command killed by signal 9, as the system kills a program whose memory runs out, is said to be
+# killed so, whether the shell reports it by the signal or by exit status 137.
+standin "$work/ps2pdf-killed" plotix ""
+standin "$work/ps2pdf-killed" ps2pdf 'kill -9 $$'
+endrun killed "$work/ps2pdf-killed" "$bin/vapron" bare.par
+[ "$(cat "$work/end-killed/status")" = 1 ] || fail "killed: exit status $(cat "$work/end-killed/status")"
+tail -n 1 "$work/end-killed/out.txt" | grep -q "signal 9, which the system sends to a program whose memory runs out; the unfinished bare.pdf was removed\.$" ||
+    fail "killed: last line [$(tail -n 1 "$work/end-killed/out.txt")]"
+
 # Without a plotix on PATH the one beside the program runs, whatever the name of its directory
 # holds; one on PATH comes first.
 odd="$work/odd dir 'q' \"d\" \$HOME \$(touch pwned) \`touch pwned\`;x"
