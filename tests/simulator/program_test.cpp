@@ -815,6 +815,7 @@ TEST(ProgramDeathTest, TheLargestRunTheMemoryAdmitsRunsThrough) {
     EXPECT_TRUE(readfile(dir.path / "q.grf").starts_with("# Plot file for ideal gas simulation"));
     EXPECT_EQ(readfile(dir.path / "q.ps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
     EXPECT_TRUE(fs::exists(dir.path / "ps2pdf.ran"));
+    EXPECT_EQ(readfile(dir.path / "q.pdf"), "%PDF-1.4\n");
     writefile(dir.path / "q.par", par(n + 1));
     const auto before = dircontents(dir.path);
     const std::string message =
