@@ -434,6 +434,10 @@ TEST(Program, FailedRunsKeepTheFilesOfTheRunBefore) {
         {.par = other,
          .message = "PDF file q.pdf cannot be written.",
          .setup = "rm q.pdf && ln -s nodir/q.pdf q.pdf"},
+        // ps2pdf would write the PDF file over the PostScript file it reads.
+        {.par = other,
+         .message = "PostScript file q.ps would be overwritten by q.pdf.",
+         .setup = "rm q.pdf && ln -s q.ps q.pdf"},
         // A device in the place of a file of the figure, also through a link, is no file to
         // replace: plotix would read or write it for ever, or the figure would go nowhere.
         {.par = other,
