@@ -201,6 +201,11 @@ constexpr FigureKind figurekinds[figurefiles] = {
     {"PDF file", pdfhead, "a PDF file"},
 };
 
+// The file of the figure which under the name, as a message names it: "PDF file run.pdf".
+static std::string figurefile(FigureFile which, std::string_view name) {
+    return std::string(figurekinds[which].name) + " " + std::string(name);
+}
+
 // Whose a file at a name of the figure is, as its kind and its start show it.
 enum class Owner { ours, others, unreadable, device };
 
@@ -251,11 +256,11 @@ static Owner owner(const std::string& name, std::string_view head) {
 // Ends the program when who, what was found at the name of the file of the figure which, is not
 // the run's own: the file is not the run's to replace.
 static void needours(FigureFile which, const std::string& name, Owner who) {
-    const FigureKind& kind = figurekinds[which];
-    const std::string file = std::string(kind.name) + " " + name;
+    const std::string file = figurefile(which, name);
     if (who == Owner::unreadable) fatmsg(file + " exists and cannot be read.");
     if (who == Owner::device) fatmsg(file + " is a device, not a regular file.");
-    if (who == Owner::others) fatmsg(file + " exists and is not " + std::string(kind.notown) + ".");
+    if (who == Owner::others)
+        fatmsg(file + " exists and is not " + std::string(figurekinds[which].notown) + ".");
 }
 
 // True when the run holds the file already, under another of its names (a link).
@@ -329,7 +334,7 @@ static bool writable(const std::string& name) {
 // under the name.
 [[noreturn]] static void cannotwrite(FigureFile which, const std::string& name) {
     if (which == plotfigure) fatmsg("Cannot open plotfile \"" + name + "\".");
-    fatmsg(std::string(figurekinds[which].name) + " " + name + " cannot be written.");
+    fatmsg(figurefile(which, name) + " cannot be written.");
 }
 
 // Refuses, before the run, a plot file that cannot be opened for writing, a PostScript file
@@ -391,6 +396,24 @@ static bool undername(const std::string& name, int fd) {
     struct stat opened {};
     return ::stat(name.c_str(), &there) == 0 && ::fstat(fd, &opened) == 0 &&
            there.st_dev == opened.st_dev && there.st_ino == opened.st_ino;
+}
+
+// Ends the program: another file has taken the place of the file of the figure which under the
+// name (a FIFO, whose open would wait; a file of someone else's), when, as when says, the run
+// checked it or a command that reads or writes it would run, or has run.
+[[noreturn]] static void replaced(FigureFile which, const std::string& name,
+                                  std::string_view when) {
+    fatmsg(figurefile(which, name) + " was replaced " + std::string(when) + ".");
+}
+
+// Ends the program, through replaced, when a file of the figure that the run holds is no longer
+// under its name.
+static void needfigureunder(const FigureNames& names, std::string_view when) {
+    for (int which = plotfigure; which < figurefiles; ++which) {
+        const int fd = plotwriter.holds[which].fd;
+        if (fd < 0 || !undername(names[which], fd))
+            replaced(static_cast<FigureFile>(which), names[which], when);
+    }
 }
 
 // Takes the lock of the regular file open on held, opened by the name, for the hold of a file of
@@ -507,17 +530,15 @@ static void holdfile(FigureFile which, const std::string& name, const PlotNames&
         }
         const bool made = !held.made.empty();
         const Taken taken = takehold(hold, std::move(held), name);
-        if (taken == Taken::twice)
-            fatmsg(std::string(figurekinds[which].name) + " " + name +
-                   " was replaced while this run checked it.");
+        if (taken == Taken::twice) replaced(which, name, "while this run checked it");
         if (taken == Taken::held) {
             if (!made) needours(which, name, judgeopen(hold.fd, figurekinds[which].head));
             return;
         }
         if (taken == Taken::refused) break;
     }
-    fatmsg(std::string(figurekinds[which].name) + " " + name +
-           " is being written by another run. " + clashadvice(which, plot.given, plot.file));
+    fatmsg(figurefile(which, name) + " is being written by another run. " +
+           clashadvice(which, plot.given, plot.file));
 }
 
 // Holds the files of the figure of the plot file: the plot file, the PostScript file and the
@@ -575,12 +596,7 @@ static std::string claimname(std::string_view plotfile) {
 // stay as they were.
 static PlotStream cutplotfile(const FigureNames& names) {
     if (beforeopen) beforeopen(names[plotfigure]);
-    for (int which = plotfigure; which < figurefiles; ++which) {
-        const int held = plotwriter.holds[which].fd;
-        if (held < 0 || !undername(names[which], held))
-            fatmsg(std::string(figurekinds[which].name) + " " + names[which] +
-                   " was replaced while this run checked it.");
-    }
+    needfigureunder(names, "while this run checked it");
     int fd = ::fcntl(plotwriter.holds[plotfigure].fd, F_DUPFD_CLOEXEC, 0);
     if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
         ::close(fd);
@@ -1190,18 +1206,6 @@ static void passholds() {
         if (hold.fd >= 0) ::fcntl(hold.fd, F_SETFD, 0);
 }
 
-// Ends the program when a file of the figure that the run holds is no longer under its name:
-// another file has taken its place (a FIFO, whose open would wait; a file of someone else's),
-// when, as what says, the command that reads or writes it would run, or has run.
-static void needfigureunder(const FigureNames& names, std::string_view when) {
-    for (int which = plotfigure; which < figurefiles; ++which) {
-        const int fd = plotwriter.holds[which].fd;
-        if (fd < 0 || !undername(names[which], fd))
-            fatmsg(std::string(figurekinds[which].name) + " " + names[which] + " was replaced " +
-                   std::string(when) + ".");
-    }
-}
-
 // The PDF file of the run made empty for ps2pdf, which writes the figure into it from its start.
 static void emptypdf(const std::string& pdffile) {
     const int fd = plotwriter.holds[pdffigure].fd;
@@ -1212,7 +1216,7 @@ static void emptypdf(const std::string& pdffile) {
 // while its name still leads to it. Returns what became of it, for the message.
 static std::string removepdf(const std::string& pdffile) {
     if (!undername(pdffile, plotwriter.holds[pdffigure].fd))
-        return "; PDF file " + pdffile + " was replaced while it ran";
+        return "; " + figurefile(pdffigure, pdffile) + " was replaced while it ran";
     if (::unlink(pdffile.c_str()) != 0)
         return "; the unfinished " + pdffile + " could not be removed";
     return "; the unfinished " + pdffile + " was removed";
@@ -1246,7 +1250,7 @@ void plotcommands() {
     // same figure meanwhile.
     emptypdf(files.pdffile);
     if (::lseek(plotwriter.holds[psfigure].fd, 0, SEEK_SET) != 0)
-        fatmsg("PostScript file " + files.psfile + " cannot be read.");
+        fatmsg(figurefile(psfigure, files.psfile) + " cannot be read.");
     auto failure =
         runcommandon(ps2pdf, plotwriter.holds[psfigure].fd, plotwriter.holds[pdffigure].fd);
     if (!failure.empty())
