@@ -545,11 +545,7 @@ TEST(PlotFileDeathTest, AnotherFileInAFigureNameIsNeitherTakenNorWaitedFor) {
                                  " at " + c.at + " " + std::to_string(c.open) + ": " + c.message;
         if (c.before)
             for (const auto& [name, text] : before) writefile(name, text);
-        fs::create_directory("bin");
-        writefile("bin/plotix", "#!/bin/sh\ntouch plotix.ran\n" + c.plotix + "\n");
-        writefile("bin/ps2pdf", "#!/bin/sh\ntouch ps2pdf.ran\n" + c.ps2pdf + "\n");
-        for (const char* program : {"bin/plotix", "bin/ps2pdf"})
-            fs::permissions(program, fs::perms::owner_all);
+        writestandins("bin", "touch plotix.ran\n" + c.plotix, "touch ps2pdf.ran\n" + c.ps2pdf);
         std::string message = c.message;
         if (message == "<wrote>")
             message = ps2pdffailed(dir.path, "wrote no PDF file; the unfinished q.pdf was removed");
@@ -602,12 +598,8 @@ TEST(PlotFileDeathTest, AnotherFileInAFigureNameIsNeitherTakenNorWaitedFor) {
 TEST(PlotFileDeathTest, StatusZeroOnlyWithTheFigureUnderItsNames) {
     ScratchDir dir;
     WorkingDir working(dir.path);
-    fs::create_directory("bin");
-    writefile("bin/plotix", "#!/bin/sh\necho '%!PS of the figure' > q.ps\n");
-    writefile("bin/ps2pdf",
-              "#!/bin/sh\n[ \"$*\" = '- -' ] && read -r ps && echo \"%PDF from $ps\"\n");
-    for (const char* program : {"bin/plotix", "bin/ps2pdf"})
-        fs::permissions(program, fs::perms::owner_all);
+    writestandins("bin", "echo '%!PS of the figure' > q.ps",
+                  "[ \"$*\" = '- -' ] && read -r ps && echo \"%PDF from $ps\"");
     EXPECT_EXIT(
         {
             ::alarm(10);

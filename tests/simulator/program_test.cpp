@@ -798,12 +798,8 @@ TEST(ProgramDeathTest, TheLargestRunTheMemoryAdmitsRunsThrough) {
     fs::create_directories(dir.path / "fs" / "job");
     writefile(dir.path / "fs" / "job" / "memory.max",
               std::to_string(static_cast<long long>(limit)) + "\n");
-    fs::create_directory(dir.path / "bin");
-    writefile(dir.path / "bin" / "plotix",
-              "#!/bin/sh\nprintf '%%!PS-Adobe-3.0 EPSF-3.0\\n' > q.ps\n");
-    writefile(dir.path / "bin" / "ps2pdf", "#!/bin/sh\ntouch ps2pdf.ran\nprintf '%%PDF-1.4\\n'\n");
-    for (const char* program : {"plotix", "ps2pdf"})
-        fs::permissions(dir.path / "bin" / program, fs::perms::owner_all);
+    writestandins(dir.path / "bin", "printf '%%!PS-Adobe-3.0 EPSF-3.0\\n' > q.ps",
+                  "touch ps2pdf.ran\nprintf '%%PDF-1.4\\n'");
     auto run = [&] {
         dup2(2, 1);
         if (::chdir(dir.path.c_str()) != 0) std::exit(3);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "simulator/console.h"
 #include "simulator/state.h"
@@ -81,6 +82,18 @@ struct ProgramRun {
 // What the stand-in ps2pdf writes by default: a PDF line.
 inline const std::string standinpdf = "echo '%PDF-1.4 of the stand-in'";
 
+// Writes stand-ins for the end commands into the directory bin (made when missing): plotix and
+// ps2pdf, shell scripts that run the commands given.
+inline void writestandins(const std::filesystem::path& bin, const std::string& plotix,
+                          const std::string& ps2pdf) {
+    std::filesystem::create_directories(bin);
+    for (const auto& [name, commands] :
+         {std::pair{"plotix", plotix}, std::pair{"ps2pdf", ps2pdf}}) {
+        writefile(bin / name, "#!/bin/sh\n" + commands + "\n");
+        std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+    }
+}
+
 // How runvapron runs the program: the shell commands of its stand-ins for plotix and ps2pdf,
 // the PATH it is given and the program itself. ps2pdf is given the PostScript file as its
 // standard input and the PDF file as its standard output; its stand-in writes a PDF line there
@@ -100,14 +113,8 @@ struct RunSetup {
 // plotix run the shell commands given (a PDF line and nothing by default).
 inline ProgramRun runvapron(const std::filesystem::path& dir, const std::string& args,
                             const RunSetup& setup) {
-    auto bin = dir / "stubbin";
-    std::filesystem::create_directories(bin);
-    for (const char* name : {"plotix", "ps2pdf"}) {
-        writefile(
-            bin / name,
-            "#!/bin/sh\n" + (name == std::string("plotix") ? setup.plotix : setup.ps2pdf) + "\n");
-        std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
-    }
+    const auto bin = dir / "stubbin";
+    writestandins(bin, setup.plotix, setup.ps2pdf);
     const std::string path = setup.path.empty() ? bin.string() + ":/usr/bin:/bin" : setup.path;
     const std::string program =
         setup.program.empty() ? std::string(TEST_BIN_DIR) + "/vapron" : setup.program;
